@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QString>
+
+#include <optional>
+
+// The scale of log levels, in this order; the preference "log_level" stores the index.
+enum class LogLevel { trace = 0, debug = 1, info = 2, warning = 3, error = 4, fatal = 5 };
+
+// The lower-case word the log file stores for a level.
+QString logLevelName(LogLevel level);
+
+// The level whose name is exactly `name` (lower case), or none.
+std::optional<LogLevel> logLevelFromName(const QString& name);
+
+// The level stored under an index, or none when the index is out of range.
+std::optional<LogLevel> logLevelFromIndex(int index);

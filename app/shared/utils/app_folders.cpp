@@ -1,0 +1,45 @@
+#include "shared/utils/app_folders.h"
+
+#include "app_build_info.h"
+
+#include <QDir>
+
+namespace AppFolders {
+
+std::optional<QString> roamingAppData() {
+    const QString appData = qEnvironmentVariable("APPDATA");
+    if (!appData.isEmpty()) {
+        return QDir::cleanPath(QDir::fromNativeSeparators(appData));
+    }
+#ifndef _WIN32
+    const QString xdgData = qEnvironmentVariable("XDG_DATA_HOME");
+    if (!xdgData.isEmpty()) {
+        return QDir::cleanPath(xdgData);
+    }
+    const QString home = qEnvironmentVariable("HOME");
+    if (!home.isEmpty()) {
+        return QDir::cleanPath(home + QStringLiteral("/.local/share"));
+    }
+#endif
+    return std::nullopt;
+}
+
+static QString requireRoaming() {
+    const auto roaming = roamingAppData();
+    if (!roaming) {
+        throw MissingAppDataError();
+    }
+    return *roaming;
+}
+
+QString appDataFolder() {
+    return QDir(requireRoaming()).filePath(QStringLiteral("KovraDownloader"));
+}
+
+QString applicationSupportFolder() {
+    return QDir(requireRoaming())
+        .filePath(QString::fromUtf8(AppBuildInfo::kCompanyName) + QLatin1Char('/') +
+                  QString::fromUtf8(AppBuildInfo::kProductName));
+}
+
+}  // namespace AppFolders

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QString>
+
+#include <optional>
+#include <stdexcept>
+
+// The folders the application keeps its own files in. APPDATA is honoured on every platform
+// (the tests set it); elsewhere than Windows the XDG data folder stands in for it.
+namespace AppFolders {
+
+// Raised when no roaming application-data folder can be found.
+class MissingAppDataError : public std::runtime_error {
+public:
+    MissingAppDataError() : std::runtime_error("APPDATA environment variable not found") {}
+};
+
+// The roaming application-data folder, or none when the environment names none.
+std::optional<QString> roamingAppData();
+
+// The application data folder "KovraDownloader" under the roaming folder.
+// Throws MissingAppDataError when there is no roaming folder.
+QString appDataFolder();
+
+// The application support folder: the roaming folder, the company name and the product name.
+// Throws MissingAppDataError when there is no roaming folder.
+QString applicationSupportFolder();
+
+}  // namespace AppFolders
