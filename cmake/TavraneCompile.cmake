@@ -5,6 +5,7 @@ if(CCACHE_PROGRAM)
   # Precompiled headers need these to be cacheable.
   set(_tavrane_launcher ${CMAKE_COMMAND} -E env
       CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
+      CCACHE_BASEDIR=${CMAKE_SOURCE_DIR} CCACHE_NOHASHDIR=true
       ${CCACHE_PROGRAM})
   set(CMAKE_C_COMPILER_LAUNCHER ${_tavrane_launcher})
   set(CMAKE_CXX_COMPILER_LAUNCHER ${_tavrane_launcher})
