@@ -1,0 +1,194 @@
+#include "services/downloader/download_error_mapper.h"
+
+#include "services/downloader/engine_exceptions.h"
+
+#include <array>
+
+namespace {
+
+struct MappingRow {
+    QStringList phrases;
+    FriendlyDownloadError error;
+};
+
+const std::array<MappingRow, 13>& mappingRows() {
+    static const std::array<MappingRow, 13> rows{{
+        {{QStringLiteral("spotify match unavailable")},
+         {QStringLiteral("No matching audio source was found"),
+          QStringLiteral("Spotify metadata loaded, but no playable match was found."),
+          QStringLiteral("Try another track or paste a direct YouTube link.")}},
+        {{QStringLiteral("ffmpeg not found"), QStringLiteral("ffprobe not found"), QStringLiteral("ffmpeg-location"),
+          QStringLiteral("unable to find ffmpeg")},
+         {QStringLiteral("Media tools are unavailable"), QStringLiteral("FFmpeg or FFprobe could not be started."),
+          QStringLiteral("Open Settings \u203A Tools and repair or update FFmpeg.")}},
+        {{QStringLiteral("requested format is not available"), QStringLiteral("format not available"),
+          QStringLiteral("no video formats found")},
+         {QStringLiteral("That quality is no longer available"), QStringLiteral("The source changed its available streams."),
+          QStringLiteral("Inspect the link again and choose another format.")}},
+        {{QStringLiteral("sign in to confirm"), QStringLiteral("login required"), QStringLiteral("cookies are needed"),
+          QStringLiteral("use --cookies"), QStringLiteral("authentication required"), QStringLiteral("not a bot")},
+         {QStringLiteral("YouTube sign-in is required"),
+          QStringLiteral("YouTube rejected anonymous access or requested a bot check."),
+          QStringLiteral("Connect or refresh a YouTube account, then retry.")}},
+        {{QStringLiteral("private video"), QStringLiteral("video unavailable"), QStringLiteral("content is unavailable"),
+          QStringLiteral("this video has been removed")},
+         {QStringLiteral("Media is unavailable"), QStringLiteral("It may be private, deleted, age-restricted, or restricted."),
+          QStringLiteral("Check the link and your access to the source website.")}},
+        {{QStringLiteral("unsupported url"), QStringLiteral("no suitable extractor"), QStringLiteral("is not a valid url")},
+         {QStringLiteral("This link is not supported"), QStringLiteral("yt-dlp could not recognize the address."),
+          QStringLiteral("Paste the direct page URL and update yt-dlp if needed.")}},
+        {{QStringLiteral("http error 429"), QStringLiteral("too many requests")},
+         {QStringLiteral("The website is rate-limiting requests"),
+          QStringLiteral("Too many requests were sent from this connection."),
+          QStringLiteral("Wait a few minutes, reduce concurrency, then retry.")}},
+        {{QStringLiteral("http error 403"), QStringLiteral("forbidden"), QStringLiteral("access denied")},
+         {QStringLiteral("The website blocked this request"), QStringLiteral("Access was refused by the source server."),
+          QStringLiteral("Refresh cookies, disable the proxy, or retry later.")}},
+        {{QStringLiteral("geo restriction"), QStringLiteral("not available in your country"),
+          QStringLiteral("not available in your region")},
+         {QStringLiteral("Region restriction"), QStringLiteral("This media is not available from your current region."),
+          QStringLiteral("Use a permitted connection or another source.")}},
+        {{QStringLiteral("no space left"), QStringLiteral("disk full"), QStringLiteral("not enough space")},
+         {QStringLiteral("Storage is full"), QStringLiteral("There is not enough free space to finish the download."),
+          QStringLiteral("Free some storage or choose another download folder.")}},
+        {{QStringLiteral("permission denied"), QStringLiteral("operation not permitted"),
+          QStringLiteral("read-only file system")},
+         {QStringLiteral("Folder access was denied"), QStringLiteral("Tavrane could not write to the selected location."),
+          QStringLiteral("Restore the default download folder or grant access.")}},
+        {{QStringLiteral("unable to download webpage"), QStringLiteral("temporary failure in name resolution"),
+          QStringLiteral("name or service not known"), QStringLiteral("connection timed out"),
+          QStringLiteral("connection reset"), QStringLiteral("network is unreachable"), QStringLiteral("socketexception")},
+         {QStringLiteral("Network connection failed"), QStringLiteral("Tavrane could not reach the source website."),
+          QStringLiteral("Check the internet, proxy, VPN, and firewall, then retry.")}},
+        {{QStringLiteral("postprocessing"), QStringLiteral("post-processing"), QStringLiteral("merger"),
+          QStringLiteral("merge failed")},
+         {QStringLiteral("Audio and video could not be combined"),
+          QStringLiteral("The streams downloaded, but post-processing failed."),
+          QStringLiteral("Repair FFmpeg or choose a ready-to-play format.")}},
+    }};
+    return rows;
+}
+
+const FriendlyDownloadError& unexpectedError() {
+    static const FriendlyDownloadError error(QStringLiteral("Download could not be completed"),
+                                             QStringLiteral("The source or download engine returned an unexpected error."),
+                                             QStringLiteral("Retry once, then update yt-dlp and review the app log."));
+    return error;
+}
+
+const QStringList& signInPhrases() {
+    static const QStringList phrases{
+        QStringLiteral("sign in to confirm"),      QStringLiteral("confirm you\u2019re not a bot"),
+        QStringLiteral("confirm you're not a bot"), QStringLiteral("login required"),
+        QStringLiteral("cookies are needed"),       QStringLiteral("use --cookies"),
+        QStringLiteral("authentication required"),
+    };
+    return phrases;
+}
+
+const QStringList& localFailurePhrases() {
+    static const QStringList phrases{
+        QStringLiteral("cancelled"),           QStringLiteral("canceled"),
+        QStringLiteral("permission denied"),   QStringLiteral("access is denied"),
+        QStringLiteral("no space left"),       QStringLiteral("disk full"),
+        QStringLiteral("disk quota exceeded"), QStringLiteral("errno 28"),
+        QStringLiteral("read-only file system"), QStringLiteral("input/output error"),
+        QStringLiteral("ffmpeg"),              QStringLiteral("ffprobe"),
+        QStringLiteral("postprocessing"),      QStringLiteral("post-processing"),
+        QStringLiteral("merge failed"),        QStringLiteral("unable to move file"),
+        QStringLiteral("unable to rename file"), QStringLiteral("unable to open for writing"),
+        QStringLiteral("file name too long"),  QStringLiteral("file exists"),
+    };
+    return phrases;
+}
+
+// yt-dlp states the reason a run failed on its closing "ERROR:" lines; warnings printed earlier
+// in the same output (a missing ffmpeg, a throttled page) must not decide the text.
+QString errorLines(const QString& text) {
+    QStringList lines;
+    for (const QString& line : text.split(QLatin1Char('\n'))) {
+        const QString trimmed = line.trimmed();
+        if (trimmed.startsWith(QLatin1String("ERROR:"))) {
+            lines << trimmed;
+        }
+    }
+    return lines.join(QLatin1Char('\n'));
+}
+
+template <typename Question>
+bool ask(const std::exception_ptr& error, Question question) {
+    try {
+        if (error) {
+            std::rethrow_exception(error);
+        }
+    } catch (const std::exception& e) {
+        return question(e);
+    } catch (...) {
+    }
+    return false;
+}
+
+}  // namespace
+
+FriendlyDownloadError DownloadErrorMapper::from(const std::exception& error) {
+    return fromText(rawText(error));
+}
+
+FriendlyDownloadError DownloadErrorMapper::from(const std::exception_ptr& error) {
+    return fromText(rawText(error));
+}
+
+FriendlyDownloadError DownloadErrorMapper::fromText(const QString& text) {
+    const QString finalErrors = errorLines(text);
+    const QString decisive = finalErrors.isEmpty() ? text : finalErrors;
+    const QString lowered = decisive.toLower();
+    for (const MappingRow& row : mappingRows()) {
+        if (containsAny(lowered, row.phrases)) {
+            return row.error;
+        }
+    }
+    return unexpectedError();
+}
+
+QString DownloadErrorMapper::rawText(const std::exception& error) {
+    return QString::fromUtf8(error.what());
+}
+
+QString DownloadErrorMapper::rawText(const std::exception_ptr& error) {
+    try {
+        if (error) {
+            std::rethrow_exception(error);
+        }
+    } catch (const std::exception& e) {
+        return rawText(e);
+    } catch (...) {
+        return QStringLiteral("unknown error");
+    }
+    return {};
+}
+
+bool DownloadErrorMapper::isYouTubeAuthenticationError(const std::exception& error) {
+    return containsAny(rawText(error).toLower(), signInPhrases());
+}
+
+bool DownloadErrorMapper::isYouTubeAuthenticationError(const std::exception_ptr& error) {
+    return ask(error, [](const std::exception& e) { return isYouTubeAuthenticationError(e); });
+}
+
+bool DownloadErrorMapper::isRetryableWithYoutubeJs(const std::exception& error) {
+    const auto* failure = dynamic_cast<const YtDlpDownloadFailure*>(&error);
+    return failure && !containsAny(failure->message().toLower(), localFailurePhrases());
+}
+
+bool DownloadErrorMapper::isRetryableWithYoutubeJs(const std::exception_ptr& error) {
+    return ask(error, [](const std::exception& e) { return isRetryableWithYoutubeJs(e); });
+}
+
+bool DownloadErrorMapper::containsAny(const QString& text, const QStringList& phrases) {
+    for (const QString& phrase : phrases) {
+        if (text.contains(phrase)) {
+            return true;
+        }
+    }
+    return false;
+}
