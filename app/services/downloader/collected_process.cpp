@@ -1,0 +1,40 @@
+#include "services/downloader/collected_process.h"
+
+#include "services/downloader/engine_exceptions.h"
+
+#include <QProcess>
+
+#include <qcoro/qcoroprocess.h>
+
+QCoro::Task<CollectedOutput> runCollected(QString program, QStringList arguments,
+                                          std::optional<QProcessEnvironment> environment,
+                                          std::optional<std::chrono::milliseconds> limit) {
+    QProcess process;
+    process.setProgram(program);
+    process.setArguments(arguments);
+    process.setStandardInputFile(QProcess::nullDevice());
+    if (environment) {
+        process.setProcessEnvironment(*environment);
+    }
+    const bool started = co_await qCoro(process).start(QIODevice::ReadOnly);
+    if (!started) {
+        throw PlainException(program + QStringLiteral(" could not be started: ") + process.errorString());
+    }
+    // QCoro needs a finite wait; a run without limit waits in long slices until it ends.
+    constexpr std::chrono::hours slice{24};
+    bool finished = false;
+    do {
+        finished = co_await qCoro(process).waitForFinished(limit.value_or(slice));
+    } while (!finished && !limit && process.state() != QProcess::NotRunning);
+    if (!finished && process.state() != QProcess::NotRunning) {
+        process.kill();
+        process.waitForFinished(2000);
+        throw PlainException(program + QStringLiteral(" did not finish within ") +
+                             QString::number(limit->count() / 1000.0) + QStringLiteral(" s"));
+    }
+    CollectedOutput output;
+    output.exitCode = process.exitStatus() == QProcess::CrashExit ? -1 : process.exitCode();
+    output.standardOutput = QString::fromLocal8Bit(process.readAllStandardOutput());
+    output.standardError = QString::fromLocal8Bit(process.readAllStandardError());
+    co_return output;
+}

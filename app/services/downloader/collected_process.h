@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QProcessEnvironment>
+#include <QString>
+#include <QStringList>
+
+#include <chrono>
+#include <optional>
+
+#include <qcoro/qcorotask.h>
+
+// One run of an outside tool whose whole output is wanted at its end (probes, subtitle passes,
+// muxing, version reads). Output is decoded from the local 8-bit encoding (UTF-8 on Linux).
+struct CollectedOutput {
+    int exitCode = -1;
+    QString standardOutput;
+    QString standardError;
+};
+
+// Runs `program` (no shell, no working folder of its own) with `environment` when given, else
+// the inherited one. Throws PlainException when it cannot start, and, after killing it, when it
+// is still running after `limit` (none: no limit).
+QCoro::Task<CollectedOutput> runCollected(QString program, QStringList arguments,
+                                          std::optional<QProcessEnvironment> environment,
+                                          std::optional<std::chrono::milliseconds> limit);

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+// Reads the lines a yt-dlp download run prints: the progress lines (our "KOVRA_PROGRESS:" marker
+// or yt-dlp's own "[download]  42.0%" lines), the final path after "KOVRA_FILE:" and the
+// "[download] Destination:" line that names the file being written.
+namespace YtDlpOutputParser {
+
+inline constexpr auto kProgressMarker = "KOVRA_PROGRESS:";
+inline constexpr auto kFileMarker = "KOVRA_FILE:";
+
+// The percentage of a progress line; 0 when the number cannot be read. None for other lines.
+std::optional<double> progress(const QString& line);
+// The path of a "KOVRA_FILE:" line: the rest decoded as a JSON string, or, when it is not one,
+// the rest with its double quotes removed. None for other lines.
+std::optional<QString> finalPath(const QString& line);
+// The path of a "[download] Destination:" line.
+std::optional<QString> destination(const QString& line);
+
+}  // namespace YtDlpOutputParser
+
+// The last lines yt-dlp wrote to standard error, oldest first; they become the failure text.
+class StandardErrorTail {
+public:
+    static constexpr qsizetype kMaxLines = 80;
+
+    void append(const QString& line);
+    const QStringList& lines() const { return _lines; }
+    QString text() const { return _lines.join(QLatin1Char('\n')); }
+
+private:
+    QStringList _lines;
+};
