@@ -84,51 +84,70 @@ CustomPreset CustomPreset::copyWith(const YtDlpSettings& settings) const {
     return CustomPreset(_id, _name, settings, _createdAt, false);
 }
 
-CustomPreset CustomPreset::builtIn(const char* id, const char* name, const YtDlpSettings::Changes& changes) {
-    YtDlpSettings::Changes withId = changes;
-    withId.preset = QString::fromLatin1(id);
-    return CustomPreset(QString::fromLatin1(id), QString::fromLatin1(name), YtDlpSettings().copyWith(withId),
-                        QDateTime::currentDateTime(), true);
+namespace {
+
+// The values that set the built-in presets apart; every other option keeps its default.
+struct BuiltInValues {
+    const char* id;
+    const char* name;
+    qint64 concurrentFragments;
+    qint64 retries;
+    qint64 fragmentRetries;
+    qint64 fileAccessRetries;
+    qint64 extractorRetries;
+    const char* rateLimit;
+    qint64 socketTimeout;
+    const char* minSleepInterval;
+    const char* maxSleepInterval;
+    const char* retrySleep;
+    const char* sleepRequests;
+};
+
+constexpr BuiltInValues defaultValues{"default", "Default", 4, 10, 10, 3, 3, "", 20, "", "", "", ""};
+constexpr BuiltInValues speedValues{"speed", "Fast Download", 8, 10, 10, 3, 3, "", 20, "", "", "", ""};
+constexpr BuiltInValues resilientValues{"resilient", "Unstable Connection", 1, 30, 30, 10, 10, "", 60, "", "", "http:exp=1:20", ""};
+constexpr BuiltInValues gentleYouTubeValues{"gentle_youtube", "Gentle YouTube", 1, 10, 10, 3, 5, "", 30, "5", "10", "", "1"};
+constexpr BuiltInValues limitedBandwidthValues{"limited_bandwidth", "Limited Bandwidth", 1, 20, 20, 5, 5, "2M", 60, "", "", "", ""};
+
+CustomPreset builtIn(const BuiltInValues& v) {
+    const YtDlpSettings settings = YtDlpSettings().copyWith({
+        .preset = QString::fromLatin1(v.id),
+        .concurrentFragments = v.concurrentFragments,
+        .retries = v.retries,
+        .fragmentRetries = v.fragmentRetries,
+        .fileAccessRetries = v.fileAccessRetries,
+        .extractorRetries = v.extractorRetries,
+        .rateLimit = QString::fromLatin1(v.rateLimit),
+        .socketTimeout = v.socketTimeout,
+        .minSleepInterval = QString::fromLatin1(v.minSleepInterval),
+        .maxSleepInterval = QString::fromLatin1(v.maxSleepInterval),
+        .retrySleep = QString::fromLatin1(v.retrySleep),
+        .sleepRequests = QString::fromLatin1(v.sleepRequests),
+    });
+    return CustomPreset(QString::fromLatin1(v.id), QString::fromLatin1(v.name), settings, QDateTime::currentDateTime(),
+                        true);
 }
 
+}  // namespace
+
 CustomPreset CustomPreset::defaultPreset() {
-    return builtIn("default", "Default",
-                   {.concurrentFragments = 4, .retries = 10, .fragmentRetries = 10, .fileAccessRetries = 3,
-                    .extractorRetries = 3, .rateLimit = QString(), .socketTimeout = 20,
-                    .minSleepInterval = QString(), .maxSleepInterval = QString(), .retrySleep = QString(),
-                    .sleepRequests = QString()});
+    return builtIn(defaultValues);
 }
 
 CustomPreset CustomPreset::speedPreset() {
-    return builtIn("speed", "Fast Download",
-                   {.concurrentFragments = 8, .retries = 10, .fragmentRetries = 10, .fileAccessRetries = 3,
-                    .extractorRetries = 3, .rateLimit = QString(), .socketTimeout = 20,
-                    .minSleepInterval = QString(), .maxSleepInterval = QString(), .retrySleep = QString(),
-                    .sleepRequests = QString()});
+    return builtIn(speedValues);
 }
 
 CustomPreset CustomPreset::resilientPreset() {
-    return builtIn("resilient", "Unstable Connection",
-                   {.concurrentFragments = 1, .retries = 30, .fragmentRetries = 30, .fileAccessRetries = 10,
-                    .extractorRetries = 10, .rateLimit = QString(), .socketTimeout = 60,
-                    .minSleepInterval = QString(), .maxSleepInterval = QString(),
-                    .retrySleep = QStringLiteral("http:exp=1:20"), .sleepRequests = QString()});
+    return builtIn(resilientValues);
 }
 
 CustomPreset CustomPreset::gentleYouTubePreset() {
-    return builtIn("gentle_youtube", "Gentle YouTube",
-                   {.concurrentFragments = 1, .retries = 10, .fragmentRetries = 10, .fileAccessRetries = 3,
-                    .extractorRetries = 5, .rateLimit = QString(), .socketTimeout = 30,
-                    .minSleepInterval = QStringLiteral("5"), .maxSleepInterval = QStringLiteral("10"),
-                    .retrySleep = QString(), .sleepRequests = QStringLiteral("1")});
+    return builtIn(gentleYouTubeValues);
 }
 
 CustomPreset CustomPreset::limitedBandwidthPreset() {
-    return builtIn("limited_bandwidth", "Limited Bandwidth",
-                   {.concurrentFragments = 1, .retries = 20, .fragmentRetries = 20, .fileAccessRetries = 5,
-                    .extractorRetries = 5, .rateLimit = QStringLiteral("2M"), .socketTimeout = 60,
-                    .minSleepInterval = QString(), .maxSleepInterval = QString(), .retrySleep = QString(),
-                    .sleepRequests = QString()});
+    return builtIn(limitedBandwidthValues);
 }
 
 QList<CustomPreset> CustomPreset::builtInPresets() {

@@ -41,8 +41,6 @@ public:
     static CustomPreset limitedBandwidthPreset();
 
 private:
-    static CustomPreset builtIn(const char* id, const char* name, const YtDlpSettings::Changes& changes);
-
     QString _id;
     QString _name;
     YtDlpSettings _settings;
