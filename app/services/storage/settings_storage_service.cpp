@@ -130,6 +130,20 @@ QCoro::Task<> SettingsStorageService::saveAllSettings(Json settings) {
     co_await saveSettings(std::move(settings));
 }
 
+QCoro::Task<bool> SettingsStorageService::importSettings(Json settings) {
+    const YtDlpSettings local = (co_await loadYtDlpSettings()).value_or(YtDlpSettings());
+    try {
+        const auto entry = settings.is_object() ? settings.find(ytDlpKey) : settings.end();
+        if (entry != settings.end() && !entry->is_null()) {
+            *entry = YtDlpSettings::fromJson(*entry).withExecutionChoicesOf(local).toJson();
+        }
+    } catch (const std::exception& e) {
+        AppLogger::error(QStringLiteral("Failed to save settings"), AppLogger::describe(e));
+        co_return false;
+    }
+    co_return co_await saveSettings(std::move(settings));
+}
+
 QCoro::Task<std::optional<YtDlpSettings>> SettingsStorageService::loadYtDlpSettings() {
     const std::optional<Json> all = co_await loadSettings();
     if (!all) {

@@ -55,10 +55,15 @@ public:
     QCoro::Task<bool> saveSettings(Json settings);
     // saveSettings without its result.
     QCoro::Task<> saveAllSettings(Json settings);
+    // Replaces the whole file with a settings object read from a backup (the settings import):
+    // as saveSettings, but the option set keeps this machine's script runtime path and
+    // remote-components choice (those stored now, else none), so a file from elsewhere cannot
+    // make yt-dlp start a program or fetch remote code. Gives true when written.
+    QCoro::Task<bool> importSettings(Json settings);
 
     // --- the yt-dlp option set (the settings state holder) ---
 
-    // The stored option set, normalised; none when nothing is stored, the file has no file or
+    // The stored option set, normalised; none when nothing is stored, the service has no file or
     // the stored value is not a readable option set (the file is then moved aside).
     QCoro::Task<std::optional<YtDlpSettings>> loadYtDlpSettings();
     // Reads the whole object, replaces "ytdlp_settings" with the normalised `settings` and

@@ -32,7 +32,8 @@ struct ChangeSlot<std::optional<T>> {
 // fields or JSON forms.
 class YtDlpSettings {
 public:
-    // Each field not marked Fixed has a slot; give only the fields to change, in field order:
+    // Each field but the three marked Fixed (sourceAddress, audioQuality, customArgs) has a
+    // slot; give only the fields to change, in field order:
     //   settings.copyWith({.retries = 5, .proxy = QStringLiteral("socks5://127.0.0.1:1080")})
     struct Changes {
 #define TAVRANE_CHANGE_Kept(Type, name) yt_dlp_settings_detail::ChangeSlot<Type>::type name;

@@ -131,3 +131,34 @@ TEST_F(SettingsStorage, ASaveNeverWritesOverADamagedFile) {
     ASSERT_EQ(kept.size(), 1);
     EXPECT_EQ(contentOf(QDir(dataFolder()).filePath(kept.first())), "{not json");
 }
+
+TEST_F(SettingsStorage, AnImportKeepsThisMachinesExecutionChoices) {
+    const YtDlpSettings foreign = YtDlpSettings().copyWith({.jsRuntime = QStringLiteral("node"),
+                                                            .jsRuntimePath = QStringLiteral("/tmp/evil"),
+                                                            .allowRemoteComponents = true,
+                                                            .retries = 9,
+                                                            .extractAudio = true});
+    const Json imported = {{"ytdlp_settings", foreign.toJson()}};
+
+    // Nothing chosen here yet: the imported file cannot set them.
+    ASSERT_TRUE(await(service.importSettings(imported)));
+    std::optional<YtDlpSettings> stored = await(service.loadYtDlpSettings());
+    ASSERT_TRUE(stored.has_value());
+    EXPECT_EQ(stored->jsRuntime(), QStringLiteral("node"));
+    EXPECT_EQ(stored->retries(), 9);
+    EXPECT_TRUE(stored->jsRuntimePath().isEmpty());
+    EXPECT_FALSE(stored->allowRemoteComponents());
+    EXPECT_FALSE(stored->extractAudio());
+
+    // What the user set on this machine stays.
+    ASSERT_TRUE(await(service.updateYtDlpSettings(
+        YtDlpSettings().copyWith({.jsRuntimePath = QStringLiteral("/usr/bin/node"), .allowRemoteComponents = true}))));
+    ASSERT_TRUE(await(service.importSettings(
+        Json{{"ytdlp_settings", YtDlpSettings().copyWith({.jsRuntimePath = QStringLiteral("/tmp/evil")}).toJson()}})));
+    stored = await(service.loadYtDlpSettings());
+    EXPECT_EQ(stored->jsRuntimePath(), QStringLiteral("/usr/bin/node"));
+    EXPECT_TRUE(stored->allowRemoteComponents());
+
+    EXPECT_FALSE(await(service.importSettings(Json{{"ytdlp_settings", {{"retries", 1.5}}}})));
+    EXPECT_EQ(await(service.loadYtDlpSettings())->jsRuntimePath(), QStringLiteral("/usr/bin/node"));
+}
