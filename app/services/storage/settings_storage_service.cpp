@@ -110,7 +110,7 @@ QCoro::Task<bool> SettingsStorageService::saveSettings(Json settings) {
             throw std::runtime_error("settings must be a JSON object");
         }
         const auto entry = settings.find(ytDlpKey);
-        if (entry != settings.end()) {
+        if (entry != settings.end() && !entry->is_null()) {
             *entry = normalizedEntry(*entry);
         }
         const QByteArray bytes = QByteArray::fromStdString(settings.dump(2));

@@ -282,3 +282,13 @@ TEST_F(PresetsStorage, RestoredAndMergedPresetsCannotSmuggleInExecution) {
     EXPECT_FALSE(store.getCustomPresets().last().settings().allowRemoteComponents());
     EXPECT_FALSE(store.getCustomPresets().last().settings().extractAudio());
 }
+
+TEST_F(PresetsStorage, AFailedSaveFailsTheAddButKeepsThePreset) {
+    await(store.initialize());
+    // The data folder (with the log in it) becomes a file, so nothing can be written there.
+    QDir(dataFolder()).removeRecursively();
+    writeFile(dataFolder(), "a file where the folder was");
+    EXPECT_ANY_THROW(await(store.addPreset(userPreset("1", "Kept"))));
+    EXPECT_EQ(idsOf(store.getCustomPresets()), QStringList{QStringLiteral("1")});
+
+}

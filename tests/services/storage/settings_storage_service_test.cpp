@@ -162,3 +162,11 @@ TEST_F(SettingsStorage, AnImportKeepsThisMachinesExecutionChoices) {
     EXPECT_FALSE(await(service.importSettings(Json{{"ytdlp_settings", {{"retries", 1.5}}}})));
     EXPECT_EQ(await(service.loadYtDlpSettings())->jsRuntimePath(), QStringLiteral("/usr/bin/node"));
 }
+
+TEST_F(SettingsStorage, AFailedWriteIsReportedAsFalse) {
+    // The data folder (with the log in it) becomes a file, so nothing can be written there.
+    QDir(dataFolder()).removeRecursively();
+    writeFile(dataFolder(), "a file where the folder was");
+    EXPECT_FALSE(await(service.saveSettings(Json{{"ytdlp_settings", nullptr}})));
+    EXPECT_EQ(contentOf(dataFolder()), "a file where the folder was");
+}
