@@ -1,3 +1,4 @@
+#include "services/storage/presets_storage_service.h"
 #include "services/storage/settings_storage_service.h"
 #include "storage_fixture.h"
 
@@ -169,4 +170,19 @@ TEST_F(SettingsStorage, AFailedWriteIsReportedAsFalse) {
     writeFile(dataFolder(), "a file where the folder was");
     EXPECT_FALSE(await(service.saveSettings(Json{{"ytdlp_settings", nullptr}})));
     EXPECT_EQ(contentOf(dataFolder()), "a file where the folder was");
+}
+
+TEST(StorageInstances, TestsCanSwapTheProcessWideServices) {
+    SettingsStorageService settings;
+    PresetsStorageService presets;
+    SettingsStorageService& processSettings = SettingsStorageService::instance();
+    PresetsStorageService& processPresets = PresetsStorageService::instance();
+    SettingsStorageService::setInstance(&settings);
+    PresetsStorageService::setInstance(&presets);
+    EXPECT_EQ(&SettingsStorageService::instance(), &settings);
+    EXPECT_EQ(&PresetsStorageService::instance(), &presets);
+    SettingsStorageService::setInstance(nullptr);
+    PresetsStorageService::setInstance(nullptr);
+    EXPECT_EQ(&SettingsStorageService::instance(), &processSettings);
+    EXPECT_EQ(&PresetsStorageService::instance(), &processPresets);
 }
