@@ -26,4 +26,9 @@ QString appDataFolder();
 // Throws MissingAppDataError when there is no roaming folder.
 QString applicationSupportFolder();
 
+// The application cache folder: the local application-data folder (LOCALAPPDATA on Windows, the
+// XDG cache folder elsewhere), the company name and the product name; none when the environment
+// names no such folder.
+std::optional<QString> applicationCacheFolder();
+
 }  // namespace AppFolders
