@@ -6,6 +6,16 @@
 
 #include <qcoro/qcoroprocess.h>
 
+QCoro::Task<bool> waitForProcessEnd(QProcess& process, std::optional<std::chrono::milliseconds> limit) {
+    // QCoro needs a finite wait; a wait without limit goes on in long slices until the end.
+    constexpr std::chrono::hours slice{24};
+    bool finished = false;
+    do {
+        finished = co_await qCoro(process).waitForFinished(limit.value_or(slice));
+    } while (!finished && !limit && process.state() != QProcess::NotRunning);
+    co_return finished || process.state() == QProcess::NotRunning;
+}
+
 QCoro::Task<CollectedOutput> runCollected(QString program, QStringList arguments,
                                           std::optional<QProcessEnvironment> environment,
                                           std::optional<std::chrono::milliseconds> limit) {
@@ -20,13 +30,7 @@ QCoro::Task<CollectedOutput> runCollected(QString program, QStringList arguments
     if (!started) {
         throw PlainException(program + QStringLiteral(" could not be started: ") + process.errorString());
     }
-    // QCoro needs a finite wait; a run without limit waits in long slices until it ends.
-    constexpr std::chrono::hours slice{24};
-    bool finished = false;
-    do {
-        finished = co_await qCoro(process).waitForFinished(limit.value_or(slice));
-    } while (!finished && !limit && process.state() != QProcess::NotRunning);
-    if (!finished && process.state() != QProcess::NotRunning) {
+    if (!co_await waitForProcessEnd(process, limit)) {
         process.kill();
         process.waitForFinished(2000);
         throw PlainException(program + QStringLiteral(" did not finish within ") +

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QProcess>
 #include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
@@ -16,6 +17,10 @@ struct CollectedOutput {
     QString standardOutput;
     QString standardError;
 };
+
+// Waits until the started `process` ends, or `limit` passes (none: no limit). Answers whether
+// it ended.
+QCoro::Task<bool> waitForProcessEnd(QProcess& process, std::optional<std::chrono::milliseconds> limit);
 
 // Runs `program` (no shell, no working folder of its own) with `environment` when given, else
 // the inherited one. Throws PlainException when it cannot start, and, after killing it, when it

@@ -47,3 +47,28 @@ void StandardErrorTail::append(const QString& line) {
         _lines.removeFirst();
     }
 }
+
+QStringList OutputLineBuffer::take(const QByteArray& chunk) {
+    _pending += chunk;
+    QStringList lines;
+    qsizetype start = 0;
+    for (qsizetype end = _pending.indexOf('\n'); end >= 0; end = _pending.indexOf('\n', start)) {
+        qsizetype length = end - start;
+        if (length > 0 && _pending.at(end - 1) == '\r') {
+            --length;
+        }
+        lines << QString::fromLocal8Bit(_pending.constData() + start, length);
+        start = end + 1;
+    }
+    _pending.remove(0, start);
+    return lines;
+}
+
+QStringList OutputLineBuffer::finish() {
+    QStringList lines = take("\n");
+    if (lines.size() == 1 && lines.first().isEmpty()) {
+        lines.clear();
+    }
+    _pending.clear();
+    return lines;
+}

@@ -35,3 +35,15 @@ public:
 private:
     QStringList _lines;
 };
+
+// Splits a child's output, arriving in arbitrary chunks, into whole lines (without "\r\n" or
+// "\n"), decoded from the local 8-bit encoding (UTF-8 on Linux).
+class OutputLineBuffer {
+public:
+    QStringList take(const QByteArray& chunk);
+    // What is left after the stream ended: the last line, when it had no line break.
+    QStringList finish();
+
+private:
+    QByteArray _pending;
+};

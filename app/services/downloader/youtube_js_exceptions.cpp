@@ -1,0 +1,38 @@
+#include "services/downloader/youtube_js_exceptions.h"
+
+#include <QRegularExpression>
+
+namespace {
+
+QString textOf(const std::exception_ptr& error) {
+    try {
+        if (error) {
+            std::rethrow_exception(error);
+        }
+    } catch (const std::exception& e) {
+        return QString::fromUtf8(e.what());
+    } catch (...) {
+        return QStringLiteral("unknown error");
+    }
+    return {};
+}
+
+}  // namespace
+
+YoutubeFallbackExhaustedException::YoutubeFallbackExhaustedException(std::exception_ptr cause)
+    : std::runtime_error(
+          ("yt-dlp could not download this YouTube video, and the YouTube.js fallback also failed: " +
+           youtubeJsSafeError(cause))
+              .toStdString()),
+      _cause(std::move(cause)) {}
+
+QString youtubeJsSafeError(const std::exception_ptr& error) {
+    static const QRegularExpression link(QStringLiteral(R"(https://[^\s\]\[<>'"]+)"),
+                                         QRegularExpression::CaseInsensitiveOption);
+    QString text = textOf(error).trimmed();
+    text.replace(link, QStringLiteral("[redacted URL]"));
+    if (text.size() > 500) {
+        text = text.left(500) + QStringLiteral("\u2026");
+    }
+    return text.isEmpty() ? QStringLiteral("YouTube.js fallback failed.") : text;
+}

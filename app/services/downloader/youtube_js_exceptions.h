@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QString>
+
+#include <exception>
+#include <stdexcept>
+
+// Every failure of a YouTube.js resolution reaches callers as this; its text is the message.
+class YoutubeJsFallbackException : public std::runtime_error {
+public:
+    explicit YoutubeJsFallbackException(const QString& message)
+        : std::runtime_error(message.toStdString()), _message(message) {}
+
+    const QString& message() const { return _message; }
+
+private:
+    QString _message;
+};
+
+// A YouTube.js attempt made after yt-dlp had already failed, and failed too. Its text names
+// both failures.
+class YoutubeFallbackExhaustedException : public std::runtime_error {
+public:
+    explicit YoutubeFallbackExhaustedException(std::exception_ptr cause);
+
+    const std::exception_ptr& cause() const { return _cause; }
+
+private:
+    std::exception_ptr _cause;
+};
+
+// An error's text fit for messages and logs: links are replaced by "[redacted URL]", the text is
+// cut to 500 characters, and an empty text becomes "YouTube.js fallback failed.".
+QString youtubeJsSafeError(const std::exception_ptr& error);

@@ -1,0 +1,57 @@
+#include "shared/providers/download_sort.h"
+
+#include <QSignalSpy>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+DownloadItem item(qint64 id, const char* title, qint64 createdAt, std::optional<qint64> size) {
+    DownloadItem::Fields fields;
+    fields.id = id;
+    fields.title = QString::fromUtf8(title);
+    fields.createdAt = QDateTime::fromMSecsSinceEpoch(createdAt);
+    fields.fileSize = size;
+    return DownloadItem(fields);
+}
+
+std::vector<qint64> ids(const QList<DownloadItem>& items) {
+    std::vector<qint64> result;
+    for (const DownloadItem& entry : items) {
+        result.push_back(*entry.id());
+    }
+    return result;
+}
+
+TEST(DownloadSort, SixOrders) {
+    const QList<DownloadItem> items{item(1, "banana", 2000, 30), item(2, "apple", 3000, std::nullopt),
+                                    item(3, "Cherry", 1000, 10), item(4, "\u00c9clair", 4000, 0)};
+    EXPECT_EQ(ids(sortDownloads(items, DownloadSortBy::dateNewest)), (std::vector<qint64>{4, 2, 1, 3}));
+    EXPECT_EQ(ids(sortDownloads(items, DownloadSortBy::dateOldest)), (std::vector<qint64>{3, 1, 2, 4}));
+    EXPECT_EQ(ids(sortDownloads(items, DownloadSortBy::titleAZ)), (std::vector<qint64>{2, 1, 3, 4}));
+    EXPECT_EQ(ids(sortDownloads(items, DownloadSortBy::titleZA)), (std::vector<qint64>{4, 3, 1, 2}));
+    const auto smallest = ids(sortDownloads(items, DownloadSortBy::sizeSmallest));
+    EXPECT_EQ((std::vector<qint64>(smallest.begin() + 2, smallest.end())), (std::vector<qint64>{3, 1}));
+    EXPECT_EQ(ids(sortDownloads(items, DownloadSortBy::sizeLargest)).front(), 1);
+    EXPECT_EQ(ids(items), (std::vector<qint64>{1, 2, 3, 4})) << "the given list is not changed";
+    EXPECT_EQ(downloadSortByText(DownloadSortBy::titleZA), QStringLiteral("DownloadSortBy.titleZA"));
+}
+
+TEST(DownloadSort, LetterCaseDoesNotDecide) {
+    const QList<DownloadItem> items{item(1, "Banana", 0, 0), item(2, "apple", 0, 0)};
+    EXPECT_EQ(ids(sortDownloads(items, DownloadSortBy::titleAZ)), (std::vector<qint64>{2, 1}));
+    EXPECT_EQ(ids(sortDownloads(items, DownloadSortBy::titleZA)), (std::vector<qint64>{1, 2}));
+}
+
+TEST(DownloadSortNotifier, StartsNewestFirstAndTellsOfChanges) {
+    DownloadSortNotifier notifier;
+    QSignalSpy spy(&notifier, &DownloadSortNotifier::changed);
+    EXPECT_EQ(notifier.state(), DownloadSortBy::dateNewest);
+    notifier.setSortByIndex(4);
+    notifier.setSortByIndex(4);
+    notifier.setSortByIndex(9);
+    EXPECT_EQ(notifier.state(), DownloadSortBy::sizeSmallest);
+    EXPECT_EQ(spy.count(), 1);
+}
+
+}  // namespace
