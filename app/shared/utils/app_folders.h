@@ -26,4 +26,9 @@ QString appDataFolder();
 // Throws MissingAppDataError when there is no roaming folder.
 QString applicationSupportFolder();
 
+// The user's Downloads and Documents folders from the platform's standard folders, or none when
+// the platform names none.
+std::optional<QString> downloadsFolder();
+std::optional<QString> documentsFolder();
+
 }  // namespace AppFolders
