@@ -1,0 +1,25 @@
+#pragma once
+
+#include "shared/models/resolved_media_source.h"
+
+#include <QString>
+
+#include <qcoro/qcorotask.h>
+
+// Turns a pasted link into what yt-dlp should be given for it (and, for a streaming-service
+// link, the catalog tracks behind it). The probe and the download run resolve every link here.
+class MediaSourceResolving {
+public:
+    virtual ~MediaSourceResolving() = default;
+    virtual QCoro::Task<ResolvedMediaSource> resolve(QString link) = 0;
+};
+
+// The resolver this build has: every link resolves to itself, trimmed; Spotify links, whose
+// catalog must be read from the service's pages first, are refused as not available.
+class LinkMediaSourceResolver : public MediaSourceResolving {
+public:
+    static LinkMediaSourceResolver& instance();
+    QCoro::Task<ResolvedMediaSource> resolve(QString link) override;
+
+    static QString spotifyNotAvailableMessage();
+};
