@@ -1,0 +1,405 @@
+#include "shared/providers/downloads_notifier.h"
+
+#include "services/cache/thumbnail_cache_service.h"
+#include "services/database/database_service.h"
+#include "services/downloader/download_error_mapper.h"
+#include "services/logger/app_logger.h"
+#include "shared/providers/youtube_auth_issue_notifier.h"
+#include "shared/utils/media_url_classifier.h"
+
+#include <qcoro/qcorosignal.h>
+
+namespace {
+
+const QString& restartText() {
+    static const QString text = QStringLiteral("The app closed before this download finished. Tap Retry to continue.");
+    return text;
+}
+
+const QString& cancelledText() {
+    static const QString text = QStringLiteral("Download cancelled by user.");
+    return text;
+}
+
+bool isUnfinished(DownloadStatus status) {
+    return status == DownloadStatus::pending || status == DownloadStatus::processing ||
+           status == DownloadStatus::downloading;
+}
+
+DownloadItem cancelledCopy(const DownloadItem& item) {
+    DownloadItem::Changes changes;
+    changes.status = DownloadStatus::cancelled;
+    changes.errorMessage = cancelledText();
+    changes.clearCurrentPhase = true;
+    return item.copyWith(changes);
+}
+
+}  // namespace
+
+DownloadsNotifier::DownloadsNotifier(YouTubeAuthIssueNotifier& authIssues, DownloadRunner& runner,
+                                     Dependencies dependencies, QObject* parent)
+    : QObject(parent), _authIssues(authIssues), _runner(runner), _dependencies(dependencies) {}
+
+DatabaseService& DownloadsNotifier::database() const {
+    return _dependencies.database ? *_dependencies.database : DatabaseService::instance();
+}
+
+ThumbnailCacheService& DownloadsNotifier::thumbnails() const {
+    return _dependencies.thumbnails ? *_dependencies.thumbnails : ThumbnailCacheService::instance();
+}
+
+QList<DownloadItem> DownloadsNotifier::getSortedDownloads(const QList<DownloadItem>& items, DownloadSortBy order) {
+    return sortDownloads(items, order);
+}
+
+void DownloadsNotifier::_publish(QList<DownloadItem> items) {
+    _items = std::move(items);
+    _loadState = LoadState::loaded;
+    _loadError.clear();
+    emit changed();
+}
+
+void DownloadsNotifier::_replaceInList(const DownloadItem& item) {
+    if (_loadState != LoadState::loaded) {
+        return;
+    }
+    // The list is shared with whoever took a copy; writing detaches it, so earlier copies
+    // keep what they saw.
+    QList<DownloadItem> items = _items;
+    bool replaced = false;
+    for (qsizetype index = 0; index < items.size(); ++index) {
+        if (items.at(index).id() == item.id()) {
+            items[index] = item;
+            replaced = true;
+        }
+    }
+    if (replaced) {
+        _publish(std::move(items));
+    }
+}
+
+std::optional<DownloadItem> DownloadsNotifier::_findById(std::optional<qint64> id) const {
+    if (!id || _loadState != LoadState::loaded) {
+        return std::nullopt;
+    }
+    for (const DownloadItem& item : _items) {
+        if (item.id() == id) {
+            return item;
+        }
+    }
+    return std::nullopt;
+}
+
+QCoro::Task<QList<DownloadItem>> DownloadsNotifier::build() {
+    _loadState = LoadState::loading;
+    emit changed();
+    std::exception_ptr failure;
+    try {
+        QList<DownloadItem> rows = co_await database().getAllDownloads();
+        for (DownloadItem& row : rows) {
+            if (!isUnfinished(row.status())) {
+                continue;
+            }
+            DownloadItem::Changes changes;
+            changes.status = DownloadStatus::failed;
+            changes.errorMessage = restartText();
+            changes.clearCurrentPhase = true;
+            row = row.copyWith(changes);
+            co_await database().updateDownload(row);
+        }
+        AppLogger::debug(QStringLiteral("Loaded ") + QString::number(rows.size()) + QStringLiteral(" downloads"));
+        _publish(rows);
+        co_return rows;
+    } catch (const std::exception& error) {
+        AppLogger::error(QStringLiteral("Failed to load downloads"), AppLogger::describe(error));
+        failure = std::current_exception();
+    }
+    _items.clear();
+    _loadState = LoadState::failed;
+    _loadError = DownloadErrorMapper::rawText(failure);
+    emit changed();
+    std::rethrow_exception(failure);
+}
+
+QCoro::Task<> DownloadsNotifier::loadDownloads() {
+    _loadState = LoadState::loading;
+    emit changed();
+    try {
+        _publish(co_await database().getAllDownloads());
+        co_return;
+    } catch (const std::exception& error) {
+        _items.clear();
+        _loadState = LoadState::failed;
+        _loadError = DownloadErrorMapper::rawText(error);
+    }
+    emit changed();
+}
+
+QCoro::Task<DownloadItem> DownloadsNotifier::addDownload(DownloadItem item) {
+    try {
+        const qint64 id = co_await database().insertDownload(item);
+        DownloadItem::Changes withId;
+        withId.id = id;
+        const DownloadItem stored = item.copyWith(withId);
+        // The cover is fetched on the side; the list does not wait for it.
+        thumbnails().cache(QString::number(id), ThumbnailCacheScope::download, stored.thumbnail());
+        QList<DownloadItem> items{stored};
+        if (_loadState == LoadState::loaded) {
+            items.append(_items);
+        }
+        _publish(std::move(items));
+        AppLogger::info(QStringLiteral("Added download: ") + stored.title());
+        co_return stored;
+    } catch (const std::exception& error) {
+        AppLogger::error(QStringLiteral("Failed to add download"), AppLogger::describe(error));
+        throw;
+    }
+}
+
+QCoro::Task<DownloadItem> DownloadsNotifier::enqueueDownload(DownloadItem item, YtDlpSettings settings) {
+    const DownloadItem stored = co_await addDownload(item);
+    _queue.push_back({stored, settings});
+    _pumpQueue();
+    co_return stored;
+}
+
+QCoro::Task<> DownloadsNotifier::updateDownload(DownloadItem item) {
+    try {
+        co_await database().updateDownload(item);
+        _replaceInList(item);
+    } catch (const std::exception& error) {
+        AppLogger::error(QStringLiteral("Failed to update download"), AppLogger::describe(error));
+        throw;
+    }
+}
+
+QCoro::Task<> DownloadsNotifier::_updateInOrder(DownloadItem item) {
+    const quint64 ticket = _chainWrite(item, true);
+    co_await _waitForWrite(ticket);
+    if (const std::exception_ptr failure = _writeFailures.take(ticket)) {
+        AppLogger::error(QStringLiteral("Failed to update download"), AppLogger::describe(failure));
+        std::rethrow_exception(failure);
+    }
+    _replaceInList(item);
+}
+
+QCoro::Task<> DownloadsNotifier::_pumpQueue() {
+    if (_pumping) {
+        co_return;
+    }
+    _pumping = true;
+    while (!_queue.empty() && !_stopped) {
+        QueuedDownload entry = std::move(_queue.front());
+        _queue.pop_front();
+        std::exception_ptr escaped;
+        try {
+            co_await _runTurn(std::move(entry));
+        } catch (...) {
+            escaped = std::current_exception();
+        }
+        if (escaped) {
+            // Only the turn's own database writes get here; nobody waits for the loop, so the
+            // failure is logged and the loop starts again for the entries behind it.
+            _pumping = false;
+            AppLogger::error(QStringLiteral("Queued download failed"), AppLogger::describe(escaped));
+            if (!_queue.empty() && !_stopped) {
+                _pumpQueue();
+            }
+            co_return;
+        }
+    }
+    _pumping = false;
+}
+
+QCoro::Task<> DownloadsNotifier::_runTurn(QueuedDownload entry) {
+    const std::optional<DownloadItem> current = _findById(entry.item.id());
+    if (current && current->status() == DownloadStatus::cancelled) {
+        co_return;
+    }
+    const DownloadItem base = current ? *current : entry.item;
+    const std::optional<qint64> id = base.id();
+    std::exception_ptr failure;
+    try {
+        DownloadItem::Changes processing;
+        processing.status = DownloadStatus::processing;
+        processing.progress = 0;
+        processing.currentPhase = QStringLiteral("Preparing");
+        processing.clearErrorMessage = true;
+        const DownloadItem processingCopy = base.copyWith(processing);
+        co_await _updateInOrder(processingCopy);
+        if (!_toolsInitialized) {
+            co_await _runner.initialize();
+            _toolsInitialized = true;
+        }
+        if (!id || !_cancelledIds.contains(*id)) {
+            co_await _runner.startDownload(processingCopy, [this](const DownloadItem& update) {
+                _acceptServiceUpdate(update);
+            }, entry.settings);
+        }
+        co_await _restoreCancellationIfNeeded(id);
+        co_return;
+    } catch (const std::exception& error) {
+        AppLogger::error(QStringLiteral("Queued download failed"), AppLogger::describe(error));
+        failure = std::current_exception();
+    }
+    if (_stopped) {
+        co_return;
+    }
+    if (MediaUrlClassifier::isYouTubeUrl(entry.item.url()) && DownloadErrorMapper::isYouTubeAuthenticationError(failure)) {
+        _authIssues.report(DownloadErrorMapper::from(failure).displayText());
+    }
+    if (co_await _restoreCancellationIfNeeded(id)) {
+        co_return;
+    }
+    const std::optional<DownloadItem> latest = _findById(id);
+    if (!latest || latest->status() == DownloadStatus::completed || latest->status() == DownloadStatus::cancelled ||
+        latest->status() == DownloadStatus::failed) {
+        co_return;
+    }
+    DownloadItem::Changes failed;
+    failed.status = DownloadStatus::failed;
+    failed.errorMessage = DownloadErrorMapper::from(failure).displayText();
+    failed.clearCurrentPhase = true;
+    co_await _updateInOrder(latest->copyWith(failed));
+}
+
+void DownloadsNotifier::_acceptServiceUpdate(const DownloadItem& update) {
+    if (_stopped || (update.id() && _cancelledIds.contains(*update.id()))) {
+        return;
+    }
+    _replaceInList(update);
+    _chainWrite(update, false);
+}
+
+QCoro::Task<bool> DownloadsNotifier::_restoreCancellationIfNeeded(std::optional<qint64> id) {
+    if (!id || !_cancelledIds.remove(*id)) {
+        co_return false;
+    }
+    const std::optional<DownloadItem> current = _findById(id);
+    if (current && current->status() != DownloadStatus::cancelled) {
+        co_await _updateInOrder(cancelledCopy(*current));
+    }
+    co_return true;
+}
+
+QCoro::Task<> DownloadsNotifier::cancelDownload(DownloadItem item) {
+    if (!item.id()) {
+        co_return;
+    }
+    const qint64 id = *item.id();
+    const auto before = _queue.size();
+    std::erase_if(_queue, [id](const QueuedDownload& entry) { return entry.item.id() == id; });
+    if (_queue.size() == before) {
+        _cancelledIds.insert(id);
+        co_await _runner.cancelDownload(id);
+    }
+    // Behind every progress write already chained, so none of them lands after it.
+    co_await _updateInOrder(cancelledCopy(item));
+}
+
+QCoro::Task<> DownloadsNotifier::retryDownload(DownloadItem item, YtDlpSettings settings) {
+    if (!item.id()) {
+        co_return;
+    }
+    const qint64 id = *item.id();
+    std::erase_if(_queue, [id](const QueuedDownload& entry) { return entry.item.id() == id; });
+    DownloadItem::Changes retry;
+    retry.status = DownloadStatus::pending;
+    retry.progress = 0;
+    retry.clearErrorMessage = true;
+    retry.clearCurrentPhase = true;
+    const DownloadItem retryCopy = item.copyWith(retry);
+    co_await updateDownload(retryCopy);
+    _queue.push_back({retryCopy, settings});
+    _pumpQueue();
+}
+
+QCoro::Task<> DownloadsNotifier::deleteDownload(qint64 id) {
+    try {
+        const std::optional<DownloadItem> found = _findById(id);
+        co_await database().deleteDownload(id);
+        if (found) {
+            co_await thumbnails().remove(QString::number(id), ThumbnailCacheScope::download, found->thumbnail());
+        }
+        QList<DownloadItem> items = _loadState == LoadState::loaded ? _items : QList<DownloadItem>();
+        items.removeIf([id](const DownloadItem& item) { return item.id() == id; });
+        _publish(std::move(items));
+    } catch (const std::exception& error) {
+        AppLogger::error(QStringLiteral("Failed to delete download"), AppLogger::describe(error));
+        throw;
+    }
+}
+
+QCoro::Task<> DownloadsNotifier::stopForAppReset() {
+    _stopped = true;
+    QList<qint64> ids;
+    const auto collect = [&ids](const std::optional<qint64>& id) {
+        if (id && !ids.contains(*id)) {
+            ids.append(*id);
+        }
+    };
+    for (const QueuedDownload& entry : _queue) {
+        collect(entry.item.id());
+    }
+    if (_loadState == LoadState::loaded) {
+        for (const DownloadItem& item : std::as_const(_items)) {
+            if (isUnfinished(item.status())) {
+                collect(item.id());
+            }
+        }
+    }
+    _queue.clear();
+    for (const qint64 id : std::as_const(ids)) {
+        _cancelledIds.insert(id);
+    }
+    for (const qint64 id : std::as_const(ids)) {
+        try {
+            co_await _runner.cancelDownload(id);
+        } catch (const std::exception& error) {
+            AppLogger::warning(QStringLiteral("Could not stop download ") + QString::number(id) +
+                                   QStringLiteral(" during app reset"),
+                               AppLogger::describe(error));
+        }
+    }
+    co_await _waitForWrite(_nextTicket - 1);
+}
+
+quint64 DownloadsNotifier::_chainWrite(const DownloadItem& item, bool awaited) {
+    const quint64 ticket = _nextTicket++;
+    if (awaited) {
+        _awaitedTickets.insert(ticket);
+    }
+    _pendingWrites.emplace_back(ticket, item);
+    if (!_draining) {
+        _drainChain();
+    }
+    return ticket;
+}
+
+QCoro::Task<> DownloadsNotifier::_drainChain() {
+    _draining = true;
+    while (!_pendingWrites.empty()) {
+        auto [ticket, item] = std::move(_pendingWrites.front());
+        _pendingWrites.pop_front();
+        try {
+            co_await database().updateDownload(item);
+        } catch (const std::exception& error) {
+            if (_awaitedTickets.contains(ticket)) {
+                _writeFailures.insert(ticket, std::current_exception());
+            } else {
+                AppLogger::error(QStringLiteral("Failed to persist a download progress update"),
+                                 AppLogger::describe(error));
+            }
+        }
+        _awaitedTickets.remove(ticket);
+        _writtenTicket = ticket;
+        emit writesLanded();
+    }
+    _draining = false;
+}
+
+QCoro::Task<> DownloadsNotifier::_waitForWrite(quint64 ticket) {
+    while (_writtenTicket < ticket) {
+        co_await qCoro(this, &DownloadsNotifier::writesLanded);
+    }
+}

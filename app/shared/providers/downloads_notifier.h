@@ -1,0 +1,122 @@
+#pragma once
+
+#include "services/downloader/download_runner.h"
+#include "shared/models/download_item.h"
+#include "shared/models/yt_dlp_settings.h"
+#include "shared/providers/download_sort.h"
+
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <QSet>
+#include <QString>
+
+#include <deque>
+#include <exception>
+#include <functional>
+#include <optional>
+
+#include <qcoro/qcorotask.h>
+
+class DatabaseService;
+class ThumbnailCacheService;
+class YouTubeAuthIssueNotifier;
+
+// The collaborators of the download list; each one left empty is the process-wide instance.
+struct DownloadsNotifierDependencies {
+    DatabaseService* database = nullptr;
+    ThumbnailCacheService* thumbnails = nullptr;
+};
+
+// The one shared list of downloads and the queue that runs them, one at a time, through the
+// engine. Every change of the list is published at once (the list object is replaced, items are
+// never changed in place) and mirrored into the database; the engine's progress updates are
+// written one behind the other, in the order they came.
+class DownloadsNotifier : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(LoadState loadState READ loadState NOTIFY changed)
+    Q_PROPERTY(int count READ count NOTIFY changed)
+    Q_PROPERTY(QString loadError READ loadError NOTIFY changed)
+
+public:
+    enum class LoadState { loading, loaded, failed };
+    Q_ENUM(LoadState)
+
+    using Dependencies = DownloadsNotifierDependencies;
+
+    // `runner` is the download engine (DownloadService::instance() in the application).
+    DownloadsNotifier(YouTubeAuthIssueNotifier& authIssues, DownloadRunner& runner, Dependencies dependencies = {},
+                      QObject* parent = nullptr);
+
+    LoadState loadState() const { return _loadState; }
+    int count() const { return static_cast<int>(_items.size()); }
+    QString loadError() const { return _loadError; }
+    // The loaded list, newest first (empty unless loaded).
+    const QList<DownloadItem>& items() const { return _items; }
+
+    // Start-up load: unfinished downloads of an earlier run are marked failed.
+    QCoro::Task<QList<DownloadItem>> build();
+    QCoro::Task<> loadDownloads();
+    QCoro::Task<DownloadItem> enqueueDownload(DownloadItem item, YtDlpSettings settings);
+    QCoro::Task<DownloadItem> addDownload(DownloadItem item);
+    QCoro::Task<> updateDownload(DownloadItem item);
+    QCoro::Task<> cancelDownload(DownloadItem item);
+    QCoro::Task<> retryDownload(DownloadItem item, YtDlpSettings settings);
+    QCoro::Task<> deleteDownload(qint64 id);
+    // Stops the queue for good and the running downloads; returns once the pending database
+    // writes have landed.
+    QCoro::Task<> stopForAppReset();
+
+    static QList<DownloadItem> getSortedDownloads(const QList<DownloadItem>& items, DownloadSortBy order);
+
+signals:
+    void changed();
+    // A chained database write has landed (internal: wakes the writers that wait for theirs).
+    void writesLanded();
+
+private:
+    struct QueuedDownload {
+        DownloadItem item;
+        YtDlpSettings settings;
+    };
+
+    QCoro::Task<> _pumpQueue();
+    QCoro::Task<> _runTurn(QueuedDownload entry);
+    void _acceptServiceUpdate(const DownloadItem& update);
+    QCoro::Task<bool> _restoreCancellationIfNeeded(std::optional<qint64> id);
+    std::optional<DownloadItem> _findById(std::optional<qint64> id) const;
+    // Writes `item` behind every write already chained, waits for it, then puts it in the list.
+    // A failure is logged and passed on.
+    QCoro::Task<> _updateInOrder(DownloadItem item);
+    // Chains a write of `item` and gives its ticket; the failure of an awaited write is kept for
+    // its waiter, any other is logged.
+    quint64 _chainWrite(const DownloadItem& item, bool awaited);
+    QCoro::Task<> _drainChain();
+    QCoro::Task<> _waitForWrite(quint64 ticket);
+    void _publish(QList<DownloadItem> items);
+    void _replaceInList(const DownloadItem& item);
+
+    DatabaseService& database() const;
+    ThumbnailCacheService& thumbnails() const;
+
+    YouTubeAuthIssueNotifier& _authIssues;
+    DownloadRunner& _runner;
+    Dependencies _dependencies;
+    LoadState _loadState = LoadState::loading;
+    QString _loadError;
+    QList<DownloadItem> _items;
+
+    std::deque<QueuedDownload> _queue;
+    QSet<qint64> _cancelledIds;
+    bool _pumping = false;
+    bool _toolsInitialized = false;
+    bool _stopped = false;
+
+    // The chain of database writes: tickets are handed out in order and written in that order.
+    std::deque<std::pair<quint64, DownloadItem>> _pendingWrites;
+    QHash<quint64, std::exception_ptr> _writeFailures;  // failed writes someone waits for
+    QSet<quint64> _awaitedTickets;
+    quint64 _nextTicket = 1;
+    quint64 _writtenTicket = 0;
+    bool _draining = false;
+};
