@@ -89,6 +89,7 @@ TEST_F(Evaluate, CyclicAndSharedStructuresKeepTheirShape) {
     ASSERT_TRUE(cyclic.is<HostMapPtr>());
     EXPECT_EQ(cyclic[QStringLiteral("self")].get<HostMapPtr>()->get(), cyclic.get<HostMapPtr>()->get());
     EXPECT_EQ(cyclic.toText(), QStringLiteral("{name: loop, self: {...}}"));
+    (*cyclic.get<HostMapPtr>())->clear();  // host containers are shared: the holder breaks a cycle
 
     const HostValue shared = eval("var s = [1]; [s, s]").value;
     const HostList& items = **shared.get<HostListPtr>();

@@ -48,7 +48,7 @@ struct HostFailure {
 // What the binding hands to and takes from the application: null, boolean, integer, real, text,
 // bytes, list, map, script error, engine reference, deferred value, host function, other host
 // object, or a host failure. Lists and maps are shared, so that cyclic and shared structures keep
-// their shape across a conversion.
+// their shape across a conversion; whoever keeps a cyclic one breaks the cycle when done with it.
 class HostValue {
 public:
     using Data = std::variant<std::monostate, bool, std::int64_t, double, QString, QByteArray, HostListPtr, HostMapPtr,

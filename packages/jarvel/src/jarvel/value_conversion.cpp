@@ -119,7 +119,7 @@ HostValue arrayToHost(JSContext* context, JSValue* array, JsToHostCache& cache) 
             throw;
         }
         qjs::jsFreeAtom(context, atom);
-        list->push_back(convertAndRelease(context, element));
+        list->push_back(convertAndRelease(context, element, &cache));
     }
     return HostValue(list);
 }
@@ -145,8 +145,8 @@ HostValue objectToHostMap(JSContext* context, JSValue* object, JsToHostCache& ca
                 qjs::jsFreeValue(context, keyBox);
                 throw;
             }
-            HostValue key = convertAndRelease(context, keyBox);
-            HostValue value = convertAndRelease(context, valueBox);
+            HostValue key = convertAndRelease(context, keyBox, &cache);
+            HostValue value = convertAndRelease(context, valueBox, &cache);
             map->emplace_back(std::move(key), std::move(value));
             qjs::jsFreeAtom(context, atom);
         }
@@ -425,10 +425,10 @@ HostValue parseJSException(JSContext* context, JSValue* exception) {
     }
 }
 
-HostValue convertAndRelease(JSContext* context, JSValue* box) {
+HostValue convertAndRelease(JSContext* context, JSValue* box, JsToHostCache* cache) {
     HostValue value;
     try {
-        value = jsToQuelm(context, box);
+        value = jsToQuelm(context, box, cache);
     } catch (...) {
         qjs::jsFreeValue(context, box);
         throw;

@@ -37,6 +37,6 @@ JSValue* jsGetPropertyValue(JSContext* context, JSValue* object, const QString& 
 HostValue parseJSException(JSContext* context, JSValue* exception = nullptr);
 
 // Converts the box and releases it, also when the conversion fails.
-HostValue convertAndRelease(JSContext* context, JSValue* box);
+HostValue convertAndRelease(JSContext* context, JSValue* box, JsToHostCache* cache = nullptr);
 
 }  // namespace jarvel
