@@ -77,6 +77,15 @@ TEST_F(Evaluate, ScriptErrorsComeBackWithTheirStack) {
     EXPECT_EQ(value.get<JSError>()->message(), QStringLiteral("TypeError: as value"));
 }
 
+TEST_F(Evaluate, TextsEndAtANulCharacterOnTheirWayIn) {
+    EXPECT_EQ(eval(QStringLiteral("20 + 22") + QChar(0) + QStringLiteral("; throw new Error('never')")).text,
+              QStringLiteral("42"));
+    runtime->setupBridge(QStringLiteral("Nul"), [](const HostValue&) {
+        return HostValue(QStringLiteral("ab") + QChar(0) + QStringLiteral("cd"));
+    });
+    EXPECT_EQ(eval("sendMessage('Nul', '{}').length").text, QStringLiteral("2"));
+}
+
 TEST_F(Evaluate, ThrowingSomethingThatIsNotAnErrorIsAFailureOfTheCaller) {
     EXPECT_THROW(eval("throw 'plain text'"), JsTypeError);
     EXPECT_THROW(eval("throw {code: 1}"), JsTypeError);
