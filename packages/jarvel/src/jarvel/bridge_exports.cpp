@@ -13,17 +13,12 @@
 
 namespace jarvel::qjs {
 
-namespace {
-
-// A box of null from the bridge means it ran out of memory.
 JSValue* checked(JSValue* box) {
     if (!box) {
         throw std::bad_alloc();
     }
     return box;
 }
-
-}  // namespace
 
 std::uint32_t sizeOfJSValue() {
     static const std::uint32_t size = sizeOfJSValueExport();

@@ -120,6 +120,9 @@ QString jsToCString(JSContext* context, JSValue* value);
 JSValue* jsNewString(JSContext* context, const QString& text);
 void jsFreeValue(JSContext* context, JSValue* value, bool free = true);
 
+// The box, or std::bad_alloc when the bridge answered none (it ran out of memory).
+JSValue* checked(JSValue* box);
+
 // Frees a box whose reference has already passed elsewhere (to a property, or to the engine as a
 // call's result): its content is replaced by undefined first, so no reference is released.
 void releaseBoxMemory(JSContext* context, JSValue* box);

@@ -16,12 +16,7 @@ constexpr std::int32_t kPlainPropertyFlags = 7;
 // Every kind of own property key, with the enumerable flag filled in.
 constexpr std::int32_t kAllPropertyNames = -1;
 
-JSValue* checked(JSValue* box) {
-    if (!box) {
-        throw std::bad_alloc();
-    }
-    return box;
-}
+using qjs::checked;
 
 // Drops the error a failed engine query left pending, so that it cannot surface later.
 void clearPendingException(JSContext* context) {
