@@ -1,6 +1,7 @@
 #include "services/downloader/download_error_mapper.h"
 
 #include "services/downloader/engine_exceptions.h"
+#include "services/logger/app_logger.h"
 
 #include <array>
 
@@ -150,21 +151,13 @@ FriendlyDownloadError DownloadErrorMapper::fromText(const QString& text) {
     return unexpectedError();
 }
 
+// The text form is the log's: an exception's message, "unknown error" for anything else.
 QString DownloadErrorMapper::rawText(const std::exception& error) {
-    return QString::fromUtf8(error.what());
+    return AppLogger::describe(error);
 }
 
 QString DownloadErrorMapper::rawText(const std::exception_ptr& error) {
-    try {
-        if (error) {
-            std::rethrow_exception(error);
-        }
-    } catch (const std::exception& e) {
-        return rawText(e);
-    } catch (...) {
-        return QStringLiteral("unknown error");
-    }
-    return {};
+    return AppLogger::describe(error);
 }
 
 bool DownloadErrorMapper::isYouTubeAuthenticationError(const std::exception& error) {

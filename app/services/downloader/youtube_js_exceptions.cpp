@@ -1,23 +1,8 @@
 #include "services/downloader/youtube_js_exceptions.h"
 
+#include "services/logger/app_logger.h"
+
 #include <QRegularExpression>
-
-namespace {
-
-QString textOf(const std::exception_ptr& error) {
-    try {
-        if (error) {
-            std::rethrow_exception(error);
-        }
-    } catch (const std::exception& e) {
-        return QString::fromUtf8(e.what());
-    } catch (...) {
-        return QStringLiteral("unknown error");
-    }
-    return {};
-}
-
-}  // namespace
 
 YoutubeFallbackExhaustedException::YoutubeFallbackExhaustedException(std::exception_ptr cause)
     : std::runtime_error(
@@ -29,7 +14,7 @@ YoutubeFallbackExhaustedException::YoutubeFallbackExhaustedException(std::except
 QString youtubeJsSafeError(const std::exception_ptr& error) {
     static const QRegularExpression link(QStringLiteral(R"(https://[^\s\]\[<>'"]+)"),
                                          QRegularExpression::CaseInsensitiveOption);
-    QString text = textOf(error).trimmed();
+    QString text = AppLogger::describe(error).trimmed();
     text.replace(link, QStringLiteral("[redacted URL]"));
     if (text.size() > 500) {
         text = text.left(500) + QStringLiteral("\u2026");
