@@ -21,12 +21,12 @@ public:
     bool pending() const { return static_cast<bool>(*_slot); }
 
     QCoro::Task<T> join(std::function<QCoro::Task<T>()> start) {
-        if (!*_slot) {
-            auto state = std::make_shared<State>();
+        std::shared_ptr<State> state = *_slot;
+        if (!state) {
+            state = std::make_shared<State>();
             *_slot = state;
-            drive(_slot, state, start());
+            drive(_slot, state, start());  // may already have ended here
         }
-        const std::shared_ptr<State> state = *_slot;
         while (!state->done) {
             co_await firstSignal(&state->signal, &RunSignal::fired, std::chrono::milliseconds(-1));
         }
