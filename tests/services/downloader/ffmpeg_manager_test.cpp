@@ -3,7 +3,7 @@
 #include "support/temp_app_data.h"
 #include "support/test_http_server.h"
 #include "fake_tools.h"
-#include "zip_builder.h"
+#include "support/zip_builder.h"
 
 #include <QDir>
 #include <QFile>

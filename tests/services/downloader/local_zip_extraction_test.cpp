@@ -3,7 +3,7 @@
 #include "shared/utils/app_errors.h"
 #include "support/await.h"
 #include "support/temp_app_data.h"
-#include "zip_builder.h"
+#include "support/zip_builder.h"
 
 #include <QDir>
 #include <QFile>

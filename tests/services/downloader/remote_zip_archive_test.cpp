@@ -5,7 +5,7 @@
 #include "support/await.h"
 #include "support/temp_app_data.h"
 #include "support/test_http_server.h"
-#include "zip_builder.h"
+#include "support/zip_builder.h"
 
 #include <QFile>
 #include <QNetworkAccessManager>
