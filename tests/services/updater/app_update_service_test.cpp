@@ -188,7 +188,7 @@ TEST_F(AppUpdateServiceTest, WithoutALengthProgressWaitsForTheEnd) {
     const QByteArray content = QByteArray(200000, 'q');
     HttpResponse package;
     package.body = content;
-    package.sendContentLength = false;
+    package.omitContentLength = true;
     package.chunkDelayMs = 1;
     server.serve(kPackage, package);
     AppRelease unsized = release(content, sha256(content));
