@@ -245,7 +245,9 @@ TEST_F(AppUpdateNotifierTest, AStalledDownloadEndsAndFreesTheHolder) {
     await(holder->checkForUpdates(true), 10s);
     EXPECT_EQ(holder->state().stage, Stage::error);
     EXPECT_EQ(holder->state().message, QStringLiteral("Could not reach GitHub. Check the connection and try again."));
-    publish("v1.2.5");
+    HttpResponse whole;
+    whole.body = QByteArray(1000, 'x');
+    server.serve(kPackage, whole);
     await(holder->downloadUpdate());  // not refused as busy
     EXPECT_EQ(holder->state().stage, Stage::ready);
 }
