@@ -138,18 +138,9 @@ QCoro::Task<std::optional<YtDlpManager::ReleaseInfo>> YtDlpManager::_getRelease(
 }
 
 QCoro::Task<YtDlpManager::ReleaseInfo> YtDlpManager::fetchRelease(QString channel) {
-    QNetworkAccessManager client;
-    const QNetworkRequest request =
-        GitHubRequest::make(GitHubRequest::endpoint(_settings.githubApi, feedPath(channel)), kUserAgent);
-    const HttpStream::Whole response = co_await HttpStream::fetch(client, request, _settings.feedTimeout);
-    if (response.status != 200) {
-        throw HttpError(QStringLiteral("GitHub returned HTTP %1").arg(response.status));
-    }
-    const Json body = Json::parse(response.body.constData(), response.body.constData() + response.body.size(),
-                                  nullptr, false);
-    if (!body.is_object()) {
-        throw FormatError(QStringLiteral("GitHub returned an invalid release document"));
-    }
+    const Json body = co_await GitHubRequest::fetchObject(
+        GitHubRequest::endpoint(_settings.githubApi, feedPath(channel)), kUserAgent, _settings.feedTimeout,
+        [](int status) { return QStringLiteral("GitHub returned HTTP %1").arg(status); });
     const QString assetName = releaseAssetName();
     const Json* asset = nullptr;
     if (const auto assets = body.find("assets"); assets != body.end() && assets->is_array()) {

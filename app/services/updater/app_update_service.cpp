@@ -89,17 +89,9 @@ QCoro::Task<QString> AppUpdateService::currentVersion() {
 }
 
 QCoro::Task<std::optional<AppRelease>> AppUpdateService::checkForUpdate() {
-    QNetworkAccessManager client;
-    const QNetworkRequest request = GitHubRequest::make(_settings.feedUrl, kUserAgent);
-    const HttpStream::Whole response = co_await HttpStream::fetch(client, request, _settings.feedTimeout);
-    if (response.status != 200) {
-        throw HttpError(QStringLiteral("GitHub release check failed (%1).").arg(response.status));
-    }
-    const Json body = Json::parse(response.body.constData(), response.body.constData() + response.body.size(),
-                                  nullptr, false);
-    if (!body.is_object()) {
-        throw FormatError(QStringLiteral("The release feed did not answer with a release document."));
-    }
+    const Json body = co_await GitHubRequest::fetchObject(
+        _settings.feedUrl, kUserAgent, _settings.feedTimeout,
+        [](int status) { return QStringLiteral("GitHub release check failed (%1).").arg(status); });
     const QString tag = textField(body, "tag_name").trimmed();
     QString version = tag;
     if (version.startsWith(QLatin1Char('v')) || version.startsWith(QLatin1Char('V'))) {

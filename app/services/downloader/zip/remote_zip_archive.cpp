@@ -140,14 +140,8 @@ QCoro::Task<QByteArray> RemoteZipArchive::_readRange(qint64 start, qint64 end) {
 }
 
 QCoro::Task<QByteArray> RemoteZipArchive::_collectBytes(HttpStream& stream) {
-    QByteArray bytes;
-    for (;;) {
-        const auto chunk = co_await nextChunk(stream);
-        if (!chunk) {
-            break;
-        }
-        bytes += *chunk;
-    }
+    const QByteArray bytes = co_await stream.readAll(_streamIdleTimeout);
+    _bytesTransferred += bytes.size();
     co_return bytes;
 }
 
