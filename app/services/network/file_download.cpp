@@ -30,8 +30,11 @@ QCoro::Task<qint64> streamBodyToFile(HttpStream& stream, const QString& path, st
         throw FileSystemError(QStringLiteral("Cannot write the download: ") + file.errorString(), path);
     }
     file.close();
+    // A length only counts for the bytes as sent: a body the network layer decoded on its way in
+    // has another size.
+    const QByteArray encoding = stream.header("content-encoding").trimmed().toLower();
     const qint64 announced = stream.contentLength();
-    if (announced >= 0 && received != announced) {
+    if (announced >= 0 && (encoding.isEmpty() || encoding == "identity") && received != announced) {
         throw HttpError(QStringLiteral("The download ended after %1 of %2 bytes").arg(received).arg(announced),
                         stream.url().toDisplayString(QUrl::RemoveUserInfo));
     }
