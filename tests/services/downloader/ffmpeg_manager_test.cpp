@@ -3,6 +3,7 @@
 #include "support/temp_app_data.h"
 #include "support/test_http_server.h"
 #include "fake_tools.h"
+#include "log_capture.h"
 #include "support/zip_builder.h"
 
 #include <QDir>
@@ -228,6 +229,24 @@ TEST_F(FFmpegManagerTest, FailedUpdatesKeepTheInstalledPair) {
             << c.name;
         // An unreadable version text stops the update before the archive is touched.
         EXPECT_EQ(server.requestCount(kArchive) > 0, c.reachesArchive) << c.name;
+    }
+}
+
+TEST_F(FFmpegManagerTest, LogsInstallsAndRefusals) {
+    LogCapture log;
+    shipBundled({{.name = "ffmpeg", .content = fakeFfmpeg("7.0")}, {.name = "ffprobe", .content = fakeFfprobe("6.1")}});
+    FFmpegManager manager(settings);
+    EXPECT_FALSE(await(manager.ensureBundledBootstrapReady()));
+    shipBundledPair("6.1");
+    EXPECT_TRUE(await(manager.ensureBundledBootstrapReady()));
+    publish("7.1", "7.1");
+    EXPECT_TRUE(await(manager.downloadAndInstall({}, {})));
+    const QStringList lines = log.lines();
+    for (const char* expected :
+         {"Failed to install bundled FFmpeg tools | FFmpeg and FFprobe versions do not match",
+          "Installed bundled FFmpeg 6.1 without a download", "Latest FFmpeg version: 7.1",
+          "Validated installed FFmpeg 7.1", "Installed FFmpeg 7.1 after transferring only ffmpeg and ffprobe"}) {
+        EXPECT_TRUE(lines.contains(QString::fromUtf8(expected))) << expected;
     }
 }
 

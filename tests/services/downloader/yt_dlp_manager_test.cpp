@@ -5,6 +5,7 @@
 #include "support/temp_app_data.h"
 #include "support/test_http_server.h"
 #include "fake_tools.h"
+#include "log_capture.h"
 
 #include <QDir>
 #include <QFile>
@@ -194,6 +195,24 @@ TEST_F(YtDlpManagerTest, UnverifiableOrCorruptDownloadsLeaveTheInstalledCopy) {
         EXPECT_FALSE(QFile::exists(managedPath() + ".download"));
     }
     EXPECT_EQ(server.requestCount("/download/2025.09.09"), 1);  // only the checkable one was fetched
+}
+
+TEST_F(YtDlpManagerTest, LogsWhatItInstallsAndWhyItCouldNot) {
+    LogCapture log;
+    YtDlpManager manager(settings);
+    EXPECT_FALSE(await(manager.ensureBundledBootstrapReady()));
+    server.serve(kNightlyFeed.toUtf8(), HttpResponse::withStatus(503));
+    EXPECT_FALSE(await(manager.downloadAndInstall("beta", {}, {})));
+    publish(kStableFeed, "2025.07.07", "2025.07.07");
+    EXPECT_TRUE(await(manager.downloadAndInstall("stable", {}, {})));
+    const QStringList lines = log.lines();
+    const auto has = [&](const QString& start) {
+        return std::any_of(lines.begin(), lines.end(), [&](const QString& line) { return line.startsWith(start); });
+    };
+    EXPECT_TRUE(has("Could not install bundled yt-dlp | The bundled yt-dlp executable is missing, path = '"));
+    EXPECT_TRUE(has("Could not query the nightly yt-dlp channel: GitHub returned HTTP 503"));
+    EXPECT_TRUE(has("Could not install yt-dlp | Release information is unavailable"));
+    EXPECT_TRUE(has("Installed yt-dlp 2025.07.07 from stable"));
 }
 
 TEST_F(YtDlpManagerTest, ReadinessComparesTheInstalledVersionWithTheChannel) {
