@@ -362,9 +362,12 @@ QCoro::Task<bool> FFmpegManager::ensureFFmpegReady(Progress onProgress, Status o
         }
         co_return true;
     }
-    const bool downloaded = co_await downloadAndInstall(onProgress, onStatus);
-    if (downloaded) {
-        co_return true;
+    // Without a build site for this platform there is nothing to download from.
+    if (!_settings.buildSite.isEmpty()) {
+        const bool downloaded = co_await downloadAndInstall(onProgress, onStatus);
+        if (downloaded) {
+            co_return true;
+        }
     }
     const bool system = co_await useSystemTools(onProgress, onStatus);
     co_return system;
