@@ -6,6 +6,16 @@
 
 #include <qcoro/qcoroprocess.h>
 
+QCoro::Task<bool> startProcess(QProcess& process) {
+    process.start(QIODevice::ReadOnly);
+    // A start failure is reported either at once or by the error signal; the short waits keep
+    // the latter from waiting for the whole start time-out.
+    while (process.state() == QProcess::Starting) {
+        co_await qCoro(process).waitForStarted(std::chrono::milliseconds(50));
+    }
+    co_return process.state() == QProcess::Running;
+}
+
 QCoro::Task<bool> waitForProcessEnd(QProcess& process, std::optional<std::chrono::milliseconds> limit) {
     // QCoro needs a finite wait; a wait without limit goes on in long slices until the end.
     constexpr std::chrono::hours slice{24};
@@ -26,8 +36,7 @@ QCoro::Task<CollectedOutput> runCollected(QString program, QStringList arguments
     if (environment) {
         process.setProcessEnvironment(*environment);
     }
-    const bool started = co_await qCoro(process).start(QIODevice::ReadOnly);
-    if (!started) {
+    if (!co_await startProcess(process)) {
         throw PlainException(program + QStringLiteral(" could not be started: ") + process.errorString());
     }
     if (!co_await waitForProcessEnd(process, limit)) {

@@ -18,6 +18,10 @@ struct CollectedOutput {
     QString standardError;
 };
 
+// Starts `process` (set up by the caller) and answers whether it runs. A program that cannot be
+// started answers false at once instead of after a start time-out.
+QCoro::Task<bool> startProcess(QProcess& process);
+
 // Waits until the started `process` ends, or `limit` passes (none: no limit). Answers whether
 // it ended.
 QCoro::Task<bool> waitForProcessEnd(QProcess& process, std::optional<std::chrono::milliseconds> limit);

@@ -125,7 +125,8 @@ QCoro::Task<> DownloadsNotifier::loadDownloads() {
     _loadState = LoadState::loading;
     emit changed();
     try {
-        _publish(co_await database().getAllDownloads());
+        QList<DownloadItem> rows = co_await database().getAllDownloads();
+        _publish(std::move(rows));
         co_return;
     } catch (const std::exception& error) {
         _items.clear();
@@ -260,7 +261,8 @@ QCoro::Task<> DownloadsNotifier::_runTurn(QueuedDownload entry) {
     failed.status = DownloadStatus::failed;
     failed.errorMessage = DownloadErrorMapper::from(failure).displayText();
     failed.clearCurrentPhase = true;
-    co_await _updateInOrder(latest->copyWith(failed));
+    const DownloadItem failedItem = latest->copyWith(failed);
+    co_await _updateInOrder(failedItem);
 }
 
 void DownloadsNotifier::_acceptServiceUpdate(const DownloadItem& update) {
@@ -277,7 +279,8 @@ QCoro::Task<bool> DownloadsNotifier::_restoreCancellationIfNeeded(std::optional<
     }
     const std::optional<DownloadItem> current = _findById(id);
     if (current && current->status() != DownloadStatus::cancelled) {
-        co_await _updateInOrder(cancelledCopy(*current));
+        const DownloadItem cancelled = cancelledCopy(*current);
+        co_await _updateInOrder(cancelled);
     }
     co_return true;
 }
@@ -294,7 +297,8 @@ QCoro::Task<> DownloadsNotifier::cancelDownload(DownloadItem item) {
         co_await _runner.cancelDownload(id);
     }
     // Behind every progress write already chained, so none of them lands after it.
-    co_await _updateInOrder(cancelledCopy(item));
+    const DownloadItem cancelled = cancelledCopy(item);
+    co_await _updateInOrder(cancelled);
 }
 
 QCoro::Task<> DownloadsNotifier::retryDownload(DownloadItem item, YtDlpSettings settings) {
