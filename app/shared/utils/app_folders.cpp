@@ -59,4 +59,21 @@ std::optional<QString> documentsFolder() {
     return standardFolder(QStandardPaths::DocumentsLocation);
 }
 
+std::optional<QString> applicationCacheFolder() {
+#ifdef _WIN32
+    const QString base = qEnvironmentVariable("LOCALAPPDATA");
+#else
+    QString base = qEnvironmentVariable("XDG_CACHE_HOME");
+    if (base.isEmpty() && !qEnvironmentVariableIsEmpty("HOME")) {
+        base = qEnvironmentVariable("HOME") + QStringLiteral("/.cache");
+    }
+#endif
+    if (base.isEmpty()) {
+        return std::nullopt;
+    }
+    return QDir(QDir::cleanPath(QDir::fromNativeSeparators(base)))
+        .filePath(QString::fromUtf8(AppBuildInfo::kCompanyName) + QLatin1Char('/') +
+                  QString::fromUtf8(AppBuildInfo::kProductName));
+}
+
 }  // namespace AppFolders

@@ -31,4 +31,9 @@ QString applicationSupportFolder();
 std::optional<QString> downloadsFolder();
 std::optional<QString> documentsFolder();
 
+// The application cache folder: the local application-data folder (LOCALAPPDATA on Windows, the
+// XDG cache folder elsewhere), the company name and the product name; none when the environment
+// names no such folder.
+std::optional<QString> applicationCacheFolder();
+
 }  // namespace AppFolders

@@ -1,47 +1,63 @@
 #pragma once
 
 #include "services/logger/app_logger.h"
-#include "services/storage/storage_service.h"
 #include "support/await.h"
 #include "support/temp_app_data.h"
 
+#include <QDir>
+#include <QFile>
+#include <QStringList>
+
 #include <gtest/gtest.h>
 
-#include <memory>
-
-// Fresh user folders, a log at level trace to read records back from, and an opened preference
-// store; everything is put back afterwards.
-class StorageFixture : public ::testing::Test {
+// A fresh data folder and an open log at the finest level for each storage test, so tests can
+// look at the files and at what was reported.
+class StorageTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        _appData = std::make_unique<TempAppData>();
-        test_support::await(AppLogger::initialize());
+        _level = AppLogger::currentLevel();
         AppLogger::setCurrentLevel(LogLevel::trace);
+        test_support::await(AppLogger::initialize());
     }
 
     void TearDown() override {
-        StorageService::setStore(nullptr);
         AppLogger::close();
-        AppLogger::setCurrentLevel(LogLevel::warning);
-        _appData.reset();
+        AppLogger::setCurrentLevel(_level);
     }
 
-    // Messages of the log records written so far, in order.
-    QStringList logMessages() {
-        QStringList result;
+    // The messages logged at `level` so far, in order.
+    QStringList logged(LogLevel level) {
+        AppLogger::flush();
+        QStringList messages;
         for (const AppLogEntry& entry : test_support::await(AppLogger::getLogEntries())) {
-            result << entry.message();
+            if (entry.level() == level) {
+                messages << entry.message();
+            }
         }
-        return result;
+        return messages;
     }
 
-    // Opens the store; its start-up sets the log level from the store, so trace is put back.
-    void openStore() {
-        test_support::await(StorageService::initialize());
-        AppLogger::setCurrentLevel(LogLevel::trace);
+    QString dataFolder() const { return QDir(data.appData()).filePath(QStringLiteral("KovraDownloader")); }
+
+    static QByteArray contentOf(const QString& path) {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }
 
-    StorageService& storage() { return StorageService::instance(); }
+    static void writeFile(const QString& path, const QByteArray& bytes) {
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
 
-    std::unique_ptr<TempAppData> _appData;
+    // The files of the data folder whose names start with `prefix`.
+    QStringList filesStartingWith(const QString& prefix) const {
+        return QDir(dataFolder()).entryList({prefix + QLatin1Char('*')}, QDir::Files, QDir::Name);
+    }
+
+    TempAppData data;
+
+private:
+    LogLevel _level = LogLevel::warning;
 };
