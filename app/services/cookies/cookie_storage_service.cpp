@@ -132,7 +132,8 @@ QCoro::Task<> CookieStorageService::loadCookies() {
             if (!isSafeId(id)) {
                 continue;
             }
-            std::optional<QString> content = co_await store().read(storeKey(id));
+            const QString key = storeKey(id);
+            std::optional<QString> content = co_await store().read(key);
             // Earlier versions kept the cookie text in the index itself; it moves to the
             // protected store and leaves the index at the next save.
             const auto legacy = entry.find("content");
@@ -140,7 +141,7 @@ QCoro::Task<> CookieStorageService::loadCookies() {
                 carriedLegacyContent = true;
                 if (!content || content->isEmpty()) {
                     content = QString::fromStdString(legacy->get<std::string>());
-                    co_await store().write(storeKey(id), *content);
+                    co_await store().write(key, *content);
                 }
             }
             if (content && !content->isEmpty()) {
@@ -219,7 +220,8 @@ QCoro::Task<> CookieStorageService::addCookie(const CookieItem& cookie) {
     if (!isSafeId(cookie.id())) {
         throw InvalidArgumentError(QStringLiteral("id"), QStringLiteral("Invalid account ID"), cookie.id());
     }
-    co_await store().write(storeKey(cookie.id()), cookie.content());
+    const QString key = storeKey(cookie.id());
+    co_await store().write(key, cookie.content());
     _cookies.append(cookie);
     _selectedId = cookie.id();
     saveCookies();
@@ -234,7 +236,8 @@ QCoro::Task<> CookieStorageService::updateCookie(const CookieItem& cookie) {
         co_return;
     }
     const qsizetype index = found - _cookies.cbegin();
-    co_await store().write(storeKey(cookie.id()), cookie.content());
+    const QString key = storeKey(cookie.id());
+    co_await store().write(key, cookie.content());
     _cookies[index] = cookie;
     saveCookies();
     AppLogger::info(QStringLiteral("Updated cookie: ") + cookie.name());
@@ -242,7 +245,8 @@ QCoro::Task<> CookieStorageService::updateCookie(const CookieItem& cookie) {
 
 QCoro::Task<> CookieStorageService::deleteCookie(const QString& id) {
     co_await requireReadableIndex();
-    co_await store().remove(storeKey(id));
+    const QString key = storeKey(id);
+    co_await store().remove(key);
     _cookies.removeIf([&](const CookieItem& c) { return c.id() == id; });
     if (_selectedId == id) {
         _selectedId.reset();

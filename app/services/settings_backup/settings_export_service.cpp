@@ -97,7 +97,8 @@ FileDialogs& SettingsExportService::dialogs() const {
 }
 
 QCoro::Task<std::optional<QString>> SettingsExportService::exportSettings() {
-    co_return co_await loggingFailure(QStringLiteral("Failed to export settings"), writeBackup());
+    const QString failureMessage = QStringLiteral("Failed to export settings");
+    co_return co_await loggingFailure(failureMessage, writeBackup());
 }
 
 QCoro::Task<std::optional<QString>> SettingsExportService::writeBackup() {
@@ -110,8 +111,9 @@ QCoro::Task<std::optional<QString>> SettingsExportService::writeBackup() {
                                       StorageService::instance().exportValues(), presets.getCustomPresets());
     const QByteArray bytes = QByteArray::fromStdString(document.dump(2));
     const QStringList extensions{QStringLiteral("json")};
-    const std::optional<QString> path = co_await dialogs().save(
-        QStringLiteral("Export Tavrane settings"), SettingsBackupDocument::suggestedFileName(), extensions, bytes);
+    const QString title = QStringLiteral("Export Tavrane settings");
+    const QString name = SettingsBackupDocument::suggestedFileName();
+    const std::optional<QString> path = co_await dialogs().save(title, name, extensions, bytes);
     if (path) {
         AppLogger::info(QStringLiteral("Settings backup exported"), *path);
     }
@@ -119,14 +121,16 @@ QCoro::Task<std::optional<QString>> SettingsExportService::writeBackup() {
 }
 
 QCoro::Task<std::optional<SettingsImportResult>> SettingsExportService::importSettings() {
-    co_return co_await loggingFailure(QStringLiteral("Failed to import settings"), readBackup());
+    const QString failureMessage = QStringLiteral("Failed to import settings");
+    co_return co_await loggingFailure(failureMessage, readBackup());
 }
 
 QCoro::Task<std::optional<SettingsImportResult>> SettingsExportService::readBackup() {
     PresetsStorageService& presets = PresetsStorageService::instance();
     co_await presets.initialize();
     const QStringList extensions{QStringLiteral("json")};
-    const std::optional<QString> path = co_await dialogs().open(QStringLiteral("Import Tavrane settings"), extensions);
+    const QString title = QStringLiteral("Import Tavrane settings");
+    const std::optional<QString> path = co_await dialogs().open(title, extensions);
     if (!path) {
         co_return std::nullopt;
     }
@@ -194,7 +198,8 @@ QCoro::Task<std::optional<SettingsImportResult>> SettingsExportService::readBack
 }
 
 QCoro::Task<std::optional<QString>> SettingsExportService::exportLogs() {
-    co_return co_await loggingFailure(QStringLiteral("Failed to export logs"), writeLogCopy());
+    const QString failureMessage = QStringLiteral("Failed to export logs");
+    co_return co_await loggingFailure(failureMessage, writeLogCopy());
 }
 
 QCoro::Task<std::optional<QString>> SettingsExportService::writeLogCopy() {
@@ -210,7 +215,8 @@ QCoro::Task<std::optional<QString>> SettingsExportService::writeLogCopy() {
     const QByteArray bytes = file.readAll();
     const QString name = QStringLiteral("tavrane-logs-%1.txt").arg(QDateTime::currentMSecsSinceEpoch());
     const QStringList extensions{QStringLiteral("txt")};
-    co_return co_await dialogs().save(QStringLiteral("Export Tavrane logs"), name, extensions, bytes);
+    const QString title = QStringLiteral("Export Tavrane logs");
+    co_return co_await dialogs().save(title, name, extensions, bytes);
 }
 
 QCoro::Task<> SettingsExportService::openConfigFolder() {

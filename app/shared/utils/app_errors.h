@@ -35,3 +35,19 @@ class FormatError : public std::runtime_error {
 public:
     explicit FormatError(const QString& message) : std::runtime_error(message.toStdString()) {}
 };
+
+// A file or folder that could not be changed; names the path.
+class FileSystemError : public std::runtime_error {
+public:
+    FileSystemError(const QString& message, const QString& path)
+        : std::runtime_error((message + QStringLiteral(", path = '") + path + QLatin1Char('\'')).toStdString()),
+          _message(message),
+          _path(path) {}
+
+    const QString& message() const { return _message; }
+    const QString& path() const { return _path; }
+
+private:
+    QString _message;
+    QString _path;
+};
