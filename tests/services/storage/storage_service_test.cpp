@@ -1,5 +1,5 @@
 #include "services/storage/preference_keys.h"
-#include "preference_fixture.h"
+#include "preference_store_fixture.h"
 
 #include <QDir>
 #include <QFile>
@@ -24,7 +24,7 @@ void writeStoreFile(const ordered_json& document) {
 
 }  // namespace
 
-class StorageServiceTest : public PreferenceFixture {};
+class StorageServiceTest : public StorageFixture {};
 
 TEST_F(StorageServiceTest, KeyTableHoldsEveryKeyWithItsKindDefaultAndBackupOrder) {
     EXPECT_EQ(PreferenceKeys::all().size(), 29u);

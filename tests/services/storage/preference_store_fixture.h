@@ -11,7 +11,7 @@
 
 // Fresh user folders, a log at level trace to read records back from, and an opened preference
 // store; everything is put back afterwards.
-class PreferenceFixture : public ::testing::Test {
+class StorageFixture : public ::testing::Test {
 protected:
     void SetUp() override {
         _appData = std::make_unique<TempAppData>();
