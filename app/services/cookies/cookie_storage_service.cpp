@@ -103,7 +103,7 @@ QCoro::Task<> CookieStorageService::loadCookies() {
     try {
         QFile file(require(_cookiesIndexFile));
         if (!file.exists()) {
-            _indexUnreadable = false;
+            _indexLoaded = true;
             co_return;
         }
         if (!file.open(QIODevice::ReadOnly)) {
@@ -160,7 +160,7 @@ QCoro::Task<> CookieStorageService::loadCookies() {
                 _selectedId = id;
             }
         }
-        _indexUnreadable = false;
+        _indexLoaded = true;
         if (carriedLegacyContent || _cookies.size() < qsizetype(entries.size())) {
             saveCookies();
         }
@@ -169,14 +169,14 @@ QCoro::Task<> CookieStorageService::loadCookies() {
         AppLogger::error(QStringLiteral("Failed to load cookies"), AppLogger::describe(e));
         _cookies.clear();
         _selectedId.reset();
-        _indexUnreadable = true;
+        _indexLoaded = false;
     }
 }
 
 void CookieStorageService::saveCookies() {
     try {
-        if (_indexUnreadable) {
-            throw StateError(QStringLiteral("The account index could not be read; it is left as it is"));
+        if (!_indexLoaded) {
+            throw StateError(QStringLiteral("The account index has not been read; it is left as it is"));
         }
         ordered_json entries = ordered_json::array();
         for (const CookieItem& cookie : _cookies) {
@@ -199,11 +199,11 @@ void CookieStorageService::saveCookies() {
 }
 
 QCoro::Task<> CookieStorageService::requireReadableIndex() {
-    if (!_indexUnreadable) {
+    if (_indexLoaded) {
         co_return;
     }
     co_await loadCookies();
-    if (_indexUnreadable) {
+    if (!_indexLoaded) {
         throw StateError(QStringLiteral("The saved YouTube accounts could not be read, so they were left unchanged."));
     }
 }
@@ -274,7 +274,7 @@ QCoro::Task<> CookieStorageService::clearAll() {
     _cookies.clear();
     _selectedId.reset();
     // Everything goes, so an index that could not be read may be replaced now.
-    _indexUnreadable = false;
+    _indexLoaded = true;
     if (_materializedDir && QFileInfo(*_materializedDir).isDir() && !QFileInfo(*_materializedDir).isSymLink()) {
         if (!QDir(*_materializedDir).removeRecursively()) {
             throw std::runtime_error(("Cannot empty " + *_materializedDir).toStdString());

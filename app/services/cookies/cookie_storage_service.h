@@ -53,8 +53,9 @@ private:
     static QString storeKey(const QString& id);
     QCoro::Task<> loadCookies();
     void saveCookies();
-    // Changes are refused while the index could not be read: saving then would drop the accounts
-    // it holds. A read that works now (a keyring unlocked meanwhile) lifts the refusal.
+    // Changes wait until the index has been read: saving before would drop the accounts it holds.
+    // An index not read yet (or whose read failed) is read again first; a read that works now (a
+    // keyring unlocked meanwhile) lets the change go ahead, one that fails refuses it.
     QCoro::Task<> requireReadableIndex();
     const QString& require(const std::optional<QString>& location) const;
 
@@ -64,5 +65,5 @@ private:
     std::optional<QString> _cookiesDir;
     std::optional<QString> _cookiesIndexFile;
     std::optional<QString> _materializedDir;
-    bool _indexUnreadable = false;
+    bool _indexLoaded = false;
 };

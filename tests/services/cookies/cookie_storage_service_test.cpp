@@ -180,9 +180,16 @@ TEST_F(CookieStorageServiceTest, EachRunGetsItsOwnPrivateCookieFile) {
 TEST_F(CookieStorageServiceTest, RefusesATemporaryFolderThatIsALink) {
     QDir().mkpath(_appData.path("elsewhere"));
     ASSERT_TRUE(QFile::link(_appData.path("elsewhere"), tempFolder()));
+    await(_protected->write("youtube_cookie_a", "A text"));
+    writeIndex(R"({"cookies":[{"id":"a","name":"A"}],"selectedCookieId":"a"})");
     await(_service->initialize());
     EXPECT_TRUE(logMessages().contains("Failed to initialize cookie storage"));
     EXPECT_TRUE(QFileInfo(tempFolder()).isSymLink());
+    EXPECT_TRUE(QDir(_appData.path("elsewhere")).isEmpty());
+    // The index was never loaded; a change reads it first and so keeps the stored account.
+    await(_service->addCookie(account("b")));
+    EXPECT_EQ(readIndex()["cookies"].size(), 2u);
+    EXPECT_THROW(await(_service->materializeSelectedCookieForUrl("https://youtu.be/x")), std::runtime_error);
     EXPECT_TRUE(QDir(_appData.path("elsewhere")).isEmpty());
 }
 
@@ -202,8 +209,7 @@ TEST_F(CookieStorageServiceTest, ClearAllLeavesNothingBehind) {
 
 TEST_F(CookieStorageServiceTest, OperationsBeforeInitializeFail) {
     // Without a selection there is nothing to write, so no location is needed.
-    EXPECT_EQ(_service->getSelectedCookie(), std::nullopt);
-    await(_service->addCookie(account("a")));
-    EXPECT_TRUE(logMessages().contains("Failed to save cookies"));
-    EXPECT_THROW(await(_service->materializeSelectedCookieForUrl("https://youtu.be/x")), StateError);
+    EXPECT_EQ(await(_service->materializeSelectedCookieForUrl("https://youtu.be/x")), std::nullopt);
+    EXPECT_THROW(await(_service->addCookie(account("a"))), StateError);
+    EXPECT_EQ(await(_protected->read("youtube_cookie_a")), std::nullopt);
 }
