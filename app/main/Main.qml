@@ -1,4 +1,5 @@
 import QtQuick
+import Tavrane.App
 
 Window {
     id: window
@@ -8,4 +9,9 @@ Window {
     minimumWidth: 360
     minimumHeight: 600
     visible: true
+
+    // The relaunch after an application reset ends this run through here.
+    DesktopQuitRoutine {
+        window: window
+    }
 }

@@ -1,53 +1,87 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <stdexcept>
-#include <string>
 
-// The kinds of failure the application reports to its screens; their text is what is shown.
-
-// An operation that the present state does not allow.
-class StateError : public std::runtime_error {
+// The kinds of failure the application's services raise. Callers that turn failures into user
+// texts tell them apart by type; every kind renders as its bare message (plus the path or link
+// it concerns, where it carries one).
+class AppError : public std::runtime_error {
 public:
-    explicit StateError(const QString& message) : std::runtime_error(message.toStdString()) {}
+    explicit AppError(const QString& message);
+    QString message() const { return _message; }
+
+private:
+    QString _message;
+};
+
+// The operation cannot go on in the current state (missing asset, mismatching tools, ...).
+class StateError : public AppError {
+public:
+    using AppError::AppError;
+};
+
+// Data read from a file or a peer is not in the expected form or fails its check.
+class FormatError : public AppError {
+public:
+    using AppError::AppError;
+};
+
+// The HTTP peer answered, but not as required (status, headers, length).
+class HttpError : public AppError {
+public:
+    explicit HttpError(const QString& message, const QString& url = {});
+    QString url() const { return _url; }
+
+private:
+    QString _url;
+};
+
+// No connection could be made or it broke off (refused, unknown host, reset).
+class ConnectionError : public AppError {
+public:
+    using AppError::AppError;
+};
+
+// A wait for a peer or a child process passed its limit.
+class TimeoutError : public AppError {
+public:
+    using AppError::AppError;
+};
+
+// A file or folder could not be read, written, moved or found.
+class FileSystemError : public AppError {
+public:
+    explicit FileSystemError(const QString& message, const QString& path = {});
+    QString path() const { return _path; }
+
+private:
+    QString _path;
+};
+
+// A child process could not be started or ended with a failure.
+class ProcessError : public AppError {
+public:
+    ProcessError(const QString& message, const QString& program, const QStringList& arguments = {});
+    QString program() const { return _program; }
+
+private:
+    QString _program;
 };
 
 // An argument that breaks a rule; names the argument and the value it had.
-class InvalidArgumentError : public std::invalid_argument {
+class InvalidArgumentError : public AppError {
 public:
-    InvalidArgumentError(const QString& name, const QString& message, const QString& value)
-        : std::invalid_argument(
-              (QStringLiteral("Invalid argument (%1): %2: %3").arg(name, message, value)).toStdString()),
-          _name(name),
-          _message(message) {}
+    InvalidArgumentError(const QString& name, const QString& rule, const QString& value)
+        : AppError(QStringLiteral("Invalid argument (%1): %2: %3").arg(name, rule, value)), _name(name), _rule(rule) {}
 
-    const QString& name() const { return _name; }
-    const QString& message() const { return _message; }
+    QString name() const { return _name; }
+    // The rule broken, without the argument's name and value.
+    QString rule() const { return _rule; }
 
 private:
     QString _name;
-    QString _message;
-};
-
-// A document that is not in the expected form.
-class FormatError : public std::runtime_error {
-public:
-    explicit FormatError(const QString& message) : std::runtime_error(message.toStdString()) {}
-};
-
-// A file or folder that could not be changed; names the path.
-class FileSystemError : public std::runtime_error {
-public:
-    FileSystemError(const QString& message, const QString& path)
-        : std::runtime_error((message + QStringLiteral(", path = '") + path + QLatin1Char('\'')).toStdString()),
-          _message(message),
-          _path(path) {}
-
-    const QString& message() const { return _message; }
-    const QString& path() const { return _path; }
-
-private:
-    QString _message;
-    QString _path;
+    QString _rule;
 };

@@ -46,7 +46,7 @@ TEST_F(CookieStorageServiceTest, RefusesIdsThatBreakTheRule) {
             ADD_FAILURE() << "accepted id " << id.toStdString();
         } catch (const InvalidArgumentError& e) {
             EXPECT_EQ(e.name(), "id");
-            EXPECT_EQ(e.message(), "Invalid account ID");
+            EXPECT_EQ(e.rule(), "Invalid account ID");
         }
     }
     EXPECT_TRUE(_service->getCookies().isEmpty());
