@@ -76,7 +76,9 @@ SQLite::Database& DatabaseService::openDatabase() {
     }
     const QString path = QDir(folder).filePath(QString::fromLatin1(fileName));
     AppLogger::info(QStringLiteral("Initializing database at: ") + QDir::toNativeSeparators(path));
-    auto db = std::make_unique<SQLite::Database>(path.toStdString(), SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
+    // Only the worker thread ever touches the connection, so SQLite's own locking is not needed.
+    auto db = std::make_unique<SQLite::Database>(path.toStdString(),
+                                                 SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE | SQLite::OPEN_NOMUTEX);
     db->setBusyTimeout(5000);
     DatabaseSchema::prepare(*db);  // a failure closes the file again as `db` goes
     _connection = std::move(db);

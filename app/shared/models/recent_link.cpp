@@ -33,16 +33,16 @@ RowValues::RowMap RecentLink::toMap() const {
     return row;
 }
 
-RecentLink RecentLink::fromMap(const RowValues::RowMap& row) {
-    using namespace RowValues;
+RecentLink RecentLink::fromMap(const RowValues::RowMap& map) {
+    RowValues::Reader row(map);
     Fields f;
-    f.id = optionalInteger(row, "id");
-    f.url = requiredText(row, "url");
-    f.title = requiredText(row, "title");
-    f.thumbnail = optionalText(row, "thumbnail");
-    f.formatsJson = requiredText(row, "formatsJson");
-    f.videoInfoJson = requiredText(row, "videoInfoJson");
-    f.createdAt = requiredTime(row, "createdAt");
+    f.id = row.optionalInteger("id");
+    f.url = row.requiredText("url");
+    f.title = row.requiredText("title");
+    f.thumbnail = row.optionalText("thumbnail");
+    f.formatsJson = row.requiredText("formatsJson");
+    f.videoInfoJson = row.requiredText("videoInfoJson");
+    f.createdAt = row.requiredTime("createdAt");
     return RecentLink(std::move(f));
 }
 

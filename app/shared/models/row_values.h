@@ -19,16 +19,29 @@ using RowMap = nlohmann::ordered_json;
 // date-time type (100,000,000 days either side of the epoch).
 inline constexpr qint64 kMaxEpochMillis = 8'640'000'000'000'000;
 
-QString requiredText(const RowMap& row, const char* key);
-std::optional<QString> optionalText(const RowMap& row, const char* key);
-qint64 requiredInteger(const RowMap& row, const char* key);
-std::optional<qint64> optionalInteger(const RowMap& row, const char* key);
-QDateTime requiredTime(const RowMap& row, const char* key);
-std::optional<QDateTime> optionalTime(const RowMap& row, const char* key);
-// The value under `key`, or a null value when the key is missing.
-const RowMap& valueOrNull(const RowMap& row, const char* key);
+// Reads the values of one row. Rows usually come with their columns in the order the reader
+// asks for them, so each lookup starts where the previous one ended and a row of n columns is
+// read in about n steps; any other order still works.
+class Reader {
+public:
+    // Throws ModelErrors::TypeError when `row` is not a map.
+    explicit Reader(const RowMap& row);
 
-// Milliseconds since the epoch read back as a local date-time.
+    QString requiredText(const char* key);
+    std::optional<QString> optionalText(const char* key);
+    qint64 requiredInteger(const char* key);
+    std::optional<qint64> optionalInteger(const char* key);
+    QDateTime requiredTime(const char* key);
+    std::optional<QDateTime> optionalTime(const char* key);
+    // The value under `key`, or a null value when the key is missing.
+    const RowMap& value(const char* key);
+
+private:
+    const RowMap::object_t& _entries;
+    size_t _cursor = 0;
+};
+
+// Milliseconds since the epoch read back as a local date-time (in the system's time zone).
 QDateTime localTimeFromEpochMillis(qint64 millis);
 
 RowMap text(const QString& value);

@@ -48,7 +48,9 @@ inline QStringList indexes(SQLite::Database& db) {
 }
 
 inline int count(SQLite::Database& db, const char* table) {
-    return db.execAndGet(std::string("SELECT COUNT(*) FROM ") + table).getInt();
+    std::string sql = "SELECT COUNT(*) FROM ";
+    sql += table;
+    return db.execAndGet(sql).getInt();
 }
 
 // A file as the application left it at `version` (1 to 4), holding three downloads and, from

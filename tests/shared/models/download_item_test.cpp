@@ -1,6 +1,8 @@
 #include "shared/models/download_item.h"
 #include "shared/models/model_errors.h"
 
+#include <QTimeZone>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -61,7 +63,7 @@ TEST(DownloadItem, RowHoldsTheColumnsInFieldOrderAndRoundTripsExactly) {
 
     const DownloadItem back = DownloadItem::fromMap(row);
     EXPECT_EQ(back.toMap(), row);
-    EXPECT_EQ(back.createdAt().timeSpec(), Qt::LocalTime);
+    EXPECT_EQ(back.createdAt().timeZone(), QTimeZone::systemTimeZone());
     EXPECT_EQ(back.subtitlePaths(), item.subtitlePaths());
 }
 

@@ -1,6 +1,8 @@
 #include "shared/models/model_errors.h"
 #include "shared/models/recent_link.h"
 
+#include <QTimeZone>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -27,7 +29,7 @@ TEST(RecentLink, RowRoundTripsExactlyAndCopyWithSetsTheId) {
     const RecentLink stored = link().copyWith(9);
     EXPECT_EQ(stored.id(), 9);
     EXPECT_EQ(RecentLink::fromMap(stored.toMap()), stored);
-    EXPECT_EQ(RecentLink::fromMap(stored.toMap()).createdAt().timeSpec(), Qt::LocalTime);
+    EXPECT_EQ(RecentLink::fromMap(stored.toMap()).createdAt().timeZone(), QTimeZone::systemTimeZone());
 }
 
 TEST(RecentLink, RowsThatCannotBeReadAreRefused) {

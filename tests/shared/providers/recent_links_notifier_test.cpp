@@ -6,6 +6,7 @@
 #include "support/test_http_server.h"
 
 #include <QSignalSpy>
+#include <QTimer>
 
 #include <SQLiteCpp/Database.h>
 
@@ -124,8 +125,12 @@ TEST_F(RecentLinksNotifierTest, DeletingDropsTheLinkAndItsThumbnailWithoutReload
 TEST_F(RecentLinksNotifierTest, DeletingBeforeTheListIsLoadedLeavesAnEmptyList) {
     const qint64 id = await(database.insertRecentLink(link(1)));
     await(database.insertRecentLink(link(2)));
+    // Another connection holds the file for a moment, so the first load is still waiting.
+    SQLite::Database holder(database_path(folders), SQLite::OPEN_READWRITE);
+    holder.exec("BEGIN EXCLUSIVE");
     RecentLinksNotifier notifier(database, thumbnails);
     ASSERT_EQ(notifier.status(), Status::loading);
+    QTimer::singleShot(100, [&] { holder.exec("COMMIT"); });
     await(notifier.deleteRecentLink(id));
     EXPECT_EQ(notifier.status(), Status::data);
     EXPECT_TRUE(notifier.links().isEmpty());
