@@ -265,4 +265,16 @@ TEST_F(ThumbnailCacheTest, ACacheFolderThatCannotBeMadeFailsEveryUse) {
     EXPECT_TRUE(log().contains(QStringLiteral("Could not remove cached thumbnail")));
 }
 
+TEST_F(ThumbnailCacheTest, DefaultsUseTheApplicationCacheFolder) {
+    server.serve("/a.png", image());
+    ThumbnailCacheService defaults;
+    const auto stored = await(defaults.cache(QStringLiteral("k"), ThumbnailCacheScope::recent, link("/a.png")));
+    ASSERT_TRUE(stored.has_value());
+    // TempAppData points XDG_CACHE_HOME here; on Windows it is LOCALAPPDATA.
+    EXPECT_TRUE(stored->startsWith(folders.path(QStringLiteral("xdg/cache/com.kovra/Tavrane/Tavrane/thumbnail_cache/recent-"))))
+        << stored->toStdString();
+    // Files in the application's own folders may be used as local thumbnails.
+    EXPECT_EQ(await(defaults.cache(QStringLiteral("k"), ThumbnailCacheScope::download, *stored)), stored);
+}
+
 }  // namespace
