@@ -31,4 +31,9 @@ QString applicationSupportFolder();
 // names no such folder.
 std::optional<QString> applicationCacheFolder();
 
+// The user's Downloads and Documents folders from the platform's standard folders, or none when
+// the platform names none.
+std::optional<QString> downloadsFolder();
+std::optional<QString> documentsFolder();
+
 }  // namespace AppFolders
