@@ -1,6 +1,6 @@
 #include "shared/models/download_item.h"
 
-#include "shared/models/model_errors.h"
+#include "shared/models/json_type_error.h"
 
 namespace {
 
@@ -43,7 +43,7 @@ double readProgress(RowValues::Reader& row) {
         return 0;
     }
     if (!value.is_number()) {
-        throw ModelErrors::TypeError("Column 'progress' must hold a number");
+        throw JsonTypeError(QStringLiteral("progress"), QStringLiteral("a number"));
     }
     return value.get<double>();
 }

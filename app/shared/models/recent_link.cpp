@@ -1,5 +1,6 @@
 #include "shared/models/recent_link.h"
 
+#include "shared/models/json_type_error.h"
 #include "shared/models/model_errors.h"
 
 namespace {
@@ -54,7 +55,7 @@ QList<nlohmann::ordered_json> RecentLink::getFormats() const {
     }
     for (const auto& element : decoded) {
         if (!element.is_object()) {
-            throw ModelErrors::TypeError("Every stored format must be a JSON object");
+            throw JsonTypeError(QStringLiteral("formatsJson"), QStringLiteral("an array of objects"));
         }
         formats.append(element);
     }
@@ -64,7 +65,7 @@ QList<nlohmann::ordered_json> RecentLink::getFormats() const {
 nlohmann::ordered_json RecentLink::getVideoInfo() const {
     nlohmann::ordered_json decoded = decode(_f.videoInfoJson, "video details");
     if (!decoded.is_object()) {
-        throw ModelErrors::TypeError("The stored video details must be a JSON object");
+        throw JsonTypeError(QStringLiteral("videoInfoJson"), QStringLiteral("an object"));
     }
     return decoded;
 }

@@ -1,5 +1,6 @@
 #include "shared/models/row_values.h"
 
+#include "shared/models/json_type_error.h"
 #include "shared/models/model_errors.h"
 
 #include <QTimeZone>
@@ -14,7 +15,7 @@ namespace {
 const RowMap kNull;
 
 [[noreturn]] void wrongKind(const char* key, const char* expected) {
-    throw ModelErrors::TypeError(std::string("Column '") + key + "' must hold " + expected);
+    throw JsonTypeError(QString::fromLatin1(key), QString::fromLatin1(expected));
 }
 
 }  // namespace
@@ -38,7 +39,7 @@ namespace {
 
 const RowMap::object_t& entriesOf(const RowMap& row) {
     if (!row.is_object()) {
-        throw ModelErrors::TypeError("A row must be a map of column names to values");
+        throw JsonTypeError(QStringLiteral("row"), QStringLiteral("a map of column names to values"));
     }
     return row.get_ref<const RowMap::object_t&>();
 }

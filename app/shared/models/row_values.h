@@ -9,7 +9,7 @@
 
 // Strict reading and writing of database rows. A row is a map from column name to value, in
 // column order, as SQLite gives it: integer, real, text or null. Reading never coerces: a
-// value of another kind, or a missing required value, throws ModelErrors::TypeError; a time the
+// value of another kind, or a missing required value, throws JsonTypeError; a time the
 // date-time type cannot hold throws ModelErrors::RangeError.
 namespace RowValues {
 
@@ -24,7 +24,7 @@ inline constexpr qint64 kMaxEpochMillis = 8'640'000'000'000'000;
 // read in about n steps; any other order still works.
 class Reader {
 public:
-    // Throws ModelErrors::TypeError when `row` is not a map.
+    // Throws JsonTypeError when `row` is not a map.
     explicit Reader(const RowMap& row);
 
     QString requiredText(const char* key);

@@ -1,4 +1,5 @@
 #include "shared/models/download_item.h"
+#include "shared/models/json_type_error.h"
 #include "shared/models/model_errors.h"
 
 #include <QTimeZone>
@@ -174,10 +175,10 @@ TEST(DownloadItem, RowsThatCannotBeReadAreRefused) {
         if (c.rangeError) {
             EXPECT_THROW(DownloadItem::fromMap(row), ModelErrors::RangeError) << c.key << " " << c.value.dump();
         } else {
-            EXPECT_THROW(DownloadItem::fromMap(row), ModelErrors::TypeError) << c.key << " " << c.value.dump();
+            EXPECT_THROW(DownloadItem::fromMap(row), JsonTypeError) << c.key << " " << c.value.dump();
         }
     }
-    EXPECT_THROW(DownloadItem::fromMap(Json::array()), ModelErrors::TypeError);
+    EXPECT_THROW(DownloadItem::fromMap(Json::array()), JsonTypeError);
 }
 
 TEST(DownloadStatus, IndexAndTextForm) {
