@@ -18,7 +18,8 @@ const RowMap kNull;
     throw JsonTypeError(QString::fromLatin1(key), QString::fromLatin1(expected));
 }
 
-}  // namespace
+// The bound of the stored format's date-time type: 100,000,000 days either side of the epoch.
+constexpr qint64 kMaxEpochMillis = 8'640'000'000'000'000;
 
 QDateTime localTimeFromEpochMillis(qint64 millis) {
     if (millis > kMaxEpochMillis || millis < -kMaxEpochMillis) {
@@ -34,8 +35,6 @@ QDateTime localTimeFromEpochMillis(qint64 millis) {
     }
     return time;
 }
-
-namespace {
 
 const RowMap::object_t& entriesOf(const RowMap& row) {
     if (!row.is_object()) {

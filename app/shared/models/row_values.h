@@ -10,14 +10,11 @@
 // Strict reading and writing of database rows. A row is a map from column name to value, in
 // column order, as SQLite gives it: integer, real, text or null. Reading never coerces: a
 // value of another kind, or a missing required value, throws JsonTypeError; a time the
-// date-time type cannot hold throws ModelErrors::RangeError.
+// date-time type cannot hold throws ModelErrors::RangeError. Times are whole milliseconds since
+// the Unix epoch, read back as local date-times (in the system's time zone).
 namespace RowValues {
 
 using RowMap = nlohmann::ordered_json;
-
-// Times are whole milliseconds since the Unix epoch. The bound is the one of the stored format's
-// date-time type (100,000,000 days either side of the epoch).
-inline constexpr qint64 kMaxEpochMillis = 8'640'000'000'000'000;
 
 // Reads the values of one row. Rows usually come with their columns in the order the reader
 // asks for them, so each lookup starts where the previous one ended and a row of n columns is
@@ -40,9 +37,6 @@ private:
     const RowMap::object_t& _entries;
     size_t _cursor = 0;
 };
-
-// Milliseconds since the epoch read back as a local date-time (in the system's time zone).
-QDateTime localTimeFromEpochMillis(qint64 millis);
 
 RowMap text(const QString& value);
 RowMap textOrNull(const std::optional<QString>& value);
