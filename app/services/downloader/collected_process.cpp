@@ -13,7 +13,8 @@ QCoro::Task<bool> startProcess(QProcess& process) {
     while (process.state() == QProcess::Starting) {
         co_await qCoro(process).waitForStarted(std::chrono::milliseconds(50));
     }
-    co_return process.state() == QProcess::Running;
+    // A quick program may already have ended here; only a start failure counts as not started.
+    co_return process.state() == QProcess::Running || process.error() != QProcess::FailedToStart;
 }
 
 QCoro::Task<bool> waitForProcessEnd(QProcess& process, std::optional<std::chrono::milliseconds> limit) {

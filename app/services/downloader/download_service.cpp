@@ -1,0 +1,174 @@
+#include "services/downloader/download_service.h"
+
+#include "services/cookies/cookie_storage_service.h"
+#include "services/database/database_service.h"
+#include "services/downloader/collected_process.h"
+#include "services/downloader/ffmpeg_manager.h"
+#include "services/downloader/media_source_resolving.h"
+#include "services/downloader/youtube_js_exceptions.h"
+#include "services/downloader/yt_dlp_manager.h"
+#include "services/logger/app_logger.h"
+#include "services/network/windows_system_proxy_service.h"
+
+#include <QFileInfo>
+
+#include <qcoro/qcorotask.h>
+
+#include <chrono>
+
+namespace {
+
+constexpr std::chrono::seconds kVersionCheckLimit{5};
+constexpr std::chrono::seconds kRuntimeProbeLimit{3};
+
+}  // namespace
+
+DownloadService& DownloadService::instance() {
+    static DownloadService service;
+    return service;
+}
+
+DownloadService::DownloadService(Dependencies dependencies) : _dependencies(std::move(dependencies)) {
+    if (_dependencies.jsRuntimeNames.isEmpty()) {
+        _dependencies.jsRuntimeNames = {QStringLiteral("deno"), QStringLiteral("node"), QStringLiteral("qjs"),
+                                        QStringLiteral("bun")};
+    }
+}
+
+DownloadService::~DownloadService() {
+    for (QProcess* process : std::as_const(_processes)) {
+        process->kill();
+    }
+}
+
+YtDlpManager& DownloadService::ytDlp() const {
+    return _dependencies.ytDlp ? *_dependencies.ytDlp : YtDlpManager::instance();
+}
+
+FFmpegManager& DownloadService::ffmpeg() const {
+    return _dependencies.ffmpeg ? *_dependencies.ffmpeg : FFmpegManager::instance();
+}
+
+DatabaseService& DownloadService::database() const {
+    return _dependencies.database ? *_dependencies.database : DatabaseService::instance();
+}
+
+CookieStorageService& DownloadService::cookies() const {
+    return _dependencies.cookies ? *_dependencies.cookies : CookieStorageService::instance();
+}
+
+WindowsSystemProxyService& DownloadService::proxy() const {
+    return _dependencies.proxy ? *_dependencies.proxy : WindowsSystemProxyService::instance();
+}
+
+MediaSourceResolving& DownloadService::resolver() const {
+    return _dependencies.resolver ? *_dependencies.resolver : LinkMediaSourceResolver::instance();
+}
+
+YoutubeJsFallback& DownloadService::youtubeJs() const {
+    return _dependencies.youtubeJs ? *_dependencies.youtubeJs : UnavailableYoutubeJsFallback::instance();
+}
+
+QCoro::Task<> DownloadService::initialize() {
+    auto ytDlpBootstrap = ytDlp().ensureBundledBootstrapReady();
+    auto ffmpegBootstrap = ffmpeg().ensureBundledBootstrapReady();
+    const bool ytDlpReady = co_await std::move(ytDlpBootstrap);
+    const bool ffmpegReady = co_await std::move(ffmpegBootstrap);
+    if (!ytDlpReady || !ffmpegReady) {
+        AppLogger::warning(QStringLiteral("One or more bundled Windows download tools could not be prepared"));
+    }
+    _ytDlpPath = ytDlp().getYtDlpPath();
+    if (_ytDlpPath) {
+        AppLogger::info(QStringLiteral("yt-dlp found in AppData: ") + *_ytDlpPath);
+        co_return;
+    }
+    try {
+        const QString program = QStringLiteral("yt-dlp");
+        const QStringList args{QStringLiteral("--version")};
+        const CollectedOutput version = co_await runCollected(program, args, std::nullopt, std::nullopt);
+        if (version.exitCode == 0) {
+            _ytDlpPath = program;
+            AppLogger::info(QStringLiteral("yt-dlp found in system PATH: version ") + version.standardOutput.trimmed());
+            co_return;
+        }
+    } catch (const std::exception&) {
+        AppLogger::warning(QStringLiteral("yt-dlp not found in system PATH"));
+    }
+    AppLogger::warning(QStringLiteral("yt-dlp not found. Will be downloaded on first use."));
+}
+
+QCoro::Task<bool> DownloadService::ensureYtDlpReady(ProgressCallback onProgress, StatusCallback onStatus,
+                                                    QString updateChannel) {
+    bool healthy = false;
+    if (_ytDlpPath && (*_ytDlpPath == QLatin1String("yt-dlp") || QFileInfo(*_ytDlpPath).isFile())) {
+        try {
+            const QStringList args{QStringLiteral("--version")};
+            const CollectedOutput version = co_await runCollected(*_ytDlpPath, args, std::nullopt, kVersionCheckLimit);
+            if (version.exitCode == 0) {
+                healthy = true;
+                AppLogger::debug(QStringLiteral("Existing yt-dlp executable is healthy"));
+            }
+        } catch (const std::exception& error) {
+            AppLogger::warning(QStringLiteral("yt-dlp verification failed: ") + AppLogger::describe(error));
+        }
+    }
+    if (onStatus) {
+        onStatus(QStringLiteral("Preparing yt-dlp..."));
+    }
+    const bool ready = co_await ytDlp().ensureYtDlpReady(updateChannel, onProgress, onStatus);
+    if (!ready) {
+        co_return healthy;
+    }
+    _ytDlpPath = ytDlp().getYtDlpPath();
+    co_return _ytDlpPath.has_value();
+}
+
+QCoro::Task<bool> DownloadService::ensureFFmpegReady(ProgressCallback onProgress, StatusCallback onStatus) {
+    co_return co_await ffmpeg().ensureFFmpegReady(onProgress, onStatus);
+}
+
+// The answers are copied into constants first: QCoro moves out of a non-const lvalue given to
+// co_return, which would empty the kept member.
+QCoro::Task<QStringList> DownloadService::_detectJsRuntime() {
+    if (_jsRuntimeArgs) {
+        const QStringList kept = *_jsRuntimeArgs;
+        co_return kept;
+    }
+    for (const QString& name : std::as_const(_dependencies.jsRuntimeNames)) {
+        try {
+            const QStringList args{QStringLiteral("--version")};
+            const CollectedOutput version = co_await runCollected(name, args, std::nullopt, kRuntimeProbeLimit);
+            if (version.exitCode != 0) {
+                continue;
+            }
+        } catch (const std::exception&) {
+            continue;
+        }
+        const QString runtime = name == QLatin1String("qjs") ? QStringLiteral("quickjs") : name;
+        _jsRuntimeArgs = QStringList{QStringLiteral("--js-runtimes"), runtime};
+        AppLogger::info(QStringLiteral("Using JavaScript runtime: ") + runtime);
+        const QStringList found = *_jsRuntimeArgs;
+        co_return found;
+    }
+    _jsRuntimeArgs = QStringList();
+    AppLogger::warning(QStringLiteral("No desktop JavaScript runtime detected; YouTube formats may be limited"));
+    co_return QStringList();
+}
+
+QCoro::Task<ResolvedMediaSource> DownloadService::resolveMediaSource(QString link) {
+    co_return co_await resolver().resolve(link);
+}
+
+bool DownloadService::_canUseYoutubeJsFallback(const ResolvedMediaSource& source) const {
+    const bool youtube =
+        source.provider() == MediaProvider::youtube || source.provider() == MediaProvider::youtubeMusic;
+    return youtube && youtubeJs().canHandle(source.effectiveUrl());
+}
+
+void DownloadService::_refuseUnavailableYoutubeJs(const ResolvedMediaSource& source) const {
+    const bool youtube =
+        source.provider() == MediaProvider::youtube || source.provider() == MediaProvider::youtubeMusic;
+    if (youtube && !youtubeJs().isAvailable()) {
+        throw YoutubeJsFallbackException(UnavailableYoutubeJsFallback::notAvailableMessage());
+    }
+}

@@ -1,0 +1,129 @@
+#pragma once
+
+#include "services/downloader/download_runner.h"
+#include "services/downloader/youtube_js_fallback.h"
+#include "shared/models/resolved_media_source.h"
+#include "shared/models/video_format.h"
+
+#include <QDateTime>
+#include <QHash>
+#include <QList>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+
+#include <nlohmann/json.hpp>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include <qcoro/qcorotask.h>
+
+class CookieStorageService;
+class DatabaseService;
+class FFmpegManager;
+class MediaSourceResolving;
+class WindowsSystemProxyService;
+class YtDlpManager;
+struct RunArtifacts;
+
+// The collaborators of the download engine; each one left empty is the process-wide instance.
+struct DownloadServiceDependencies {
+    YtDlpManager* ytDlp = nullptr;
+    FFmpegManager* ffmpeg = nullptr;
+    DatabaseService* database = nullptr;
+    CookieStorageService* cookies = nullptr;
+    WindowsSystemProxyService* proxy = nullptr;
+    MediaSourceResolving* resolver = nullptr;
+    YoutubeJsFallback* youtubeJs = nullptr;
+    // The JavaScript runtimes tried for yt-dlp, in order ("deno", "node", "qjs", "bun").
+    QStringList jsRuntimeNames;
+};
+
+// The process-wide download engine: finds and readies the tools, probes links into their
+// information and formats, and runs one yt-dlp download per queued item, reporting progress and
+// the result through the queue's callback and the database.
+class DownloadService : public DownloadRunner {
+public:
+    using ProgressCallback = std::function<void(double percent)>;
+    using StatusCallback = std::function<void(const QString& text)>;
+    using Json = nlohmann::ordered_json;
+
+    using Dependencies = DownloadServiceDependencies;
+
+
+    static DownloadService& instance();
+    explicit DownloadService(Dependencies dependencies = {});
+    ~DownloadService() override;
+
+    // --- tools
+    QCoro::Task<> initialize() override;
+    QCoro::Task<bool> ensureYtDlpReady(ProgressCallback onProgress, StatusCallback onStatus, QString updateChannel);
+    QCoro::Task<bool> ensureFFmpegReady(ProgressCallback onProgress, StatusCallback onStatus);
+    const std::optional<QString>& ytDlpPath() const { return _ytDlpPath; }
+
+    // --- probe
+    QCoro::Task<Json> extractVideoInfo(QString link, bool preferYoutubeJs, YtDlpSettings settings);
+    QCoro::Task<QList<VideoFormat>> getAvailableFormats(QString link, bool preferYoutubeJs, YtDlpSettings settings);
+    QCoro::Task<ResolvedMediaSource> resolveMediaSource(QString link);
+
+    // --- download run
+    QCoro::Task<> startDownload(DownloadItem item, UpdateCallback onUpdate, YtDlpSettings settings) override;
+    QCoro::Task<> cancelDownload(qint64 id) override;
+
+private:
+    friend class DownloadServiceInspector;  // tests look at the runtime detection
+
+    struct ResolvedSourceProbe {
+        QString matchedUrl;
+        QList<VideoFormat> formats;
+        Json data;
+    };
+    struct RunFolders {
+        QString base, temp, video, audio, subtitle, cover;
+    };
+
+    QCoro::Task<QStringList> _detectJsRuntime();
+    bool _canUseYoutubeJsFallback(const ResolvedMediaSource& source) const;
+    void _refuseUnavailableYoutubeJs(const ResolvedMediaSource& source) const;
+    QCoro::Task<ResolvedSourceProbe> _probeSpotifySource(ResolvedMediaSource source, YtDlpSettings settings);
+    QCoro::Task<Json> _extractDesktopData(QString link, YtDlpSettings settings);
+    QCoro::Task<YoutubeJsMediaInfo> _resolveYoutubeJsFallback(ResolvedMediaSource source, YtDlpSettings settings,
+                                                              std::exception_ptr primaryError);
+
+    QCoro::Task<> _startDownloadRoutes(DownloadItem item, UpdateCallback onUpdate, YtDlpSettings settings);
+    QCoro::Task<> _startDownloadAttempt(DownloadItem item, UpdateCallback onUpdate, YtDlpSettings settings,
+                                        std::optional<QString> youtubeJsSubtitleInfoPath);
+    QCoro::Task<> _startYoutubeJsDownload(DownloadItem item, UpdateCallback onUpdate, YtDlpSettings settings,
+                                          ResolvedMediaSource source);
+    QCoro::Task<RunFolders> _prepareFolders(const YtDlpSettings& settings);
+    QCoro::Task<bool> _downloadYoutubeJsSubtitles(std::optional<QProcessEnvironment> environment,
+                                                  std::optional<QString> ffmpegPath, QString infoPath,
+                                                  YtDlpSettings settings, QString subtitleFolder, QString tempFolder);
+    QCoro::Task<DownloadItem> _writeStatus(DownloadItem item, const UpdateCallback& onUpdate);
+
+    YtDlpManager& ytDlp() const;
+    FFmpegManager& ffmpeg() const;
+    DatabaseService& database() const;
+    CookieStorageService& cookies() const;
+    WindowsSystemProxyService& proxy() const;
+    MediaSourceResolving& resolver() const;
+    YoutubeJsFallback& youtubeJs() const;
+
+    Dependencies _dependencies;
+    std::optional<QString> _ytDlpPath;
+    std::optional<QStringList> _jsRuntimeArgs;
+    std::optional<QString> _lastProbeKey;
+    std::optional<Json> _lastProbe;
+    QHash<QString, ResolvedSourceProbe> _spotifyProbes;
+    QHash<qint64, QProcess*> _processes;
+    QSet<qint64> _killedIds;
+    // Ids with a run under way (from startDownload to its end), and those of them cancelled
+    // before their process was registered: such a run does not start its process, or stops it
+    // as soon as it has started.
+    QSet<qint64> _activeRuns;
+    QSet<qint64> _cancelledBeforeStart;
+};

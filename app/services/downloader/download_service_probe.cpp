@@ -1,0 +1,227 @@
+// The link probe of DownloadService: resolve, then yt-dlp "--dump-single-json" (or, for YouTube,
+// the YouTube.js resolver when chosen or as the fallback), remembered for the next call.
+#include "services/downloader/download_service.h"
+
+#include "services/downloader/collected_process.h"
+#include "services/downloader/engine_exceptions.h"
+#include "services/downloader/link_safety.h"
+#include "services/downloader/video_info_map.h"
+#include "services/downloader/youtube_js_exceptions.h"
+#include "services/logger/app_logger.h"
+#include "services/network/windows_system_proxy_service.h"
+#include "services/cookies/cookie_storage_service.h"
+#include "shared/utils/media_url_classifier.h"
+
+namespace {
+
+QString label(const ResolvedMediaSource& source) {
+    return mediaProviderLabel(source.provider());
+}
+
+}  // namespace
+
+QCoro::Task<DownloadService::Json> DownloadService::extractVideoInfo(QString link, bool preferYoutubeJs,
+                                                                     YtDlpSettings settings) {
+    const ResolvedMediaSource source = co_await resolveMediaSource(link);
+    if (preferYoutubeJs) {
+        _refuseUnavailableYoutubeJs(source);
+        if (_canUseYoutubeJsFallback(source)) {
+            const YoutubeJsMediaInfo media = co_await youtubeJs().resolve(source.effectiveUrl(), settings, true);
+            co_return VideoInfoMap::decorate(media.videoInfo, source);
+        }
+    }
+    if (!_ytDlpPath) {
+        throw PlainException(QStringLiteral("yt-dlp is not available"));
+    }
+    AppLogger::info(QStringLiteral("Extracting ") + label(source) + QStringLiteral(" media information"));
+    std::exception_ptr failure;
+    try {
+        // Each await on a statement of its own: g++ 12 mishandles awaits inside a conditional.
+        Json probe;
+        if (source.provider() == MediaProvider::spotify) {
+            const ResolvedSourceProbe matched = co_await _probeSpotifySource(source, settings);
+            probe = matched.data;
+        } else {
+            probe = co_await _extractDesktopData(source.effectiveUrl(), settings);
+        }
+        const auto title = probe.find("title");
+        AppLogger::info(QStringLiteral("Video info extracted: ") +
+                        (title != probe.end() && title->is_string() ? QString::fromStdString(title->get<std::string>())
+                                                                    : QStringLiteral("null")));
+        co_return VideoInfoMap::decorate(VideoInfoMap::fromProbe(probe), source);
+    } catch (const std::exception& error) {
+        AppLogger::error(QStringLiteral("Error extracting video info"), AppLogger::describe(error));
+        failure = std::current_exception();
+    }
+    if (!_canUseYoutubeJsFallback(source)) {
+        std::rethrow_exception(failure);
+    }
+    const YoutubeJsMediaInfo media = co_await _resolveYoutubeJsFallback(source, settings, failure);
+    co_return VideoInfoMap::decorate(media.videoInfo, source);
+}
+
+QCoro::Task<QList<VideoFormat>> DownloadService::getAvailableFormats(QString link, bool preferYoutubeJs,
+                                                                     YtDlpSettings settings) {
+    const ResolvedMediaSource source = co_await resolveMediaSource(link);
+    if (preferYoutubeJs) {
+        _refuseUnavailableYoutubeJs(source);
+        if (_canUseYoutubeJsFallback(source)) {
+            const YoutubeJsMediaInfo media = co_await youtubeJs().resolve(source.effectiveUrl(), settings, false);
+            co_return media.formats;
+        }
+    }
+    if (source.provider() == MediaProvider::spotify) {
+        AppLogger::info(QStringLiteral("Fetching Spotify formats"));
+        const ResolvedSourceProbe probe = co_await _probeSpotifySource(source, settings);
+        AppLogger::info(QStringLiteral("Found ") + QString::number(probe.formats.size()) +
+                        QStringLiteral(" Spotify formats"));
+        co_return probe.formats;
+    }
+    const bool fallbackPossible = _canUseYoutubeJsFallback(source);
+    if (fallbackPossible) {
+        if (const auto cached = youtubeJs().cachedFor(source.effectiveUrl())) {
+            co_return cached->formats;
+        }
+    }
+    if (!_ytDlpPath) {
+        throw PlainException(QStringLiteral("yt-dlp is not available"));
+    }
+    AppLogger::info(QStringLiteral("Fetching ") + label(source) + QStringLiteral(" formats"));
+    std::exception_ptr failure;
+    try {
+        const Json probe = co_await _extractDesktopData(source.effectiveUrl(), settings);
+        const QList<VideoFormat> formats = VideoInfoMap::formatsFromData(probe);
+        if (!formats.isEmpty()) {
+            AppLogger::info(QStringLiteral("Found ") + QString::number(formats.size()) + QStringLiteral(" formats"));
+            co_return formats;
+        }
+        if (!fallbackPossible) {
+            AppLogger::warning(QStringLiteral("No formats found for ") + label(source));
+            co_return formats;
+        }
+        const auto noFormats = std::make_exception_ptr(PlainException(QStringLiteral("yt-dlp returned no usable formats")));
+        const YoutubeJsMediaInfo media = co_await _resolveYoutubeJsFallback(source, settings, noFormats);
+        co_return media.formats;
+    } catch (const YoutubeFallbackExhaustedException& error) {
+        AppLogger::error(QStringLiteral("Error fetching formats"), AppLogger::describe(error));
+        throw;
+    } catch (const std::exception& error) {
+        AppLogger::error(QStringLiteral("Error fetching formats"), AppLogger::describe(error));
+        if (!fallbackPossible) {
+            throw;
+        }
+        failure = std::current_exception();
+    }
+    const YoutubeJsMediaInfo media = co_await _resolveYoutubeJsFallback(source, settings, failure);
+    co_return media.formats;
+}
+
+QCoro::Task<YoutubeJsMediaInfo> DownloadService::_resolveYoutubeJsFallback(ResolvedMediaSource source,
+                                                                           YtDlpSettings settings,
+                                                                           std::exception_ptr primaryError) {
+    AppLogger::warning(QStringLiteral("Primary yt-dlp YouTube extraction failed; trying YouTube.js fallback"),
+                       AppLogger::describe(primaryError));
+    std::exception_ptr failure;
+    try {
+        co_return co_await youtubeJs().resolve(source.effectiveUrl(), settings, false);
+    } catch (const std::exception& error) {
+        AppLogger::error(QStringLiteral("YouTube.js fallback also failed"), AppLogger::describe(error));
+        failure = std::current_exception();
+    }
+    throw YoutubeFallbackExhaustedException(failure);
+}
+
+QCoro::Task<DownloadService::Json> DownloadService::_extractDesktopData(QString link, YtDlpSettings settings) {
+    requireDownloadableLink(link);
+    QStringList args = settings.toExtractionArgs();
+    if (!args.contains(QStringLiteral("--js-runtimes")) && !args.contains(QStringLiteral("--no-js-runtimes"))) {
+        const QStringList runtime = co_await _detectJsRuntime();
+        args << runtime;
+    }
+    if (!args.contains(QStringLiteral("--proxy"))) {
+        const QStringList proxyArgs = co_await proxy().ytDlpArgsFor(link);
+        args << proxyArgs;
+    }
+    const std::optional<QString> cookieFile =
+        co_await cookies().materializeSelectedCookieForUrl(link);
+    if (cookieFile && !cookieFile->isEmpty()) {
+        args << QStringLiteral("--cookies") << *cookieFile;
+    }
+    std::exception_ptr failure;
+    try {
+        const QString key = link + QChar(u'\0') + args.join(QChar(u'\0'));
+        if (_lastProbeKey == key && _lastProbe) {
+            const Json remembered = *_lastProbe;
+            co_await cookies().releaseMaterializedCookie(cookieFile);
+            co_return remembered;
+        }
+        QStringList runArgs = args;
+        runArgs << QStringLiteral("--dump-single-json") << QStringLiteral("--skip-download");
+        if (MediaUrlClassifier::isLikelyPlaylistUrl(link)) {
+            runArgs << QStringLiteral("--playlist-end") << QStringLiteral("1");
+        } else {
+            runArgs << QStringLiteral("--no-playlist");
+        }
+        runArgs << link;
+        const CollectedOutput output = co_await runCollected(*_ytDlpPath, runArgs, std::nullopt, std::nullopt);
+        if (output.exitCode != 0) {
+            const QString error = output.standardError.trimmed();
+            throw PlainException(error.isEmpty() ? QStringLiteral("yt-dlp extraction failed") : error);
+        }
+        Json result = Json::parse(output.standardOutput.toStdString());
+        if (!result.is_object()) {
+            throw PlainException(QStringLiteral("yt-dlp returned no information object"));
+        }
+        _lastProbeKey = key;
+        _lastProbe = result;
+        co_await cookies().releaseMaterializedCookie(cookieFile);
+        co_return result;
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    co_await cookies().releaseMaterializedCookie(cookieFile);
+    std::rethrow_exception(failure);
+}
+
+QCoro::Task<DownloadService::ResolvedSourceProbe> DownloadService::_probeSpotifySource(ResolvedMediaSource source,
+                                                                                       YtDlpSettings settings) {
+    if (const auto found = _spotifyProbes.find(source.sourceUrl()); found != _spotifyProbes.end()) {
+        const ResolvedSourceProbe kept = *found;  // a copy: co_return would move out of the cache
+        co_return kept;
+    }
+    const QStringList candidates = source.candidateUrls();
+    const qsizetype total = candidates.size();
+    std::exception_ptr lastError;
+    for (qsizetype index = 0; index < total; ++index) {
+        const QString& candidate = candidates.at(index);
+        const QString position = QString::number(index + 1) + QLatin1Char('/') + QString::number(total);
+        try {
+            if (!_ytDlpPath) {
+                throw PlainException(QStringLiteral("yt-dlp is not available"));
+            }
+            const Json data = co_await _extractDesktopData(candidate, settings);
+            const QList<VideoFormat> formats = VideoInfoMap::formatsFromData(data);
+            if (!formats.isEmpty()) {
+                const Json entry = VideoInfoMap::representativeEntry(data);
+                const auto field = [&entry](const char* key) { return entry.contains(key) ? entry[key] : Json(); };
+                ResolvedSourceProbe probe{VideoInfoMap::youtubePlaybackUrl(candidate, field("id"), field("webpage_url")),
+                                          formats, data};
+                _spotifyProbes.insert(source.sourceUrl(), probe);
+                AppLogger::info(index == 0 ? QStringLiteral("Matched Spotify metadata using the precise search")
+                                           : QStringLiteral("Matched Spotify metadata using title fallback ") + position);
+                co_return probe;
+            }
+            AppLogger::warning(QStringLiteral("Spotify match ") + position + QStringLiteral(" returned no formats"));
+        } catch (const std::exception& error) {
+            AppLogger::warning(QStringLiteral("Spotify match ") + position + QStringLiteral(" failed: ") +
+                               AppLogger::describe(error));
+            lastError = std::current_exception();
+        }
+    }
+    if (lastError) {
+        AppLogger::error(QStringLiteral("Spotify matching exhausted every search candidate"),
+                         AppLogger::describe(lastError));
+    }
+    throw PlainException(
+        QStringLiteral("Spotify match unavailable: metadata loaded, but no playable YouTube audio source was found."));
+}

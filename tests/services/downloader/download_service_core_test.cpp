@@ -1,0 +1,59 @@
+#include "engine_fixture.h"
+
+class DownloadServiceInspector {
+public:
+    static QStringList detectJsRuntime(DownloadService& service) {
+        return test_support::await(service._detectJsRuntime());
+    }
+};
+
+namespace engine_test {
+namespace {
+
+using test_support::await;
+
+void writeScript(const QString& path, int exitCode) {
+    QFile script(path);
+    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+    script.write(QStringLiteral("#!/bin/sh\nexit %1\n").arg(exitCode).toUtf8());
+    script.close();
+    script.setPermissions(script.permissions() | QFileDevice::ExeOwner);
+}
+
+TEST_F(EngineTest, InitializeFindsYtDlpOnPathWhenNoManagedCopyExists) {
+    EXPECT_EQ(service.ytDlpPath(), QStringLiteral("yt-dlp"));
+    EXPECT_TRUE(logText().contains(QStringLiteral("yt-dlp found in system PATH: version 2023")));
+
+    const QByteArray saved = qgetenv("PATH");
+    QTemporaryDir empty;
+    qputenv("PATH", empty.path().toUtf8());
+    DownloadService without({&ytDlp, &ffmpeg, &database, &cookies, &proxy});
+    await(without.initialize());
+    qputenv("PATH", saved);
+    EXPECT_FALSE(without.ytDlpPath().has_value());
+    EXPECT_TRUE(logText().contains(QStringLiteral("yt-dlp not found. Will be downloaded on first use.")));
+}
+
+TEST_F(EngineTest, TheFirstJavaScriptRuntimeThatAnswersIsUsedForTheWholeRun) {
+    writeScript(QDir(tools.folder()).filePath(QStringLiteral("node")), 0);
+    writeScript(QDir(tools.folder()).filePath(QStringLiteral("bun")), 0);
+    writeScript(QDir(tools.folder()).filePath(QStringLiteral("deno")), 3);
+    DownloadService withRuntimes({&ytDlp, &ffmpeg, &database, &cookies, &proxy});
+    EXPECT_EQ(DownloadServiceInspector::detectJsRuntime(withRuntimes),
+              (QStringList{QStringLiteral("--js-runtimes"), QStringLiteral("node")}));
+    QFile::remove(QDir(tools.folder()).filePath(QStringLiteral("node")));
+    EXPECT_EQ(DownloadServiceInspector::detectJsRuntime(withRuntimes).value(1), QStringLiteral("node"))
+        << "the runtimes are probed once per process";
+
+    writeScript(QDir(tools.folder()).filePath(QStringLiteral("qjs")), 0);
+    DownloadService quickJs({&ytDlp, &ffmpeg, &database, &cookies, &proxy, nullptr, nullptr, {QStringLiteral("qjs")}});
+    EXPECT_EQ(DownloadServiceInspector::detectJsRuntime(quickJs),
+              (QStringList{QStringLiteral("--js-runtimes"), QStringLiteral("quickjs")}));
+    QFile::remove(QDir(tools.folder()).filePath(QStringLiteral("bun")));
+    QFile::remove(QDir(tools.folder()).filePath(QStringLiteral("qjs")));
+    EXPECT_TRUE(DownloadServiceInspector::detectJsRuntime(service).isEmpty());
+    EXPECT_TRUE(logText().contains(QStringLiteral("No desktop JavaScript runtime detected; YouTube formats may be limited")));
+}
+
+}  // namespace
+}  // namespace engine_test

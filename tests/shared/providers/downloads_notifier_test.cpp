@@ -1,0 +1,281 @@
+#include "shared/providers/downloads_notifier.h"
+
+#include "services/cache/thumbnail_cache_service.h"
+#include "services/database/database_service.h"
+#include "services/downloader/engine_exceptions.h"
+#include "shared/providers/youtube_auth_issue_notifier.h"
+#include "support/await.h"
+#include "support/temp_app_data.h"
+
+#include <QSet>
+#include <QTest>
+
+#include <qcoro/qcorotimer.h>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace std::chrono_literals;
+using test_support::await;
+using test_support::waitUntil;
+
+// An engine whose runs the test steers: each run reports "downloading", then waits until the
+// test finishes it (with progress, success or a failure) or cancels it.
+class ScriptedRunner : public DownloadRunner {
+public:
+    struct Finish {
+        QList<double> progress;
+        std::optional<QString> failure;
+    };
+
+    int initializeCalls = 0;
+    QList<qint64> started;
+    QList<qint64> cancelled;
+    QHash<qint64, Finish> finishes;
+    QHash<qint64, UpdateCallback> callbacks;
+    DatabaseService* database = nullptr;
+
+    QCoro::Task<> initialize() override {
+        ++initializeCalls;
+        co_return;
+    }
+
+    QCoro::Task<> startDownload(DownloadItem item, UpdateCallback onUpdate, YtDlpSettings) override {
+        const qint64 id = *item.id();
+        started << id;
+        callbacks.insert(id, onUpdate);
+        DownloadItem::Changes downloading;
+        downloading.status = DownloadStatus::downloading;
+        DownloadItem current = item.copyWith(downloading);
+        co_await database->updateDownload(current);
+        onUpdate(current);
+        while (!finishes.contains(id) && !cancelled.contains(id)) {
+            co_await QCoro::sleepFor(2ms);
+        }
+        if (cancelled.contains(id)) {
+            // A stopped run still reports its last progress and its own cancelled state.
+            DownloadItem::Changes late;
+            late.progress = 99;
+            onUpdate(current.copyWith(late));
+            DownloadItem::Changes stopped;
+            stopped.status = DownloadStatus::cancelled;
+            stopped.errorMessage = QStringLiteral("Download cancelled by user");
+            current = current.copyWith(stopped);
+            co_await database->updateDownload(current);
+            onUpdate(current);
+            co_return;
+        }
+        const Finish finish = finishes.value(id);
+        for (const double value : finish.progress) {
+            DownloadItem::Changes progress;
+            progress.progress = value;
+            current = current.copyWith(progress);
+            onUpdate(current);
+        }
+        if (finish.failure) {
+            throw YtDlpDownloadFailure(*finish.failure);
+        }
+        DownloadItem::Changes completed;
+        completed.status = DownloadStatus::completed;
+        completed.progress = 100;
+        current = current.copyWith(completed);
+        co_await database->updateDownload(current);
+        onUpdate(current);
+    }
+
+    QCoro::Task<> cancelDownload(qint64 id) override {
+        cancelled << id;
+        co_return;
+    }
+};
+
+DownloadItem newItem(const QString& title, const QString& url = QStringLiteral("https://example.com/v")) {
+    DownloadItem::Fields fields;
+    fields.url = url;
+    fields.title = title;
+    fields.createdAt = QDateTime::currentDateTime();
+    return DownloadItem(fields);
+}
+
+class DownloadsNotifierTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        await(DatabaseService::initialize());
+        runner.database = &database;
+    }
+    void TearDown() override { await(database.close()); }
+
+    std::optional<DownloadItem> stored(qint64 id) {
+        for (const DownloadItem& item : await(database.getAllDownloads())) {
+            if (item.id() == id) {
+                return item;
+            }
+        }
+        return std::nullopt;
+    }
+    std::optional<DownloadItem> listed(qint64 id) {
+        for (const DownloadItem& item : notifier.items()) {
+            if (item.id() == id) {
+                return item;
+            }
+        }
+        return std::nullopt;
+    }
+    DownloadStatus listedStatus(qint64 id) { return listed(id).value_or(DownloadItem()).status(); }
+
+    TempAppData appData;
+    DatabaseService database{0ms};
+    ThumbnailCacheService thumbnails{ThumbnailCacheService::Options{[this] { return appData.path("cache"); }, {}, {}}};
+    YouTubeAuthIssueNotifier authIssues;
+    ScriptedRunner runner;
+    DownloadsNotifier notifier{authIssues, runner, {&database, &thumbnails}};
+};
+
+TEST_F(DownloadsNotifierTest, StartUpMarksUnfinishedDownloadsFailed) {
+    QList<qint64> ids;
+    for (const DownloadStatus status : kAllDownloadStatuses) {
+        DownloadItem::Changes changes;
+        changes.status = status;
+        changes.progress = 42;
+        changes.currentPhase = QStringLiteral("Preparing");
+        ids << await(database.insertDownload(newItem(downloadStatusName(status)).copyWith(changes)));
+    }
+    const QList<DownloadItem> loaded = await(notifier.build());
+    ASSERT_EQ(loaded.size(), 6);
+    for (qsizetype index = 0; index < ids.size(); ++index) {
+        const DownloadStatus before = kAllDownloadStatuses[index];
+        const bool unfinished = index < 3;
+        for (const std::optional<DownloadItem>& item : {listed(ids[index]), stored(ids[index])}) {
+            ASSERT_TRUE(item.has_value());
+            EXPECT_EQ(item->status(), unfinished ? DownloadStatus::failed : before);
+            EXPECT_EQ(item->progress(), 42);
+            EXPECT_EQ(item->currentPhase().has_value(), !unfinished);
+            if (unfinished) {
+                EXPECT_EQ(item->errorMessage(),
+                          QStringLiteral("The app closed before this download finished. Tap Retry to continue."));
+            }
+        }
+    }
+    EXPECT_EQ(notifier.loadState(), DownloadsNotifier::LoadState::loaded);
+}
+
+TEST_F(DownloadsNotifierTest, RunsOneDownloadAtATimeInOrder) {
+    await(notifier.build());
+    const DownloadItem first = await(notifier.enqueueDownload(newItem("first"), YtDlpSettings()));
+    const DownloadItem second = await(notifier.enqueueDownload(newItem("second"), YtDlpSettings()));
+    EXPECT_EQ(notifier.items().first().id(), second.id()) << "new items go in front";
+    ASSERT_TRUE(waitUntil([&] { return runner.started.size() == 1; }));
+    EXPECT_EQ(listedStatus(*second.id()), DownloadStatus::pending);
+    EXPECT_EQ(listed(*first.id())->currentPhase(), QStringLiteral("Preparing"));
+
+    runner.finishes.insert(*first.id(), {{10, 55.5}, std::nullopt});
+    ASSERT_TRUE(waitUntil([&] { return runner.started.size() == 2; }));
+    EXPECT_EQ(runner.started, (QList<qint64>{*first.id(), *second.id()}));
+    EXPECT_EQ(listedStatus(*first.id()), DownloadStatus::completed);
+    runner.finishes.insert(*second.id(), {});
+    ASSERT_TRUE(waitUntil([&] { return listedStatus(*second.id()) == DownloadStatus::completed; }));
+    EXPECT_EQ(runner.initializeCalls, 1);
+    await(notifier.stopForAppReset());
+    EXPECT_EQ(stored(*first.id())->status(), DownloadStatus::completed);
+}
+
+TEST_F(DownloadsNotifierTest, CancellingAQueuedItemDropsItAndRetryRunsIt) {
+    await(notifier.build());
+    const DownloadItem running = await(notifier.enqueueDownload(newItem("running"), YtDlpSettings()));
+    const DownloadItem queued = await(notifier.enqueueDownload(newItem("queued"), YtDlpSettings()));
+    ASSERT_TRUE(waitUntil([&] { return runner.started.size() == 1; }));
+    await(notifier.cancelDownload(*listed(*queued.id())));
+    EXPECT_TRUE(runner.cancelled.isEmpty()) << "a queued item has no run to stop";
+    EXPECT_EQ(listed(*queued.id())->errorMessage(), QStringLiteral("Download cancelled by user."));
+    EXPECT_EQ(stored(*queued.id())->status(), DownloadStatus::cancelled);
+
+    runner.finishes.insert(*running.id(), {});
+    ASSERT_TRUE(waitUntil([&] { return listedStatus(*running.id()) == DownloadStatus::completed; }));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(runner.started, QList<qint64>{*running.id()});
+
+    runner.finishes.insert(*queued.id(), {});
+    await(notifier.retryDownload(*listed(*queued.id()), YtDlpSettings()));
+    ASSERT_TRUE(waitUntil([&] { return listedStatus(*queued.id()) == DownloadStatus::completed; }));
+    EXPECT_FALSE(listed(*queued.id())->errorMessage().has_value());
+}
+
+TEST_F(DownloadsNotifierTest, CancellingTheRunningItemIgnoresItsLaterUpdatesInListAndDatabase) {
+    await(notifier.build());
+    const DownloadItem running = await(notifier.enqueueDownload(newItem("running"), YtDlpSettings()));
+    const DownloadItem next = await(notifier.enqueueDownload(newItem("next"), YtDlpSettings()));
+    ASSERT_TRUE(waitUntil([&] { return runner.started.size() == 1; }));
+    const qint64 id = *running.id();
+    ASSERT_TRUE(waitUntil([&] { return listedStatus(id) == DownloadStatus::downloading; }));
+    // A burst of progress just before the cancellation: its writes are still chained when the
+    // cancellation is written, and none of them may land after it.
+    const auto report = runner.callbacks.value(id);
+    DownloadItem current = *listed(id);
+    for (int step = 1; step <= 50; ++step) {
+        DownloadItem::Changes progress;
+        progress.progress = step;
+        current = current.copyWith(progress);
+        report(current);
+    }
+    await(notifier.cancelDownload(*listed(id)));
+    EXPECT_EQ(runner.cancelled, QList<qint64>{id});
+    EXPECT_EQ(listedStatus(id), DownloadStatus::cancelled);
+
+    ASSERT_TRUE(waitUntil([&] { return runner.started.size() == 2; }));
+    runner.finishes.insert(*next.id(), {});
+    ASSERT_TRUE(waitUntil([&] { return listedStatus(*next.id()) == DownloadStatus::completed; }));
+    await(notifier.stopForAppReset());
+    EXPECT_EQ(listedStatus(id), DownloadStatus::cancelled);
+    EXPECT_EQ(listed(id)->errorMessage(), QStringLiteral("Download cancelled by user."));
+    EXPECT_NE(listed(id)->progress(), 99) << "the stopped run's late update is ignored";
+    EXPECT_EQ(stored(id)->status(), DownloadStatus::cancelled);
+    EXPECT_NE(stored(id)->progress(), 99);
+}
+
+TEST_F(DownloadsNotifierTest, AFailedYouTubeSignInIsReportedAndTheItemFails) {
+    await(notifier.build());
+    const QString botCheck = QStringLiteral("ERROR: [youtube] x: Sign in to confirm you're not a bot");
+    const DownloadItem youtube =
+        await(notifier.enqueueDownload(newItem("yt", QStringLiteral("https://www.youtube.com/watch?v=dQw4w9WgXcQ")),
+                                       YtDlpSettings()));
+    const DownloadItem other = await(notifier.enqueueDownload(newItem("other"), YtDlpSettings()));
+    runner.finishes.insert(*youtube.id(), {{12}, botCheck});
+    runner.finishes.insert(*other.id(), {{30}, botCheck});
+    ASSERT_TRUE(waitUntil([&] { return listedStatus(*other.id()) == DownloadStatus::failed; }));
+    const QString friendly = QStringLiteral(
+        "YouTube sign-in is required: YouTube rejected anonymous access or requested a bot check. Connect or refresh a "
+        "YouTube account, then retry.");
+    EXPECT_EQ(listed(*youtube.id())->errorMessage(), friendly);
+    EXPECT_EQ(listed(*youtube.id())->progress(), 12) << "progress is kept";
+    EXPECT_EQ(authIssues.message(), friendly);
+    EXPECT_FALSE(listed(*youtube.id())->currentPhase().has_value());
+    await(notifier.stopForAppReset());
+    EXPECT_EQ(stored(*youtube.id())->status(), DownloadStatus::failed);
+}
+
+TEST_F(DownloadsNotifierTest, AfterStopForAppResetNothingRuns) {
+    await(notifier.build());
+    const DownloadItem running = await(notifier.enqueueDownload(newItem("running"), YtDlpSettings()));
+    ASSERT_TRUE(waitUntil([&] { return runner.started.size() == 1; }));
+    const DownloadItem waiting = await(notifier.enqueueDownload(newItem("waiting"), YtDlpSettings()));
+    await(notifier.stopForAppReset());
+    EXPECT_EQ(runner.cancelled, (QList<qint64>{*waiting.id(), *running.id()}));
+    const DownloadItem late = await(notifier.enqueueDownload(newItem("late"), YtDlpSettings()));
+    runner.finishes.insert(*running.id(), {{80}, std::nullopt});
+    QTest::qWait(50);
+    EXPECT_EQ(runner.started, QList<qint64>{*running.id()});
+    EXPECT_EQ(listedStatus(*late.id()), DownloadStatus::pending);
+    EXPECT_EQ(stored(*late.id())->status(), DownloadStatus::pending);
+    EXPECT_EQ(listed(*running.id())->progress(), 0) << "engine updates are ignored after the stop";
+}
+
+TEST_F(DownloadsNotifierTest, DeleteRemovesTheRowAndTheListEntry) {
+    await(notifier.build());
+    const DownloadItem item = await(notifier.addDownload(newItem("gone")));
+    await(notifier.deleteDownload(*item.id()));
+    EXPECT_FALSE(listed(*item.id()).has_value());
+    EXPECT_FALSE(stored(*item.id()).has_value());
+}
+
+}  // namespace
