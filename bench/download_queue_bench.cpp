@@ -88,9 +88,6 @@ void BM_ProgressUpdate(benchmark::State& state) {
             state.ResumeTiming();
         }
     }
-    state.PauseTiming();
-    QCoro::waitFor(w.notifier.stopForAppReset());
-    state.ResumeTiming();
     state.counters["items"] = kItems;
 }
 BENCHMARK(BM_ProgressUpdate);

@@ -7,47 +7,50 @@ QString downloadSortByText(DownloadSortBy order) {
     return QStringLiteral("DownloadSortBy.") + QLatin1String(names[static_cast<int>(order)]);
 }
 
-QList<DownloadItem> sortDownloads(const QList<DownloadItem>& items, DownloadSortBy order) {
-    QList<DownloadItem> sorted = items;
-    const auto size = [](const DownloadItem& item) { return item.fileSize().value_or(0); };
-    switch (order) {
-    case DownloadSortBy::dateNewest:
-    case DownloadSortBy::dateOldest: {
-        const bool newest = order == DownloadSortBy::dateNewest;
-        std::stable_sort(sorted.begin(), sorted.end(), [newest](const DownloadItem& a, const DownloadItem& b) {
-            return newest ? a.createdAt() > b.createdAt() : a.createdAt() < b.createdAt();
-        });
-        break;
+namespace {
+
+// Sorts by a key worked out once per item, then builds the result in one pass: items are large
+// values, so they are not moved around while sorting.
+template <typename Key, typename KeyOf, typename Before>
+QList<DownloadItem> sortedBy(const QList<DownloadItem>& items, KeyOf keyOf, Before before) {
+    std::vector<std::pair<Key, qsizetype>> keyed;
+    keyed.reserve(static_cast<std::size_t>(items.size()));
+    for (qsizetype index = 0; index < items.size(); ++index) {
+        keyed.emplace_back(keyOf(items.at(index)), index);
     }
-    case DownloadSortBy::titleAZ:
-    case DownloadSortBy::titleZA: {
-        // Lower-case each title once, not once per comparison.
-        QList<std::pair<QString, DownloadItem>> keyed;
-        keyed.reserve(sorted.size());
-        for (const DownloadItem& item : std::as_const(sorted)) {
-            keyed.append({item.title().toLower(), item});
-        }
-        const bool ascending = order == DownloadSortBy::titleAZ;
-        std::stable_sort(keyed.begin(), keyed.end(), [ascending](const auto& a, const auto& b) {
-            const int compared = QString::compare(a.first, b.first, Qt::CaseSensitive);
-            return ascending ? compared < 0 : compared > 0;
-        });
-        sorted.clear();
-        for (auto& entry : keyed) {
-            sorted.append(std::move(entry.second));
-        }
-        break;
-    }
-    case DownloadSortBy::sizeSmallest:
-    case DownloadSortBy::sizeLargest: {
-        const bool smallest = order == DownloadSortBy::sizeSmallest;
-        std::stable_sort(sorted.begin(), sorted.end(), [smallest, size](const DownloadItem& a, const DownloadItem& b) {
-            return smallest ? size(a) < size(b) : size(a) > size(b);
-        });
-        break;
-    }
+    std::stable_sort(keyed.begin(), keyed.end(),
+                     [&before](const auto& a, const auto& b) { return before(a.first, b.first); });
+    QList<DownloadItem> sorted;
+    sorted.reserve(items.size());
+    for (const auto& entry : keyed) {
+        sorted.append(items.at(entry.second));
     }
     return sorted;
+}
+
+}  // namespace
+
+QList<DownloadItem> sortDownloads(const QList<DownloadItem>& items, DownloadSortBy order) {
+    const auto created = [](const DownloadItem& item) { return item.createdAt().toMSecsSinceEpoch(); };
+    const auto size = [](const DownloadItem& item) { return item.fileSize().value_or(0); };
+    const auto title = [](const DownloadItem& item) { return item.title().toLower(); };
+    const auto titleBefore = [](const QString& a, const QString& b) { return QString::compare(a, b) < 0; };
+    const auto titleAfter = [](const QString& a, const QString& b) { return QString::compare(a, b) > 0; };
+    switch (order) {
+    case DownloadSortBy::dateNewest:
+        return sortedBy<qint64>(items, created, std::greater<>());
+    case DownloadSortBy::dateOldest:
+        return sortedBy<qint64>(items, created, std::less<>());
+    case DownloadSortBy::titleAZ:
+        return sortedBy<QString>(items, title, titleBefore);
+    case DownloadSortBy::titleZA:
+        return sortedBy<QString>(items, title, titleAfter);
+    case DownloadSortBy::sizeSmallest:
+        return sortedBy<qint64>(items, size, std::less<>());
+    case DownloadSortBy::sizeLargest:
+        return sortedBy<qint64>(items, size, std::greater<>());
+    }
+    return items;
 }
 
 DownloadSortNotifier::DownloadSortNotifier(QObject* parent) : QObject(parent) {}

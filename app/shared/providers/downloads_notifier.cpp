@@ -63,18 +63,17 @@ void DownloadsNotifier::_replaceInList(const DownloadItem& item) {
     if (_loadState != LoadState::loaded) {
         return;
     }
-    // The list is shared with whoever took a copy; writing detaches it, so earlier copies
-    // keep what they saw.
-    QList<DownloadItem> items = _items;
+    // Items are replaced, never changed in place. The list is implicitly shared: whoever took a
+    // copy keeps what it saw, and the list is copied only then, not on every progress line.
     bool replaced = false;
-    for (qsizetype index = 0; index < items.size(); ++index) {
-        if (items.at(index).id() == item.id()) {
-            items[index] = item;
+    for (qsizetype index = 0; index < _items.size(); ++index) {
+        if (_items.at(index).id() == item.id()) {
+            _items[index] = item;
             replaced = true;
         }
     }
     if (replaced) {
-        _publish(std::move(items));
+        emit changed();
     }
 }
 
