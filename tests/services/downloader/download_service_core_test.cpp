@@ -5,6 +5,11 @@ public:
     static QStringList detectJsRuntime(DownloadService& service) {
         return test_support::await(service._detectJsRuntime());
     }
+    static bool subtitlePass(DownloadService& service, const QString& infoPath, const YtDlpSettings& settings,
+                             const QString& subtitleFolder, const QString& tempFolder) {
+        return test_support::await(service._downloadYoutubeJsSubtitles(std::nullopt, std::nullopt, infoPath, settings,
+                                                                       subtitleFolder, tempFolder));
+    }
 };
 
 namespace engine_test {
@@ -53,6 +58,31 @@ TEST_F(EngineTest, TheFirstJavaScriptRuntimeThatAnswersIsUsedForTheWholeRun) {
     QFile::remove(QDir(tools.folder()).filePath(QStringLiteral("qjs")));
     EXPECT_TRUE(DownloadServiceInspector::detectJsRuntime(service).isEmpty());
     EXPECT_TRUE(logText().contains(QStringLiteral("No desktop JavaScript runtime detected; YouTube formats may be limited")));
+}
+
+// The subtitle pass of the YouTube.js route reads a yt-dlp information document; here it is the
+// document yt-dlp writes for the local page, whose subtitle track the pass fetches.
+TEST_F(EngineTest, TheSubtitlePassFetchesSubtitlesFromAnInformationDocument) {
+    const QStringList args{QStringLiteral("--ignore-config"), QStringLiteral("--dump-single-json"),
+                           QStringLiteral("--skip-download"), servePage()};
+    const CollectedOutput probe = await(runCollected(QStringLiteral("yt-dlp"), args, std::nullopt, 60s));
+    ASSERT_EQ(probe.exitCode, 0) << probe.standardError.toStdString();
+    const QString infoPath = appData.path(QStringLiteral("info.json"));
+    QFile info(infoPath);
+    ASSERT_TRUE(info.open(QIODevice::WriteOnly));
+    info.write(probe.standardOutput.toUtf8());
+    info.close();
+
+    const QString subtitles = appData.path(QStringLiteral("Subtitle"));
+    YtDlpSettings::Changes changes;
+    changes.subtitleFormat = QStringLiteral("srt");
+    EXPECT_TRUE(DownloadServiceInspector::subtitlePass(service, infoPath, YtDlpSettings().copyWith(changes), subtitles,
+                                                       appData.path(QStringLiteral("temp"))));
+    const QStringList written = QDir(subtitles).entryList({QStringLiteral("*.srt")}, QDir::Files);
+    ASSERT_EQ(written.size(), 1);
+    EXPECT_TRUE(written.first().endsWith(QStringLiteral(".en.srt")));
+    EXPECT_FALSE(DownloadServiceInspector::subtitlePass(service, appData.path(QStringLiteral("missing.json")),
+                                                        YtDlpSettings(), subtitles, appData.path(QStringLiteral("temp"))));
 }
 
 }  // namespace

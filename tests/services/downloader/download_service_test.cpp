@@ -101,6 +101,8 @@ TEST_F(EngineTest, DownloadsAPageWithSubtitlesAndCover) {
     EXPECT_TRUE(QFileInfo(*done.filePath()).isFile());
     EXPECT_EQ(QFileInfo(*done.filePath()).absolutePath(), QDir(base).filePath(QStringLiteral("Video")));
     EXPECT_EQ(done.fileExtension(), QStringLiteral("mp4"));
+    EXPECT_TRUE(QFileInfo(*done.filePath()).fileName().startsWith(QStringLiteral("Clip page \u00e9t\u00e9 \u6f22")))
+        << done.filePath()->toStdString();
     EXPECT_EQ(done.fileSize(), QFileInfo(*done.filePath()).size());
     ASSERT_TRUE(done.coverPath().has_value());
     EXPECT_TRUE(done.coverPath()->startsWith(QDir(base).filePath(QStringLiteral("Cover"))));

@@ -116,11 +116,12 @@ protected:
 
     QString url(const QString& path) const { return server.url(path).toString(); }
 
-    // An HTML page with a <video>, its subtitle <track> and a cover (og:image and poster).
+    // An HTML page with a <video>, its subtitle <track> and a cover (og:image and poster); its
+    // title is not ASCII, so the file name and yt-dlp's output carry UTF-8.
     QString servePage() {
         const QString cover = url(QStringLiteral("/cover.png"));
         const QByteArray html = QStringLiteral(
-            "<!DOCTYPE html><html><head><title>Clip page</title><meta property=\"og:image\" content=\"%1\"></head>"
+            "<!DOCTYPE html><html><head><title>Clip page été 漢</title><meta property=\"og:image\" content=\"%1\"></head>"
             "<body><video controls poster=\"%1\"><source src=\"clip.mp4\" type=\"video/mp4\">"
             "<track kind=\"subtitles\" src=\"clip.en.vtt\" srclang=\"en\" label=\"English\"></video></body></html>")
                                     .arg(cover)
