@@ -35,3 +35,10 @@ void LocalizationController::setOption(AppLocaleOption option) {
     }
     emit localeChanged();
 }
+
+QString LocalizationController::flagCountryCode(int option) const {
+    if (option < 0 || option >= kAppLocaleOptionCount) {
+        return {};
+    }
+    return app_locale::flagCountryCode(AppLocaleOption(option));
+}

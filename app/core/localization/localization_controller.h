@@ -31,6 +31,9 @@ public:
     QString fontFamily() const;
     QString translate(const QString& text) const { return _translator.localizations().translate(text); }
 
+    // The flag country code of the language at `option` (an index of the language list).
+    Q_INVOKABLE QString flagCountryCode(int option) const;
+
 signals:
     void localeChanged();
 

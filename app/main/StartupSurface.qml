@@ -1,0 +1,23 @@
+import QtQuick
+import Tavrane.App
+
+// What the window shows while the application starts: the logo tile and a loading line.
+Rectangle {
+    color: Theme.scaffoldBackground
+
+    Column {
+        anchors.centerIn: parent
+        spacing: 20
+
+        AppBrandMark {
+            size: 88
+            anchors.horizontalCenter: parent.horizontalCenter
+        }
+        AppText {
+            english: "Loading…"
+            textRole: "titleMedium"
+            color: Theme.colors.onSurfaceVariant
+            anchors.horizontalCenter: parent.horizontalCenter
+        }
+    }
+}

@@ -1,0 +1,7 @@
+# The frame pictures need a real X server: run that suite once more under Xvfb.
+find_program(XVFB_RUN xvfb-run)
+if(XVFB_RUN)
+  add_test(NAME main/FrameScreenshots.UnderXvfb
+    COMMAND ${XVFB_RUN} -a -s "-screen 0 1400x900x24" $<TARGET_FILE:${_target}> --gtest_filter=FrameScreenshots.*)
+  set_tests_properties(main/FrameScreenshots.UnderXvfb PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=xcb" TIMEOUT 120)
+endif()
