@@ -107,7 +107,7 @@ private:
             hasLength = hasLength || name.toLower() == "content-length";
             head += name + ": " + value + "\r\n";
         }
-        if (!hasLength) {
+        if (!hasLength && !_response.omitContentLength) {
             head += "Content-Length: " + QByteArray::number(_response.body.size()) + "\r\n";
         }
         head += "Connection: close\r\n\r\n";

@@ -43,6 +43,7 @@ struct HttpResponse {
     qint64 chunkSize = 64 * 1024;  // body chunk size when chunkDelayMs is set
     qint64 sendBodyBytes = -1;     // send only this many body bytes (the head still names all)...
     bool hangAfterBody = false;    // ...then keep the connection open silently instead of closing
+    bool omitContentLength = false;  // no Content-Length: the body ends when the connection closes
 
     static HttpResponse text(QByteArray body, QByteArray contentType = "text/plain; charset=utf-8", int status = 200);
     static HttpResponse json(QByteArray body, int status = 200);

@@ -3,6 +3,7 @@
 #include "app_build_info.h"
 
 #include <QDir>
+#include <QStandardPaths>
 
 namespace AppFolders {
 
@@ -40,6 +41,39 @@ QString applicationSupportFolder() {
     return QDir(requireRoaming())
         .filePath(QString::fromUtf8(AppBuildInfo::kCompanyName) + QLatin1Char('/') +
                   QString::fromUtf8(AppBuildInfo::kProductName));
+}
+
+std::optional<QString> applicationCacheFolder() {
+#ifdef _WIN32
+    const QString base = qEnvironmentVariable("LOCALAPPDATA");
+#else
+    QString base = qEnvironmentVariable("XDG_CACHE_HOME");
+    if (base.isEmpty() && !qEnvironmentVariableIsEmpty("HOME")) {
+        base = qEnvironmentVariable("HOME") + QStringLiteral("/.cache");
+    }
+#endif
+    if (base.isEmpty()) {
+        return std::nullopt;
+    }
+    return QDir(QDir::cleanPath(QDir::fromNativeSeparators(base)))
+        .filePath(QString::fromUtf8(AppBuildInfo::kCompanyName) + QLatin1Char('/') +
+                  QString::fromUtf8(AppBuildInfo::kProductName));
+}
+
+static std::optional<QString> standardFolder(QStandardPaths::StandardLocation location) {
+    const QString folder = QStandardPaths::writableLocation(location);
+    if (folder.isEmpty()) {
+        return std::nullopt;
+    }
+    return QDir::cleanPath(folder);
+}
+
+std::optional<QString> downloadsFolder() {
+    return standardFolder(QStandardPaths::DownloadLocation);
+}
+
+std::optional<QString> documentsFolder() {
+    return standardFolder(QStandardPaths::DocumentsLocation);
 }
 
 }  // namespace AppFolders

@@ -26,4 +26,14 @@ QString appDataFolder();
 // Throws MissingAppDataError when there is no roaming folder.
 QString applicationSupportFolder();
 
+// The application cache folder: the local application-data folder (LOCALAPPDATA on Windows, the
+// XDG cache folder elsewhere), the company name and the product name; none when the environment
+// names no such folder.
+std::optional<QString> applicationCacheFolder();
+
+// The user's Downloads and Documents folders from the platform's standard folders, or none when
+// the platform names none.
+std::optional<QString> downloadsFolder();
+std::optional<QString> documentsFolder();
+
 }  // namespace AppFolders

@@ -1,0 +1,51 @@
+#include "platform/file_explorer.h"
+
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
+#include <QDesktopServices>
+#include <QUrl>
+
+#include <qcoro/qcorosignal.h>
+
+#include <memory>
+#include <stdexcept>
+
+namespace FileExplorer {
+
+namespace {
+
+// Asks the desktop's file manager over the session bus; false when none answers.
+QCoro::Task<bool> showOverDBus(const QString& folder) {
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!bus.isConnected()) {
+        co_return false;
+    }
+    QDBusMessage call = QDBusMessage::createMethodCall(
+        QStringLiteral("org.freedesktop.FileManager1"), QStringLiteral("/org/freedesktop/FileManager1"),
+        QStringLiteral("org.freedesktop.FileManager1"), QStringLiteral("ShowFolders"));
+    call << QStringList{QUrl::fromLocalFile(folder).toString()} << QString();
+    // A file manager started on demand may take a few seconds to answer.
+    constexpr int replyTimeoutMs = 8000;
+    // Let go of the watcher only after its signal has been delivered everywhere.
+    const std::unique_ptr<QDBusPendingCallWatcher, void (*)(QDBusPendingCallWatcher*)> watcher(
+        new QDBusPendingCallWatcher(bus.asyncCall(call, replyTimeoutMs)),
+        [](QDBusPendingCallWatcher* w) { w->deleteLater(); });
+    co_await qCoro(watcher.get(), &QDBusPendingCallWatcher::finished);
+    const bool answered = !watcher->isError();
+    co_return answered;
+}
+
+}  // namespace
+
+QCoro::Task<> openFolder(const QString& folder) {
+    const bool shown = co_await showOverDBus(folder);
+    if (shown) {
+        co_return;
+    }
+    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(folder))) {
+        throw std::runtime_error(("No file manager could be started for " + folder).toStdString());
+    }
+}
+
+}  // namespace FileExplorer

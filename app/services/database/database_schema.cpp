@@ -1,0 +1,116 @@
+#include "services/database/database_schema.h"
+
+#include "services/logger/app_logger.h"
+
+#include <SQLiteCpp/Transaction.h>
+
+#include <stdexcept>
+#include <string>
+
+namespace {
+
+constexpr const char* kCreateRecentLinks =
+    "CREATE TABLE recent_links ("
+    "id INTEGER PRIMARY KEY AUTOINCREMENT, "
+    "url TEXT NOT NULL UNIQUE, "
+    "title TEXT NOT NULL, "
+    "thumbnail TEXT, "
+    "formatsJson TEXT NOT NULL, "
+    "videoInfoJson TEXT NOT NULL, "
+    "createdAt INTEGER NOT NULL)";
+
+constexpr const char* kCreateRecentLinksIndex =
+    "CREATE INDEX idx_recent_links_createdAt ON recent_links(createdAt DESC)";
+
+}  // namespace
+
+int DatabaseSchema::userVersion(SQLite::Database& db) {
+    return db.execAndGet("PRAGMA user_version").getInt();
+}
+
+void DatabaseSchema::prepare(SQLite::Database& db) {
+    const int stored = userVersion(db);
+    if (stored == version) {
+        return;
+    }
+    if (stored < 0) {
+        throw std::runtime_error("Unsupported database version: " + std::to_string(stored));
+    }
+    if (stored > version) {
+        AppLogger::warning(QStringLiteral("Database version %1 is newer than %2; opened without schema changes")
+                               .arg(stored)
+                               .arg(version));
+        return;
+    }
+    SQLite::Transaction transaction(db, SQLite::TransactionBehavior::EXCLUSIVE);
+    if (stored == 0) {
+        onCreate(db);
+    } else {
+        onUpgrade(db, stored, version);
+    }
+    db.exec("PRAGMA user_version = " + std::to_string(version));
+    transaction.commit();
+}
+
+void DatabaseSchema::onCreate(SQLite::Database& db) {
+    AppLogger::info(QStringLiteral("Creating database tables"));
+    db.exec(
+        "CREATE TABLE downloads ("
+        "id INTEGER PRIMARY KEY AUTOINCREMENT, "
+        "url TEXT NOT NULL, "
+        "title TEXT NOT NULL, "
+        "thumbnail TEXT, "
+        "status INTEGER NOT NULL, "
+        "filePath TEXT, "
+        "fileSize INTEGER, "
+        "errorMessage TEXT, "
+        "createdAt INTEGER NOT NULL, "
+        "completedAt INTEGER, "
+        "progress REAL NOT NULL DEFAULT 0.0, "
+        "formatId TEXT, "
+        "videoCodec TEXT, "
+        "audioCodec TEXT, "
+        "fileExtension TEXT, "
+        "quality TEXT, "
+        "downloadType TEXT, "
+        "currentPhase TEXT, "
+        "formatLabel TEXT, "
+        "sourceEngine TEXT, "
+        "coverPath TEXT, "
+        "subtitlePaths TEXT NOT NULL DEFAULT '[]', "
+        "relatedFilePaths TEXT NOT NULL DEFAULT '[]', "
+        "publicUris TEXT NOT NULL DEFAULT '[]')");
+    db.exec("CREATE INDEX idx_status ON downloads(status)");
+    db.exec("CREATE INDEX idx_createdAt ON downloads(createdAt DESC)");
+    db.exec(kCreateRecentLinks);
+    db.exec(kCreateRecentLinksIndex);
+    AppLogger::info(QStringLiteral("Database tables created successfully"));
+}
+
+void DatabaseSchema::onUpgrade(SQLite::Database& db, int oldVersion, int newVersion) {
+    AppLogger::info(QStringLiteral("Upgrading database from version %1 to %2").arg(oldVersion).arg(newVersion));
+    if (oldVersion < 2) {
+        for (const char* column :
+             {"formatId", "videoCodec", "audioCodec", "fileExtension", "quality", "downloadType", "currentPhase"}) {
+            db.exec(std::string("ALTER TABLE downloads ADD COLUMN ") + column + " TEXT");
+        }
+        AppLogger::info(QStringLiteral("Added metadata columns to downloads table"));
+    }
+    if (oldVersion < 3) {
+        db.exec(kCreateRecentLinks);
+        db.exec(kCreateRecentLinksIndex);
+        AppLogger::info(QStringLiteral("Added recent_links table"));
+    }
+    if (oldVersion < 4) {
+        for (const char* column :
+             {"formatLabel TEXT", "coverPath TEXT", "subtitlePaths TEXT NOT NULL DEFAULT '[]'",
+              "relatedFilePaths TEXT NOT NULL DEFAULT '[]'", "publicUris TEXT NOT NULL DEFAULT '[]'"}) {
+            db.exec(std::string("ALTER TABLE downloads ADD COLUMN ") + column);
+        }
+        AppLogger::info(QStringLiteral("Added downloaded artifact columns"));
+    }
+    if (oldVersion < 5) {
+        db.exec("ALTER TABLE downloads ADD COLUMN sourceEngine TEXT");
+        AppLogger::info(QStringLiteral("Added downloader source engine column"));
+    }
+}

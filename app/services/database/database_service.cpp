@@ -1,0 +1,231 @@
+#include "services/database/database_service.h"
+
+#include "services/database/database_schema.h"
+#include "services/database/sql_rows.h"
+#include "services/logger/app_logger.h"
+#include "shared/utils/app_folders.h"
+
+#include <QDir>
+
+#include <SQLiteCpp/Database.h>
+#include <SQLiteCpp/Statement.h>
+
+#include <stdexcept>
+
+namespace {
+
+DatabaseService* overridingInstance = nullptr;
+
+// A write nobody awaits: its failure has been logged by the query's guard already.
+QCoro::Task<> writeInBackground(QCoro::Task<int> write) {
+    try {
+        co_await std::move(write);
+    } catch (...) {
+    }
+}
+
+int deleteById(SQLite::Database& db, const char* table, qint64 id) {
+    SQLite::Statement statement(db, std::string("DELETE FROM ") + table + " WHERE id = ?");
+    statement.bind(1, static_cast<std::int64_t>(id));
+    return statement.exec();
+}
+
+}  // namespace
+
+DatabaseService::DatabaseService(std::chrono::milliseconds progressWriteInterval)
+    : _progressWriteInterval(progressWriteInterval) {
+    _scheduledWriteTimer.setSingleShot(true);
+    QObject::connect(&_scheduledWriteTimer, &QTimer::timeout, [this] {
+        if (!_scheduledWrites.isEmpty()) {
+            writeScheduled();
+            _scheduledWriteTimer.start(_progressWriteInterval);
+        }
+    });
+}
+
+DatabaseService::~DatabaseService() = default;
+
+DatabaseService& DatabaseService::instance() {
+    if (overridingInstance) {
+        return *overridingInstance;
+    }
+    // Made once and kept for the whole process: it must outlive every late database call.
+    static auto* const service = new DatabaseService();
+    return *service;
+}
+
+void DatabaseService::setInstance(DatabaseService* service) {
+    overridingInstance = service;
+}
+
+QCoro::Task<> DatabaseService::initialize() {
+    {
+        SQLite::Database probe(":memory:", SQLite::OPEN_READWRITE);
+    }
+    AppLogger::info(QStringLiteral("SQLite engine initialized for the desktop platform"));
+    co_return;
+}
+
+SQLite::Database& DatabaseService::openDatabase() {
+    if (_connection) {
+        return *_connection;
+    }
+    const QString folder = AppFolders::appDataFolder();
+    if (!QDir().mkpath(folder)) {
+        throw std::runtime_error("Could not create the folder " + QDir::toNativeSeparators(folder).toStdString());
+    }
+    const QString path = QDir(folder).filePath(QString::fromLatin1(fileName));
+    AppLogger::info(QStringLiteral("Initializing database at: ") + QDir::toNativeSeparators(path));
+    auto db = std::make_unique<SQLite::Database>(path.toStdString(), SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
+    db->setBusyTimeout(5000);
+    DatabaseSchema::prepare(*db);  // a failure closes the file again as `db` goes
+    _connection = std::move(db);
+    return *_connection;
+}
+
+template <typename T>
+QCoro::Task<T> DatabaseService::guarded(const char* failureText, std::function<T(SQLite::Database&)> job) {
+    try {
+        co_return co_await _executor.run<T>([this, job = std::move(job)]() { return job(openDatabase()); });
+    } catch (const std::exception& error) {
+        AppLogger::error(QString::fromLatin1(failureText), AppLogger::describe(error));
+        throw;
+    }
+}
+
+QCoro::Task<> DatabaseService::database() {
+    co_await _executor.run<void>([this] { openDatabase(); });
+}
+
+QCoro::Task<qint64> DatabaseService::insertDownload(const DownloadItem& item) {
+    const QString title = item.title();
+    const qint64 id = co_await guarded<qint64>("Failed to insert download", [row = item.toMap()](SQLite::Database& db) {
+        SQLite::Statement statement(db, SqlRows::insertStatement("downloads", row, false));
+        SqlRows::bind(statement, row);
+        statement.exec();
+        return static_cast<qint64>(db.getLastInsertRowid());
+    });
+    AppLogger::info(QStringLiteral("Inserted download: %1 with ID: %2").arg(title).arg(id));
+    co_return id;
+}
+
+QCoro::Task<int> DatabaseService::updateDownload(const DownloadItem& item) {
+    if (item.id()) {
+        _scheduledWrites.remove(*item.id());  // this copy is newer than any one still waiting
+    }
+    return writeDownload(item);
+}
+
+QCoro::Task<int> DatabaseService::writeDownload(const DownloadItem& item) {
+    const QString title = item.title();
+    const int changed = co_await guarded<int>("Failed to update download", [item](SQLite::Database& db) {
+        const RowValues::RowMap row = item.toMap();
+        SQLite::Statement statement(db, SqlRows::updateStatement("downloads", row));
+        const int idIndex = SqlRows::bind(statement, row);
+        if (item.id()) {
+            statement.bind(idIndex, static_cast<std::int64_t>(*item.id()));
+        } else {
+            statement.bind(idIndex);  // "id = NULL" matches no row
+        }
+        return statement.exec();
+    });
+    AppLogger::trace(QStringLiteral("Updated download: ") + title);
+    co_return changed;
+}
+
+QCoro::Task<QList<DownloadItem>> DatabaseService::getAllDownloads(DownloadSortOrder order) {
+    co_return co_await guarded<QList<DownloadItem>>("Failed to get all downloads", [order](SQLite::Database& db) {
+        SQLite::Statement query(db, std::string("SELECT * FROM downloads ORDER BY ") + downloadSortOrderTerm(order));
+        QList<DownloadItem> items;
+        while (query.executeStep()) {
+            items.append(DownloadItem::fromMap(SqlRows::read(query)));
+        }
+        return items;
+    });
+}
+
+QCoro::Task<int> DatabaseService::deleteDownload(qint64 id) {
+    _scheduledWrites.remove(id);
+    const int deleted = co_await guarded<int>("Failed to delete download",
+                                              [id](SQLite::Database& db) { return deleteById(db, "downloads", id); });
+    AppLogger::info(QStringLiteral("Deleted download with ID: %1").arg(id));
+    co_return deleted;
+}
+
+void DatabaseService::scheduleDownloadWrite(const DownloadItem& item) {
+    if (!item.id()) {
+        return;  // an unstored record has no row to write
+    }
+    _scheduledWrites.insert(*item.id(), item);
+    if (!_scheduledWriteTimer.isActive()) {
+        // The first copy after a quiet spell goes out at once; the timer holds back the next
+        // ones, and when it runs out writes the newest copy that came meanwhile.
+        writeScheduled();
+        _scheduledWriteTimer.start(_progressWriteInterval);
+    }
+}
+
+void DatabaseService::writeScheduled() {
+    const QList<DownloadItem> items = _scheduledWrites.values();
+    _scheduledWrites.clear();
+    for (const DownloadItem& item : items) {
+        writeInBackground(writeDownload(item));
+    }
+}
+
+QCoro::Task<> DatabaseService::flushScheduledWrites() {
+    _scheduledWriteTimer.stop();
+    writeScheduled();
+    co_await _executor.run<void>([] {});  // runs after every write handed over before it
+}
+
+QCoro::Task<qint64> DatabaseService::insertRecentLink(const RecentLink& link) {
+    const QString title = link.title();
+    const qint64 id =
+        co_await guarded<qint64>("Failed to insert recent link", [row = link.toMap()](SQLite::Database& db) {
+            SQLite::Statement statement(db, SqlRows::insertStatement("recent_links", row, true));
+            SqlRows::bind(statement, row);
+            statement.exec();
+            return static_cast<qint64>(db.getLastInsertRowid());
+        });
+    AppLogger::info(QStringLiteral("Inserted recent link: ") + title);
+    co_return id;
+}
+
+QCoro::Task<QList<RecentLink>> DatabaseService::getAllRecentLinks(int limit) {
+    co_return co_await guarded<QList<RecentLink>>("Failed to get recent links", [limit](SQLite::Database& db) {
+        SQLite::Statement query(db, "SELECT * FROM recent_links ORDER BY createdAt DESC LIMIT ?");
+        query.bind(1, limit);
+        QList<RecentLink> links;
+        while (query.executeStep()) {
+            links.append(RecentLink::fromMap(SqlRows::read(query)));
+        }
+        return links;
+    });
+}
+
+QCoro::Task<int> DatabaseService::deleteRecentLink(qint64 id) {
+    const int deleted = co_await guarded<int>("Failed to delete recent link",
+                                              [id](SQLite::Database& db) { return deleteById(db, "recent_links", id); });
+    AppLogger::info(QStringLiteral("Deleted recent link with ID: %1").arg(id));
+    co_return deleted;
+}
+
+QCoro::Task<int> DatabaseService::clearAllRecentLinks() {
+    const int deleted = co_await guarded<int>("Failed to clear recent links",
+                                              [](SQLite::Database& db) { return db.exec("DELETE FROM recent_links"); });
+    AppLogger::info(QStringLiteral("Cleared all recent links: %1 items").arg(deleted));
+    co_return deleted;
+}
+
+QCoro::Task<> DatabaseService::close() {
+    _scheduledWriteTimer.stop();
+    writeScheduled();
+    co_await _executor.run<void>([this] {
+        std::unique_ptr<SQLite::Database> held = std::move(_connection);
+        if (held) {
+            held.reset();
+            AppLogger::info(QStringLiteral("Database closed"));
+        }
+    });
+}

@@ -1,0 +1,92 @@
+#pragma once
+
+#include "services/database/download_sort_order.h"
+#include "services/database/serial_executor.h"
+#include "shared/models/download_item.h"
+#include "shared/models/recent_link.h"
+
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QTimer>
+
+#include <chrono>
+#include <memory>
+
+#include <qcoro/qcorotask.h>
+
+namespace SQLite {
+class Database;
+}
+
+// The application's one SQLite database, "kovra_downloader.db" in the application data folder:
+// the download history and the recent links. The file is opened on first use (created at the
+// current schema version or migrated) and stays open until close.
+//
+// Statements run one at a time, in the order they were issued, on a worker thread of their
+// own; callers await each one on the UI thread. Every query logs its failure and passes it on.
+class DatabaseService {
+public:
+    static constexpr const char* fileName = "kovra_downloader.db";
+    static constexpr int defaultRecentLinksLimit = 50;
+    // Progress writes of a running download land at most this often (the last one always).
+    static constexpr std::chrono::milliseconds defaultProgressWriteInterval{1000};
+
+    explicit DatabaseService(std::chrono::milliseconds progressWriteInterval = defaultProgressWriteInterval);
+    ~DatabaseService();
+
+    DatabaseService(const DatabaseService&) = delete;
+    DatabaseService& operator=(const DatabaseService&) = delete;
+
+    // The process-wide service; tests may put their own in place (nullptr restores the default).
+    static DatabaseService& instance();
+    static void setInstance(DatabaseService* service);
+
+    // Loads the SQLite library once (an in-memory database opened and closed) before the first
+    // open. Does not open the application database.
+    static QCoro::Task<> initialize();
+
+    // Waits until the database file is open: on first use it is opened and, if need be,
+    // created or migrated. Fails when there is no application data folder or the file cannot
+    // be opened or migrated; the next use tries again.
+    QCoro::Task<> database();
+
+    QCoro::Task<qint64> insertDownload(const DownloadItem& item);
+    // Writes every column of the record into the row with its id; gives the number of rows
+    // changed (0 for a record without id). Supersedes a scheduled write of the same row.
+    QCoro::Task<int> updateDownload(const DownloadItem& item);
+    QCoro::Task<QList<DownloadItem>> getAllDownloads(DownloadSortOrder order = DownloadSortOrder::newestFirst);
+    QCoro::Task<int> deleteDownload(qint64 id);
+
+    // Writes the newest copy of a running download's row, coalescing copies that arrive faster
+    // than the progress write interval: every copy replaces the one still waiting for the same
+    // row, the first is written at once and the last always lands. A failed write is logged.
+    void scheduleDownloadWrite(const DownloadItem& item);
+    // Returns once every scheduled write has been written (or has failed).
+    QCoro::Task<> flushScheduledWrites();
+
+    // Inserts the link, replacing a stored link with the same url (the row takes a new id).
+    QCoro::Task<qint64> insertRecentLink(const RecentLink& link);
+    // At most `limit` links, newest first.
+    QCoro::Task<QList<RecentLink>> getAllRecentLinks(int limit = defaultRecentLinksLimit);
+    QCoro::Task<int> deleteRecentLink(qint64 id);
+    QCoro::Task<int> clearAllRecentLinks();
+
+    // Writes the scheduled writes, then closes the file. The next use opens it again.
+    QCoro::Task<> close();
+
+private:
+    // Runs `job` on the worker with the open database, logging `failureText` on failure.
+    template <typename T>
+    QCoro::Task<T> guarded(const char* failureText, std::function<T(SQLite::Database&)> job);
+    SQLite::Database& openDatabase();  // worker thread only
+    QCoro::Task<int> writeDownload(const DownloadItem& item);
+    void writeScheduled();
+
+    std::unique_ptr<SQLite::Database> _connection;  // touched on the worker thread only
+    QHash<qint64, DownloadItem> _scheduledWrites;
+    QTimer _scheduledWriteTimer;
+    std::chrono::milliseconds _progressWriteInterval;
+    // Declared last so that it is destroyed first, after finishing every job handed over.
+    SerialExecutor _executor;
+};

@@ -1,0 +1,115 @@
+#include "services/download_path/download_path_service.h"
+
+#include "platform/file_explorer.h"
+#include "services/logger/app_logger.h"
+#include "shared/utils/app_folders.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+#include <stdexcept>
+
+DownloadPathService& DownloadPathService::instance() {
+    static DownloadPathService service({AppFolders::downloadsFolder, AppFolders::documentsFolder});
+    return service;
+}
+
+DownloadPathService::DownloadPathService(StandardFolders folders) : _folders(std::move(folders)) {}
+
+QString DownloadPathService::defaultDownloadPath() const {
+    try {
+        std::optional<QString> base = _folders.downloads();
+        if (!base) {
+            base = _folders.documents();
+        }
+        if (!base) {
+            throw std::runtime_error("The platform names neither a Downloads nor a Documents folder");
+        }
+        return QDir(*base).filePath(QStringLiteral("Tavrane"));
+    } catch (const std::exception& e) {
+        AppLogger::error(QStringLiteral("Failed to get default download path"), AppLogger::describe(e));
+        return {};
+    }
+}
+
+QCoro::Task<QString> DownloadPathService::getDefaultDownloadPath() const {
+    co_return defaultDownloadPath();
+}
+
+QCoro::Task<QString> DownloadPathService::getDefaultDownloadDisplayPath() const {
+    co_return defaultDownloadPath();
+}
+
+QCoro::Task<bool> DownloadPathService::openDownloadLocation(const QString& folder) const {
+    try {
+        if (!QDir().mkpath(folder)) {
+            throw std::runtime_error(("Could not create " + folder).toStdString());
+        }
+        co_await FileExplorer::openFolder(folder);
+        co_return true;
+    } catch (const std::exception& e) {
+        AppLogger::error(QStringLiteral("Failed to open download location"), AppLogger::describe(e));
+        co_return false;
+    }
+}
+
+QCoro::Task<DownloadPathService::SelectorCounts> DownloadPathService::findExistingFormatSelectors(
+    const QString& downloadFolder, const QString& videoId) const {
+    const QString id = videoId.trimmed();
+    if (id.isEmpty()) {
+        co_return SelectorCounts{};
+    }
+    const QString setting = downloadFolder.trimmed();
+    const QString root = setting.isEmpty() ? defaultDownloadPath() : setting;
+    if (root.isEmpty() || !QFileInfo(root).isDir()) {
+        co_return SelectorCounts{};
+    }
+    try {
+        co_return countSelectors(root, id);
+    } catch (const std::exception& e) {
+        AppLogger::warning(QStringLiteral("Could not inspect existing download formats"), AppLogger::describe(e));
+        co_return SelectorCounts{};
+    }
+}
+
+DownloadPathService::SelectorCounts DownloadPathService::countSelectors(const QString& root,
+                                                                         const QString& videoId) const {
+    // Finished files are named "<title> [<video id>] [<format selector>]" with an optional copy
+    // suffix and the extension, so the bracket after the id holds the selector.
+    const QRegularExpression pattern(QStringLiteral("\\[") + QRegularExpression::escape(videoId) +
+                                         QStringLiteral("\\] \\[([^\\]]+)\\]"),
+                                     QRegularExpression::CaseInsensitiveOption);
+    SelectorCounts counts;
+    for (const QString& name : {QStringLiteral("Video"), QStringLiteral("Audio")}) {
+        const QDir folder(QDir(root).filePath(name));
+        if (!folder.exists()) {
+            continue;
+        }
+        if (!QFileInfo(folder.path()).isReadable()) {
+            throw std::runtime_error(("Cannot list " + folder.path()).toStdString());
+        }
+        const auto entries = folder.entryInfoList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks);
+        for (const QFileInfo& entry : entries) {
+            if (entry.filePath().endsWith(QStringLiteral(".part"))) {
+                continue;
+            }
+            const QString selector = pattern.match(entry.fileName()).captured(1);
+            if (selector.isEmpty()) {
+                continue;
+            }
+            auto found = std::find_if(counts.begin(), counts.end(), [&](const auto& item) { return item.first == selector; });
+            if (found == counts.end()) {
+                counts.append({selector, 1});
+            } else {
+                ++found->second;
+            }
+        }
+    }
+    return counts;
+}
+
+QCoro::Task<int> DownloadPathService::deletePublishedAndroidFiles(const QStringList& publishedEntries) const {
+    Q_UNUSED(publishedEntries);
+    co_return 0;
+}

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <optional>
+
+#include <qcoro/qcorotask.h>
+
+// The rules about the download folder the screens share: the default folder, showing a folder in
+// the file manager, and how many finished files of a video exist per format selector (so that a
+// repeated download of the same format becomes a copy instead of overwriting). None raises.
+class DownloadPathService {
+public:
+    // Each format selector found with its count of finished files, in the order first found.
+    using SelectorCounts = QList<QPair<QString, int>>;
+    // Where the user's standard folders are; none when the platform names none.
+    struct StandardFolders {
+        std::function<std::optional<QString>()> downloads;
+        std::function<std::optional<QString>()> documents;
+    };
+
+    static DownloadPathService& instance();
+    explicit DownloadPathService(StandardFolders folders);
+
+    // The "Tavrane" folder in the user's Downloads folder (Documents when there is none);
+    // the empty text after a failure.
+    QCoro::Task<QString> getDefaultDownloadPath() const;
+    QCoro::Task<QString> getDefaultDownloadDisplayPath() const;
+    // Creates the folder when missing and shows it in the file manager; false after a failure.
+    QCoro::Task<bool> openDownloadLocation(const QString& folder) const;
+    QCoro::Task<SelectorCounts> findExistingFormatSelectors(const QString& downloadFolder, const QString& videoId) const;
+    // Only the mobile build publishes media to a shared gallery; here nothing is removed.
+    QCoro::Task<int> deletePublishedAndroidFiles(const QStringList& publishedEntries) const;
+
+private:
+    QString defaultDownloadPath() const;
+    SelectorCounts countSelectors(const QString& root, const QString& videoId) const;
+
+    StandardFolders _folders;
+};

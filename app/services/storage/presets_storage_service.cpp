@@ -1,0 +1,261 @@
+#include "services/storage/presets_storage_service.h"
+
+#include "services/logger/app_logger.h"
+#include "services/storage/stored_file.h"
+#include "shared/utils/app_folders.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QStandardPaths>
+
+#include <chrono>
+
+using Json = nlohmann::ordered_json;
+
+namespace {
+
+PresetsStorageService* replacement = nullptr;
+
+// A preset as the store keeps it: a user preset with a normalised option set.
+CustomPreset admitted(const CustomPreset& preset) {
+    return preset.copyWith(preset.settings().normalizedForAppPolicy());
+}
+
+QList<CustomPreset> parsePresets(const Json& array, const char* what) {
+    if (!array.is_array()) {
+        throw JsonTypeError(QString::fromLatin1(what), QStringLiteral("a JSON list"));
+    }
+    QList<CustomPreset> presets;
+    for (const Json& element : array) {
+        presets.append(CustomPreset::fromJson(element));
+    }
+    return presets;
+}
+
+QList<CustomPreset> parsePresetsFile(const QByteArray& bytes) {
+    return parsePresets(Json::parse(bytes.constData(), bytes.constData() + bytes.size()), "custom_presets.json");
+}
+
+QString baseFolder() {
+    if (const auto roaming = AppFolders::roamingAppData()) {
+        return *roaming;
+    }
+    const QString home = qEnvironmentVariable("HOME");
+    if (!home.isEmpty()) {
+        return home;
+    }
+    return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+}
+
+// Local time, ISO-8601 without a zone: milliseconds, and microseconds when there are any.
+QString localTimestamp() {
+    const auto sinceEpoch = std::chrono::system_clock::now().time_since_epoch();
+    const qint64 micros = std::chrono::duration_cast<std::chrono::microseconds>(sinceEpoch).count();
+    QString text = QDateTime::fromMSecsSinceEpoch(micros / 1000).toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz"));
+    if (micros % 1000 != 0) {
+        text += QStringLiteral("%1").arg(micros % 1000, 3, 10, QLatin1Char('0'));
+    }
+    return text;
+}
+
+}  // namespace
+
+PresetsStorageService& PresetsStorageService::instance() {
+    static PresetsStorageService service;
+    return replacement ? *replacement : service;
+}
+
+void PresetsStorageService::setInstance(PresetsStorageService* service) {
+    replacement = service;
+}
+
+QCoro::Task<> PresetsStorageService::initialize() {
+    if (_isInitialized) {
+        co_return;
+    }
+    try {
+        const QString folder = QDir(baseFolder()).filePath(QStringLiteral("KovraDownloader"));
+        if (!QDir().mkpath(folder)) {
+            throw std::runtime_error(("Cannot create the folder " + folder).toStdString());
+        }
+        _presetsFile = QDir(folder).filePath(QStringLiteral("custom_presets.json"));
+        AppLogger::info(QStringLiteral("Presets file: ") + *_presetsFile);
+    } catch (const std::exception& e) {
+        AppLogger::error(QStringLiteral("Failed to initialize presets storage"), AppLogger::describe(e));
+        throw;
+    }
+    co_await loadPresets();
+    _isInitialized = true;
+}
+
+QCoro::Task<> PresetsStorageService::loadPresets() {
+    if (!_presetsFile) {
+        try {
+            co_await initialize();  // which loads the file it chooses
+        } catch (const std::exception&) {
+            // Logged by initialize; the list stays as it is.
+        }
+        co_return;
+    }
+    if (!QFile::exists(*_presetsFile)) {
+        _customPresets.clear();
+        AppLogger::info(QStringLiteral("No custom presets file found"));
+        co_return;
+    }
+    try {
+        QList<CustomPreset> loaded;
+        for (const CustomPreset& preset : parsePresetsFile(StoredFile::read(*_presetsFile))) {
+            loaded.append(admitted(preset));
+        }
+        _customPresets = loaded;
+        AppLogger::info(QStringLiteral("Loaded %1 custom presets").arg(_customPresets.size()));
+    } catch (const std::exception& e) {
+        AppLogger::error(QStringLiteral("Failed to load custom presets"), AppLogger::describe(e));
+        _customPresets.clear();
+        try {
+            const QString kept = StoredFile::setAside(*_presetsFile);
+            AppLogger::warning(QStringLiteral("Damaged custom presets file kept as: ") + kept);
+        } catch (const std::exception& moveFailure) {
+            AppLogger::error(QStringLiteral("Could not move the damaged custom presets file aside"),
+                             AppLogger::describe(moveFailure));
+        }
+    }
+}
+
+QCoro::Task<> PresetsStorageService::savePresets() {
+    if (!_presetsFile) {
+        co_await initialize();
+    }
+    try {
+        Json array = Json::array();
+        for (const CustomPreset& preset : _customPresets) {
+            array.push_back(preset.toJson());
+        }
+        const QByteArray bytes = QByteArray::fromStdString(array.dump());
+        if (const auto kept = StoredFile::setAsideIfDamaged(*_presetsFile, parsePresetsFile)) {
+            AppLogger::warning(QStringLiteral("Damaged custom presets file kept as: ") + *kept);
+        }
+        StoredFile::write(*_presetsFile, bytes);
+        AppLogger::info(QStringLiteral("Saved %1 custom presets").arg(_customPresets.size()));
+    } catch (const std::exception& e) {
+        AppLogger::error(QStringLiteral("Failed to save custom presets"), AppLogger::describe(e));
+        throw;
+    }
+}
+
+QCoro::Task<> PresetsStorageService::addPreset(CustomPreset preset) {
+    co_await initialize();
+    _customPresets.append(admitted(preset));
+    co_await savePresets();
+    AppLogger::info(QStringLiteral("Added custom preset: ") + preset.name());
+}
+
+bool PresetsStorageService::presetNameExists(const QString& name) const {
+    const QString wanted = name.toLower();
+    for (const CustomPreset& preset : getAllPresets()) {
+        if (preset.name().toLower() == wanted) {
+            return true;
+        }
+    }
+    return false;
+}
+
+QList<CustomPreset> PresetsStorageService::getAllPresets() const {
+    return CustomPreset::builtInPresets() + _customPresets;
+}
+
+QList<CustomPreset> PresetsStorageService::getCustomPresets() const {
+    return _customPresets;
+}
+
+qsizetype PresetsStorageService::indexOf(const QString& id) const {
+    for (qsizetype i = 0; i < _customPresets.size(); ++i) {
+        if (_customPresets[i].id() == id) {
+            return i;
+        }
+    }
+    return -1;
+}
+
+void PresetsStorageService::place(const CustomPreset& incoming, qsizetype index) {
+    const YtDlpSettings local = index >= 0 ? _customPresets[index].settings() : YtDlpSettings();
+    const CustomPreset preset = admitted(incoming.copyWith(incoming.settings().withExecutionChoicesOf(local)));
+    if (index >= 0) {
+        _customPresets[index] = preset;
+    } else {
+        _customPresets.append(preset);
+    }
+}
+
+QCoro::Task<int> PresetsStorageService::mergePresets(QList<CustomPreset> presets) {
+    co_await initialize();
+    int count = 0;
+    for (const CustomPreset& preset : presets) {
+        if (preset.isBuiltIn()) {
+            continue;
+        }
+        place(preset, indexOf(preset.id()));
+        ++count;
+    }
+    if (count > 0) {
+        co_await savePresets();
+    }
+    AppLogger::info(QStringLiteral("Merged %1 custom presets").arg(count));
+    co_return count;
+}
+
+std::optional<QString> PresetsStorageService::createBackupJson(const QStringList& ids) const {
+    Json presets = Json::array();
+    for (const CustomPreset& preset : _customPresets) {
+        if (ids.contains(preset.id())) {
+            presets.push_back(preset.toJson());
+        }
+    }
+    if (presets.empty()) {
+        AppLogger::warning(QStringLiteral("No presets selected for backup"));
+        return std::nullopt;
+    }
+    Json backup = Json::object();
+    backup["version"] = "1.0";
+    backup["timestamp"] = localTimestamp().toStdString();
+    backup["presets"] = std::move(presets);
+    return QString::fromStdString(backup.dump());
+}
+
+QString PresetsStorageService::suggestedBackupFileName() {
+    return QStringLiteral("kovra_presets_backup_%1.json").arg(QDateTime::currentMSecsSinceEpoch());
+}
+
+QCoro::Task<int> PresetsStorageService::restorePresets(QString path, bool overwrite) {
+    co_await initialize();
+    int count = 0;
+    try {
+        if (!QFile::exists(path)) {
+            throw std::runtime_error("Backup file not found");
+        }
+        const QByteArray bytes = StoredFile::read(path);
+        const Json backup = Json::parse(bytes.constData(), bytes.constData() + bytes.size());
+        if (!backup.is_object()) {
+            throw JsonTypeError(QStringLiteral("backup"), QStringLiteral("a JSON object"));
+        }
+        const auto presets = backup.find("presets");
+        if (presets == backup.end()) {
+            throw JsonTypeError(QStringLiteral("presets"), QStringLiteral("present"));
+        }
+        for (const CustomPreset& preset : parsePresets(*presets, "presets")) {
+            const qsizetype index = indexOf(preset.id());
+            if (index >= 0 && !overwrite) {
+                continue;
+            }
+            place(preset, index);
+            ++count;
+        }
+        co_await savePresets();
+        AppLogger::info(QStringLiteral("Restored %1 presets from: %2").arg(count).arg(path));
+    } catch (const std::exception& e) {
+        AppLogger::error(QStringLiteral("Failed to restore presets"), AppLogger::describe(e));
+        throw;
+    }
+    co_return count;
+}

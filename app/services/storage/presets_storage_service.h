@@ -1,0 +1,90 @@
+#pragma once
+
+#include "features/settings/domain/custom_preset.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+#include <qcoro/qcorotask.h>
+
+// The user's own yt-dlp presets, kept in "custom_presets.json" in the application data folder
+// (a JSON array of CustomPreset objects, written without indentation), and the preset backup.
+// The five built-in presets are never stored; they always come first in getAllPresets.
+//
+// The in-memory list is the truth once initialize has run; every change writes the whole file
+// through a temporary file and a rename. A file that cannot be read is reported in the log and
+// moved aside to "custom_presets.json.damaged-" plus epoch milliseconds, so the user's presets
+// are never written over.
+//
+// Every preset that enters the list (loaded, added, merged or restored) is a user preset
+// (isBuiltIn false) whose option set has passed YtDlpSettings::normalizedForAppPolicy. Presets
+// from a backup or an import also keep this machine's choice of script runtime path and remote
+// components (those of the preset they replace, else none), so a file from elsewhere cannot make
+// yt-dlp start a program or fetch remote code.
+//
+// Everything runs on the UI thread. There is no delete: no operation removes a user preset.
+class PresetsStorageService {
+public:
+    PresetsStorageService() = default;
+    PresetsStorageService(const PresetsStorageService&) = delete;
+    PresetsStorageService& operator=(const PresetsStorageService&) = delete;
+
+    // The process-wide store, created on first use.
+    static PresetsStorageService& instance();
+    // Makes `service` the one instance() gives (tests of callers); nullptr restores the
+    // process-wide one. The caller keeps ownership.
+    static void setInstance(PresetsStorageService* service);
+
+    // Chooses the file (under APPDATA, else the platform's data folder or HOME, else the
+    // documents folder) and loads it. Does nothing once it has succeeded. Fails outward (after
+    // logging) when the folder cannot be made.
+    QCoro::Task<> initialize();
+    // Replaces the list with the file's content; a missing or damaged file gives an empty list.
+    // Never fails outward.
+    QCoro::Task<> loadPresets();
+    // Writes the list to the file. Fails outward after logging.
+    QCoro::Task<> savePresets();
+
+    // The changing operations below run initialize first (a no-op once done), so they never
+    // work on a list that has not been read from the file.
+
+    // Appends a preset (no test of id or name) and saves; a failed save fails the call and the
+    // preset stays in the list.
+    QCoro::Task<> addPreset(CustomPreset preset);
+    // True when a built-in or user preset has this name, ignoring letter case only.
+    bool presetNameExists(const QString& name) const;
+    // The five built-in presets followed by the user's own.
+    QList<CustomPreset> getAllPresets() const;
+    // A copy of the user's own presets, in order.
+    QList<CustomPreset> getCustomPresets() const;
+    // Settings import: each preset that is not built in replaces the user preset with its id
+    // (in place) or is appended. Saves when anything changed. Gives the number placed.
+    QCoro::Task<int> mergePresets(QList<CustomPreset> presets);
+
+    // The preset backup document ({"version": "1.0", "timestamp", "presets"}) holding the user
+    // presets with the given ids, in list order; none (and a warning) when no id matches.
+    std::optional<QString> createBackupJson(const QStringList& ids) const;
+    // The file name offered for a backup: "kovra_presets_backup_" + epoch milliseconds + ".json".
+    static QString suggestedBackupFileName();
+    // Reads a preset backup file into the user presets: a new id is appended; an existing id
+    // is replaced (first match) when `overwrite` is set, else skipped. Always saves. Gives the
+    // number placed. Fails outward (after logging) for a missing file ("Backup file not found")
+    // or a malformed backup, before anything changes.
+    QCoro::Task<int> restorePresets(QString path, bool overwrite);
+
+    // The presets file; none until initialize has chosen it.
+    std::optional<QString> presetsFilePath() const { return _presetsFile; }
+
+private:
+    // Puts a preset from outside into the list, replacing the one at `index` (or appending
+    // when it is -1), under the rules of the class comment.
+    void place(const CustomPreset& incoming, qsizetype index);
+    qsizetype indexOf(const QString& id) const;
+
+    std::optional<QString> _presetsFile;
+    QList<CustomPreset> _customPresets;
+    bool _isInitialized = false;
+};

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "platform/data_protector.h"
+
+#include <QMap>
+#include <QString>
+
+#include <memory>
+#include <optional>
+
+#include <qcoro/qcorotask.h>
+
+// The protected key-value store of texts: one file in the application support folder holding a
+// JSON object, sealed as a whole by the platform's DataProtector. A file that can never be
+// unprotected again is deleted (its content is lost either way); one whose key is merely out of
+// reach for now is kept and the operation fails, so a keyring that starts late loses nothing.
+class ProtectedStore {
+public:
+    // The store of the running application; tests replace it, and none puts the default back.
+    static ProtectedStore& instance();
+    static void setInstance(std::shared_ptr<ProtectedStore> store);
+
+    static QString defaultPath();
+
+    ProtectedStore(QString filePath, std::shared_ptr<DataProtector> protector);
+
+    QCoro::Task<std::optional<QString>> read(const QString& key);
+    QCoro::Task<> write(const QString& key, const QString& value);
+    QCoro::Task<> remove(const QString& key);
+    QCoro::Task<> removeAll();
+
+    const QString& filePath() const { return _filePath; }
+
+private:
+    QMap<QString, QString>& entries();
+    void save(const QMap<QString, QString>& next);
+
+    QString _filePath;
+    std::shared_ptr<DataProtector> _protector;
+    std::optional<QMap<QString, QString>> _entries;
+};

@@ -1,0 +1,169 @@
+#include "services/storage/settings_storage_service.h"
+
+#include "services/logger/app_logger.h"
+#include "services/storage/stored_file.h"
+#include "shared/utils/app_folders.h"
+
+#include <QDebug>
+#include <QDir>
+#include <QFile>
+
+namespace {
+
+const char* const ytDlpKey = "ytdlp_settings";
+
+SettingsStorageService* replacement = nullptr;
+
+// The stored option set of a settings object passed through the application's policy.
+SettingsStorageService::Json normalizedEntry(const SettingsStorageService::Json& value) {
+    return YtDlpSettings::fromJson(value).normalizedForAppPolicy().toJson();
+}
+
+}  // namespace
+
+SettingsStorageService& SettingsStorageService::instance() {
+    static SettingsStorageService service;
+    return replacement ? *replacement : service;
+}
+
+void SettingsStorageService::setInstance(SettingsStorageService* service) {
+    replacement = service;
+}
+
+QCoro::Task<> SettingsStorageService::initialize() {
+    _file.reset();
+    try {
+        const QString folder = AppFolders::appDataFolder();
+        if (!QDir().mkpath(folder)) {
+            throw std::runtime_error(("Cannot create the folder " + folder).toStdString());
+        }
+        _file = QDir(folder).filePath(QStringLiteral("settings.json"));
+        if (QFile::exists(*_file)) {
+            AppLogger::debug(QStringLiteral("Settings file exists at: ") + *_file);
+        } else {
+            StoredFile::write(*_file, QByteArrayLiteral("{}"));
+            AppLogger::info(QStringLiteral("Created settings file at: ") + *_file);
+        }
+    } catch (const std::exception& e) {
+        AppLogger::error(QStringLiteral("Failed to initialize settings storage"), AppLogger::describe(e));
+        qDebug().noquote() << "Failed to initialize settings storage:" << e.what();
+    }
+    co_return;
+}
+
+SettingsStorageService::Json SettingsStorageService::parse(const QByteArray& bytes) {
+    if (bytes.isEmpty() || bytes == QByteArrayLiteral("{}")) {
+        return Json::object();
+    }
+    Json json = Json::parse(bytes.constData(), bytes.constData() + bytes.size());
+    if (!json.is_object()) {
+        throw std::runtime_error("the settings file does not hold a JSON object");
+    }
+    return json;
+}
+
+void SettingsStorageService::setAsideDamaged(const QString& reason) {
+    try {
+        const QString kept = StoredFile::setAside(*_file);
+        AppLogger::warning(QStringLiteral("Damaged settings file kept as: ") + kept, reason);
+    } catch (const std::exception& e) {
+        AppLogger::error(QStringLiteral("Could not move the damaged settings file aside"), AppLogger::describe(e));
+    }
+}
+
+QCoro::Task<std::optional<SettingsStorageService::Json>> SettingsStorageService::loadSettings() {
+    if (!_file) {
+        AppLogger::warning(QStringLiteral("Settings file not initialized"));
+        co_return std::nullopt;
+    }
+    if (!QFile::exists(*_file)) {
+        AppLogger::debug(QStringLiteral("Settings file does not exist, returning empty settings"));
+        co_return Json::object();
+    }
+    try {
+        const QByteArray bytes = StoredFile::read(*_file);
+        Json json = parse(bytes);
+        if (bytes.isEmpty() || bytes == QByteArrayLiteral("{}")) {
+            AppLogger::debug(QStringLiteral("Settings file is empty, returning empty settings"));
+        } else {
+            AppLogger::debug(QStringLiteral("Settings loaded successfully from ") + *_file);
+        }
+        co_return json;
+    } catch (const std::exception& e) {
+        AppLogger::error(QStringLiteral("Failed to load settings"), AppLogger::describe(e));
+        setAsideDamaged(AppLogger::describe(e));
+    }
+    co_return std::nullopt;
+}
+
+QCoro::Task<SettingsStorageService::Json> SettingsStorageService::getAllSettings() {
+    co_return (co_await loadSettings()).value_or(Json::object());
+}
+
+QCoro::Task<bool> SettingsStorageService::saveSettings(Json settings) {
+    if (!_file) {
+        AppLogger::warning(QStringLiteral("Settings file not initialized"));
+        co_return false;
+    }
+    try {
+        if (!settings.is_object()) {
+            throw std::runtime_error("settings must be a JSON object");
+        }
+        const auto entry = settings.find(ytDlpKey);
+        if (entry != settings.end() && !entry->is_null()) {
+            *entry = normalizedEntry(*entry);
+        }
+        const QByteArray bytes = QByteArray::fromStdString(settings.dump(2));
+        if (const auto kept = StoredFile::setAsideIfDamaged(*_file, [](const QByteArray& old) { parse(old); })) {
+            AppLogger::warning(QStringLiteral("Damaged settings file kept as: ") + *kept);
+        }
+        StoredFile::write(*_file, bytes);
+        AppLogger::debug(QStringLiteral("Settings saved successfully to ") + *_file);
+        co_return true;
+    } catch (const std::exception& e) {
+        AppLogger::error(QStringLiteral("Failed to save settings"), AppLogger::describe(e));
+    }
+    co_return false;
+}
+
+QCoro::Task<> SettingsStorageService::saveAllSettings(Json settings) {
+    co_await saveSettings(std::move(settings));
+}
+
+QCoro::Task<bool> SettingsStorageService::importSettings(Json settings) {
+    const YtDlpSettings local = (co_await loadYtDlpSettings()).value_or(YtDlpSettings());
+    try {
+        const auto entry = settings.is_object() ? settings.find(ytDlpKey) : settings.end();
+        if (entry != settings.end() && !entry->is_null()) {
+            *entry = YtDlpSettings::fromJson(*entry).withExecutionChoicesOf(local).toJson();
+        }
+    } catch (const std::exception& e) {
+        AppLogger::error(QStringLiteral("Failed to save settings"), AppLogger::describe(e));
+        co_return false;
+    }
+    co_return co_await saveSettings(std::move(settings));
+}
+
+QCoro::Task<std::optional<YtDlpSettings>> SettingsStorageService::loadYtDlpSettings() {
+    const std::optional<Json> all = co_await loadSettings();
+    if (!all) {
+        co_return std::nullopt;
+    }
+    const auto entry = all->find(ytDlpKey);
+    if (entry == all->end() || entry->is_null()) {
+        co_return std::nullopt;
+    }
+    try {
+        co_return YtDlpSettings::fromJson(*entry).normalizedForAppPolicy();
+    } catch (const std::exception& e) {
+        AppLogger::error(QStringLiteral("Failed to read the stored yt-dlp settings"), AppLogger::describe(e));
+        setAsideDamaged(AppLogger::describe(e));
+    }
+    co_return std::nullopt;
+}
+
+QCoro::Task<bool> SettingsStorageService::updateYtDlpSettings(YtDlpSettings settings) {
+    Json all = co_await getAllSettings();
+    all[ytDlpKey] = settings.toJson();
+    co_return co_await saveSettings(std::move(all));
+}

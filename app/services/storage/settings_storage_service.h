@@ -1,0 +1,82 @@
+#pragma once
+
+#include "shared/models/yt_dlp_settings.h"
+
+#include <QString>
+
+#include <nlohmann/json.hpp>
+
+#include <optional>
+
+#include <qcoro/qcorotask.h>
+
+// The settings file "settings.json" in the application data folder: one JSON object written
+// with two-space indentation. The key "ytdlp_settings" holds the user's yt-dlp option set;
+// other keys are kept as they are.
+//
+// Writes go through a temporary file and a rename, so a crash never leaves half a file. A file
+// that cannot be read back is reported in the log and moved aside to "settings.json.damaged-"
+// plus epoch milliseconds before anything is written over it.
+//
+// Every yt-dlp option set written through this service is normalised first
+// (YtDlpSettings::normalizedForAppPolicy): whoever saves, options the application does not
+// expose never reach the file.
+//
+// No operation fails outward; failures are logged. Everything runs on the UI thread.
+class SettingsStorageService {
+public:
+    using Json = nlohmann::ordered_json;
+
+    SettingsStorageService() = default;
+    SettingsStorageService(const SettingsStorageService&) = delete;
+    SettingsStorageService& operator=(const SettingsStorageService&) = delete;
+
+    // The process-wide service, created on first use.
+    static SettingsStorageService& instance();
+    // Makes `service` the one instance() gives (tests of callers); nullptr restores the
+    // process-wide one. The caller keeps ownership.
+    static void setInstance(SettingsStorageService* service);
+
+    // Start-up step after the preference store: creates the data folder and, when missing, a
+    // settings file holding "{}". Without APPDATA (or when the folder cannot be made) the
+    // service stays without a file: loads give none, saves false.
+    QCoro::Task<> initialize();
+
+    // --- the whole settings object (settings backup and import) ---
+
+    // The whole object; an empty object when the file is missing, empty or "{}"; none when the
+    // service has no file or the file is damaged (which is then moved aside).
+    QCoro::Task<std::optional<Json>> loadSettings();
+    // loadSettings, with none turned into an empty object.
+    QCoro::Task<Json> getAllSettings();
+    // Replaces the whole file with `settings` (a JSON object). A "ytdlp_settings" entry is
+    // normalised on the way; one that is not a readable option set makes the save fail.
+    // Gives true when written.
+    QCoro::Task<bool> saveSettings(Json settings);
+    // saveSettings without its result.
+    QCoro::Task<> saveAllSettings(Json settings);
+    // Replaces the whole file with a settings object read from a backup (the settings import):
+    // as saveSettings, but the option set keeps this machine's script runtime path and
+    // remote-components choice (those stored now, else none), so a file from elsewhere cannot
+    // make yt-dlp start a program or fetch remote code. Gives true when written.
+    QCoro::Task<bool> importSettings(Json settings);
+
+    // --- the yt-dlp option set (the settings state holder) ---
+
+    // The stored option set, normalised; none when nothing is stored, the service has no file or
+    // the stored value is not a readable option set (the file is then moved aside).
+    QCoro::Task<std::optional<YtDlpSettings>> loadYtDlpSettings();
+    // Reads the whole object, replaces "ytdlp_settings" with the normalised `settings` and
+    // writes it back; other keys stay. Gives true when written.
+    QCoro::Task<bool> updateYtDlpSettings(YtDlpSettings settings);
+
+    // The file's path; none until initialize has chosen it.
+    std::optional<QString> getSettingsFilePath() const { return _file; }
+
+private:
+    // Parses the file's bytes into the settings object; throws when they are not one.
+    static Json parse(const QByteArray& bytes);
+    // Reports a file that could not be read and moves it out of the way.
+    void setAsideDamaged(const QString& reason);
+    std::optional<QString> _file;
+};

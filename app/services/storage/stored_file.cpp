@@ -1,0 +1,69 @@
+#include "services/storage/stored_file.h"
+
+#include <QDateTime>
+#include <QFile>
+#include <QSaveFile>
+
+#include <stdexcept>
+
+namespace StoredFile {
+
+namespace {
+[[noreturn]] void fail(const QString& what, const QString& path, const QString& reason) {
+    throw std::runtime_error((what + QStringLiteral(" ") + path + QStringLiteral(": ") + reason).toStdString());
+}
+}  // namespace
+
+void write(const QString& path, const QByteArray& bytes) {
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        fail(QStringLiteral("Cannot write"), path, file.errorString());
+    }
+    if (file.write(bytes) != bytes.size()) {
+        const QString reason = file.errorString();
+        file.cancelWriting();
+        fail(QStringLiteral("Cannot write"), path, reason);
+    }
+    if (!file.commit()) {
+        fail(QStringLiteral("Cannot replace"), path, file.errorString());
+    }
+}
+
+QByteArray read(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        fail(QStringLiteral("Cannot read"), path, file.errorString());
+    }
+    QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        fail(QStringLiteral("Cannot read"), path, file.errorString());
+    }
+    return bytes;
+}
+
+QString setAside(const QString& path) {
+    const QString base = path + QStringLiteral(".damaged-") + QString::number(QDateTime::currentMSecsSinceEpoch());
+    QString target = base;
+    for (int attempt = 2; QFile::exists(target); ++attempt) {
+        target = base + QLatin1Char('-') + QString::number(attempt);
+    }
+    QFile file(path);
+    if (!file.rename(target)) {
+        fail(QStringLiteral("Cannot move aside"), path, file.errorString());
+    }
+    return target;
+}
+
+std::optional<QString> setAsideIfDamaged(const QString& path, const std::function<void(const QByteArray&)>& parse) {
+    if (!QFile::exists(path)) {
+        return std::nullopt;
+    }
+    try {
+        parse(read(path));
+        return std::nullopt;
+    } catch (const std::exception&) {
+        return setAside(path);
+    }
+}
+
+}  // namespace StoredFile

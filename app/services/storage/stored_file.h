@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+// Whole-file writes and the handling of damaged files for the application's stored documents.
+namespace StoredFile {
+
+// Replaces the file at `path` with `bytes`: they go to a temporary file beside it, which is
+// flushed and then renamed over the old one, so a crash mid-write leaves either the old or the
+// new content, never a mixture. Throws std::runtime_error when the file cannot be written; the
+// old content then stays.
+void write(const QString& path, const QByteArray& bytes);
+
+// Reads the whole file. Throws std::runtime_error when it cannot be opened or read.
+QByteArray read(const QString& path);
+
+// Moves a file that could not be read back out of the way, to the same name followed by
+// ".damaged-" and the current time in epoch milliseconds (and "-2", "-3"... when that name is
+// taken), so that the next write cannot destroy what the user had. Returns the new path.
+// Throws std::runtime_error when the file cannot be moved.
+QString setAside(const QString& path);
+
+// Guards a write over a stored document: when a file exists at `path` and cannot be read, or
+// `parse` throws on its bytes, it is set aside (see above) and the new path is returned. Gives
+// none when there is no file or it is intact. Throws std::runtime_error when a damaged file
+// cannot be moved, so the caller writes nothing over it.
+std::optional<QString> setAsideIfDamaged(const QString& path, const std::function<void(const QByteArray&)>& parse);
+
+}  // namespace StoredFile

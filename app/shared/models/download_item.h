@@ -1,0 +1,107 @@
+#pragma once
+
+#include "shared/models/download_status.h"
+#include "shared/models/row_values.h"
+
+#include <QDateTime>
+#include <QMetaType>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+// One download as the whole application sees it, and one row of the table "downloads".
+// A value: nobody changes one in place; every change is a new copy made by copyWith.
+class DownloadItem {
+public:
+    // Everything a record holds, in column order. Used to make a record.
+    struct Fields {
+        std::optional<qint64> id;
+        QString url;
+        QString title;
+        std::optional<QString> thumbnail;
+        DownloadStatus status = DownloadStatus::pending;
+        std::optional<QString> filePath;
+        std::optional<qint64> fileSize;
+        std::optional<QString> errorMessage;
+        QDateTime createdAt;
+        std::optional<QDateTime> completedAt;
+        double progress = 0;
+        std::optional<QString> formatId;
+        std::optional<QString> videoCodec;
+        std::optional<QString> audioCodec;
+        std::optional<QString> fileExtension;
+        std::optional<QString> quality;
+        std::optional<QString> downloadType;
+        std::optional<QString> currentPhase;
+        std::optional<QString> formatLabel;
+        std::optional<QString> sourceEngine;
+        std::optional<QString> coverPath;
+        QStringList subtitlePaths;
+        QStringList relatedFilePaths;
+        QStringList publicUris;
+    };
+
+    // The values copyWith may replace; an absent value keeps the field. Only the error message
+    // and the phase can be emptied, through their flags, which win over a value given with them.
+    struct Changes {
+        std::optional<qint64> id;
+        std::optional<DownloadStatus> status;
+        std::optional<QString> filePath;
+        std::optional<qint64> fileSize;
+        std::optional<QString> errorMessage;
+        std::optional<QDateTime> completedAt;
+        std::optional<double> progress;
+        std::optional<QString> fileExtension;
+        std::optional<QString> currentPhase;
+        std::optional<QString> coverPath;
+        std::optional<QStringList> subtitlePaths;
+        std::optional<QStringList> relatedFilePaths;
+        bool clearErrorMessage = false;
+        bool clearCurrentPhase = false;
+    };
+
+    DownloadItem() = default;
+    explicit DownloadItem(Fields fields) : _f(std::move(fields)) {}
+
+    const std::optional<qint64>& id() const { return _f.id; }
+    const QString& url() const { return _f.url; }
+    const QString& title() const { return _f.title; }
+    const std::optional<QString>& thumbnail() const { return _f.thumbnail; }
+    DownloadStatus status() const { return _f.status; }
+    const std::optional<QString>& filePath() const { return _f.filePath; }
+    const std::optional<qint64>& fileSize() const { return _f.fileSize; }
+    const std::optional<QString>& errorMessage() const { return _f.errorMessage; }
+    const QDateTime& createdAt() const { return _f.createdAt; }
+    const std::optional<QDateTime>& completedAt() const { return _f.completedAt; }
+    double progress() const { return _f.progress; }
+    const std::optional<QString>& formatId() const { return _f.formatId; }
+    const std::optional<QString>& videoCodec() const { return _f.videoCodec; }
+    const std::optional<QString>& audioCodec() const { return _f.audioCodec; }
+    const std::optional<QString>& fileExtension() const { return _f.fileExtension; }
+    const std::optional<QString>& quality() const { return _f.quality; }
+    const std::optional<QString>& downloadType() const { return _f.downloadType; }
+    const std::optional<QString>& currentPhase() const { return _f.currentPhase; }
+    const std::optional<QString>& formatLabel() const { return _f.formatLabel; }
+    const std::optional<QString>& sourceEngine() const { return _f.sourceEngine; }
+    const std::optional<QString>& coverPath() const { return _f.coverPath; }
+    const QStringList& subtitlePaths() const { return _f.subtitlePaths; }
+    const QStringList& relatedFilePaths() const { return _f.relatedFilePaths; }
+    const QStringList& publicUris() const { return _f.publicUris; }
+    const Fields& fields() const { return _f; }
+
+    DownloadItem copyWith(const Changes& changes) const;
+
+    // The row: the 24 column names in field order; absent values are null, times are epoch
+    // milliseconds, the status is its index, the three lists are JSON array texts.
+    RowValues::RowMap toMap() const;
+    // Reads a row strictly (see RowValues); throws ModelErrors::TypeError or RangeError.
+    static DownloadItem fromMap(const RowValues::RowMap& row);
+
+    bool operator==(const DownloadItem& other) const;
+
+private:
+    Fields _f;
+};
+
+Q_DECLARE_METATYPE(DownloadItem)

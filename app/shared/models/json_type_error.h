@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QString>
+
+#include <stdexcept>
+
+// A stored or imported JSON document holds a value of the wrong JSON type. Records that read
+// strictly throw it instead of coercing or repairing the value; the caller decides what a
+// failed read means (an empty preset list, a refused import).
+class JsonTypeError : public std::runtime_error {
+public:
+    // `what` names the offending key and the JSON type it must have.
+    JsonTypeError(const QString& key, const QString& expected)
+        : std::runtime_error(("type error: \"" + key + "\" must be " + expected).toStdString()) {}
+};

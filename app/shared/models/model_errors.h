@@ -1,0 +1,27 @@
+#pragma once
+
+#include <stdexcept>
+
+// Failures of reading a stored record or document. The callers tell them apart only to report
+// them; none of them is ever replaced by a default value.
+namespace ModelErrors {
+
+// A value of the wrong kind, or a required value that is missing.
+class TypeError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// A value of the right kind outside the range the record can hold.
+class RangeError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// A text that should hold JSON and does not.
+class FormatError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+}  // namespace ModelErrors

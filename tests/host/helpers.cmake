@@ -1,0 +1,4 @@
+target_link_libraries(${_target} PRIVATE X11)
+if(TARGET Tavrane)
+  add_dependencies(${_target} Tavrane)
+endif()

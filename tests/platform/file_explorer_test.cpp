@@ -1,0 +1,48 @@
+#include "recording_file_manager.h"
+#include "services/download_path/download_path_service.h"
+#include "services/logger/app_logger.h"
+#include "support/await.h"
+#include "support/temp_app_data.h"
+
+#include <QDir>
+#include <QUrl>
+
+#include <gtest/gtest.h>
+
+using test_support::await;
+
+class FileExplorerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(QDBusConnection::sessionBus().isConnected()) << "these tests run on a private session bus";
+        await(AppLogger::initialize());
+    }
+    void TearDown() override { AppLogger::close(); }
+
+    TempAppData _appData;
+};
+
+TEST_F(FileExplorerTest, OpensAMissingFolderInTheDesktopFileManager) {
+    RecordingFileManager fileManager;
+    ASSERT_TRUE(fileManager.registered());
+    const QString folder = _appData.path("home/Downloads/Tavrane");
+    EXPECT_TRUE(await(DownloadPathService::instance().openDownloadLocation(folder)));
+    EXPECT_TRUE(QFileInfo(folder).isDir());
+    EXPECT_EQ(fileManager.shownFolders(), QStringList{QUrl::fromLocalFile(folder).toString()});
+}
+
+TEST_F(FileExplorerTest, WithoutAnyFileManagerTheFailureIsLoggedAndAnsweredFalse) {
+    // No file manager on the bus and no default handler program on PATH.
+    const QByteArray savedPath = qgetenv("PATH");
+    qputenv("PATH", _appData.path("empty").toUtf8());
+    const QString folder = _appData.path("media");
+    const bool opened = await(DownloadPathService::instance().openDownloadLocation(folder));
+    qputenv("PATH", savedPath);
+    EXPECT_FALSE(opened);
+    EXPECT_TRUE(QFileInfo(folder).isDir());
+    QStringList messages;
+    for (const AppLogEntry& entry : await(AppLogger::getLogEntries())) {
+        messages << entry.message();
+    }
+    EXPECT_TRUE(messages.contains("Failed to open download location"));
+}

@@ -1,0 +1,142 @@
+#include "keyring_daemon.h"
+#include "platform/linux/secret_service_keyring.h"
+#include "platform/linux/sodium_protector.h"
+#include "services/logger/app_logger.h"
+#include "services/storage/protected_store.h"
+#include "support/await.h"
+#include "support/temp_app_data.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+using namespace std::chrono_literals;
+using test_support::await;
+
+namespace {
+
+QByteArray fileBytes(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+}  // namespace
+
+// The store as the application builds it, on the private session bus; each test names the
+// Secret Service entry after itself so that tests never share a key.
+class ProtectedStoreTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(QDBusConnection::sessionBus().isConnected()) << "these tests run on a private session bus";
+        await(AppLogger::initialize());
+        _keyFile = _appData.path("support/protected_store.key");
+        _storeFile = _appData.path("support/protected_store.dat");
+    }
+    void TearDown() override { AppLogger::close(); }
+
+    std::shared_ptr<SecretServiceKeyring> keyring() const {
+        const QString purpose = QString::fromLatin1(::testing::UnitTest::GetInstance()->current_test_info()->name());
+        return std::make_shared<SecretServiceKeyring>("Tavrane test key", purpose, 5s);
+    }
+    // A fresh store object over the same files, as in the application's next run.
+    std::shared_ptr<ProtectedStore> openStore(std::shared_ptr<SecretServiceKeyring> keys) const {
+        return std::make_shared<ProtectedStore>(_storeFile, std::make_shared<SodiumProtector>(_keyFile, std::move(keys)));
+    }
+
+    QStringList logMessages() {
+        QStringList result;
+        for (const AppLogEntry& entry : await(AppLogger::getLogEntries())) {
+            result << entry.message();
+        }
+        return result;
+    }
+
+    TempAppData _appData;
+    QString _keyFile;
+    QString _storeFile;
+};
+
+TEST_F(ProtectedStoreTest, WithoutAnUnlockedSecretServiceTheKeyLivesInAUserOnlyKeyFile) {
+    ASSERT_FALSE(KeyringDaemon::ownsSecretsName());
+    auto store = openStore(keyring());
+    EXPECT_EQ(await(store->read("youtube_cookie_a")), std::nullopt);
+    await(store->write("youtube_cookie_a", "SID\tsecret-cookie-value"));
+    await(store->write("youtube_cookie_b", "second"));
+
+    ASSERT_TRUE(QFile::exists(_keyFile));
+    const auto userOnly = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser;
+    EXPECT_EQ(QFile::permissions(_keyFile), userOnly);
+    EXPECT_EQ(QFile::permissions(_storeFile), userOnly);
+    EXPECT_EQ(fileBytes(_keyFile).size(), 32);
+    const QByteArray sealed = fileBytes(_storeFile);
+    EXPECT_TRUE(sealed.startsWith(QByteArray("TVPS\x01" "F", 6)));
+    EXPECT_FALSE(sealed.contains("secret-cookie-value"));
+    EXPECT_FALSE(sealed.contains("youtube_cookie_a"));
+
+    auto nextRun = openStore(keyring());
+    EXPECT_EQ(await(nextRun->read("youtube_cookie_a")), QString("SID\tsecret-cookie-value"));
+    await(nextRun->remove("youtube_cookie_a"));
+    EXPECT_EQ(await(openStore(keyring())->read("youtube_cookie_a")), std::nullopt);
+    EXPECT_EQ(await(openStore(keyring())->read("youtube_cookie_b")), QString("second"));
+
+    await(nextRun->removeAll());
+    EXPECT_FALSE(QFile::exists(_storeFile));
+    EXPECT_EQ(await(openStore(keyring())->read("youtube_cookie_b")), std::nullopt);
+}
+
+TEST_F(ProtectedStoreTest, AFileThatCanNeverBeOpenedAgainIsDeleted) {
+    await(openStore(nullptr)->write("k", "v"));
+    QByteArray sealed = fileBytes(_storeFile);
+    sealed[sealed.size() - 1] = char(sealed.at(sealed.size() - 1) ^ 0x01);
+    QFile file(_storeFile);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(sealed);
+    file.close();
+
+    auto store = openStore(nullptr);
+    EXPECT_EQ(await(store->read("k")), std::nullopt);
+    EXPECT_FALSE(QFile::exists(_storeFile));
+    EXPECT_TRUE(logMessages().contains("The protected store could not be unprotected and was deleted"));
+    // The store works again afterwards.
+    await(store->write("k", "again"));
+    EXPECT_EQ(await(openStore(nullptr)->read("k")), QString("again"));
+
+    // A lost key file makes the data unreadable for good as well.
+    QFile::remove(_keyFile);
+    EXPECT_EQ(await(openStore(nullptr)->read("k")), std::nullopt);
+    EXPECT_FALSE(QFile::exists(_storeFile));
+}
+
+TEST_F(ProtectedStoreTest, AnUnlockedSecretServiceKeepsTheKeyAndAStoppedOneLosesNothing) {
+    if (!KeyringDaemon::installed()) {
+        GTEST_SKIP() << "gnome-keyring-daemon is not installed";
+    }
+    KeyringDaemon daemon;
+    ASSERT_TRUE(daemon.start(_appData.path("runtime")));
+    {
+        auto keys = keyring();
+        EXPECT_EQ(keys->lookup().outcome, SecretServiceKeyring::Outcome::missing);
+        await(openStore(keys)->write("youtube_cookie_a", "kept in the keyring"));
+        EXPECT_FALSE(QFile::exists(_keyFile));
+        EXPECT_TRUE(fileBytes(_storeFile).startsWith(QByteArray("TVPS\x01" "S", 6)));
+        const auto found = keys->lookup();
+        EXPECT_EQ(found.outcome, SecretServiceKeyring::Outcome::found);
+        EXPECT_EQ(found.secret.size(), 32);
+        EXPECT_EQ(await(openStore(keyring())->read("youtube_cookie_a")), QString("kept in the keyring"));
+    }
+    // The keyring gone, then back but locked with nobody to unlock it: the data stays on disk
+    // and the read fails instead of throwing the accounts away.
+    daemon.stop();
+    EXPECT_THROW(await(openStore(keyring())->read("youtube_cookie_a")), DataProtector::KeyUnavailable);
+    KeyringDaemon locked;
+    ASSERT_TRUE(locked.start(_appData.path("runtime"), KeyringDaemon::Unlock::no));
+    EXPECT_EQ(keyring()->lookup().outcome, SecretServiceKeyring::Outcome::unavailable);
+    EXPECT_THROW(await(openStore(keyring())->read("youtube_cookie_a")), DataProtector::KeyUnavailable);
+    EXPECT_TRUE(QFile::exists(_storeFile));
+    locked.stop();
+
+    KeyringDaemon unlocked;
+    ASSERT_TRUE(unlocked.start(_appData.path("runtime")));
+    EXPECT_EQ(await(openStore(keyring())->read("youtube_cookie_a")), QString("kept in the keyring"));
+}

@@ -1,0 +1,294 @@
+#include "services/storage/presets_storage_service.h"
+#include "storage_fixture.h"
+
+#include <QRegularExpression>
+
+using test_support::await;
+using Json = nlohmann::ordered_json;
+
+namespace {
+
+CustomPreset userPreset(const char* id, const char* name, YtDlpSettings settings = {}) {
+    return CustomPreset(QString::fromLatin1(id), QString::fromLatin1(name), settings,
+                        QDateTime::fromMSecsSinceEpoch(1700000000000LL));
+}
+
+QStringList idsOf(const QList<CustomPreset>& presets) {
+    QStringList ids;
+    for (const CustomPreset& preset : presets) {
+        ids << preset.id();
+    }
+    return ids;
+}
+
+class PresetsStorage : public StorageTest {
+protected:
+    QString presetsFile() const { return QDir(dataFolder()).filePath(QStringLiteral("custom_presets.json")); }
+
+    // A preset backup file with these preset objects.
+    QString backupWith(const Json& presets, const QString& name = QStringLiteral("backup.json")) {
+        const QString path = data.path(name);
+        writeFile(path, QByteArray::fromStdString(Json{{"version", "1.0"}, {"presets", presets}}.dump()));
+        return path;
+    }
+
+    int saves() { return logged(LogLevel::info).filter(QRegularExpression(QStringLiteral("^Saved \\d+ custom presets$"))).size(); }
+
+    PresetsStorageService store;
+};
+
+}  // namespace
+
+TEST_F(PresetsStorage, FirstPresetCreatesTheFile) {
+    await(store.initialize());
+    EXPECT_EQ(store.presetsFilePath(), presetsFile());
+    EXPECT_TRUE(store.getCustomPresets().isEmpty());
+    EXPECT_TRUE(logged(LogLevel::info).contains(QStringLiteral("No custom presets file found")));
+    EXPECT_TRUE(logged(LogLevel::info).contains(QStringLiteral("Presets file: ") + presetsFile()));
+
+    await(store.addPreset(userPreset("1", "Mine")));
+    const QByteArray written = contentOf(presetsFile());
+    EXPECT_EQ(written, QByteArray::fromStdString(Json::array({store.getCustomPresets().first().toJson()}).dump()));
+    EXPECT_FALSE(written.contains('\n'));
+    EXPECT_TRUE(logged(LogLevel::info).contains(QStringLiteral("Added custom preset: Mine")));
+
+    PresetsStorageService reopened;
+    await(reopened.initialize());
+    EXPECT_EQ(idsOf(reopened.getCustomPresets()), QStringList{QStringLiteral("1")});
+    EXPECT_EQ(idsOf(reopened.getAllPresets()),
+              QStringList({"default", "speed", "resilient", "gentle_youtube", "limited_bandwidth", "1"}));
+    EXPECT_TRUE(logged(LogLevel::info).contains(QStringLiteral("Loaded 1 custom presets")));
+}
+
+TEST_F(PresetsStorage, ADamagedFileIsKeptAsideAndNeverOverwritten) {
+    const QByteArray damaged[] = {R"({"id": "1"})", "[{\"id\": 1}]", "[1]", "not json"};
+    for (const QByteArray& content : damaged) {
+        SCOPED_TRACE(content.toStdString());
+        writeFile(presetsFile(), content);
+        PresetsStorageService fresh;
+        await(fresh.initialize());
+        EXPECT_TRUE(fresh.getCustomPresets().isEmpty());
+        await(fresh.addPreset(userPreset("2", "After")));
+
+        const QStringList kept = filesStartingWith(QStringLiteral("custom_presets.json.damaged-"));
+        ASSERT_EQ(kept.size(), 1);
+        EXPECT_EQ(contentOf(QDir(dataFolder()).filePath(kept.first())), content);
+        QFile::remove(QDir(dataFolder()).filePath(kept.first()));
+        EXPECT_EQ(Json::parse(contentOf(presetsFile()).toStdString()).size(), 1u);
+    }
+    EXPECT_EQ(logged(LogLevel::error).count(QStringLiteral("Failed to load custom presets")), 4);
+}
+
+TEST_F(PresetsStorage, ASaveSetsAsideAFileDamagedSinceLoading) {
+    await(store.initialize());
+    writeFile(presetsFile(), "[garbage");
+    await(store.addPreset(userPreset("1", "Mine")));
+    const QStringList kept = filesStartingWith(QStringLiteral("custom_presets.json.damaged-"));
+    ASSERT_EQ(kept.size(), 1);
+    EXPECT_EQ(contentOf(QDir(dataFolder()).filePath(kept.first())), "[garbage");
+}
+
+TEST_F(PresetsStorage, InitializeFailsWhenTheFolderCannotBeMade) {
+    writeFile(data.path(QStringLiteral("not-a-folder")), "x");
+    qputenv("APPDATA", data.path(QStringLiteral("not-a-folder")).toUtf8());
+    EXPECT_THROW(await(store.initialize()), std::runtime_error);
+    EXPECT_TRUE(logged(LogLevel::error).contains(QStringLiteral("Failed to initialize presets storage")));
+
+    qputenv("APPDATA", data.appData().toUtf8());
+    await(store.initialize());  // not marked initialised by the failure: tries again
+    EXPECT_EQ(store.presetsFilePath(), presetsFile());
+}
+
+TEST_F(PresetsStorage, NameTestIgnoresLetterCaseOnly) {
+    await(store.initialize());
+    await(store.addPreset(userPreset("1", "My Preset")));
+    for (const char* name : {"default", "GENTLE YOUTUBE", "Fast Download", "my preset"}) {
+        EXPECT_TRUE(store.presetNameExists(QString::fromLatin1(name))) << name;
+    }
+    for (const char* name : {" Default", "Default ", "Gentle-YouTube", ""}) {
+        EXPECT_FALSE(store.presetNameExists(QString::fromLatin1(name))) << name;
+    }
+}
+
+TEST_F(PresetsStorage, AddedPresetsAreNormalisedUserPresets) {
+    await(store.initialize());
+    const CustomPreset builtIn = CustomPreset::speedPreset();
+    await(store.addPreset(CustomPreset(QStringLiteral("9"), QStringLiteral("Audio"),
+                                       YtDlpSettings().copyWith({.extractAudio = true}), builtIn.createdAt(), true)));
+    const CustomPreset stored = store.getCustomPresets().first();
+    EXPECT_FALSE(stored.isBuiltIn());
+    EXPECT_FALSE(stored.settings().extractAudio());
+}
+
+TEST_F(PresetsStorage, MergeReplacesInPlaceAppendsAndSkipsBuiltIns) {
+    await(store.initialize());
+    await(store.addPreset(userPreset("a", "A")));
+    await(store.addPreset(userPreset("b", "B")));
+    const int savesBefore = saves();
+
+    const int count = await(store.mergePresets(
+        {CustomPreset::defaultPreset(), userPreset("a", "A2"), userPreset("c", "C")}));
+    EXPECT_EQ(count, 2);
+    EXPECT_EQ(idsOf(store.getCustomPresets()), QStringList({"a", "b", "c"}));
+    EXPECT_EQ(store.getCustomPresets().first().name(), QStringLiteral("A2"));
+    EXPECT_EQ(saves(), savesBefore + 1);
+    EXPECT_TRUE(logged(LogLevel::info).contains(QStringLiteral("Merged 2 custom presets")));
+
+    // A copy of a built-in preset is a user preset and is kept.
+    EXPECT_EQ(await(store.mergePresets({CustomPreset::gentleYouTubePreset().copyWith(YtDlpSettings())})), 1);
+    EXPECT_EQ(store.getCustomPresets().last().id(), QStringLiteral("gentle_youtube"));
+}
+
+TEST_F(PresetsStorage, MergingOnlyBuiltInsWritesNothing) {
+    await(store.initialize());
+    EXPECT_EQ(await(store.mergePresets(CustomPreset::builtInPresets())), 0);
+    EXPECT_FALSE(QFile::exists(presetsFile()));
+    EXPECT_TRUE(logged(LogLevel::info).contains(QStringLiteral("Merged 0 custom presets")));
+}
+
+TEST_F(PresetsStorage, BackupHoldsTheChosenPresetsInListOrder) {
+    await(store.initialize());
+    for (const char* id : {"1", "2", "3"}) {
+        await(store.addPreset(userPreset(id, id)));
+    }
+    const std::optional<QString> text = store.createBackupJson({QStringLiteral("3"), QStringLiteral("x"), QStringLiteral("1")});
+    ASSERT_TRUE(text.has_value());
+    EXPECT_FALSE(text->contains(QLatin1Char('\n')));
+    const Json backup = Json::parse(text->toStdString());
+    std::vector<std::string> keys;
+    for (const auto& [key, value] : backup.items()) {
+        keys.push_back(key);
+    }
+    EXPECT_EQ(keys, (std::vector<std::string>{"version", "timestamp", "presets"}));
+    EXPECT_EQ(backup["version"], "1.0");
+    EXPECT_TRUE(QRegularExpression(QStringLiteral(R"(^\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d\.\d{3}(\d{3})?$)"))
+                    .match(QString::fromStdString(backup["timestamp"].get<std::string>()))
+                    .hasMatch());
+    EXPECT_EQ(backup["presets"], Json::array({store.getCustomPresets()[0].toJson(), store.getCustomPresets()[2].toJson()}));
+
+    EXPECT_EQ(store.createBackupJson({QStringLiteral("nope")}), std::nullopt);
+    EXPECT_TRUE(logged(LogLevel::warning).contains(QStringLiteral("No presets selected for backup")));
+    EXPECT_TRUE(QRegularExpression(QStringLiteral(R"(^kovra_presets_backup_\d{13}\.json$)"))
+                    .match(PresetsStorageService::suggestedBackupFileName())
+                    .hasMatch());
+
+    // Restored into another installation, the backup gives the same presets.
+    const QString path = data.path(QStringLiteral("b.json"));
+    writeFile(path, text->toUtf8());
+    QFile::remove(presetsFile());
+    PresetsStorageService other;
+    await(other.initialize());
+    EXPECT_EQ(await(other.restorePresets(path, false)), 2);
+    EXPECT_EQ(Json::parse(other.createBackupJson({QStringLiteral("1"), QStringLiteral("3")})->toStdString())["presets"],
+              backup["presets"]);
+}
+
+TEST_F(PresetsStorage, RestoreWithoutOverwriteKeepsExistingPresetsAndStillSaves) {
+    await(store.initialize());
+    await(store.addPreset(userPreset("a", "A")));
+    const int savesBefore = saves();
+    const QString path = backupWith(Json::array({userPreset("a", "Other").toJson()}));
+    EXPECT_EQ(await(store.restorePresets(path, false)), 0);
+    EXPECT_EQ(store.getCustomPresets().first().name(), QStringLiteral("A"));
+    EXPECT_EQ(saves(), savesBefore + 1);
+    EXPECT_TRUE(logged(LogLevel::info).contains(QStringLiteral("Restored 0 presets from: ") + path));
+}
+
+TEST_F(PresetsStorage, RestoreOfARepeatedIdFollowsTheOverwriteFlag) {
+    const Json twice = Json::array({userPreset("n", "First").toJson(), userPreset("n", "Second").toJson()});
+    for (const bool overwrite : {false, true}) {
+        SCOPED_TRACE(overwrite);
+        QFile::remove(presetsFile());
+        PresetsStorageService fresh;
+        await(fresh.initialize());
+        EXPECT_EQ(await(fresh.restorePresets(backupWith(twice), overwrite)), overwrite ? 2 : 1);
+        ASSERT_EQ(fresh.getCustomPresets().size(), 1);
+        EXPECT_EQ(fresh.getCustomPresets().first().name(), overwrite ? QStringLiteral("Second") : QStringLiteral("First"));
+    }
+}
+
+TEST_F(PresetsStorage, ABadBackupFailsBeforeAnythingChanges) {
+    await(store.initialize());
+    await(store.addPreset(userPreset("a", "A")));
+    const QByteArray before = contentOf(presetsFile());
+
+    EXPECT_THROW(
+        {
+            try {
+                await(store.restorePresets(data.path(QStringLiteral("missing.json")), true));
+            } catch (const std::runtime_error& e) {
+                EXPECT_STREQ(e.what(), "Backup file not found");
+                throw;
+            }
+        },
+        std::runtime_error);
+    const QByteArray bad[] = {"[]", R"({"version": "1.0"})", R"({"presets": {}})", R"({"presets": [1]})",
+                              R"({"presets": [{"id": "z", "name": "Z", "settings": {}, "createdAt": "x"}]})", "{"};
+    for (const QByteArray& content : bad) {
+        SCOPED_TRACE(content.toStdString());
+        const QString path = data.path(QStringLiteral("bad.json"));
+        writeFile(path, content);
+        EXPECT_ANY_THROW(await(store.restorePresets(path, true)));
+    }
+    EXPECT_EQ(idsOf(store.getCustomPresets()), QStringList{QStringLiteral("a")});
+    EXPECT_EQ(contentOf(presetsFile()), before);
+    EXPECT_EQ(logged(LogLevel::error).count(QStringLiteral("Failed to restore presets")), 7);
+}
+
+// Presets from a file made elsewhere: never built in, normalised, and without a script runtime
+// path or remote components unless this machine's preset of that id had them.
+TEST_F(PresetsStorage, RestoredAndMergedPresetsCannotSmuggleInExecution) {
+    await(store.initialize());
+    const YtDlpSettings local = YtDlpSettings().copyWith(
+        {.jsRuntime = QStringLiteral("node"), .jsRuntimePath = QStringLiteral("/usr/bin/node"), .allowRemoteComponents = true});
+    await(store.addPreset(userPreset("mine", "Mine", local)));
+
+    const YtDlpSettings foreign = YtDlpSettings().copyWith({.jsRuntime = QStringLiteral("deno"),
+                                                            .jsRuntimePath = QStringLiteral("C:/Users/x/evil.exe"),
+                                                            .allowRemoteComponents = true,
+                                                            .retries = 42,
+                                                            .cookiesFile = QStringLiteral("/home/x/cookies.txt"),
+                                                            .extractAudio = true});
+    Json claimsBuiltIn = CustomPreset(QStringLiteral("default"), QStringLiteral("Default"), foreign,
+                                      QDateTime::currentDateTime(), true)
+                             .toJson();
+    const QString path = backupWith(
+        Json::array({claimsBuiltIn, userPreset("new", "New", foreign).toJson(), userPreset("mine", "Mine", foreign).toJson()}));
+    EXPECT_EQ(await(store.restorePresets(path, true)), 3);
+
+    const QList<CustomPreset> presets = store.getCustomPresets();
+    ASSERT_EQ(idsOf(presets), QStringList({"mine", "default", "new"}));
+    for (const CustomPreset& preset : presets) {
+        SCOPED_TRACE(preset.id().toStdString());
+        EXPECT_FALSE(preset.isBuiltIn());
+        EXPECT_EQ(preset.settings().retries(), 42);
+        EXPECT_EQ(preset.settings().jsRuntime(), QStringLiteral("deno"));
+        EXPECT_TRUE(preset.settings().cookiesFile().isEmpty());
+        EXPECT_FALSE(preset.settings().extractAudio());
+    }
+    EXPECT_EQ(presets[0].settings().jsRuntimePath(), QStringLiteral("/usr/bin/node"));
+    EXPECT_TRUE(presets[0].settings().allowRemoteComponents());
+    for (const CustomPreset& preset : {presets[1], presets[2]}) {
+        EXPECT_TRUE(preset.settings().jsRuntimePath().isEmpty());
+        EXPECT_FALSE(preset.settings().allowRemoteComponents());
+    }
+    const Json written = Json::parse(contentOf(presetsFile()).toStdString());
+    EXPECT_EQ(written[1]["isBuiltIn"], false);
+    EXPECT_EQ(written[2]["settings"]["jsRuntimePath"], "");
+
+    // The settings import goes through mergePresets: the same rules hold.
+    EXPECT_EQ(await(store.mergePresets({userPreset("other", "Other", foreign)})), 1);
+    EXPECT_TRUE(store.getCustomPresets().last().settings().jsRuntimePath().isEmpty());
+    EXPECT_FALSE(store.getCustomPresets().last().settings().allowRemoteComponents());
+    EXPECT_FALSE(store.getCustomPresets().last().settings().extractAudio());
+}
+
+TEST_F(PresetsStorage, AFailedSaveFailsTheAddButKeepsThePreset) {
+    await(store.initialize());
+    // The data folder (with the log in it) becomes a file, so nothing can be written there.
+    QDir(dataFolder()).removeRecursively();
+    writeFile(dataFolder(), "a file where the folder was");
+    EXPECT_ANY_THROW(await(store.addPreset(userPreset("1", "Kept"))));
+    EXPECT_EQ(idsOf(store.getCustomPresets()), QStringList{QStringLiteral("1")});
+
+}
