@@ -54,7 +54,7 @@ PortalSystemAppearance::PortalSystemAppearance(const QDBusConnection& bus, QObje
         return;
     }
     _bus.connect(kService, kPath, kInterface, QStringLiteral("SettingChanged"), this,
-                 SLOT(onSettingChanged(QString, QString, QDBusVariant)));
+                 SLOT(onSettingChanged(QDBusMessage)));
     read(kAppearance, QStringLiteral("color-scheme"));
     read(kAppearance, QStringLiteral("accent-color"));
     read(kGnomeInterface, QStringLiteral("enable-animations"));
@@ -85,8 +85,11 @@ void PortalSystemAppearance::read(const QString& nameSpace, const QString& key) 
     });
 }
 
-void PortalSystemAppearance::onSettingChanged(const QString& nameSpace, const QString& key, const QDBusVariant& value) {
-    apply(nameSpace, key, value.variant());
+void PortalSystemAppearance::onSettingChanged(const QDBusMessage& message) {
+    const QVariantList arguments = message.arguments();
+    if (arguments.size() == 3) {
+        apply(arguments.at(0).toString(), arguments.at(1).toString(), arguments.at(2));
+    }
 }
 
 void PortalSystemAppearance::apply(const QString& nameSpace, const QString& key, const QVariant& wrapped) {

@@ -3,7 +3,7 @@
 #include "platform/system_appearance.h"
 
 #include <QDBusConnection>
-#include <QDBusVariant>
+#include <QDBusMessage>
 
 // The desktop's look as the settings portal (org.freedesktop.portal.Settings) publishes it:
 // "color-scheme" and "accent-color" of the namespace "org.freedesktop.appearance", and GNOME's
@@ -18,11 +18,12 @@ public:
     bool prefersDark() const override;
     bool animationsDisabled() const override { return _animationsDisabled; }
 
+public slots:
+    // The portal's "SettingChanged" (namespace, key, value).
+    void onSettingChanged(const QDBusMessage& message);
+
 protected:
     void paletteChanged() override;
-
-private slots:
-    void onSettingChanged(const QString& nameSpace, const QString& key, const QDBusVariant& value);
 
 private:
     void read(const QString& nameSpace, const QString& key);
