@@ -4,6 +4,7 @@ import Tavrane.App
 // What the window shows while the application starts: the logo tile and a loading line.
 Rectangle {
     color: Theme.scaffoldBackground
+    Behavior on color { ColorAnimation { duration: Theme.themeAnimationDuration; easing.type: Easing.OutCubic } }
 
     Column {
         anchors.centerIn: parent

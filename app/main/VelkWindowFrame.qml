@@ -65,6 +65,8 @@ Item {
         anchors.margins: frame.outerMargin
         radius: frame.square ? 0 : 12
         color: Theme.scaffoldBackground
+        // A theme change fades over 420 ms (at once while animations are off).
+        Behavior on color { ColorAnimation { duration: Theme.themeAnimationDuration; easing.type: Easing.OutCubic } }
 
         Item {
             id: clipped

@@ -63,4 +63,60 @@ TEST(FrameScreenshots, LightDarkAmoledAndPersian) {
     ThemeController::instance()->setInputs({});
 }
 
+// Our control set on one card, light and dark, for people to look at.
+TEST(FrameScreenshots, ControlGallery) {
+    if (QGuiApplication::platformName() != QLatin1String("xcb")) {
+        GTEST_SKIP() << "pictures are taken under Xvfb (the screenshot test of this folder)";
+    }
+    const QString folder = QStringLiteral(TAVRANE_BINARY_DIR "/test-output");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    for (const auto& [name, mode] : {std::pair{"light", AppThemeMode::light}, std::pair{"dark", AppThemeMode::dark}}) {
+        ThemeInputs inputs;
+        inputs.mode = mode;
+        inputs.color = AppThemeColor::oceanSunset;
+        ThemeController::instance()->setInputs(inputs);
+        QmlHarness harness;
+        std::unique_ptr<QQuickWindow> window(qobject_cast<QQuickWindow*>(harness.create(QStringLiteral(R"(
+Window {
+    width: 720; height: 520; visible: true; color: Theme.scaffoldBackground
+    AppCard {
+        x: 20; y: 20; width: 680; height: 480
+        Column {
+            spacing: 14
+            Row { spacing: 10
+                AppButton { text: "Save" }
+                AppButton { text: "Cancel"; kind: "tonal" }
+                AppButton { text: "Retry"; kind: "outlined"; iconName: "refresh" }
+                AppButton { text: "Clear"; kind: "text" }
+                AppIconButton { iconName: "settings"; text: "Settings" }
+            }
+            Row { spacing: 10
+                AppChip { text: "Video"; checked: true }
+                AppChip { text: "Audio"; iconName: "music_note" }
+                AppSwitch { checked: true }
+                AppSwitch { checked: false }
+            }
+            AppSegmentedButton { labels: ["Light", "Dark", "System Default"]; currentIndex: 1 }
+            AppTextField { label: "Media link"; width: 400 }
+            AppTextField { label: "Proxy"; text: "socks9://"; errorText: "Format: protocol://host:port"; width: 400 }
+            AppSlider { value: 0.4; width: 400 }
+            Row { spacing: 16
+                AppNavigationItem { text: "Home"; iconName: "home"; selected: true }
+                AppNavigationItem { text: "History"; iconName: "history" }
+                AppBrandMark { size: 48 }
+                AppLocaleFlag { option: 1 }
+                AppLocaleFlag { option: 7 }
+            }
+        }
+    }
+})")).release()));
+        ASSERT_NE(window, nullptr) << harness.warnings().join(QLatin1Char('\n'));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        QTest::qWait(300);
+        ASSERT_TRUE(window->grabWindow().save(QStringLiteral("%1/controls-%2.png").arg(folder, QLatin1String(name))));
+        EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warnings().join(QLatin1Char('\n'));
+    }
+    ThemeController::instance()->setInputs({});
+}
+
 }  // namespace

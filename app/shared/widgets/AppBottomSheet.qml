@@ -23,14 +23,11 @@ T.Drawer {
     rightPadding: 24
     bottomPadding: 24
 
-    enter: Transition {
-        enabled: !Theme.animationsOff
+    readonly property Transition _slide: Transition {
         SmoothedAnimation { velocity: 5 }
     }
-    exit: Transition {
-        enabled: !Theme.animationsOff
-        SmoothedAnimation { velocity: 5 }
-    }
+    enter: Theme.animationsOff ? null : _slide
+    exit: Theme.animationsOff ? null : _slide
 
     background: Item {
         Rectangle {

@@ -20,15 +20,15 @@ T.Dialog {
     implicitWidth: Math.min(560, Math.max(280, implicitContentWidth + leftPadding + rightPadding))
     implicitHeight: implicitHeaderHeight + implicitContentHeight + implicitFooterHeight + topPadding + bottomPadding
 
-    enter: Transition {
-        enabled: !Theme.animationsOff
+    readonly property Transition _fadeIn: Transition {
         NumberAnimation { property: "opacity"; from: 0; to: 1; duration: 150; easing.type: Easing.OutCubic }
         NumberAnimation { property: "scale"; from: 0.92; to: 1; duration: 200; easing.type: Easing.OutCubic }
     }
-    exit: Transition {
-        enabled: !Theme.animationsOff
+    readonly property Transition _fadeOut: Transition {
         NumberAnimation { property: "opacity"; from: 1; to: 0; duration: 120 }
     }
+    enter: Theme.animationsOff ? null : _fadeIn
+    exit: Theme.animationsOff ? null : _fadeOut
 
     header: AppText {
         visible: control.heading !== ""

@@ -12,11 +12,13 @@ T.TextField {
     readonly property bool _floating: activeFocus || text.length > 0
 
     implicitWidth: 280
-    implicitHeight: 64 + (Theme.largerTouchTargets ? 4 : 0)
+    // Room under the field for the error message.
+    bottomInset: _hasError ? 20 : 0
+    implicitHeight: 64 + (Theme.largerTouchTargets ? 4 : 0) + bottomInset
     leftPadding: 20
     rightPadding: 20
     topPadding: label !== "" ? 26 : 18
-    bottomPadding: label !== "" ? 10 : 18
+    bottomPadding: (label !== "" ? 10 : 18) + bottomInset
     color: Theme.colors.onSurface
     selectionColor: Theme.colors.primary
     selectedTextColor: Theme.colors.onPrimary
