@@ -17,6 +17,8 @@ public:
     virtual std::optional<QColor> accentColor() const = 0;
     virtual bool prefersDark() const = 0;
     virtual bool animationsDisabled() const = 0;
+    // The factor the user enlarges text by (1 when the system states none).
+    virtual double textScaleFactor() const = 0;
 
     // The platform's own source (Windows registry, the desktop settings portal on Linux).
     static std::unique_ptr<SystemAppearance> create();

@@ -65,6 +65,10 @@ TEST_F(PrivateBus, ReadsDarkModeAndAccentFromThePortal) {
     emit _portal.SettingChanged(QStringLiteral("org.gnome.desktop.interface"), QStringLiteral("enable-animations"),
                                 QDBusVariant(QVariant(false)));
     ASSERT_TRUE(QTest::qWaitFor([&] { return appearance.animationsDisabled(); }, 5000));
+
+    emit _portal.SettingChanged(QStringLiteral("org.gnome.desktop.interface"), QStringLiteral("text-scaling-factor"),
+                                QDBusVariant(QVariant(1.25)));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return appearance.textScaleFactor() == 1.25; }, 5000));
 }
 
 TEST_F(PrivateBus, WithoutAPortalThereIsNoAccentAndThePaletteDecides) {

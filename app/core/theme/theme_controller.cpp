@@ -29,11 +29,6 @@ void ThemeController::setSystemAppearance(std::unique_ptr<SystemAppearance> syst
     rebuild();
 }
 
-void ThemeController::setSystemTextFactor(double factor) {
-    _systemTextFactor = factor;
-    rebuild();
-}
-
 void ThemeController::rebuild() {
     // The liquid-glass style is stored but never drawn.
     const AppAppearanceSettings settings = _inputs.appearance.copyWith({.surfaceStyle = AppSurfaceStyle::expressive});
@@ -70,7 +65,7 @@ void ThemeController::rebuild() {
         break;
     }
 
-    _textFactor = std::clamp(_systemTextFactor * settings.textScale(), 0.75, 2.0);
+    _textFactor = std::clamp(_system->textScaleFactor() * settings.textScale(), 0.75, 2.0);
     _interfaceScale = std::clamp(settings.interfaceScale(), 0.72, 1.25);
     switch (settings.motionMode()) {
     case AppMotionMode::system:

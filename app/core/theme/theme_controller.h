@@ -41,8 +41,6 @@ public:
     const ThemeInputs& inputs() const { return _inputs; }
     // Replaces the operating system's appearance source (tests hand in their own).
     void setSystemAppearance(std::unique_ptr<SystemAppearance> system);
-    // The operating system's text scale factor (1 when it states none).
-    void setSystemTextFactor(double factor);
 
     const AppThemeData& lightTheme() const { return _light; }
     const AppThemeData& darkTheme() const { return _dark; }
@@ -74,7 +72,6 @@ private:
 
     ThemeInputs _inputs;
     std::unique_ptr<SystemAppearance> _system;
-    double _systemTextFactor = 1.0;
     AppThemeData _light;
     AppThemeData _dark;
     AppThemeData _current;

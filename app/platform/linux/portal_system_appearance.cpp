@@ -58,6 +58,7 @@ PortalSystemAppearance::PortalSystemAppearance(const QDBusConnection& bus, QObje
     read(kAppearance, QStringLiteral("color-scheme"));
     read(kAppearance, QStringLiteral("accent-color"));
     read(kGnomeInterface, QStringLiteral("enable-animations"));
+    read(kGnomeInterface, QStringLiteral("text-scaling-factor"));
 }
 
 void PortalSystemAppearance::paletteChanged() {
@@ -102,6 +103,9 @@ void PortalSystemAppearance::apply(const QString& nameSpace, const QString& key,
         _accent = accentFrom(value);
     } else if (nameSpace == kGnomeInterface && key == QLatin1String("enable-animations")) {
         _animationsDisabled = !value.toBool();
+    } else if (nameSpace == kGnomeInterface && key == QLatin1String("text-scaling-factor")) {
+        const double factor = value.toDouble();
+        _textScaleFactor = factor > 0.0 ? factor : 1.0;
     } else {
         return;
     }

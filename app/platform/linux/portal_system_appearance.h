@@ -7,7 +7,7 @@
 
 // The desktop's look as the settings portal (org.freedesktop.portal.Settings) publishes it:
 // "color-scheme" and "accent-color" of the namespace "org.freedesktop.appearance", and GNOME's
-// "enable-animations". Until the portal answers, or when there is none, dark mode follows the
+// "enable-animations" and "text-scaling-factor". Until the portal answers, or when there is none, dark mode follows the
 // application palette and there is no accent colour.
 class PortalSystemAppearance : public SystemAppearance {
     Q_OBJECT
@@ -17,6 +17,7 @@ public:
     std::optional<QColor> accentColor() const override { return _accent; }
     bool prefersDark() const override;
     bool animationsDisabled() const override { return _animationsDisabled; }
+    double textScaleFactor() const override { return _textScaleFactor; }
 
 public slots:
     // The portal's "SettingChanged" (namespace, key, value).
@@ -33,4 +34,5 @@ private:
     std::optional<QColor> _accent;
     std::optional<bool> _prefersDark;
     bool _animationsDisabled = false;
+    double _textScaleFactor = 1.0;
 };

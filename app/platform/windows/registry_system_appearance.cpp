@@ -7,6 +7,7 @@ namespace {
 const QString kPersonalize =
     QStringLiteral("HKEY_CURRENT_USER\\Software\\Microsoft\\Windows\\CurrentVersion\\Themes\\Personalize");
 const QString kDwm = QStringLiteral("HKEY_CURRENT_USER\\Software\\Microsoft\\Windows\\DWM");
+const QString kAccessibility = QStringLiteral("HKEY_CURRENT_USER\\Software\\Microsoft\\Accessibility");
 const QString kWindowMetrics = QStringLiteral("HKEY_CURRENT_USER\\Control Panel\\Desktop\\WindowMetrics");
 
 }  // namespace
@@ -38,4 +39,10 @@ bool RegistrySystemAppearance::prefersDark() const {
 bool RegistrySystemAppearance::animationsDisabled() const {
     return QSettings(kWindowMetrics, QSettings::NativeFormat).value(QStringLiteral("MinAnimate")).toString() ==
            QLatin1String("0");
+}
+
+double RegistrySystemAppearance::textScaleFactor() const {
+    // "Make text bigger" stores a percentage, 100 to 225.
+    const int percent = QSettings(kAccessibility, QSettings::NativeFormat).value(QStringLiteral("TextScaleFactor"), 100).toInt();
+    return percent > 0 ? percent / 100.0 : 1.0;
 }

@@ -13,4 +13,5 @@ public:
     std::optional<QColor> accentColor() const override;
     bool prefersDark() const override;
     bool animationsDisabled() const override;
+    double textScaleFactor() const override;
 };

@@ -14,10 +14,12 @@ public:
     std::optional<QColor> accent;
     bool dark = false;
     bool noAnimations = false;
+    double textFactor = 1.0;
 
     std::optional<QColor> accentColor() const override { return accent; }
     bool prefersDark() const override { return dark; }
     bool animationsDisabled() const override { return noAnimations; }
+    double textScaleFactor() const override { return textFactor; }
 };
 
 class ThemeAssembly : public ::testing::Test {
@@ -29,7 +31,6 @@ protected:
     }
     void TearDown() override {
         theme().setSystemAppearance(SystemAppearance::create());
-        theme().setSystemTextFactor(1.0);
         theme().setInputs({});
     }
     static ThemeController& theme() { return *ThemeController::instance(); }
@@ -125,7 +126,7 @@ TEST_F(ThemeAssembly, ScreenEnvironment) {
         double systemFactor, textScale, expected;
     };
     for (const Case& c : {Case{1.5, 1.6, 2.0}, Case{0.8, 0.8, 0.75}, Case{1.0, 1.2, 1.2}}) {
-        theme().setSystemTextFactor(c.systemFactor);
+        _system->textFactor = c.systemFactor;
         apply(AppThemeMode::light, AppThemeColor::blue, AppThemeVariant::defaultVariant,
               AppAppearanceSettings().copyWith({.textScale = c.textScale}));
         EXPECT_DOUBLE_EQ(theme().textFactor(), c.expected) << c.systemFactor << " x " << c.textScale;
