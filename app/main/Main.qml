@@ -33,4 +33,9 @@ Window {
             }
         }
     }
+
+    // The relaunch after an application reset ends this run through here.
+    DesktopQuitRoutine {
+        window: window
+    }
 }

@@ -1,0 +1,488 @@
+#include "services/downloader/ffmpeg_manager.h"
+
+#include "platform/archive_unpacker.h"
+#include "services/downloader/tool_locations.h"
+#include "services/downloader/tool_process.h"
+#include "services/downloader/zip/remote_zip_archive.h"
+#include "services/logger/app_logger.h"
+#include "services/network/http_stream.h"
+#include "shared/utils/app_errors.h"
+#include "shared/utils/file_ops.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QNetworkAccessManager>
+#include <QRegularExpression>
+#include <QSaveFile>
+#include <QStandardPaths>
+
+#include <chrono>
+
+namespace {
+
+const QByteArray kUserAgent = "Kovra-Downloader";
+const QString kArchivePath = QStringLiteral("/ffmpeg/builds/ffmpeg-release-essentials.zip");
+
+QString ffmpegName() {
+    return ToolLocations::executableName(QStringLiteral("ffmpeg"));
+}
+
+QString ffprobeName() {
+    return ToolLocations::executableName(QStringLiteral("ffprobe"));
+}
+
+QString bundledArchiveName() {
+#ifdef _WIN32
+    return QStringLiteral("ffmpeg-windows-x64.zip");
+#else
+    return QStringLiteral("ffmpeg-linux-x64.zip");
+#endif
+}
+
+QString microsecondStamp() {
+    const auto now = std::chrono::system_clock::now().time_since_epoch();
+    return QString::number(std::chrono::duration_cast<std::chrono::microseconds>(now).count());
+}
+
+// Removes a staging folder that was created, logging what could not be removed.
+void dropStaging(const QString& folder) {
+    if (!folder.isEmpty() && !FileOps::removeFolder(folder)) {
+        AppLogger::warning(QStringLiteral("Could not remove the FFmpeg staging folder ") + folder);
+    }
+}
+
+}  // namespace
+
+QUrl FFmpegManagerSettings::defaultBuildSite() {
+#ifdef _WIN32
+    return QUrl(QStringLiteral("https://www.gyan.dev"));
+#else
+    return QUrl();  // the build site publishes Windows builds only
+#endif
+}
+
+FFmpegManager::FFmpegManager(FFmpegManagerSettings settings) : _settings(std::move(settings)) {}
+
+FFmpegManager& FFmpegManager::instance() {
+    static FFmpegManager manager;
+    return manager;
+}
+
+QString FFmpegManager::getFFmpegDirectory() const {
+    QString base = qEnvironmentVariable("APPDATA");
+    if (base.isEmpty()) {
+        base = qEnvironmentVariable("HOME");
+    }
+    if (base.isEmpty()) {
+        base = QDir::currentPath();
+    }
+    return FileOps::ensureFolder(QDir(QDir::fromNativeSeparators(base)).filePath(QStringLiteral("KovraDownloader/ffmpeg")));
+}
+
+QString FFmpegManager::getFFmpegFile() const {
+    return QDir(getFFmpegDirectory()).filePath(ffmpegName());
+}
+
+QString FFmpegManager::getFFprobeFile() const {
+    return QDir(getFFmpegDirectory()).filePath(ffprobeName());
+}
+
+std::optional<QString> FFmpegManager::getFFmpegPath() const {
+    const QString ffmpeg = getFFmpegFile();
+    if (QFileInfo::exists(ffmpeg) && QFileInfo::exists(getFFprobeFile())) {
+        return ffmpeg;
+    }
+    if (const auto system = systemTools()) {
+        return system->first;
+    }
+    return std::nullopt;
+}
+
+std::optional<std::pair<QString, QString>> FFmpegManager::systemTools() const {
+#ifdef _WIN32
+    return std::nullopt;
+#else
+    const QString ffmpeg = QStandardPaths::findExecutable(QStringLiteral("ffmpeg"));
+    const QString ffprobe = QStandardPaths::findExecutable(QStringLiteral("ffprobe"));
+    if (ffmpeg.isEmpty() || ffprobe.isEmpty()) {
+        return std::nullopt;
+    }
+    return std::make_pair(ffmpeg, ffprobe);
+#endif
+}
+
+QString FFmpegManager::normalizeVersion(const QString& text) {
+    QString value = text.trimmed();
+    if (value.startsWith(QLatin1Char('v')) || value.startsWith(QLatin1Char('V'))) {
+        value.remove(0, 1);
+    }
+    static const QRegularExpression dotted(QStringLiteral(R"(\d+\.\d+(?:\.\d+)?)"));
+    const auto match = dotted.match(value);
+    return match.hasMatch() ? match.captured(0) : value;
+}
+
+QCoro::Task<std::optional<QString>> FFmpegManager::_readToolVersion(QString executable, QString toolName) {
+    const QStringList arguments{QStringLiteral("-version")};
+    const ToolProcess::Result result = co_await ToolProcess::run(executable, arguments, _settings.versionTimeout);
+    if (result.exitCode != 0) {
+        co_return std::nullopt;
+    }
+    const QString output = QString::fromUtf8(result.standardOutput) + QLatin1Char('\n') +
+                           QString::fromUtf8(result.standardError);
+    const QRegularExpression pattern(QRegularExpression::escape(toolName) + QStringLiteral(R"( version ([^\s]+))"),
+                                     QRegularExpression::CaseInsensitiveOption);
+    const auto match = pattern.match(output);
+    co_return match.hasMatch() ? std::optional<QString>(normalizeVersion(match.captured(1))) : std::nullopt;
+}
+
+QCoro::Task<FFmpegManager::PairVersions> FFmpegManager::readBothVersions(QString ffmpeg, QString ffprobe) {
+    // Both programs run at the same time; both are awaited even when one fails.
+    auto ffmpegRead = _readToolVersion(ffmpeg, QStringLiteral("ffmpeg"));
+    auto ffprobeRead = _readToolVersion(ffprobe, QStringLiteral("ffprobe"));
+    std::exception_ptr failure;
+    PairVersions versions;
+    try {
+        versions.first = co_await std::move(ffmpegRead);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    try {
+        versions.second = co_await std::move(ffprobeRead);
+    } catch (...) {
+        failure = failure ? failure : std::current_exception();
+    }
+    if (failure) {
+        std::rethrow_exception(failure);
+    }
+    co_return versions;
+}
+
+QCoro::Task<QString> FFmpegManager::checkedPairVersion(QString ffmpeg, QString ffprobe) {
+    const PairVersions versions = co_await readBothVersions(ffmpeg, ffprobe);
+    if (!versions.first || !versions.second) {
+        throw StateError(QStringLiteral("FFmpeg or FFprobe failed its executable check"));
+    }
+    if (*versions.first != *versions.second) {
+        throw StateError(QStringLiteral("FFmpeg and FFprobe versions do not match"));
+    }
+    co_return QString(*versions.first);
+}
+
+QCoro::Task<std::optional<QString>> FFmpegManager::getCurrentVersion(bool forceCheck) {
+    if (!forceCheck && _cachedVersion) {
+        co_return QString(*_cachedVersion);
+    }
+    try {
+        const QString ffmpeg = getFFmpegFile();
+        const QString ffprobe = getFFprobeFile();
+        if (!QFileInfo::exists(ffmpeg) || !QFileInfo::exists(ffprobe)) {
+            co_return std::nullopt;
+        }
+        const PairVersions versions = co_await readBothVersions(ffmpeg, ffprobe);
+        if (!versions.first || !versions.second) {
+            co_return std::nullopt;
+        }
+        const QString version = *versions.first;  // the pair is compared when it is installed
+        _cachedVersion = version;
+        AppLogger::info(QStringLiteral("Current FFmpeg version: ") + version);
+        co_return version;
+    } catch (const std::exception& error) {
+        AppLogger::warning(QStringLiteral("Failed to get FFmpeg version: ") + AppLogger::describe(error));
+    }
+    co_return std::nullopt;
+}
+
+QCoro::Task<QString> FFmpegManager::_validateStagedTools(QString ffmpeg, QString ffprobe) {
+    if (!QFileInfo::exists(ffmpeg) || !QFileInfo::exists(ffprobe)) {
+        throw FileSystemError(QStringLiteral("The archive does not contain both required FFmpeg tools"));
+    }
+    ToolLocations::markExecutable(ffmpeg);
+    ToolLocations::markExecutable(ffprobe);
+    const QString version = co_await checkedPairVersion(ffmpeg, ffprobe);
+    co_return version;
+}
+
+QCoro::Task<> FFmpegManager::_installStagedTools(QString stagedFfmpeg, QString stagedFfprobe) {
+    const QList<std::pair<QString, QString>> moves{{stagedFfmpeg, getFFmpegFile()}, {stagedFfprobe, getFFprobeFile()}};
+    QList<std::pair<QString, QString>> backups;  // (target, backup)
+    QStringList installed;
+    std::exception_ptr failure;
+    try {
+        for (const auto& [staged, target] : moves) {
+            const QString backup = target + QStringLiteral(".backup");
+            FileOps::removeIfExists(backup);
+            if (QFileInfo::exists(target)) {
+                FileOps::move(target, backup);
+                backups.append({target, backup});
+            }
+        }
+        for (const auto& [staged, target] : moves) {
+            FileOps::move(staged, target);
+            installed.append(target);
+        }
+        const QString version = co_await _validateStagedTools(getFFmpegFile(), getFFprobeFile());
+        AppLogger::debug(QStringLiteral("Validated installed FFmpeg ") + version);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (failure) {
+        // All or nothing: the previous pair comes back.
+        for (const QString& target : installed) {
+            QFile::remove(target);
+        }
+        for (const auto& [target, backup] : backups) {
+            if (QFileInfo::exists(backup)) {
+                QFile::rename(backup, target);
+            }
+        }
+        std::rethrow_exception(failure);
+    }
+    for (const auto& [target, backup] : backups) {
+        try {
+            FileOps::removeIfExists(backup);
+        } catch (const std::exception& error) {
+            AppLogger::warning(QStringLiteral("Could not remove FFmpeg backup: ") + AppLogger::describe(error));
+        }
+    }
+}
+
+void FFmpegManager::_copyBundledNotices(const QString& stagingFolder) const {
+    for (const QString& name : {QStringLiteral("LICENSE.txt"), QStringLiteral("README.txt"), QStringLiteral("SOURCE.txt")}) {
+        const QString source = QDir(stagingFolder).filePath(name);
+        if (QFileInfo::exists(source)) {
+            FileOps::copyReplacing(source, QDir(getFFmpegDirectory()).filePath(name));
+        }
+    }
+}
+
+QString FFmpegManager::stagingFolder(const QString& prefix) const {
+    return QDir(getFFmpegDirectory()).filePath(prefix + microsecondStamp());
+}
+
+QCoro::Task<bool> FFmpegManager::ensureBundledBootstrapReady(Status onStatus) {
+    const bool ready = co_await _bootstrapRun.join([this, onStatus] { return _ensureBundledBootstrapReady(onStatus); });
+    co_return ready;
+}
+
+QCoro::Task<bool> FFmpegManager::_ensureBundledBootstrapReady(Status onStatus) {
+    const auto installedVersion = co_await getCurrentVersion(true);
+    if (installedVersion) {
+        co_return true;
+    }
+    QString staging;
+    try {
+        const SerialGate::Pass pass = co_await _installGate.enter();
+        if (onStatus) {
+            onStatus(QStringLiteral("Preparing bundled FFmpeg tools..."));
+        }
+        staging = FileOps::ensureFolder(stagingFolder(QStringLiteral(".bootstrap-")));
+        const QString folder =
+            _settings.bundledFolder.isEmpty() ? ToolLocations::bundledToolsFolder() : _settings.bundledFolder;
+        const QString archive = QDir(folder).filePath(bundledArchiveName());
+        if (!QFileInfo::exists(archive)) {
+            throw FileSystemError(QStringLiteral("The bundled FFmpeg archive is missing"), archive);
+        }
+        co_await ArchiveUnpacker::unpack(archive, staging, _settings.unpackTimeout);
+        const QString stagedFfmpeg = QDir(staging).filePath(ffmpegName());
+        const QString stagedFfprobe = QDir(staging).filePath(ffprobeName());
+        co_await _validateStagedTools(stagedFfmpeg, stagedFfprobe);
+        co_await _installStagedTools(stagedFfmpeg, stagedFfprobe);
+        _copyBundledNotices(staging);
+        _cachedVersion.reset();
+        const auto version = co_await getCurrentVersion(true);
+        if (!version) {
+            throw StateError(QStringLiteral("Bundled FFmpeg tools did not start correctly"));
+        }
+        if (onStatus) {
+            onStatus(QStringLiteral("FFmpeg ") + *version + QStringLiteral(" is ready"));
+        }
+        AppLogger::info(QStringLiteral("Installed bundled FFmpeg ") + *version + QStringLiteral(" without a download"));
+        dropStaging(staging);
+        co_return true;
+    } catch (const std::exception& error) {
+        AppLogger::error(QStringLiteral("Failed to install bundled FFmpeg tools"), AppLogger::describe(error));
+    }
+    dropStaging(staging);
+    co_return false;
+}
+
+QUrl FFmpegManager::releaseArchiveUrl() const {
+    if (_settings.buildSite.isEmpty()) {
+        throw StateError(QStringLiteral("No FFmpeg build source is configured for this platform"));
+    }
+    QUrl url = _settings.buildSite;
+    QString path = url.path();
+    while (path.endsWith(QLatin1Char('/'))) {
+        path.chop(1);
+    }
+    url.setPath(path + kArchivePath);
+    return url;
+}
+
+QCoro::Task<std::optional<QString>> FFmpegManager::getLatestVersion(bool forceCheck) {
+    if (!forceCheck && _latestVersion && _latestCheckedAt &&
+        _latestCheckedAt->msecsTo(QDateTime::currentDateTime()) < 3600 * 1000) {
+        co_return QString(*_latestVersion);
+    }
+    try {
+        const QUrl archive = releaseArchiveUrl();
+        QNetworkAccessManager client;
+        QNetworkRequest request(QUrl(archive.toString() + QStringLiteral(".ver")));
+        request.setRawHeader("User-Agent", kUserAgent);
+        const HttpStream::Whole response = co_await HttpStream::fetch(client, request, _settings.latestTimeout);
+        if (response.status != 200) {
+            throw HttpError(QStringLiteral("Version endpoint returned %1").arg(response.status));
+        }
+        const QString version = normalizeVersion(QString::fromUtf8(response.body));
+        _latestVersion = version;
+        _latestCheckedAt = QDateTime::currentDateTime();
+        AppLogger::info(QStringLiteral("Latest FFmpeg version: ") + version);
+        co_return version;
+    } catch (const std::exception& error) {
+        AppLogger::warning(QStringLiteral("Failed to check FFmpeg version: ") + AppLogger::describe(error));
+    }
+    co_return std::nullopt;
+}
+
+QCoro::Task<bool> FFmpegManager::ensureFFmpegReady(Progress onProgress, Status onStatus) {
+    const auto version = co_await getCurrentVersion(true);
+    if (version) {
+        if (onProgress) {
+            onProgress(100);
+        }
+        if (onStatus) {
+            onStatus(QStringLiteral("FFmpeg ") + *version + QStringLiteral(" is ready"));
+        }
+        co_return true;
+    }
+    const bool bootstrapped = co_await ensureBundledBootstrapReady(onStatus);
+    if (bootstrapped) {
+        if (onProgress) {
+            onProgress(100);
+        }
+        co_return true;
+    }
+    // Without a build site for this platform there is nothing to download from.
+    if (!_settings.buildSite.isEmpty()) {
+        const bool downloaded = co_await downloadAndInstall(onProgress, onStatus);
+        if (downloaded) {
+            co_return true;
+        }
+    }
+    const bool system = co_await useSystemTools(onProgress, onStatus);
+    co_return system;
+}
+
+QCoro::Task<bool> FFmpegManager::useSystemTools(Progress onProgress, Status onStatus) {
+    // With no managed pair and no way to get one, the programs on PATH serve.
+    const auto tools = systemTools();
+    if (!tools) {
+        co_return false;
+    }
+    try {
+        const QString version = co_await checkedPairVersion(tools->first, tools->second);
+        if (onProgress) {
+            onProgress(100);
+        }
+        if (onStatus) {
+            onStatus(QStringLiteral("FFmpeg ") + version + QStringLiteral(" is ready"));
+        }
+        AppLogger::info(QStringLiteral("Using FFmpeg ") + version + QStringLiteral(" from ") + tools->first);
+        co_return true;
+    } catch (const std::exception& error) {
+        AppLogger::warning(QStringLiteral("The FFmpeg tools on PATH cannot be used: ") + AppLogger::describe(error));
+    }
+    co_return false;
+}
+
+QCoro::Task<bool> FFmpegManager::downloadAndInstall(Progress onProgress, Status onStatus) {
+    const SerialGate::Pass pass = co_await _installGate.enter();
+    const bool installed = co_await _downloadSelectedTools(onProgress, onStatus);
+    co_return installed;
+}
+
+QCoro::Task<bool> FFmpegManager::_downloadSelectedTools(Progress onProgress, Status onStatus) {
+    const auto progress = [&onProgress](double value) {
+        if (onProgress) {
+            onProgress(value);
+        }
+    };
+    const auto status = [&onStatus](const QString& text) {
+        if (onStatus) {
+            onStatus(text);
+        }
+    };
+    QNetworkAccessManager client;
+    QString staging;
+    try {
+        progress(0);
+        status(QStringLiteral("Checking the latest FFmpeg release..."));
+        const QUrl archiveUrl = releaseArchiveUrl();
+        const auto expected = co_await getLatestVersion(true);
+        // The version text is what the downloaded pair is checked against: without it the
+        // archive's content cannot be confirmed, so nothing is installed.
+        if (!expected) {
+            throw StateError(QStringLiteral("The latest FFmpeg version could not be read, so the download cannot be checked"));
+        }
+        RemoteZipArchive archive(archiveUrl, client, _settings.requestTimeout, _settings.streamIdleTimeout,
+                                 {{"User-Agent", kUserAgent}});
+        co_await archive.readEntries();
+        const RemoteZipEntry ffmpegEntry = co_await archive.findUniqueFile(ffmpegName());
+        const RemoteZipEntry ffprobeEntry = co_await archive.findUniqueFile(ffprobeName());
+        const qint64 total = ffmpegEntry.compressedSize + ffprobeEntry.compressedSize;
+        staging = FileOps::ensureFolder(stagingFolder(QStringLiteral(".update-")));
+
+        qint64 finished = 0;
+        for (const RemoteZipEntry& entry : {ffmpegEntry, ffprobeEntry}) {
+            const QString fileName = QString(entry.name).replace(QLatin1Char('\\'), QLatin1Char('/')).section(QLatin1Char('/'), -1);
+            status(QStringLiteral("Downloading %1 (%2 MiB total)...")
+                       .arg(fileName, QString::number(static_cast<double>(total) / 1048576.0, 'f', 1)));
+            co_await archive.extractEntry(entry, QDir(staging).filePath(fileName), [&](qint64 received, qint64) {
+                progress(total > 0 ? 5.0 + 85.0 * static_cast<double>(finished + received) / static_cast<double>(total)
+                                   : 90.0);
+            });
+            finished += entry.compressedSize;
+        }
+        AppLogger::debug(QStringLiteral("Transferred %1 bytes of the FFmpeg archive").arg(archive.bytesTransferred()));
+
+        progress(92);
+        status(QStringLiteral("Verifying FFmpeg and FFprobe..."));
+        const QString stagedFfmpeg = QDir(staging).filePath(ffmpegName());
+        const QString stagedFfprobe = QDir(staging).filePath(ffprobeName());
+        const QString version = co_await _validateStagedTools(stagedFfmpeg, stagedFfprobe);
+        if (version != *expected) {
+            throw StateError(QStringLiteral("Downloaded FFmpeg is ") + version + QStringLiteral("; expected ") + *expected);
+        }
+        status(QStringLiteral("Installing FFmpeg tools..."));
+        co_await _installStagedTools(stagedFfmpeg, stagedFfprobe);
+
+        QSaveFile source(QDir(getFFmpegDirectory()).filePath(QStringLiteral("SOURCE.txt")));
+        const QString notice = QStringLiteral("FFmpeg ") + version + QLatin1Char('\n') +
+                               QStringLiteral("Source archive: ") + archiveUrl.toString() + QLatin1Char('\n') +
+                               QStringLiteral("Installed files: ") + ffmpegName() + QStringLiteral(", ") +
+                               ffprobeName() + QLatin1Char('\n') +
+                               QStringLiteral("The updater transferred only the selected ZIP entries.\n");
+        if (!source.open(QIODevice::WriteOnly) || source.write(notice.toUtf8()) < 0 || !source.commit()) {
+            throw FileSystemError(QStringLiteral("Cannot write the FFmpeg notice: ") + source.errorString(),
+                                  source.fileName());
+        }
+        _cachedVersion.reset();
+        _latestVersion = version;
+        _latestCheckedAt = QDateTime::currentDateTime();
+        const auto installed = co_await getCurrentVersion(true);
+        if (!installed) {
+            throw StateError(QStringLiteral("Installed FFmpeg tools did not start correctly"));
+        }
+        progress(100);
+        status(QStringLiteral("FFmpeg ") + *installed + QStringLiteral(" is ready"));
+        AppLogger::info(QStringLiteral("Installed FFmpeg ") + *installed + QStringLiteral(" after transferring only ") +
+                        ffmpegName() + QStringLiteral(" and ") + ffprobeName());
+        dropStaging(staging);
+        co_return true;
+    } catch (const std::exception& error) {
+        AppLogger::error(QStringLiteral("Failed to update FFmpeg"), AppLogger::describe(error));
+    }
+    status(QStringLiteral("FFmpeg update failed"));
+    dropStaging(staging);
+    co_return false;
+}

@@ -1,0 +1,84 @@
+#pragma once
+
+#include "shared/utils/serial_gate.h"
+#include "shared/utils/shared_run.h"
+
+#include <QDateTime>
+#include <QString>
+#include <QUrl>
+
+#include <chrono>
+#include <functional>
+#include <optional>
+
+#include <qcoro/qcorotask.h>
+
+// Where FFmpeg comes from and how long its steps may take. The build site offers the release
+// archive at "/ffmpeg/builds/ffmpeg-release-essentials.zip" and its version text beside it; an
+// empty site means this platform has no download source.
+struct FFmpegManagerSettings {
+    QUrl buildSite = defaultBuildSite();
+    QString bundledFolder;  // the installation's tool copies; empty: beside the running executable
+    std::chrono::milliseconds versionTimeout{12000};
+    std::chrono::milliseconds latestTimeout{15000};
+    std::chrono::milliseconds requestTimeout{30000};
+    std::chrono::milliseconds streamIdleTimeout{45000};
+    std::chrono::milliseconds unpackTimeout{180000};
+
+    static QUrl defaultBuildSite();
+};
+
+// Keeps ffmpeg and ffprobe installed as a matching pair in a folder of their own. The first run
+// unpacks the installation's archive; updates take only the two executables out of the build
+// site's release archive through HTTP byte ranges. Nothing is installed unless both programs run
+// and print the same version, and a failed install puts the previous pair back.
+class FFmpegManager {
+public:
+    using Progress = std::function<void(double percent)>;
+    using Status = std::function<void(const QString& text)>;
+
+    explicit FFmpegManager(FFmpegManagerSettings settings = {});
+
+    static FFmpegManager& instance();
+
+    // The tool folder (created): APPDATA, else HOME, else the working folder, then
+    // "KovraDownloader/ffmpeg".
+    QString getFFmpegDirectory() const;
+    QString getFFmpegFile() const;
+    QString getFFprobeFile() const;
+    // The managed ffmpeg when both managed executables exist; elsewhere than Windows, when there
+    // is no managed pair, the ffmpeg on PATH (when ffprobe is there too).
+    std::optional<QString> getFFmpegPath() const;
+
+    QCoro::Task<std::optional<QString>> getCurrentVersion(bool forceCheck = false);
+    QCoro::Task<std::optional<QString>> getLatestVersion(bool forceCheck = false);
+    QCoro::Task<bool> ensureBundledBootstrapReady(Status onStatus = {});
+    QCoro::Task<bool> ensureFFmpegReady(Progress onProgress, Status onStatus);
+    QCoro::Task<bool> downloadAndInstall(Progress onProgress, Status onStatus);
+
+    // "v7.1.1-essentials_build" -> "7.1.1"; a text without a dotted number stays whole.
+    static QString normalizeVersion(const QString& text);
+
+private:
+    QCoro::Task<bool> _ensureBundledBootstrapReady(Status onStatus);
+    QCoro::Task<QString> _validateStagedTools(QString ffmpeg, QString ffprobe);
+    QCoro::Task<> _installStagedTools(QString stagedFfmpeg, QString stagedFfprobe);
+    void _copyBundledNotices(const QString& stagingFolder) const;
+    QCoro::Task<std::optional<QString>> _readToolVersion(QString executable, QString toolName);
+    QCoro::Task<bool> _downloadSelectedTools(Progress onProgress, Status onStatus);
+    using PairVersions = std::pair<std::optional<QString>, std::optional<QString>>;
+    QCoro::Task<PairVersions> readBothVersions(QString ffmpeg, QString ffprobe);
+    // The pair's common version; fails when either cannot be read or they differ.
+    QCoro::Task<QString> checkedPairVersion(QString ffmpeg, QString ffprobe);
+    QCoro::Task<bool> useSystemTools(Progress onProgress, Status onStatus);
+    std::optional<std::pair<QString, QString>> systemTools() const;
+    QUrl releaseArchiveUrl() const;
+    QString stagingFolder(const QString& prefix) const;
+
+    FFmpegManagerSettings _settings;
+    std::optional<QString> _cachedVersion;
+    std::optional<QString> _latestVersion;
+    std::optional<QDateTime> _latestCheckedAt;
+    SharedRun<bool> _bootstrapRun;
+    SerialGate _installGate;  // one install of the pair at a time
+};

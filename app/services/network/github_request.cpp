@@ -1,0 +1,43 @@
+#include "services/network/github_request.h"
+
+#include "services/network/http_stream.h"
+#include "shared/utils/app_errors.h"
+
+#include <QNetworkAccessManager>
+
+namespace GitHubRequest {
+
+QNetworkRequest make(const QUrl& url, const QByteArray& userAgent) {
+    QNetworkRequest request(url);
+    request.setRawHeader("Accept", "application/vnd.github+json");
+    request.setRawHeader("X-GitHub-Api-Version", "2022-11-28");
+    request.setRawHeader("User-Agent", userAgent);
+    return request;
+}
+
+QCoro::Task<nlohmann::ordered_json> fetchObject(QUrl url, QByteArray userAgent, std::chrono::milliseconds limit,
+                                                std::function<QString(int status)> statusFailure) {
+    QNetworkAccessManager client;
+    const HttpStream::Whole response = co_await HttpStream::fetch(client, make(url, userAgent), limit);
+    if (response.status != 200) {
+        throw HttpError(statusFailure(response.status));
+    }
+    const auto body = nlohmann::ordered_json::parse(response.body.constData(),
+                                                    response.body.constData() + response.body.size(), nullptr, false);
+    if (!body.is_object()) {
+        throw FormatError(QStringLiteral("GitHub returned an invalid release document"));
+    }
+    co_return body;
+}
+
+QUrl endpoint(const QUrl& base, const QString& path) {
+    QUrl url = base;
+    QString basePath = url.path();
+    while (basePath.endsWith(QLatin1Char('/'))) {
+        basePath.chop(1);
+    }
+    url.setPath(basePath + path);
+    return url;
+}
+
+}  // namespace GitHubRequest

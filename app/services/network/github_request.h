@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QByteArray>
+#include <QNetworkRequest>
+#include <QString>
+#include <QUrl>
+
+#include <chrono>
+#include <functional>
+
+#include <nlohmann/json.hpp>
+#include <qcoro/qcorotask.h>
+
+namespace GitHubRequest {
+
+// A request to the GitHub REST API (or to a release asset) with the headers GitHub asks for:
+// its JSON media type, the pinned API version and the caller's User-Agent.
+QNetworkRequest make(const QUrl& url, const QByteArray& userAgent);
+
+// GETs a GitHub API document, which must arrive whole within `limit` and be a JSON object. A
+// status other than 200 fails with the HttpError `statusFailure(status)`; a body that is not a
+// JSON object with a FormatError.
+QCoro::Task<nlohmann::ordered_json> fetchObject(QUrl url, QByteArray userAgent, std::chrono::milliseconds limit,
+                                                std::function<QString(int status)> statusFailure);
+
+// `base` with `path` appended (base "https://host/api" + "/repos/x" -> "https://host/api/repos/x").
+QUrl endpoint(const QUrl& base, const QString& path);
+
+}  // namespace GitHubRequest

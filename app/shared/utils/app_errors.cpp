@@ -1,0 +1,14 @@
+#include "shared/utils/app_errors.h"
+
+AppError::AppError(const QString& message) : std::runtime_error(message.toStdString()), _message(message) {}
+
+HttpError::HttpError(const QString& message, const QString& url)
+    : AppError(url.isEmpty() ? message : message + QStringLiteral(", uri = ") + url), _url(url) {}
+
+FileSystemError::FileSystemError(const QString& message, const QString& path)
+    : AppError(path.isEmpty() ? message : message + QStringLiteral(", path = '") + path + QLatin1Char('\'')),
+      _path(path) {}
+
+ProcessError::ProcessError(const QString& message, const QString& program, const QStringList& arguments)
+    : AppError(QStringLiteral("%1 %2: %3").arg(program, arguments.join(QLatin1Char(' ')), message).simplified()),
+      _program(program) {}

@@ -1,0 +1,72 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <stdexcept>
+
+// The kinds of failure the application's services raise. Callers that turn failures into user
+// texts tell them apart by type; every kind renders as its bare message (plus the path or link
+// it concerns, where it carries one).
+class AppError : public std::runtime_error {
+public:
+    explicit AppError(const QString& message);
+    QString message() const { return _message; }
+
+private:
+    QString _message;
+};
+
+// The operation cannot go on in the current state (missing asset, mismatching tools, ...).
+class StateError : public AppError {
+public:
+    using AppError::AppError;
+};
+
+// Data read from a file or a peer is not in the expected form or fails its check.
+class FormatError : public AppError {
+public:
+    using AppError::AppError;
+};
+
+// The HTTP peer answered, but not as required (status, headers, length).
+class HttpError : public AppError {
+public:
+    explicit HttpError(const QString& message, const QString& url = {});
+    QString url() const { return _url; }
+
+private:
+    QString _url;
+};
+
+// No connection could be made or it broke off (refused, unknown host, reset).
+class ConnectionError : public AppError {
+public:
+    using AppError::AppError;
+};
+
+// A wait for a peer or a child process passed its limit.
+class TimeoutError : public AppError {
+public:
+    using AppError::AppError;
+};
+
+// A file or folder could not be read, written, moved or found.
+class FileSystemError : public AppError {
+public:
+    explicit FileSystemError(const QString& message, const QString& path = {});
+    QString path() const { return _path; }
+
+private:
+    QString _path;
+};
+
+// A child process could not be started or ended with a failure.
+class ProcessError : public AppError {
+public:
+    ProcessError(const QString& message, const QString& program, const QStringList& arguments = {});
+    QString program() const { return _program; }
+
+private:
+    QString _program;
+};

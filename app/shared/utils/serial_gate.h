@@ -1,0 +1,34 @@
+#pragma once
+
+#include "shared/utils/run_signal.h"
+
+#include <memory>
+
+#include <qcoro/qcorotask.h>
+
+// Lets one asynchronous section run at a time: `enter` waits until no other holder is inside and
+// gives a pass that leaves the section when it is dropped. Installs of one tool go through one
+// gate so that two of them never replace the same files at once.
+class SerialGate {
+public:
+    class Pass {
+    public:
+        Pass(Pass&& other) noexcept;
+        Pass& operator=(Pass&&) = delete;
+        Pass(const Pass&) = delete;
+        ~Pass();
+
+    private:
+        friend class SerialGate;
+        struct State;
+        explicit Pass(std::shared_ptr<State> state);
+        std::shared_ptr<State> _state;
+    };
+
+    SerialGate();
+    QCoro::Task<Pass> enter();
+    bool busy() const;
+
+private:
+    std::shared_ptr<Pass::State> _state;
+};

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "services/logger/app_logger.h"
+#include "support/await.h"
+
+#include <QStringList>
+
+// Opens the application log at level trace for one test (in the folders of the test's
+// TempAppData) and reads back what was written, as "message | error" lines.
+class LogCapture {
+public:
+    LogCapture() {
+        test_support::await(AppLogger::initialize());
+        AppLogger::setCurrentLevel(LogLevel::trace);
+    }
+    ~LogCapture() {
+        AppLogger::close();
+        AppLogger::setCurrentLevel(LogLevel::warning);
+    }
+    LogCapture(const LogCapture&) = delete;
+    LogCapture& operator=(const LogCapture&) = delete;
+
+    QStringList lines() const {
+        AppLogger::flush();
+        QStringList result;
+        for (const AppLogEntry& entry : test_support::await(AppLogger::getLogEntries())) {
+            result << entry.message() + (entry.error() ? QStringLiteral(" | ") + *entry.error() : QString());
+        }
+        return result;
+    }
+};
