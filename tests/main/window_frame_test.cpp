@@ -7,7 +7,9 @@
 #include "core/localization/localization_controller.h"
 #include "core/theme/theme_controller.h"
 
+#include <QGuiApplication>
 #include <QQmlExpression>
+#include <QStyleHints>
 #include <QQuickItem>
 #include <QSignalSpy>
 #include <QQuickWindow>
@@ -35,7 +37,20 @@ protected:
         EXPECT_TRUE(_harness.warnings().isEmpty()) << _harness.warnings().join(u'\n');
     }
 
-    QQuickItem* item(const QString& name) const { return _window->findChild<QQuickItem*>(name); }
+    // The item of that name in the visual tree (Repeater delegates included).
+    QQuickItem* item(const QString& name) const { return findItem(_window->contentItem(), name); }
+
+    static QQuickItem* findItem(QQuickItem* root, const QString& name) {
+        if (root->objectName() == name) {
+            return root;
+        }
+        for (QQuickItem* child : root->childItems()) {
+            if (QQuickItem* found = findItem(child, name)) {
+                return found;
+            }
+        }
+        return nullptr;
+    }
 
     QPoint centreOf(const QString& name) const {
         QQuickItem* target = item(name);
@@ -73,6 +88,26 @@ TEST_F(WindowFrame, MaximizeButtonTogglesAndRelabels) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return _window->visibility() == QWindow::Windowed; }));
     EXPECT_FALSE(_frame->property("square").toBool());
     EXPECT_EQ(maximize->property("label").toString(), u"Maximize"_s);
+}
+
+TEST_F(WindowFrame, DoubleClickOnTheTitleTogglesMaximized) {
+    const QPoint title = item(u"titleBar"_s)->mapToScene(QPointF(60, 22)).toPoint();
+    QTest::mouseMove(_window.get(), title + QPoint(1, 0));
+    QTest::mouseDClick(_window.get(), Qt::LeftButton, {}, title);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return _window->visibility() == QWindow::Maximized; }));
+    QTest::qWait(QGuiApplication::styleHints()->mouseDoubleClickInterval() + 50);
+    const QPoint again = item(u"titleBar"_s)->mapToScene(QPointF(60, 22)).toPoint();
+    QTest::mouseDClick(_window.get(), Qt::LeftButton, {}, again);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return _window->visibility() == QWindow::Windowed; }));
+}
+
+TEST_F(WindowFrame, EdgesOfferResizeGripsOnlyWhileNotSquare) {
+    EXPECT_NE(item(u"resizeGrip"_s + QString::number(int(Qt::LeftEdge))), nullptr);
+    EXPECT_NE(item(u"resizeGrip"_s + QString::number(int(Qt::RightEdge) | int(Qt::BottomEdge))), nullptr);
+    _window->showMaximized();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return _frame->property("square").toBool(); }));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(item(u"resizeGrip"_s + QString::number(int(Qt::LeftEdge))), nullptr);
 }
 
 TEST_F(WindowFrame, FullScreenIsSquareButKeepsTheMaximizeLabel) {
