@@ -1,6 +1,7 @@
 #include "recording_file_manager.h"
 #include "services/download_path/download_path_service.h"
 #include "services/logger/app_logger.h"
+#include "services/settings_backup/settings_export_service.h"
 #include "support/await.h"
 #include "support/temp_app_data.h"
 
@@ -16,8 +17,12 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(QDBusConnection::sessionBus().isConnected()) << "these tests run on a private session bus";
         await(AppLogger::initialize());
+        AppLogger::setCurrentLevel(LogLevel::trace);
     }
-    void TearDown() override { AppLogger::close(); }
+    void TearDown() override {
+        AppLogger::close();
+        AppLogger::setCurrentLevel(LogLevel::warning);
+    }
 
     TempAppData _appData;
 };
@@ -45,4 +50,18 @@ TEST_F(FileExplorerTest, WithoutAnyFileManagerTheFailureIsLoggedAndAnsweredFalse
         messages << entry.message();
     }
     EXPECT_TRUE(messages.contains("Failed to open download location"));
+}
+
+TEST_F(FileExplorerTest, OpensTheConfigFolderUnderAppData) {
+    RecordingFileManager fileManager;
+    ASSERT_TRUE(fileManager.registered());
+    await(SettingsExportService::instance().openConfigFolder());
+    const QString folder = QDir(_appData.appData()).filePath("KovraDownloader");
+    EXPECT_TRUE(QFileInfo(folder).isDir());
+    EXPECT_EQ(fileManager.shownFolders(), QStringList{QUrl::fromLocalFile(folder).toString()});
+    QStringList messages;
+    for (const AppLogEntry& entry : await(AppLogger::getLogEntries())) {
+        messages << entry.message();
+    }
+    EXPECT_TRUE(messages.contains("Opened config folder: " + folder));
 }

@@ -199,10 +199,9 @@ QCoro::Task<> ThumbnailCacheService::_runFetch(QString cacheKey, QPromise<Result
     promise.finish();
 }
 
-QCoro::Task<ThumbnailCacheService::Result> ThumbnailCacheService::_download(QString sourceKey, qint64 keyRevision,
-                                                                            ThumbnailCacheScope scope,
-                                                                            qint64 scopeRevision, QString link,
-                                                                            QString cacheKey) {
+QCoro::Task<std::optional<QString>> ThumbnailCacheService::_download(const QString& sourceKey, qint64 keyRevision,
+                                                                     ThumbnailCacheScope scope, qint64 scopeRevision,
+                                                                     const QString& link, const QString& cacheKey) {
     // The client and the reply go through deleteLater: the reply's own signals may still be on
     // the stack when this routine ends.
     const auto later = [](QObject* object) { object->deleteLater(); };

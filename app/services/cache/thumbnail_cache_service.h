@@ -88,8 +88,9 @@ private:
     bool _isRevisionCurrent(ThumbnailCacheScope scope, const QString& cacheKey, qint64 keyRevision,
                             qint64 scopeRevision) const;
     std::optional<QString> _localFile(const QString& thumbnail) const;
-    QCoro::Task<Result> _download(QString sourceKey, qint64 keyRevision, ThumbnailCacheScope scope,
-                                  qint64 scopeRevision, QString link, QString cacheKey);
+    QCoro::Task<Result> _download(const QString& sourceKey, qint64 keyRevision, ThumbnailCacheScope scope,
+                                  qint64 scopeRevision, const QString& link,
+                                                                            const QString& cacheKey);
     QCoro::Task<> _runFetch(QString cacheKey, QPromise<Result> promise, QString sourceKey,
                             qint64 keyRevision, ThumbnailCacheScope scope, qint64 scopeRevision, QString link);
 

@@ -76,7 +76,9 @@ SQLite::Database& DatabaseService::openDatabase() {
     }
     const QString path = QDir(folder).filePath(QString::fromLatin1(fileName));
     AppLogger::info(QStringLiteral("Initializing database at: ") + QDir::toNativeSeparators(path));
-    auto db = std::make_unique<SQLite::Database>(path.toStdString(), SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
+    // Only the worker thread ever touches the connection, so SQLite's own locking is not needed.
+    auto db = std::make_unique<SQLite::Database>(path.toStdString(),
+                                                 SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE | SQLite::OPEN_NOMUTEX);
     db->setBusyTimeout(5000);
     DatabaseSchema::prepare(*db);  // a failure closes the file again as `db` goes
     _connection = std::move(db);
@@ -86,7 +88,8 @@ SQLite::Database& DatabaseService::openDatabase() {
 template <typename T>
 QCoro::Task<T> DatabaseService::guarded(const char* failureText, std::function<T(SQLite::Database&)> job) {
     try {
-        co_return co_await _executor.run<T>([this, job = std::move(job)]() { return job(openDatabase()); });
+        std::function<T()> withDatabase = [this, job = std::move(job)]() { return job(openDatabase()); };
+        co_return co_await _executor.run<T>(std::move(withDatabase));
     } catch (const std::exception& error) {
         AppLogger::error(QString::fromLatin1(failureText), AppLogger::describe(error));
         throw;
@@ -94,17 +97,19 @@ QCoro::Task<T> DatabaseService::guarded(const char* failureText, std::function<T
 }
 
 QCoro::Task<> DatabaseService::database() {
-    co_await _executor.run<void>([this] { openDatabase(); });
+    std::function<void()> open = [this] { openDatabase(); };
+    co_await _executor.run<void>(std::move(open));
 }
 
 QCoro::Task<qint64> DatabaseService::insertDownload(const DownloadItem& item) {
     const QString title = item.title();
-    const qint64 id = co_await guarded<qint64>("Failed to insert download", [row = item.toMap()](SQLite::Database& db) {
+    std::function<qint64(SQLite::Database&)> insert = [row = item.toMap()](SQLite::Database& db) {
         SQLite::Statement statement(db, SqlRows::insertStatement("downloads", row, false));
         SqlRows::bind(statement, row);
         statement.exec();
         return static_cast<qint64>(db.getLastInsertRowid());
-    });
+    };
+    const qint64 id = co_await guarded<qint64>("Failed to insert download", std::move(insert));
     AppLogger::info(QStringLiteral("Inserted download: %1 with ID: %2").arg(title).arg(id));
     co_return id;
 }
@@ -118,7 +123,7 @@ QCoro::Task<int> DatabaseService::updateDownload(const DownloadItem& item) {
 
 QCoro::Task<int> DatabaseService::writeDownload(const DownloadItem& item) {
     const QString title = item.title();
-    const int changed = co_await guarded<int>("Failed to update download", [item](SQLite::Database& db) {
+    std::function<int(SQLite::Database&)> update = [item](SQLite::Database& db) {
         const RowValues::RowMap row = item.toMap();
         SQLite::Statement statement(db, SqlRows::updateStatement("downloads", row));
         const int idIndex = SqlRows::bind(statement, row);
@@ -128,26 +133,28 @@ QCoro::Task<int> DatabaseService::writeDownload(const DownloadItem& item) {
             statement.bind(idIndex);  // "id = NULL" matches no row
         }
         return statement.exec();
-    });
+    };
+    const int changed = co_await guarded<int>("Failed to update download", std::move(update));
     AppLogger::trace(QStringLiteral("Updated download: ") + title);
     co_return changed;
 }
 
 QCoro::Task<QList<DownloadItem>> DatabaseService::getAllDownloads(DownloadSortOrder order) {
-    co_return co_await guarded<QList<DownloadItem>>("Failed to get all downloads", [order](SQLite::Database& db) {
+    std::function<QList<DownloadItem>(SQLite::Database&)> read = [order](SQLite::Database& db) {
         SQLite::Statement query(db, std::string("SELECT * FROM downloads ORDER BY ") + downloadSortOrderTerm(order));
         QList<DownloadItem> items;
         while (query.executeStep()) {
             items.append(DownloadItem::fromMap(SqlRows::read(query)));
         }
         return items;
-    });
+    };
+    co_return co_await guarded<QList<DownloadItem>>("Failed to get all downloads", std::move(read));
 }
 
 QCoro::Task<int> DatabaseService::deleteDownload(qint64 id) {
     _scheduledWrites.remove(id);
-    const int deleted = co_await guarded<int>("Failed to delete download",
-                                              [id](SQLite::Database& db) { return deleteById(db, "downloads", id); });
+    std::function<int(SQLite::Database&)> remove = [id](SQLite::Database& db) { return deleteById(db, "downloads", id); };
+    const int deleted = co_await guarded<int>("Failed to delete download", std::move(remove));
     AppLogger::info(QStringLiteral("Deleted download with ID: %1").arg(id));
     co_return deleted;
 }
@@ -176,24 +183,25 @@ void DatabaseService::writeScheduled() {
 QCoro::Task<> DatabaseService::flushScheduledWrites() {
     _scheduledWriteTimer.stop();
     writeScheduled();
-    co_await _executor.run<void>([] {});  // runs after every write handed over before it
+    std::function<void()> nothing = [] {};
+    co_await _executor.run<void>(std::move(nothing));  // runs after every write handed over before it
 }
 
 QCoro::Task<qint64> DatabaseService::insertRecentLink(const RecentLink& link) {
     const QString title = link.title();
-    const qint64 id =
-        co_await guarded<qint64>("Failed to insert recent link", [row = link.toMap()](SQLite::Database& db) {
-            SQLite::Statement statement(db, SqlRows::insertStatement("recent_links", row, true));
-            SqlRows::bind(statement, row);
-            statement.exec();
-            return static_cast<qint64>(db.getLastInsertRowid());
-        });
+    std::function<qint64(SQLite::Database&)> insert = [row = link.toMap()](SQLite::Database& db) {
+        SQLite::Statement statement(db, SqlRows::insertStatement("recent_links", row, true));
+        SqlRows::bind(statement, row);
+        statement.exec();
+        return static_cast<qint64>(db.getLastInsertRowid());
+    };
+    const qint64 id = co_await guarded<qint64>("Failed to insert recent link", std::move(insert));
     AppLogger::info(QStringLiteral("Inserted recent link: ") + title);
     co_return id;
 }
 
 QCoro::Task<QList<RecentLink>> DatabaseService::getAllRecentLinks(int limit) {
-    co_return co_await guarded<QList<RecentLink>>("Failed to get recent links", [limit](SQLite::Database& db) {
+    std::function<QList<RecentLink>(SQLite::Database&)> read = [limit](SQLite::Database& db) {
         SQLite::Statement query(db, "SELECT * FROM recent_links ORDER BY createdAt DESC LIMIT ?");
         query.bind(1, limit);
         QList<RecentLink> links;
@@ -201,19 +209,22 @@ QCoro::Task<QList<RecentLink>> DatabaseService::getAllRecentLinks(int limit) {
             links.append(RecentLink::fromMap(SqlRows::read(query)));
         }
         return links;
-    });
+    };
+    co_return co_await guarded<QList<RecentLink>>("Failed to get recent links", std::move(read));
 }
 
 QCoro::Task<int> DatabaseService::deleteRecentLink(qint64 id) {
-    const int deleted = co_await guarded<int>("Failed to delete recent link",
-                                              [id](SQLite::Database& db) { return deleteById(db, "recent_links", id); });
+    std::function<int(SQLite::Database&)> remove = [id](SQLite::Database& db) {
+        return deleteById(db, "recent_links", id);
+    };
+    const int deleted = co_await guarded<int>("Failed to delete recent link", std::move(remove));
     AppLogger::info(QStringLiteral("Deleted recent link with ID: %1").arg(id));
     co_return deleted;
 }
 
 QCoro::Task<int> DatabaseService::clearAllRecentLinks() {
-    const int deleted = co_await guarded<int>("Failed to clear recent links",
-                                              [](SQLite::Database& db) { return db.exec("DELETE FROM recent_links"); });
+    std::function<int(SQLite::Database&)> clear = [](SQLite::Database& db) { return db.exec("DELETE FROM recent_links"); };
+    const int deleted = co_await guarded<int>("Failed to clear recent links", std::move(clear));
     AppLogger::info(QStringLiteral("Cleared all recent links: %1 items").arg(deleted));
     co_return deleted;
 }
@@ -221,11 +232,12 @@ QCoro::Task<int> DatabaseService::clearAllRecentLinks() {
 QCoro::Task<> DatabaseService::close() {
     _scheduledWriteTimer.stop();
     writeScheduled();
-    co_await _executor.run<void>([this] {
+    std::function<void()> closeFile = [this] {
         std::unique_ptr<SQLite::Database> held = std::move(_connection);
         if (held) {
             held.reset();
             AppLogger::info(QStringLiteral("Database closed"));
         }
-    });
+    };
+    co_await _executor.run<void>(std::move(closeFile));
 }

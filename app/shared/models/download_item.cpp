@@ -1,6 +1,6 @@
 #include "shared/models/download_item.h"
 
-#include "shared/models/model_errors.h"
+#include "shared/models/json_type_error.h"
 
 namespace {
 
@@ -16,13 +16,13 @@ RowMap listText(const QStringList& values) {
 
 // A list column: null, empty text, text that is not JSON and JSON that is not an array all
 // read as an empty list; an array's elements become texts in their order.
-QStringList readList(const RowMap& row, const char* key) {
-    const RowMap& value = RowValues::valueOrNull(row, key);
+QStringList readList(RowValues::Reader& row, const char* key) {
+    const RowMap& value = row.value(key);
     if (value.is_null()) {
         return {};
     }
     const std::string text = value.is_string() ? value.get<std::string>() : value.dump();
-    if (text.empty()) {
+    if (text.empty() || text == "[]") {
         return {};
     }
     const RowMap decoded = RowMap::parse(text, nullptr, false);
@@ -37,13 +37,13 @@ QStringList readList(const RowMap& row, const char* key) {
     return result;
 }
 
-double readProgress(const RowMap& row) {
-    const RowMap& value = RowValues::valueOrNull(row, "progress");
+double readProgress(RowValues::Reader& row) {
+    const RowMap& value = row.value("progress");
     if (value.is_null()) {
         return 0;
     }
     if (!value.is_number()) {
-        throw ModelErrors::TypeError("Column 'progress' must hold a number");
+        throw JsonTypeError(QStringLiteral("progress"), QStringLiteral("a number"));
     }
     return value.get<double>();
 }
@@ -110,30 +110,30 @@ RowMap DownloadItem::toMap() const {
     return row;
 }
 
-DownloadItem DownloadItem::fromMap(const RowMap& row) {
-    using namespace RowValues;
+DownloadItem DownloadItem::fromMap(const RowMap& map) {
+    RowValues::Reader row(map);
     Fields f;
-    f.id = optionalInteger(row, "id");
-    f.url = requiredText(row, "url");
-    f.title = requiredText(row, "title");
-    f.thumbnail = optionalText(row, "thumbnail");
-    f.status = downloadStatusFromIndex(requiredInteger(row, "status"));
-    f.filePath = optionalText(row, "filePath");
-    f.fileSize = optionalInteger(row, "fileSize");
-    f.errorMessage = optionalText(row, "errorMessage");
-    f.createdAt = requiredTime(row, "createdAt");
-    f.completedAt = optionalTime(row, "completedAt");
+    f.id = row.optionalInteger("id");
+    f.url = row.requiredText("url");
+    f.title = row.requiredText("title");
+    f.thumbnail = row.optionalText("thumbnail");
+    f.status = downloadStatusFromIndex(row.requiredInteger("status"));
+    f.filePath = row.optionalText("filePath");
+    f.fileSize = row.optionalInteger("fileSize");
+    f.errorMessage = row.optionalText("errorMessage");
+    f.createdAt = row.requiredTime("createdAt");
+    f.completedAt = row.optionalTime("completedAt");
     f.progress = readProgress(row);
-    f.formatId = optionalText(row, "formatId");
-    f.videoCodec = optionalText(row, "videoCodec");
-    f.audioCodec = optionalText(row, "audioCodec");
-    f.fileExtension = optionalText(row, "fileExtension");
-    f.quality = optionalText(row, "quality");
-    f.downloadType = optionalText(row, "downloadType");
-    f.currentPhase = optionalText(row, "currentPhase");
-    f.formatLabel = optionalText(row, "formatLabel");
-    f.sourceEngine = optionalText(row, "sourceEngine");
-    f.coverPath = optionalText(row, "coverPath");
+    f.formatId = row.optionalText("formatId");
+    f.videoCodec = row.optionalText("videoCodec");
+    f.audioCodec = row.optionalText("audioCodec");
+    f.fileExtension = row.optionalText("fileExtension");
+    f.quality = row.optionalText("quality");
+    f.downloadType = row.optionalText("downloadType");
+    f.currentPhase = row.optionalText("currentPhase");
+    f.formatLabel = row.optionalText("formatLabel");
+    f.sourceEngine = row.optionalText("sourceEngine");
+    f.coverPath = row.optionalText("coverPath");
     f.subtitlePaths = readList(row, "subtitlePaths");
     f.relatedFilePaths = readList(row, "relatedFilePaths");
     f.publicUris = readList(row, "publicUris");

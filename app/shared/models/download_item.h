@@ -95,7 +95,7 @@ public:
     // The row: the 24 column names in field order; absent values are null, times are epoch
     // milliseconds, the status is its index, the three lists are JSON array texts.
     RowValues::RowMap toMap() const;
-    // Reads a row strictly (see RowValues); throws ModelErrors::TypeError or RangeError.
+    // Reads a row strictly (see RowValues); throws JsonTypeError or ModelErrors::RangeError.
     static DownloadItem fromMap(const RowValues::RowMap& row);
 
     bool operator==(const DownloadItem& other) const;

@@ -2,15 +2,9 @@
 
 #include <stdexcept>
 
-// Failures of reading a stored record or document. The callers tell them apart only to report
-// them; none of them is ever replaced by a default value.
+// Failures of reading a stored record or document besides a value of the wrong JSON type
+// (JsonTypeError). None of them is ever replaced by a default value.
 namespace ModelErrors {
-
-// A value of the wrong kind, or a required value that is missing.
-class TypeError : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
 
 // A value of the right kind outside the range the record can hold.
 class RangeError : public std::runtime_error {

@@ -1,5 +1,6 @@
 #include "shared/models/recent_link.h"
 
+#include "shared/models/json_type_error.h"
 #include "shared/models/model_errors.h"
 
 namespace {
@@ -33,16 +34,16 @@ RowValues::RowMap RecentLink::toMap() const {
     return row;
 }
 
-RecentLink RecentLink::fromMap(const RowValues::RowMap& row) {
-    using namespace RowValues;
+RecentLink RecentLink::fromMap(const RowValues::RowMap& map) {
+    RowValues::Reader row(map);
     Fields f;
-    f.id = optionalInteger(row, "id");
-    f.url = requiredText(row, "url");
-    f.title = requiredText(row, "title");
-    f.thumbnail = optionalText(row, "thumbnail");
-    f.formatsJson = requiredText(row, "formatsJson");
-    f.videoInfoJson = requiredText(row, "videoInfoJson");
-    f.createdAt = requiredTime(row, "createdAt");
+    f.id = row.optionalInteger("id");
+    f.url = row.requiredText("url");
+    f.title = row.requiredText("title");
+    f.thumbnail = row.optionalText("thumbnail");
+    f.formatsJson = row.requiredText("formatsJson");
+    f.videoInfoJson = row.requiredText("videoInfoJson");
+    f.createdAt = row.requiredTime("createdAt");
     return RecentLink(std::move(f));
 }
 
@@ -54,7 +55,7 @@ QList<nlohmann::ordered_json> RecentLink::getFormats() const {
     }
     for (const auto& element : decoded) {
         if (!element.is_object()) {
-            throw ModelErrors::TypeError("Every stored format must be a JSON object");
+            throw JsonTypeError(QStringLiteral("formatsJson"), QStringLiteral("an array of objects"));
         }
         formats.append(element);
     }
@@ -64,7 +65,7 @@ QList<nlohmann::ordered_json> RecentLink::getFormats() const {
 nlohmann::ordered_json RecentLink::getVideoInfo() const {
     nlohmann::ordered_json decoded = decode(_f.videoInfoJson, "video details");
     if (!decoded.is_object()) {
-        throw ModelErrors::TypeError("The stored video details must be a JSON object");
+        throw JsonTypeError(QStringLiteral("videoInfoJson"), QStringLiteral("an object"));
     }
     return decoded;
 }

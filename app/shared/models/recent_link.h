@@ -37,13 +37,13 @@ public:
     RecentLink copyWith(qint64 id) const;
 
     RowValues::RowMap toMap() const;
-    // Reads a row strictly; throws ModelErrors::TypeError or RangeError.
+    // Reads a row strictly; throws JsonTypeError or ModelErrors::RangeError.
     static RecentLink fromMap(const RowValues::RowMap& row);
 
     // The stored formats: the elements of a JSON array, each of which must be an object
-    // (TypeError otherwise); anything but an array gives none. Invalid JSON: FormatError.
+    // (JsonTypeError otherwise); anything but an array gives none. Invalid JSON: FormatError.
     QList<nlohmann::ordered_json> getFormats() const;
-    // The stored video-information map; TypeError unless it is an object, FormatError for
+    // The stored video-information map; JsonTypeError unless it is an object, FormatError for
     // invalid JSON.
     nlohmann::ordered_json getVideoInfo() const;
 

@@ -1,6 +1,9 @@
 #include "shared/models/row_values.h"
 
+#include "shared/models/json_type_error.h"
 #include "shared/models/model_errors.h"
+
+#include <QTimeZone>
 
 #include <limits>
 #include <string>
@@ -12,81 +15,103 @@ namespace {
 const RowMap kNull;
 
 [[noreturn]] void wrongKind(const char* key, const char* expected) {
-    throw ModelErrors::TypeError(std::string("Column '") + key + "' must hold " + expected);
+    throw JsonTypeError(QString::fromLatin1(key), QString::fromLatin1(expected));
 }
 
-}  // namespace
-
-const RowMap& valueOrNull(const RowMap& row, const char* key) {
-    if (!row.is_object()) {
-        throw ModelErrors::TypeError("A row must be a map of column names to values");
-    }
-    const auto found = row.find(key);
-    return found == row.end() ? kNull : *found;
-}
-
-std::optional<QString> optionalText(const RowMap& row, const char* key) {
-    const RowMap& value = valueOrNull(row, key);
-    if (value.is_null()) {
-        return std::nullopt;
-    }
-    if (!value.is_string()) {
-        wrongKind(key, "text");
-    }
-    return QString::fromStdString(value.get_ref<const std::string&>());
-}
-
-QString requiredText(const RowMap& row, const char* key) {
-    auto value = optionalText(row, key);
-    if (!value) {
-        wrongKind(key, "text");
-    }
-    return *value;
-}
-
-std::optional<qint64> optionalInteger(const RowMap& row, const char* key) {
-    const RowMap& value = valueOrNull(row, key);
-    if (value.is_null()) {
-        return std::nullopt;
-    }
-    if (value.is_number_unsigned()) {
-        const auto unsignedValue = value.get<std::uint64_t>();
-        if (unsignedValue > static_cast<std::uint64_t>(std::numeric_limits<qint64>::max())) {
-            throw ModelErrors::RangeError(std::string("Column '") + key + "' is out of range");
-        }
-        return static_cast<qint64>(unsignedValue);
-    }
-    if (!value.is_number_integer()) {
-        wrongKind(key, "an integer");
-    }
-    return value.get<qint64>();
-}
-
-qint64 requiredInteger(const RowMap& row, const char* key) {
-    auto value = optionalInteger(row, key);
-    if (!value) {
-        wrongKind(key, "an integer");
-    }
-    return *value;
-}
+// The bound of the stored format's date-time type: 100,000,000 days either side of the epoch.
+constexpr qint64 kMaxEpochMillis = 8'640'000'000'000'000;
 
 QDateTime localTimeFromEpochMillis(qint64 millis) {
     if (millis > kMaxEpochMillis || millis < -kMaxEpochMillis) {
         throw ModelErrors::RangeError("Time out of range: " + std::to_string(millis) + " ms");
     }
-    QDateTime time = QDateTime::fromMSecsSinceEpoch(millis, Qt::LocalTime);
+    // The system's time zone, looked up once: converting through it is many times faster than
+    // asking the C library for local time row by row, which matters for a history of
+    // 100,000 downloads.
+    static const QTimeZone systemZone = QTimeZone::systemTimeZone();
+    QDateTime time = QDateTime::fromMSecsSinceEpoch(millis, systemZone);
     if (!time.isValid()) {
         throw ModelErrors::RangeError("Time out of range: " + std::to_string(millis) + " ms");
     }
     return time;
 }
 
-QDateTime requiredTime(const RowMap& row, const char* key) {
-    return localTimeFromEpochMillis(requiredInteger(row, key));
+const RowMap::object_t& entriesOf(const RowMap& row) {
+    if (!row.is_object()) {
+        throw JsonTypeError(QStringLiteral("row"), QStringLiteral("a map of column names to values"));
+    }
+    return row.get_ref<const RowMap::object_t&>();
 }
 
-std::optional<QDateTime> optionalTime(const RowMap& row, const char* key) {
-    const auto millis = optionalInteger(row, key);
+}  // namespace
+
+Reader::Reader(const RowMap& row) : _entries(entriesOf(row)) {}
+
+const RowMap& Reader::value(const char* key) {
+    const size_t count = _entries.size();
+    for (size_t step = 0; step < count; ++step) {
+        const size_t index = (_cursor + step) % count;
+        const auto& entry = *(_entries.begin() + static_cast<std::ptrdiff_t>(index));
+        if (entry.first == key) {
+            _cursor = index + 1;
+            return entry.second;
+        }
+    }
+    return kNull;
+}
+
+std::optional<QString> Reader::optionalText(const char* key) {
+    const RowMap& found = value(key);
+    if (found.is_null()) {
+        return std::nullopt;
+    }
+    if (!found.is_string()) {
+        wrongKind(key, "text");
+    }
+    const auto& text = found.get_ref<const std::string&>();
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+QString Reader::requiredText(const char* key) {
+    auto text = optionalText(key);
+    if (!text) {
+        wrongKind(key, "text");
+    }
+    return *text;
+}
+
+std::optional<qint64> Reader::optionalInteger(const char* key) {
+    const RowMap& found = value(key);
+    if (found.is_null()) {
+        return std::nullopt;
+    }
+    if (found.is_number_unsigned()) {
+        const auto unsignedValue = found.get<std::uint64_t>();
+        if (unsignedValue > static_cast<std::uint64_t>(std::numeric_limits<qint64>::max())) {
+            throw ModelErrors::RangeError(std::string("Column '") + key + "' is out of range");
+        }
+        return static_cast<qint64>(unsignedValue);
+    }
+    if (!found.is_number_integer()) {
+        wrongKind(key, "an integer");
+    }
+    return found.get<qint64>();
+}
+
+qint64 Reader::requiredInteger(const char* key) {
+    auto number = optionalInteger(key);
+    if (!number) {
+        wrongKind(key, "an integer");
+    }
+    return *number;
+}
+
+QDateTime Reader::requiredTime(const char* key) {
+    return localTimeFromEpochMillis(requiredInteger(key));
+}
+
+std::optional<QDateTime> Reader::optionalTime(const char* key) {
+    const auto millis = optionalInteger(key);
     if (!millis) {
         return std::nullopt;
     }

@@ -70,3 +70,18 @@ public:
 private:
     QString _program;
 };
+
+// An argument that breaks a rule; names the argument and the value it had.
+class InvalidArgumentError : public AppError {
+public:
+    InvalidArgumentError(const QString& name, const QString& rule, const QString& value)
+        : AppError(QStringLiteral("Invalid argument (%1): %2: %3").arg(name, rule, value)), _name(name), _rule(rule) {}
+
+    QString name() const { return _name; }
+    // The rule broken, without the argument's name and value.
+    QString rule() const { return _rule; }
+
+private:
+    QString _name;
+    QString _rule;
+};

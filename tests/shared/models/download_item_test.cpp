@@ -1,5 +1,8 @@
 #include "shared/models/download_item.h"
+#include "shared/models/json_type_error.h"
 #include "shared/models/model_errors.h"
+
+#include <QTimeZone>
 
 #include <gtest/gtest.h>
 
@@ -61,7 +64,7 @@ TEST(DownloadItem, RowHoldsTheColumnsInFieldOrderAndRoundTripsExactly) {
 
     const DownloadItem back = DownloadItem::fromMap(row);
     EXPECT_EQ(back.toMap(), row);
-    EXPECT_EQ(back.createdAt().timeSpec(), Qt::LocalTime);
+    EXPECT_EQ(back.createdAt().timeZone(), QTimeZone::systemTimeZone());
     EXPECT_EQ(back.subtitlePaths(), item.subtitlePaths());
 }
 
@@ -172,10 +175,10 @@ TEST(DownloadItem, RowsThatCannotBeReadAreRefused) {
         if (c.rangeError) {
             EXPECT_THROW(DownloadItem::fromMap(row), ModelErrors::RangeError) << c.key << " " << c.value.dump();
         } else {
-            EXPECT_THROW(DownloadItem::fromMap(row), ModelErrors::TypeError) << c.key << " " << c.value.dump();
+            EXPECT_THROW(DownloadItem::fromMap(row), JsonTypeError) << c.key << " " << c.value.dump();
         }
     }
-    EXPECT_THROW(DownloadItem::fromMap(Json::array()), ModelErrors::TypeError);
+    EXPECT_THROW(DownloadItem::fromMap(Json::array()), JsonTypeError);
 }
 
 TEST(DownloadStatus, IndexAndTextForm) {

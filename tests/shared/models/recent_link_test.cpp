@@ -1,5 +1,8 @@
+#include "shared/models/json_type_error.h"
 #include "shared/models/model_errors.h"
 #include "shared/models/recent_link.h"
+
+#include <QTimeZone>
 
 #include <gtest/gtest.h>
 
@@ -27,18 +30,18 @@ TEST(RecentLink, RowRoundTripsExactlyAndCopyWithSetsTheId) {
     const RecentLink stored = link().copyWith(9);
     EXPECT_EQ(stored.id(), 9);
     EXPECT_EQ(RecentLink::fromMap(stored.toMap()), stored);
-    EXPECT_EQ(RecentLink::fromMap(stored.toMap()).createdAt().timeSpec(), Qt::LocalTime);
+    EXPECT_EQ(RecentLink::fromMap(stored.toMap()).createdAt().timeZone(), QTimeZone::systemTimeZone());
 }
 
 TEST(RecentLink, RowsThatCannotBeReadAreRefused) {
     for (const char* key : {"url", "title", "formatsJson", "videoInfoJson", "createdAt"}) {
         Json row = link().toMap();
         row.erase(key);
-        EXPECT_THROW(RecentLink::fromMap(row), ModelErrors::TypeError) << key;
+        EXPECT_THROW(RecentLink::fromMap(row), JsonTypeError) << key;
     }
     Json row = link().toMap();
     row["thumbnail"] = 1;
-    EXPECT_THROW(RecentLink::fromMap(row), ModelErrors::TypeError);
+    EXPECT_THROW(RecentLink::fromMap(row), JsonTypeError);
     row = link().toMap();
     row["createdAt"] = 9'000'000'000'000'000;
     EXPECT_THROW(RecentLink::fromMap(row), ModelErrors::RangeError);
@@ -48,10 +51,10 @@ TEST(RecentLink, StoredTextsDecode) {
     EXPECT_EQ(link().getFormats().size(), 1);
     EXPECT_EQ(link().getFormats().first()["format_id"], "18");
     EXPECT_TRUE(link(QStringLiteral("{}")).getFormats().isEmpty());
-    EXPECT_THROW(link(QStringLiteral("[1]")).getFormats(), ModelErrors::TypeError);
+    EXPECT_THROW(link(QStringLiteral("[1]")).getFormats(), JsonTypeError);
     EXPECT_THROW(link(QStringLiteral("[{")).getFormats(), ModelErrors::FormatError);
     EXPECT_EQ(link().getVideoInfo()["id"], "abc");
-    EXPECT_THROW(link({}, QStringLiteral("[]")).getVideoInfo(), ModelErrors::TypeError);
+    EXPECT_THROW(link({}, QStringLiteral("[]")).getVideoInfo(), JsonTypeError);
     EXPECT_THROW(link({}, QStringLiteral("")).getVideoInfo(), ModelErrors::FormatError);
 }
 

@@ -1,0 +1,324 @@
+#include "services/cookies/cookie_storage_service.h"
+
+#include "services/cookies/cookie_file_validator.h"
+#include "services/cookies/private_folder.h"
+#include "services/logger/app_logger.h"
+#include "services/storage/protected_store.h"
+#include "shared/utils/app_errors.h"
+#include "shared/utils/app_folders.h"
+#include "shared/utils/media_url_classifier.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <QSaveFile>
+#include <QTemporaryFile>
+
+#ifdef _WIN32
+#include <io.h>
+#else
+#include <unistd.h>
+#endif
+
+using nlohmann::ordered_json;
+
+namespace {
+
+QString textForm(const ordered_json& value) {
+    return value.is_string() ? QString::fromStdString(value.get<std::string>()) : QString::fromStdString(value.dump());
+}
+
+// The bytes reach the disk before yt-dlp is started on the file.
+void syncToDisk(QFile& file) {
+    if (!file.flush()) {
+        throw std::runtime_error(("Cannot write " + file.fileName() + ": " + file.errorString()).toStdString());
+    }
+#ifdef _WIN32
+    _commit(file.handle());
+#else
+    ::fsync(file.handle());
+#endif
+}
+
+}  // namespace
+
+CookieStorageService& CookieStorageService::instance() {
+    static CookieStorageService service;
+    return service;
+}
+
+CookieStorageService::CookieStorageService(ProtectedStore* store) : _store(store) {}
+
+ProtectedStore& CookieStorageService::store() const {
+    return _store ? *_store : ProtectedStore::instance();
+}
+
+QString CookieStorageService::storeKey(const QString& id) {
+    return QStringLiteral("youtube_cookie_") + id;
+}
+
+const QString& CookieStorageService::require(const std::optional<QString>& location) const {
+    if (!location) {
+        throw StateError(QStringLiteral("The cookie storage service is not initialized"));
+    }
+    return *location;
+}
+
+bool CookieStorageService::isSafeId(const QString& id) {
+    static const QRegularExpression pattern(QStringLiteral("^[a-zA-Z0-9_-]{1,80}$"));
+    return pattern.match(id).hasMatch();
+}
+
+std::optional<QString> CookieStorageService::validateYouTubeCookieFile(const QString& text) {
+    return CookieFileValidator().validate(text);
+}
+
+QCoro::Task<> CookieStorageService::initialize() {
+    try {
+        const QString cookiesDir = QDir(AppFolders::applicationSupportFolder()).filePath(QStringLiteral("cookies"));
+        if (!QDir(cookiesDir).exists()) {
+            if (!QDir().mkpath(cookiesDir)) {
+                throw std::runtime_error(("Cannot create " + cookiesDir).toStdString());
+            }
+            AppLogger::info(QStringLiteral("Created cookies directory: ") + cookiesDir);
+        }
+        _cookiesDir = cookiesDir;
+        _cookiesIndexFile = QDir(cookiesDir).filePath(QStringLiteral("cookies_index.json"));
+        _materializedDir = QDir(QDir::tempPath()).filePath(QStringLiteral("tavrane_youtube_auth"));
+        // No cookie file of an earlier run survives a start.
+        QDir previous(*_materializedDir);
+        if (QFileInfo(*_materializedDir).isDir() && !QFileInfo(*_materializedDir).isSymLink() &&
+            !previous.removeRecursively()) {
+            throw std::runtime_error(("Cannot empty " + *_materializedDir).toStdString());
+        }
+        PrivateFolder::ensure(*_materializedDir);
+        co_await loadCookies();
+        AppLogger::info(QStringLiteral("Cookie storage service initialized"));
+    } catch (const std::exception& e) {
+        AppLogger::error(QStringLiteral("Failed to initialize cookie storage"), AppLogger::describe(e));
+    }
+}
+
+QCoro::Task<> CookieStorageService::loadCookies() {
+    try {
+        QFile file(require(_cookiesIndexFile));
+        if (!file.exists()) {
+            _indexLoaded = true;
+            co_return;
+        }
+        if (!file.open(QIODevice::ReadOnly)) {
+            throw std::runtime_error(("Cannot read " + file.fileName() + ": " + file.errorString()).toStdString());
+        }
+        const ordered_json document = ordered_json::parse(file.readAll().toStdString());
+        if (!document.is_object()) {
+            throw FormatError(QStringLiteral("The account index is not a JSON object"));
+        }
+        const ordered_json entries = document.value("cookies", ordered_json()).is_null()
+                                         ? ordered_json::array()
+                                         : document.at("cookies");
+        if (!entries.is_array()) {
+            throw FormatError(QStringLiteral("The account index's cookies value is not a list"));
+        }
+        QList<CookieItem> loaded;
+        bool carriedLegacyContent = false;
+        for (const ordered_json& entry : entries) {
+            if (!entry.is_object()) {
+                throw FormatError(QStringLiteral("An account entry is not a JSON object"));
+            }
+            if (!entry.contains("id") || entry.at("id").is_null()) {
+                continue;
+            }
+            const QString id = textForm(entry.at("id"));
+            if (!isSafeId(id)) {
+                continue;
+            }
+            const QString key = storeKey(id);
+            std::optional<QString> content = co_await store().read(key);
+            // Earlier versions kept the cookie text in the index itself; it moves to the
+            // protected store and leaves the index at the next save.
+            const auto legacy = entry.find("content");
+            if (legacy != entry.end() && legacy->is_string() && !legacy->get<std::string>().empty()) {
+                carriedLegacyContent = true;
+                if (!content || content->isEmpty()) {
+                    content = QString::fromStdString(legacy->get<std::string>());
+                    co_await store().write(key, *content);
+                }
+            }
+            if (content && !content->isEmpty()) {
+                loaded.append(CookieItem::fromJson(entry, *content));
+            }
+        }
+        const ordered_json selected = document.value("selectedCookieId", ordered_json());
+        if (!selected.is_null() && !selected.is_string()) {
+            throw FormatError(QStringLiteral("The account index's selectedCookieId is not a string"));
+        }
+        _cookies = loaded.mid(0, maxAccounts);
+        _selectedId.reset();
+        if (selected.is_string()) {
+            const QString id = QString::fromStdString(selected.get<std::string>());
+            if (CookieItem::findById(_cookies, id)) {
+                _selectedId = id;
+            }
+        }
+        _indexLoaded = true;
+        if (carriedLegacyContent || _cookies.size() < qsizetype(entries.size())) {
+            saveCookies();
+        }
+        AppLogger::info(QStringLiteral("Loaded %1 cookies").arg(_cookies.size()));
+    } catch (const std::exception& e) {
+        AppLogger::error(QStringLiteral("Failed to load cookies"), AppLogger::describe(e));
+        _cookies.clear();
+        _selectedId.reset();
+        _indexLoaded = false;
+    }
+}
+
+void CookieStorageService::saveCookies() {
+    try {
+        if (!_indexLoaded) {
+            throw StateError(QStringLiteral("The account index has not been read; it is left as it is"));
+        }
+        ordered_json entries = ordered_json::array();
+        for (const CookieItem& cookie : _cookies) {
+            entries.push_back(cookie.toJson());
+        }
+        const ordered_json document{
+            {"cookies", entries},
+            {"selectedCookieId", _selectedId ? ordered_json(_selectedId->toStdString()) : ordered_json()},
+        };
+        const std::string text = document.dump(2);
+        QSaveFile file(require(_cookiesIndexFile));
+        if (!file.open(QIODevice::WriteOnly) || file.write(text.data(), qint64(text.size())) != qint64(text.size()) ||
+            !file.commit()) {
+            throw std::runtime_error(("Cannot write " + file.fileName() + ": " + file.errorString()).toStdString());
+        }
+        AppLogger::info(QStringLiteral("Saved %1 cookies").arg(_cookies.size()));
+    } catch (const std::exception& e) {
+        AppLogger::error(QStringLiteral("Failed to save cookies"), AppLogger::describe(e));
+    }
+}
+
+QCoro::Task<> CookieStorageService::requireReadableIndex() {
+    if (_indexLoaded) {
+        co_return;
+    }
+    co_await loadCookies();
+    if (!_indexLoaded) {
+        throw StateError(QStringLiteral("The saved YouTube accounts could not be read, so they were left unchanged."));
+    }
+}
+
+std::optional<CookieItem> CookieStorageService::getSelectedCookie() const {
+    return CookieItem::findById(_cookies, _selectedId);
+}
+
+QCoro::Task<> CookieStorageService::addCookie(const CookieItem& cookie) {
+    co_await requireReadableIndex();
+    if (_cookies.size() >= maxAccounts) {
+        throw StateError(QStringLiteral("You can save up to 3 YouTube accounts."));
+    }
+    if (!isSafeId(cookie.id())) {
+        throw InvalidArgumentError(QStringLiteral("id"), QStringLiteral("Invalid account ID"), cookie.id());
+    }
+    const QString key = storeKey(cookie.id());
+    co_await store().write(key, cookie.content());
+    _cookies.append(cookie);
+    _selectedId = cookie.id();
+    saveCookies();
+    AppLogger::info(QStringLiteral("Added cookie: ") + cookie.name());
+}
+
+QCoro::Task<> CookieStorageService::updateCookie(const CookieItem& cookie) {
+    co_await requireReadableIndex();
+    const auto found =
+        std::find_if(_cookies.cbegin(), _cookies.cend(), [&](const CookieItem& c) { return c.id() == cookie.id(); });
+    if (found == _cookies.cend()) {
+        co_return;
+    }
+    const qsizetype index = found - _cookies.cbegin();
+    const QString key = storeKey(cookie.id());
+    co_await store().write(key, cookie.content());
+    _cookies[index] = cookie;
+    saveCookies();
+    AppLogger::info(QStringLiteral("Updated cookie: ") + cookie.name());
+}
+
+QCoro::Task<> CookieStorageService::deleteCookie(const QString& id) {
+    co_await requireReadableIndex();
+    const QString key = storeKey(id);
+    co_await store().remove(key);
+    _cookies.removeIf([&](const CookieItem& c) { return c.id() == id; });
+    if (_selectedId == id) {
+        _selectedId.reset();
+    }
+    saveCookies();
+    AppLogger::info(QStringLiteral("Deleted cookie: ") + id);
+}
+
+QCoro::Task<> CookieStorageService::selectCookie(const QString& id) {
+    co_await requireReadableIndex();
+    _selectedId = id;
+    saveCookies();
+    AppLogger::info(QStringLiteral("Selected cookie: ") + id);
+}
+
+QCoro::Task<> CookieStorageService::clearSelection() {
+    co_await requireReadableIndex();
+    _selectedId.reset();
+    saveCookies();
+    AppLogger::info(QStringLiteral("Cleared cookie selection"));
+}
+
+QCoro::Task<> CookieStorageService::clearAll() {
+    co_await store().removeAll();
+    _cookies.clear();
+    _selectedId.reset();
+    // Everything goes, so an index that could not be read may be replaced now.
+    _indexLoaded = true;
+    if (_materializedDir && QFileInfo(*_materializedDir).isDir() && !QFileInfo(*_materializedDir).isSymLink()) {
+        if (!QDir(*_materializedDir).removeRecursively()) {
+            throw std::runtime_error(("Cannot empty " + *_materializedDir).toStdString());
+        }
+        PrivateFolder::ensure(*_materializedDir);
+    }
+    saveCookies();
+    AppLogger::info(QStringLiteral("Cleared all securely stored YouTube accounts"));
+}
+
+QCoro::Task<std::optional<QString>> CookieStorageService::materializeSelectedCookieForUrl(const QString& link) {
+    const auto selected = getSelectedCookie();
+    if (!MediaUrlClassifier::isYouTubeUrl(link) || !selected) {
+        co_return std::nullopt;
+    }
+    const QString folder = require(_materializedDir);
+    PrivateFolder::ensure(folder);
+    // A file of its own for every run (created 0600 under a fresh name), so a probe and a
+    // download of the same account never delete each other's file.
+    QTemporaryFile file(QDir(folder).filePath(selected->id() + QStringLiteral("-XXXXXX.cookies.txt")));
+    file.setAutoRemove(false);
+    if (!file.open()) {
+        throw std::runtime_error(("Cannot create a cookie file in " + folder + ": " + file.errorString()).toStdString());
+    }
+    const QByteArray bytes = selected->content().toUtf8();
+    if (file.write(bytes) != bytes.size()) {
+        file.remove();
+        throw std::runtime_error(("Cannot write " + file.fileName() + ": " + file.errorString()).toStdString());
+    }
+    syncToDisk(file);
+    const QString path = QFileInfo(file.fileName()).absoluteFilePath();
+    file.close();
+    co_return path;
+}
+
+QCoro::Task<> CookieStorageService::releaseMaterializedCookie(const std::optional<QString>& path) {
+    if (!path || path->isEmpty()) {
+        co_return;
+    }
+    try {
+        if (QFileInfo::exists(*path) && !QFile::remove(*path)) {
+            throw std::runtime_error(("Cannot delete " + *path).toStdString());
+        }
+    } catch (const std::exception& e) {
+        AppLogger::warning(QStringLiteral("Could not remove the temporary YouTube cookie file"), AppLogger::describe(e));
+    }
+}

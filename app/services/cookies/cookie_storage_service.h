@@ -1,0 +1,69 @@
+#pragma once
+
+#include "shared/models/cookie_item.h"
+
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+#include <qcoro/qcorotask.h>
+
+class ProtectedStore;
+
+// The stored YouTube accounts (at most three): the cookie texts in the protected store under
+// "youtube_cookie_" + id, the account list and the selection in "cookies/cookies_index.json" of
+// the application support folder. For a YouTube link it writes the selected account's cookies
+// into a temporary file for one yt-dlp run, which the run releases afterwards.
+class CookieStorageService {
+public:
+    static constexpr int maxAccounts = 3;
+
+    static CookieStorageService& instance();
+    // `store` is the protected store to use; none means the application's own.
+    explicit CookieStorageService(ProtectedStore* store = nullptr);
+
+    // Sets the locations, empties the temporary folder and loads the index. Never fails outward.
+    QCoro::Task<> initialize();
+
+    QList<CookieItem> getCookies() const { return _cookies; }
+    std::optional<QString> selectedCookieId() const { return _selectedId; }
+    std::optional<CookieItem> getSelectedCookie() const;
+
+    QCoro::Task<> addCookie(const CookieItem& cookie);
+    QCoro::Task<> updateCookie(const CookieItem& cookie);
+    QCoro::Task<> deleteCookie(const QString& id);
+    QCoro::Task<> selectCookie(const QString& id);
+    QCoro::Task<> clearSelection();
+    QCoro::Task<> clearAll();
+
+    static std::optional<QString> validateYouTubeCookieFile(const QString& text);
+    static bool isSafeId(const QString& id);
+
+    // Writes the selected account's cookies into a file of its own for one run and gives its
+    // path; none for a link that is not YouTube's or without a selection.
+    QCoro::Task<std::optional<QString>> materializeSelectedCookieForUrl(const QString& link);
+    QCoro::Task<> releaseMaterializedCookie(const std::optional<QString>& path);
+
+    // The temporary folder of this run's cookie files, once `initialize` has set it.
+    std::optional<QString> materializedDir() const { return _materializedDir; }
+
+private:
+    ProtectedStore& store() const;
+    static QString storeKey(const QString& id);
+    QCoro::Task<> loadCookies();
+    void saveCookies();
+    // Changes wait until the index has been read: saving before would drop the accounts it holds.
+    // An index not read yet (or whose read failed) is read again first; a read that works now (a
+    // keyring unlocked meanwhile) lets the change go ahead, one that fails refuses it.
+    QCoro::Task<> requireReadableIndex();
+    const QString& require(const std::optional<QString>& location) const;
+
+    ProtectedStore* _store;
+    QList<CookieItem> _cookies;
+    std::optional<QString> _selectedId;
+    std::optional<QString> _cookiesDir;
+    std::optional<QString> _cookiesIndexFile;
+    std::optional<QString> _materializedDir;
+    bool _indexLoaded = false;
+};

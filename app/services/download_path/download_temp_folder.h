@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QString>
+
+// The folder "temp" inside a download folder, where yt-dlp keeps its unfinished files. The
+// application marks the folder when it makes it, so that the application reset removes only a
+// folder of its own and never a "temp" folder the user keeps beside their downloads.
+namespace DownloadTempFolder {
+
+inline constexpr const char* folderName = "temp";
+inline constexpr const char* markerName = ".tavrane-temp";
+
+// The temp folder of `downloadFolder`.
+QString pathFor(const QString& downloadFolder);
+// Creates the temp folder of `downloadFolder` with its mark (once) and gives its path.
+// Throws std::runtime_error when it cannot be made.
+QString prepare(const QString& downloadFolder);
+// Whether `folder` carries the application's mark.
+bool isApplicationMade(const QString& folder);
+
+}  // namespace DownloadTempFolder

@@ -1,0 +1,235 @@
+#include "services/settings_backup/settings_export_service.h"
+
+#include "app_build_info.h"
+#include "platform/file_explorer.h"
+#include "services/logger/app_logger.h"
+#include "services/settings_backup/file_dialogs.h"
+#include "services/settings_backup/settings_backup_document.h"
+#include "services/storage/presets_storage_service.h"
+#include "services/storage/preference_keys.h"
+#include "services/storage/settings_storage_service.h"
+#include "services/storage/storage_service.h"
+#include "shared/utils/app_errors.h"
+#include "shared/utils/app_folders.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QStringDecoder>
+
+using nlohmann::ordered_json;
+
+namespace {
+
+constexpr const char* ytDlpKey = "ytdlp_settings";
+
+// The version without its build number ("1.2.4+124" gives "1.2.4").
+QString appVersion() {
+    return QString::fromUtf8(AppBuildInfo::kVersion).section(QLatin1Char('+'), 0, 0);
+}
+
+ordered_json readJsonFile(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        throw std::runtime_error(("Cannot read " + path + ": " + file.errorString()).toStdString());
+    }
+    const QByteArray bytes = file.readAll();
+    QStringDecoder decoder(QStringDecoder::Utf8);
+    const QString text = decoder(bytes);
+    if (decoder.hasError()) {
+        throw FormatError(QStringLiteral("The backup file is not valid UTF-8 text"));
+    }
+    return ordered_json::parse(text.toStdString());
+}
+
+// The preference values a failed import puts back: each backup key's stored value, or none.
+class PreferenceSnapshot {
+public:
+    PreferenceSnapshot() {
+        if (const auto store = StorageService::store()) {
+            for (const QString& key : PreferenceKeys::backupKeys()) {
+                _values.emplace_back(key, store->value(key));
+            }
+        }
+    }
+
+    void restore() const {
+        const auto store = StorageService::store();
+        for (const auto& [key, value] : _values) {
+            const auto now = store->value(key);
+            if (now == value) {
+                continue;
+            }
+            if (value) {
+                store->set(key, *value);
+            } else {
+                store->remove(key);
+            }
+        }
+    }
+
+private:
+    std::vector<std::pair<QString, std::optional<ordered_json>>> _values;
+};
+
+// Logs a failure of `task` at error level under `message`, then passes it on.
+template <typename T>
+QCoro::Task<T> loggingFailure(QString message, QCoro::Task<T> task) {
+    try {
+        co_return co_await std::move(task);
+    } catch (const std::exception& e) {
+        AppLogger::error(message, AppLogger::describe(e));
+        throw;
+    }
+}
+
+}  // namespace
+
+SettingsExportService& SettingsExportService::instance() {
+    static SettingsExportService service;
+    return service;
+}
+
+SettingsExportService::SettingsExportService(FileDialogs* dialogs) : _dialogs(dialogs) {}
+
+FileDialogs& SettingsExportService::dialogs() const {
+    return _dialogs ? *_dialogs : FileDialogs::system();
+}
+
+QCoro::Task<std::optional<QString>> SettingsExportService::exportSettings() {
+    const QString failureMessage = QStringLiteral("Failed to export settings");
+    co_return co_await loggingFailure(failureMessage, writeBackup());
+}
+
+QCoro::Task<std::optional<QString>> SettingsExportService::writeBackup() {
+    PresetsStorageService& presets = PresetsStorageService::instance();
+    co_await presets.initialize();
+    const ordered_json settings =
+        SettingsBackupDocument::exportedSettings(co_await SettingsStorageService::instance().getAllSettings());
+    const ordered_json document =
+        SettingsBackupDocument::build(appVersion(), SettingsBackupDocument::utcTimestamp(), settings,
+                                      StorageService::instance().exportValues(), presets.getCustomPresets());
+    const QByteArray bytes = QByteArray::fromStdString(document.dump(2));
+    const QStringList extensions{QStringLiteral("json")};
+    const QString title = QStringLiteral("Export Tavrane settings");
+    const QString name = SettingsBackupDocument::suggestedFileName();
+    const std::optional<QString> path = co_await dialogs().save(title, name, extensions, bytes);
+    if (path) {
+        AppLogger::info(QStringLiteral("Settings backup exported"), *path);
+    }
+    co_return path;
+}
+
+QCoro::Task<std::optional<SettingsImportResult>> SettingsExportService::importSettings() {
+    const QString failureMessage = QStringLiteral("Failed to import settings");
+    co_return co_await loggingFailure(failureMessage, readBackup());
+}
+
+QCoro::Task<std::optional<SettingsImportResult>> SettingsExportService::readBackup() {
+    PresetsStorageService& presets = PresetsStorageService::instance();
+    co_await presets.initialize();
+    const QStringList extensions{QStringLiteral("json")};
+    const QString title = QStringLiteral("Import Tavrane settings");
+    const std::optional<QString> path = co_await dialogs().open(title, extensions);
+    if (!path) {
+        co_return std::nullopt;
+    }
+
+    // Everything is checked before the first write.
+    const ordered_json root = readJsonFile(*path);
+    if (!root.is_object()) {
+        throw FormatError(QStringLiteral("Backup root must be a JSON object"));
+    }
+    const int schema = SettingsBackupDocument::readSchemaVersion(root);
+    const bool hasSettings = root.contains("settings") && !root.at("settings").is_null();
+    ordered_json settings = SettingsBackupDocument::validatedSettings(root);
+    const ordered_json preferences = SettingsBackupDocument::validatedMap(root, "preferences");
+    const QList<CustomPreset> incomingPresets = SettingsBackupDocument::validatedPresets(root);
+
+    SettingsStorageService& settingsFile = SettingsStorageService::instance();
+    const ordered_json previousSettings = co_await settingsFile.getAllSettings();
+    const PreferenceSnapshot previousPreferences;
+    // A backup without yt-dlp options keeps the ones stored here.
+    if (hasSettings && !settings.contains(ytDlpKey) && previousSettings.contains(ytDlpKey)) {
+        settings[ytDlpKey] = previousSettings.at(ytDlpKey);
+    }
+
+    int presetCount = 0;
+    std::exception_ptr failure;
+    try {
+        if (hasSettings) {
+            const bool written = co_await settingsFile.importSettings(settings);
+            if (!written) {
+                throw std::runtime_error("The settings file could not be written");
+            }
+        }
+        co_await StorageService::instance().importValues(preferences);
+        presetCount = co_await presets.mergePresets(incomingPresets);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (failure) {
+        // Put back what was written before the failure; the first error is what the user sees.
+        try {
+            previousPreferences.restore();
+        } catch (const std::exception& e) {
+            AppLogger::error(QStringLiteral("Could not restore the preferences after a failed import"),
+                             AppLogger::describe(e));
+        }
+        if (hasSettings) {
+            co_await settingsFile.saveAllSettings(previousSettings);
+        }
+        std::rethrow_exception(failure);
+    }
+
+    const auto level = preferences.find(PreferenceKeys::logLevel);
+    if (level != preferences.end() && level->is_number_integer()) {
+        const long long index = level->get<long long>();
+        if (index >= 0 && index <= 5) {
+            AppLogger::setCurrentLevel(*logLevelFromIndex(int(index)));
+        }
+    }
+    const int preferenceCount = int(preferences.size());
+    AppLogger::info(QStringLiteral("Settings backup imported (schema %1, %2 preferences, %3 presets)")
+                        .arg(schema)
+                        .arg(preferenceCount)
+                        .arg(presetCount));
+    co_return SettingsImportResult{preferenceCount, presetCount};
+}
+
+QCoro::Task<std::optional<QString>> SettingsExportService::exportLogs() {
+    const QString failureMessage = QStringLiteral("Failed to export logs");
+    co_return co_await loggingFailure(failureMessage, writeLogCopy());
+}
+
+QCoro::Task<std::optional<QString>> SettingsExportService::writeLogCopy() {
+    const std::optional<QString> logPath = co_await AppLogger::getLogFilePath();
+    if (!logPath || !QFile::exists(*logPath)) {
+        throw StateError(QStringLiteral("Log file not found"));
+    }
+    AppLogger::flush();
+    QFile file(*logPath);
+    if (!file.open(QIODevice::ReadOnly)) {
+        throw std::runtime_error(("Cannot read " + *logPath + ": " + file.errorString()).toStdString());
+    }
+    const QByteArray bytes = file.readAll();
+    const QString name = QStringLiteral("tavrane-logs-%1.txt").arg(QDateTime::currentMSecsSinceEpoch());
+    const QStringList extensions{QStringLiteral("txt")};
+    const QString title = QStringLiteral("Export Tavrane logs");
+    co_return co_await dialogs().save(title, name, extensions, bytes);
+}
+
+QCoro::Task<> SettingsExportService::openConfigFolder() {
+    const auto roaming = qEnvironmentVariable("APPDATA");
+    const std::optional<QString> base =
+        roaming.isEmpty() ? AppFolders::documentsFolder() : std::optional<QString>(QDir::fromNativeSeparators(roaming));
+    if (!base) {
+        throw std::runtime_error("Neither APPDATA nor a documents folder is known");
+    }
+    const QString folder = QDir(*base).filePath(QStringLiteral("KovraDownloader"));
+    if (!QDir().mkpath(folder)) {
+        throw std::runtime_error(("Cannot create " + folder).toStdString());
+    }
+    co_await FileExplorer::openFolder(folder);
+    AppLogger::info(QStringLiteral("Opened config folder: ") + folder);
+}

@@ -1,0 +1,76 @@
+#pragma once
+
+#include "platform/linux/sodium_protector.h"
+#include "services/cookies/cookie_storage_service.h"
+#include "services/logger/app_logger.h"
+#include "services/storage/protected_store.h"
+#include "shared/utils/app_errors.h"
+#include "shared/utils/app_folders.h"
+#include "support/await.h"
+#include "support/temp_app_data.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+// Fresh user folders, a log at trace level, a protected store with its key in a key file (never
+// the developer's own keyring) and an account store over them.
+class CookieFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        test_support::await(AppLogger::initialize());
+        AppLogger::setCurrentLevel(LogLevel::trace);
+        _protected = std::make_shared<ProtectedStore>(
+            _appData.path("protected/store.dat"),
+            std::make_shared<SodiumProtector>(_appData.path("protected/store.key"), nullptr));
+        _service = std::make_unique<CookieStorageService>(_protected.get());
+    }
+
+    void TearDown() override {
+        AppLogger::close();
+        AppLogger::setCurrentLevel(LogLevel::warning);
+    }
+
+    // The next run of the application: a new account store over the same files.
+    void restart() {
+        _service = std::make_unique<CookieStorageService>(_protected.get());
+        test_support::await(_service->initialize());
+    }
+
+    QString indexPath() const {
+        return QDir(AppFolders::applicationSupportFolder()).filePath("cookies/cookies_index.json");
+    }
+    QString tempFolder() const { return QDir(QDir::tempPath()).filePath("tavrane_youtube_auth"); }
+
+    nlohmann::ordered_json readIndex() const {
+        QFile file(indexPath());
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+        return nlohmann::ordered_json::parse(file.readAll().toStdString());
+    }
+    void writeIndex(const QByteArray& text) const {
+        QDir().mkpath(QFileInfo(indexPath()).absolutePath());
+        QFile file(indexPath());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(text);
+    }
+
+    QStringList logMessages() {
+        QStringList result;
+        for (const AppLogEntry& entry : test_support::await(AppLogger::getLogEntries())) {
+            result << entry.message();
+        }
+        return result;
+    }
+
+    static CookieItem account(const QString& id, const QString& name = "Main", const QString& content = "cookie text") {
+        const QDateTime time = QDateTime::fromString("2025-03-01T14:05:09.123", Qt::ISODateWithMs);
+        return CookieItem(id, name, content, time, time);
+    }
+
+    TempAppData _appData;
+    std::shared_ptr<ProtectedStore> _protected;
+    std::unique_ptr<CookieStorageService> _service;
+};

@@ -1,0 +1,35 @@
+#include "cookie_fixture.h"
+#include "shared/providers/cookie_notifier.h"
+
+#include <QSignalSpy>
+
+using test_support::await;
+
+class CookieNotifierTest : public CookieFixture {};
+
+TEST_F(CookieNotifierTest, EveryChangeGivesOneFreshStateAndFailuresLeaveItAsItWas) {
+    await(_service->initialize());
+    CookieNotifier notifier(*_service);
+    QSignalSpy changed(&notifier, &CookieNotifier::stateChanged);
+
+    await(notifier.addCookie(account("a", "A", "secret")));
+    EXPECT_EQ(changed.count(), 1);
+    EXPECT_EQ(notifier.state().cookies().size(), 1);
+    EXPECT_EQ(notifier.state().selectedCookie()->name(), "A");
+    EXPECT_EQ(notifier.selectedCookieIdForView(), "a");
+    const QVariantMap shown = notifier.cookiesForView().first().toMap();
+    EXPECT_EQ(shown.value("name").toString(), "A");
+    EXPECT_FALSE(shown.contains("content"));
+
+    await(notifier.clearSelection());
+    EXPECT_EQ(changed.count(), 2);
+    EXPECT_EQ(notifier.state().selectedCookie(), std::nullopt);
+
+    EXPECT_THROW(await(notifier.addCookie(account("bad id"))), InvalidArgumentError);
+    EXPECT_EQ(changed.count(), 2);
+    EXPECT_EQ(notifier.state().cookies().size(), 1);
+
+    // A change made on the service directly is not seen until the next change through the holder.
+    await(_service->clearAll());
+    EXPECT_EQ(notifier.state().cookies().size(), 1);
+}

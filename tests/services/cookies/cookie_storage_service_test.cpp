@@ -1,0 +1,215 @@
+#include "cookie_fixture.h"
+
+#include <QUuid>
+
+using nlohmann::ordered_json;
+using test_support::await;
+
+class CookieStorageServiceTest : public CookieFixture {};
+
+TEST_F(CookieStorageServiceTest, AddsUpToThreeAccountsWithTheTextsOnlyInTheProtectedStore) {
+    await(_service->initialize());
+    const QString uuid = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    await(_service->addCookie(account(uuid, "First", "text one")));
+    await(_service->addCookie(account("second_2", "Second", "text two")));
+    await(_service->addCookie(account("third-3", "Third", "text three")));
+    EXPECT_EQ(_service->selectedCookieId(), QString("third-3"));
+
+    try {
+        await(_service->addCookie(account("fourth", "Fourth", "text four")));
+        FAIL() << "a fourth account was accepted";
+    } catch (const StateError& e) {
+        EXPECT_STREQ(e.what(), "You can save up to 3 YouTube accounts.");
+    }
+    EXPECT_EQ(await(_protected->read("youtube_cookie_fourth")), std::nullopt);
+    EXPECT_EQ(await(_protected->read("youtube_cookie_" + uuid)), QString("text one"));
+
+    QFile index(indexPath());
+    ASSERT_TRUE(index.open(QIODevice::ReadOnly));
+    const QByteArray text = index.readAll();
+    EXPECT_FALSE(text.contains("text one"));
+    EXPECT_TRUE(text.startsWith("{\n  \"cookies\": [\n    {\n      \"id\""));
+    const ordered_json document = ordered_json::parse(text.toStdString());
+    EXPECT_EQ(document["cookies"].size(), 3u);
+    EXPECT_EQ(document["cookies"][1].dump(),
+              R"({"id":"second_2","name":"Second","createdAt":"2025-03-01T14:05:09.123","updatedAt":"2025-03-01T14:05:09.123"})");
+    EXPECT_EQ(document["selectedCookieId"], "third-3");
+    // The log's sanitizer hides whatever follows "cookie:", account names included.
+    EXPECT_EQ(logMessages().filter("Added cookie:").size(), 3);
+}
+
+TEST_F(CookieStorageServiceTest, RefusesIdsThatBreakTheRule) {
+    await(_service->initialize());
+    for (const QString& id : {QString(81, 'a'), QString(), QString("a.b"), QString("a b"), QString("../x")}) {
+        try {
+            await(_service->addCookie(account(id)));
+            ADD_FAILURE() << "accepted id " << id.toStdString();
+        } catch (const InvalidArgumentError& e) {
+            EXPECT_EQ(e.name(), "id");
+            EXPECT_EQ(e.rule(), "Invalid account ID");
+        }
+    }
+    EXPECT_TRUE(_service->getCookies().isEmpty());
+    EXPECT_TRUE(CookieStorageService::isSafeId(QString(80, 'Z')));
+}
+
+TEST_F(CookieStorageServiceTest, LoadingRepairsTheIndex) {
+    await(_protected->write("youtube_cookie_a", "A text"));
+    await(_protected->write("youtube_cookie_b", "B protected"));
+    await(_protected->write("youtube_cookie_d", "D text"));
+    await(_protected->write("youtube_cookie_e", "E text"));
+    writeIndex(R"({"cookies":[
+        {"id":"a","name":"A","createdAt":"2025-01-01T10:00:00.000","updatedAt":"2025-01-02T10:00:00.000Z"},
+        {"id":"b","name":"B","content":"B legacy"},
+        {"id":"c","name":"C","content":"C legacy"},
+        {"id":"gone","name":"No text anywhere"},
+        {"id":"bad.id","name":"Skipped"},
+        {"id":null,"name":"Skipped"},
+        {"id":"d","name":"D"},
+        {"id":"e","name":"E"}],
+      "selectedCookieId":"e"})");
+    restart();
+
+    const QList<CookieItem> cookies = _service->getCookies();
+    ASSERT_EQ(cookies.size(), 3);
+    EXPECT_EQ(cookies[0].content(), "A text");
+    EXPECT_EQ(cookies[0].updatedAt(), QDateTime(QDate(2025, 1, 2), QTime(10, 0), Qt::UTC));
+    EXPECT_EQ(cookies[1].content(), "B protected");  // the protected text wins over a legacy one
+    EXPECT_EQ(cookies[2].content(), "C legacy");     // a legacy text moves into the protected store
+    EXPECT_EQ(cookies[2].createdAt(), cookies[2].updatedAt());
+    EXPECT_EQ(await(_protected->read("youtube_cookie_c")), QString("C legacy"));
+    EXPECT_EQ(_service->selectedCookieId(), std::nullopt);  // "e" was not among the first three
+
+    const ordered_json rewritten = readIndex();
+    EXPECT_EQ(rewritten["cookies"].size(), 3u);
+    EXPECT_FALSE(rewritten.dump().find("content") != std::string::npos);
+    EXPECT_EQ(rewritten["cookies"][0]["updatedAt"], "2025-01-02T10:00:00.000Z");
+    EXPECT_TRUE(rewritten["selectedCookieId"].is_null());
+    EXPECT_TRUE(logMessages().contains("Loaded 3 cookies"));
+}
+
+TEST_F(CookieStorageServiceTest, SelectionUpdateAndDelete) {
+    await(_service->initialize());
+    await(_service->addCookie(account("a", "A")));
+    await(_service->addCookie(account("b", "B")));
+
+    await(_service->selectCookie("nobody"));
+    EXPECT_EQ(_service->selectedCookieId(), QString("nobody"));
+    EXPECT_EQ(_service->getSelectedCookie(), std::nullopt);
+    EXPECT_EQ(readIndex()["selectedCookieId"], "nobody");
+    restart();
+    EXPECT_EQ(_service->selectedCookieId(), std::nullopt);
+
+    await(_service->selectCookie("a"));
+    await(_service->deleteCookie("b"));
+    EXPECT_EQ(_service->selectedCookieId(), QString("a"));
+    await(_service->deleteCookie("a"));
+    EXPECT_EQ(_service->selectedCookieId(), std::nullopt);
+    EXPECT_EQ(await(_protected->read("youtube_cookie_a")), std::nullopt);
+
+    await(_service->addCookie(account("c", "C", "old")));
+    await(_service->addCookie(account("d", "D")));
+    const QStringList before = logMessages();
+    await(_service->updateCookie(account("missing", "M", "new")));
+    EXPECT_EQ(logMessages(), before);
+    await(_service->updateCookie(account("c", "C renamed", "new")));
+    EXPECT_EQ(_service->getCookies()[0].name(), "C renamed");
+    EXPECT_EQ(_service->selectedCookieId(), QString("d"));
+    restart();
+    EXPECT_EQ(_service->getCookies()[0].content(), "new");
+    await(_service->clearSelection());
+    EXPECT_TRUE(readIndex()["selectedCookieId"].is_null());
+}
+
+TEST_F(CookieStorageServiceTest, AnUnreadableIndexIsNeverOverwrittenByTheNextChange) {
+    await(_protected->write("youtube_cookie_a", "A text"));
+    const QByteArray damaged = R"({"cookies":[{"id":"a","name":"A"}],"selectedCookieId":7})";
+    writeIndex(damaged);
+    restart();
+    EXPECT_TRUE(logMessages().contains("Failed to load cookies"));
+    EXPECT_TRUE(_service->getCookies().isEmpty());
+
+    EXPECT_THROW(await(_service->addCookie(account("b"))), StateError);
+    EXPECT_THROW(await(_service->selectCookie("b")), StateError);
+    QFile file(indexPath());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), damaged);
+    EXPECT_EQ(await(_protected->read("youtube_cookie_b")), std::nullopt);
+
+    // Once the index reads again, the change goes ahead and keeps the other account.
+    writeIndex(R"({"cookies":[{"id":"a","name":"A"}],"selectedCookieId":"a"})");
+    await(_service->addCookie(account("b")));
+    EXPECT_EQ(_service->getCookies().size(), 2);
+    EXPECT_EQ(readIndex()["cookies"].size(), 2u);
+}
+
+TEST_F(CookieStorageServiceTest, EachRunGetsItsOwnPrivateCookieFile) {
+    await(_service->initialize());
+    const QString youtube = "https://www.youtube.com/watch?v=abc";
+    EXPECT_EQ(await(_service->materializeSelectedCookieForUrl(youtube)), std::nullopt);  // no selection
+    await(_service->addCookie(account("main", "Main", "# Netscape HTTP Cookie File\nrow")));
+    EXPECT_EQ(await(_service->materializeSelectedCookieForUrl("https://vimeo.com/1")), std::nullopt);
+    EXPECT_TRUE(QDir(tempFolder()).isEmpty());
+
+    const auto probe = await(_service->materializeSelectedCookieForUrl(youtube));
+    const auto download = await(_service->materializeSelectedCookieForUrl(youtube));
+    ASSERT_TRUE(probe && download);
+    EXPECT_NE(*probe, *download);
+    EXPECT_EQ(QFileInfo(*probe).absolutePath(), QFileInfo(tempFolder()).absoluteFilePath());
+    EXPECT_TRUE(QFileInfo(*probe).fileName().startsWith("main-"));
+    EXPECT_TRUE(probe->endsWith(".cookies.txt"));
+    QFile file(*probe);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), "# Netscape HTTP Cookie File\nrow");
+    EXPECT_EQ(QFile::permissions(*probe) & 0x0077, 0);
+    EXPECT_EQ(QFile::permissions(tempFolder()) & 0x0077, 0);
+
+    await(_service->releaseMaterializedCookie(probe));
+    EXPECT_FALSE(QFile::exists(*probe));
+    EXPECT_TRUE(QFile::exists(*download));  // the other run's file stays
+    await(_service->releaseMaterializedCookie(probe));  // already gone: nothing happens
+    await(_service->releaseMaterializedCookie(std::nullopt));
+    EXPECT_FALSE(logMessages().join('\n').contains("Could not remove"));
+
+    // The next start removes what a run left behind.
+    restart();
+    EXPECT_FALSE(QFile::exists(*download));
+    EXPECT_TRUE(QFileInfo(tempFolder()).isDir());
+}
+
+TEST_F(CookieStorageServiceTest, RefusesATemporaryFolderThatIsALink) {
+    QDir().mkpath(_appData.path("elsewhere"));
+    ASSERT_TRUE(QFile::link(_appData.path("elsewhere"), tempFolder()));
+    await(_protected->write("youtube_cookie_a", "A text"));
+    writeIndex(R"({"cookies":[{"id":"a","name":"A"}],"selectedCookieId":"a"})");
+    await(_service->initialize());
+    EXPECT_TRUE(logMessages().contains("Failed to initialize cookie storage"));
+    EXPECT_TRUE(QFileInfo(tempFolder()).isSymLink());
+    EXPECT_TRUE(QDir(_appData.path("elsewhere")).isEmpty());
+    // The index was never loaded; a change reads it first and so keeps the stored account.
+    await(_service->addCookie(account("b")));
+    EXPECT_EQ(readIndex()["cookies"].size(), 2u);
+    EXPECT_THROW(await(_service->materializeSelectedCookieForUrl("https://youtu.be/x")), std::runtime_error);
+    EXPECT_TRUE(QDir(_appData.path("elsewhere")).isEmpty());
+}
+
+TEST_F(CookieStorageServiceTest, ClearAllLeavesNothingBehind) {
+    await(_service->initialize());
+    await(_service->addCookie(account("a")));
+    await(_service->addCookie(account("b")));
+    const auto path = await(_service->materializeSelectedCookieForUrl("https://youtu.be/x"));
+    ASSERT_TRUE(path);
+    await(_service->clearAll());
+    EXPECT_EQ(readIndex().dump(), R"({"cookies":[],"selectedCookieId":null})");
+    EXPECT_EQ(await(_protected->read("youtube_cookie_a")), std::nullopt);
+    EXPECT_TRUE(QFileInfo(tempFolder()).isDir());
+    EXPECT_TRUE(QDir(tempFolder()).isEmpty());
+    EXPECT_TRUE(logMessages().contains("Cleared all securely stored YouTube accounts"));
+}
+
+TEST_F(CookieStorageServiceTest, OperationsBeforeInitializeFail) {
+    // Without a selection there is nothing to write, so no location is needed.
+    EXPECT_EQ(await(_service->materializeSelectedCookieForUrl("https://youtu.be/x")), std::nullopt);
+    EXPECT_THROW(await(_service->addCookie(account("a"))), StateError);
+    EXPECT_EQ(await(_protected->read("youtube_cookie_a")), std::nullopt);
+}

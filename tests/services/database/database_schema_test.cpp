@@ -1,0 +1,119 @@
+#include "database_files.h"
+#include "services/database/database_service.h"
+#include "support/await.h"
+#include "support/temp_app_data.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using test_support::await;
+
+const QStringList kNewDownloadColumns{
+    "id",           "url",          "title",       "thumbnail",     "status",       "filePath",
+    "fileSize",     "errorMessage", "createdAt",   "completedAt",   "progress",     "formatId",
+    "videoCodec",   "audioCodec",   "fileExtension", "quality",     "downloadType", "currentPhase",
+    "formatLabel",  "sourceEngine", "coverPath",   "subtitlePaths", "relatedFilePaths", "publicUris"};
+const QStringList kRecentLinkColumns{"id", "url", "title", "thumbnail", "formatsJson", "videoInfoJson", "createdAt"};
+const QStringList kIndexes{"idx_createdAt", "idx_recent_links_createdAt", "idx_status"};
+
+class DatabaseSchemaTest : public ::testing::Test {
+protected:
+    void TearDown() override { await(service.close()); }
+
+    QString path() const { return database_files::databasePath(folders.appData()); }
+
+    TempAppData folders;
+    DatabaseService service;
+};
+
+TEST_F(DatabaseSchemaTest, MissingFileIsCreatedAtVersionFive) {
+    await(service.database());
+    auto db = database_files::open(path());
+    EXPECT_EQ(database_files::userVersion(*db), 5);
+    EXPECT_EQ(database_files::columns(*db, "downloads"), kNewDownloadColumns);
+    EXPECT_EQ(database_files::columns(*db, "recent_links"), kRecentLinkColumns);
+    EXPECT_EQ(database_files::indexes(*db), kIndexes);
+}
+
+TEST_F(DatabaseSchemaTest, CurrentFileIsOpenedWithoutSchemaStatements) {
+    await(service.database());
+    await(service.close());
+    database_files::open(path())->exec("DROP INDEX idx_status");
+    await(service.database());
+    auto db = database_files::open(path());
+    EXPECT_EQ(database_files::indexes(*db), (QStringList{"idx_createdAt", "idx_recent_links_createdAt"}));
+}
+
+TEST_F(DatabaseSchemaTest, EveryOlderVersionMigratesKeepingEveryRow) {
+    for (int version = 1; version <= 4; ++version) {
+        SCOPED_TRACE(version);
+        await(service.close());
+        QFile::remove(path());
+        database_files::writeLegacyFile(path(), version);
+
+        const QList<DownloadItem> items = await(service.getAllDownloads());
+        ASSERT_EQ(items.size(), 3);
+        EXPECT_EQ(items[2].title(), QStringLiteral("First"));
+        EXPECT_EQ(items[2].status(), DownloadStatus::completed);
+        EXPECT_EQ(items[2].fileSize(), 2048);
+        EXPECT_EQ(items[2].completedAt()->toMSecsSinceEpoch(), 1500);
+        EXPECT_DOUBLE_EQ(items[1].progress(), 42.5);
+        EXPECT_TRUE(items[1].subtitlePaths().isEmpty());
+        EXPECT_FALSE(items[1].sourceEngine().has_value());
+        EXPECT_EQ(await(service.getAllRecentLinks()).size(), version >= 3 ? 2 : 0);
+
+        auto db = database_files::open(path());
+        EXPECT_EQ(database_files::userVersion(*db), 5);
+        QStringList columns = database_files::columns(*db, "downloads");
+        EXPECT_EQ(columns.last(), QStringLiteral("sourceEngine"));
+        columns.sort();
+        QStringList expected = kNewDownloadColumns;
+        expected.sort();
+        EXPECT_EQ(columns, expected);
+        EXPECT_EQ(database_files::columns(*db, "recent_links"), kRecentLinkColumns);
+        EXPECT_EQ(database_files::indexes(*db), kIndexes);
+        EXPECT_EQ(db->execAndGet("SELECT COUNT(*) FROM downloads WHERE subtitlePaths = '[]' AND publicUris = '[]'").getInt(), 3);
+    }
+}
+
+TEST_F(DatabaseSchemaTest, NewerFileKeepsItsVersionAndData) {
+    database_files::writeLegacyFile(path(), 4);
+    {
+        auto db = database_files::open(path());
+        db->exec("ALTER TABLE downloads ADD COLUMN sourceEngine TEXT");
+        db->exec("ALTER TABLE downloads ADD COLUMN addedLater TEXT");
+        db->exec("PRAGMA user_version = 6");
+    }
+    const QList<DownloadItem> items = await(service.getAllDownloads());
+    EXPECT_EQ(items.size(), 3);
+    await(service.close());
+    auto db = database_files::open(path());
+    EXPECT_EQ(database_files::userVersion(*db), 6);
+    EXPECT_TRUE(database_files::columns(*db, "downloads").contains(QStringLiteral("addedLater")));
+}
+
+TEST_F(DatabaseSchemaTest, FailedMigrationLeavesTheFileAsItWas) {
+    database_files::writeLegacyFile(path(), 1);
+    // A table the migration means to create is already there, so the upgrade fails after its
+    // first step has added columns.
+    database_files::open(path())->exec(
+        "CREATE TABLE recent_links (id INTEGER PRIMARY KEY, url TEXT NOT NULL, title TEXT NOT NULL, "
+        "thumbnail TEXT, formatsJson TEXT NOT NULL, videoInfoJson TEXT NOT NULL, createdAt INTEGER NOT NULL)");
+    EXPECT_THROW(await(service.database()), std::exception);
+    EXPECT_THROW(await(service.getAllDownloads()), std::exception);
+
+    auto db = database_files::open(path());
+    EXPECT_EQ(database_files::userVersion(*db), 1);
+    EXPECT_EQ(database_files::columns(*db, "downloads").size(), 11);
+    EXPECT_EQ(database_files::count(*db, "downloads"), 3);
+}
+
+TEST_F(DatabaseSchemaTest, NegativeVersionIsRefused) {
+    database_files::writeLegacyFile(path(), 4);
+    database_files::open(path())->exec("PRAGMA user_version = -3");
+    EXPECT_THROW(await(service.database()), std::exception);
+    EXPECT_EQ(database_files::userVersion(*database_files::open(path())), -3);
+}
+
+}  // namespace

@@ -1,0 +1,195 @@
+#include "database_files.h"
+#include "services/database/database_service.h"
+#include "services/logger/app_logger.h"
+#include "support/await.h"
+#include "support/temp_app_data.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using test_support::await;
+using namespace std::chrono_literals;
+
+DownloadItem newDownload(const QString& title, qint64 createdAtMs) {
+    DownloadItem::Fields f;
+    f.url = QStringLiteral("https://media.example.test/") + title;
+    f.title = title;
+    f.createdAt = QDateTime::fromMSecsSinceEpoch(createdAtMs);
+    f.formatId = QStringLiteral("137+140");
+    f.subtitlePaths = {QStringLiteral("/s/a.vtt")};
+    return DownloadItem(f);
+}
+
+RecentLink newLink(const QString& url, const QString& title, qint64 createdAtMs) {
+    return RecentLink({.id = std::nullopt,
+                       .url = url,
+                       .title = title,
+                       .thumbnail = QStringLiteral("https://img.test/") + title,
+                       .formatsJson = QStringLiteral("[]"),
+                       .videoInfoJson = QStringLiteral("{}"),
+                       .createdAt = QDateTime::fromMSecsSinceEpoch(createdAtMs)});
+}
+
+class DatabaseServiceTest : public ::testing::Test {
+protected:
+    void TearDown() override { await(service.close()); }
+
+    std::unique_ptr<SQLite::Database> file() const {
+        return database_files::open(database_files::databasePath(folders.appData()));
+    }
+
+    TempAppData folders;
+    DatabaseService service{200ms};
+};
+
+TEST_F(DatabaseServiceTest, DownloadsRoundTripThroughTheTable) {
+    const qint64 first = await(service.insertDownload(newDownload(QStringLiteral("old"), 1000)));
+    const qint64 second = await(service.insertDownload(newDownload(QStringLiteral("new"), 2000)));
+    EXPECT_EQ(second, first + 1);
+
+    const DownloadItem done = newDownload(QStringLiteral("old"), 1000).copyWith({
+        .id = first,
+        .status = DownloadStatus::completed,
+        .filePath = QStringLiteral("/v/old.mp4"),
+        .fileSize = 99,
+        .completedAt = QDateTime::fromMSecsSinceEpoch(1500),
+        .progress = 100,
+        .relatedFilePaths = QStringList{QStringLiteral("/v/old.info.json")},
+    });
+    EXPECT_EQ(await(service.updateDownload(done)), 1);
+    EXPECT_EQ(await(service.updateDownload(newDownload(QStringLiteral("unstored"), 5))), 0);
+
+    const QList<DownloadItem> newest = await(service.getAllDownloads());
+    ASSERT_EQ(newest.size(), 2);
+    EXPECT_EQ(newest[0].title(), QStringLiteral("new"));
+    EXPECT_EQ(newest[1].toMap(), done.toMap());
+    const QList<DownloadItem> oldest = await(service.getAllDownloads(DownloadSortOrder::oldestFirst));
+    EXPECT_EQ(oldest[0].id(), first);
+
+    EXPECT_EQ(await(service.deleteDownload(first)), 1);
+    EXPECT_EQ(await(service.deleteDownload(first)), 0);
+    EXPECT_EQ(await(service.getAllDownloads()).size(), 1);
+}
+
+TEST_F(DatabaseServiceTest, OneUnreadableRowFailsTheWholeReadAndIsLogged) {
+    AppLogger::setCurrentLevel(LogLevel::trace);
+    await(AppLogger::initialize());
+    await(service.insertDownload(newDownload(QStringLiteral("good"), 1000)));
+    await(service.insertDownload(newDownload(QStringLiteral("bad"), 2000)));
+    file()->exec("UPDATE downloads SET status = 6 WHERE title = 'bad'");
+
+    EXPECT_THROW(await(service.getAllDownloads()), std::exception);
+    AppLogger::flush();
+    const QString log = await(AppLogger::getLogContent());
+    AppLogger::close();
+    EXPECT_TRUE(log.contains(QStringLiteral("Failed to get all downloads"))) << log.toStdString();
+    EXPECT_TRUE(log.contains(QStringLiteral("Inserted download: good with ID: 1")));
+}
+
+TEST_F(DatabaseServiceTest, MissingAppDataFolderFailsEveryQuery) {
+    qunsetenv("APPDATA");
+    qunsetenv("XDG_DATA_HOME");
+    qunsetenv("HOME");
+    try {
+        await(service.getAllRecentLinks());
+        FAIL() << "expected a failure";
+    } catch (const std::exception& error) {
+        EXPECT_STREQ(error.what(), "APPDATA environment variable not found");
+    }
+    EXPECT_THROW(await(service.database()), std::exception);
+}
+
+TEST_F(DatabaseServiceTest, RecentLinksReplaceByUrlAndComeNewestFirst) {
+    for (int i = 0; i < 60; ++i) {
+        await(service.insertRecentLink(newLink(QStringLiteral("https://a.test/%1").arg(i), QStringLiteral("t%1").arg(i), 1000 + i)));
+    }
+    QList<RecentLink> links = await(service.getAllRecentLinks());
+    ASSERT_EQ(links.size(), 50);
+    EXPECT_EQ(links.first().title(), QStringLiteral("t59"));
+    EXPECT_EQ(links.last().title(), QStringLiteral("t10"));
+
+    const qint64 oldId = *links.last().id();
+    const qint64 newId = await(service.insertRecentLink(newLink(QStringLiteral("https://a.test/10"), QStringLiteral("again"), 5000)));
+    EXPECT_GT(newId, oldId);
+    links = await(service.getAllRecentLinks(100));
+    EXPECT_EQ(links.size(), 60);
+    EXPECT_EQ(links.first().id(), newId);
+    EXPECT_EQ(links.first().title(), QStringLiteral("again"));
+    EXPECT_EQ(links.first().createdAt().toMSecsSinceEpoch(), 5000);
+    EXPECT_EQ(file()->execAndGet("SELECT COUNT(*) FROM recent_links WHERE url = 'https://a.test/10'").getInt(), 1);
+
+    EXPECT_EQ(await(service.deleteRecentLink(newId)), 1);
+    EXPECT_EQ(await(service.clearAllRecentLinks()), 59);
+    EXPECT_TRUE(await(service.getAllRecentLinks()).isEmpty());
+}
+
+TEST_F(DatabaseServiceTest, CloseLetsGoOfTheFileAndTheNextQueryOpensItAgain) {
+    await(service.insertDownload(newDownload(QStringLiteral("a"), 1)));
+    await(service.close());
+    await(service.close());  // closing twice is harmless
+    QFile::rename(database_files::databasePath(folders.appData()), folders.path(QStringLiteral("moved.db")));
+    EXPECT_TRUE(await(service.getAllDownloads()).isEmpty());  // a new, empty file
+    EXPECT_TRUE(QFile::exists(database_files::databasePath(folders.appData())));
+}
+
+class ScheduledWritesTest : public DatabaseServiceTest {
+protected:
+    void SetUp() override {
+        id = await(service.insertDownload(newDownload(QStringLiteral("running"), 1)));
+        running = newDownload(QStringLiteral("running"), 1).copyWith({.id = id, .status = DownloadStatus::downloading});
+        // Count the row writes that reach the file.
+        auto db = file();
+        db->exec("CREATE TABLE writes (n INTEGER NOT NULL)");
+        db->exec("INSERT INTO writes VALUES (0)");
+        db->exec("CREATE TRIGGER count_writes AFTER UPDATE ON downloads BEGIN UPDATE writes SET n = n + 1; END");
+    }
+
+    int writes() const { return file()->execAndGet("SELECT n FROM writes").getInt(); }
+    double storedProgress() const {
+        return file()->execAndGet("SELECT progress FROM downloads WHERE id = " + std::to_string(id)).getDouble();
+    }
+
+    qint64 id = 0;
+    DownloadItem running;
+};
+
+TEST_F(ScheduledWritesTest, RapidProgressIsCoalescedAndTheLastValueLands) {
+    for (int percent = 1; percent <= 100; ++percent) {
+        service.scheduleDownloadWrite(running.copyWith({.progress = percent}));
+    }
+    // The first copy goes out at once; the rest wait for the interval and collapse into one.
+    EXPECT_TRUE(test_support::waitUntil([&] { return storedProgress() == 100.0; }, 5s));
+    EXPECT_EQ(writes(), 2);
+}
+
+TEST_F(ScheduledWritesTest, FlushWritesTheWaitingCopyAtOnce) {
+    service.scheduleDownloadWrite(running.copyWith({.progress = 10}));
+    service.scheduleDownloadWrite(running.copyWith({.progress = 20}));
+    await(service.flushScheduledWrites());
+    EXPECT_EQ(storedProgress(), 20.0);
+    EXPECT_EQ(writes(), 2);
+}
+
+TEST_F(ScheduledWritesTest, AStatusWriteIsNotOverwrittenByAnOlderWaitingCopy) {
+    service.scheduleDownloadWrite(running.copyWith({.progress = 10}));
+    service.scheduleDownloadWrite(running.copyWith({.progress = 99}));
+    const DownloadItem done = running.copyWith({.status = DownloadStatus::completed, .progress = 100});
+    EXPECT_EQ(await(service.updateDownload(done)), 1);
+    await(service.flushScheduledWrites());
+    test_support::waitUntil([] { return false; }, 400ms);  // past the interval
+    const QList<DownloadItem> items = await(service.getAllDownloads());
+    EXPECT_EQ(items.first().status(), DownloadStatus::completed);
+    EXPECT_EQ(items.first().progress(), 100.0);
+}
+
+TEST_F(ScheduledWritesTest, DeletedRowIsNotWrittenAgain) {
+    service.scheduleDownloadWrite(running.copyWith({.progress = 10}));
+    service.scheduleDownloadWrite(running.copyWith({.progress = 20}));
+    EXPECT_EQ(await(service.deleteDownload(id)), 1);
+    await(service.flushScheduledWrites());
+    EXPECT_EQ(writes(), 1);
+    EXPECT_TRUE(await(service.getAllDownloads()).isEmpty());
+}
+
+}  // namespace

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "services/settings_backup/file_dialogs.h"
+
+#include <QFile>
+
+#include <stdexcept>
+
+// Plays the user at the file dialogs: saves to `savePath` (cancels when none) and opens
+// `openPath` (cancels when none), remembering what the application offered.
+class ScriptedFileDialogs : public FileDialogs {
+public:
+    std::optional<QString> savePath;
+    std::optional<QString> openPath;
+
+    QString title;
+    QString suggestedName;
+    QStringList extensions;
+    QByteArray savedBytes;
+
+    QCoro::Task<std::optional<QString>> save(const QString& dialogTitle, const QString& name,
+                                             const QStringList& allowed, const QByteArray& bytes) override {
+        title = dialogTitle;
+        suggestedName = name;
+        extensions = allowed;
+        savedBytes = bytes;
+        if (savePath) {
+            QFile file(*savePath);
+            if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) {
+                throw std::runtime_error("cannot write the chosen file");
+            }
+        }
+        // Returned through a local: QCoro moves from an lvalue given to co_return.
+        const std::optional<QString> chosen = savePath;
+        co_return chosen;
+    }
+
+    QCoro::Task<std::optional<QString>> open(const QString& dialogTitle, const QStringList& allowed) override {
+        title = dialogTitle;
+        extensions = allowed;
+        const std::optional<QString> chosen = openPath;
+        co_return chosen;
+    }
+};

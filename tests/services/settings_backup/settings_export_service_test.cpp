@@ -1,0 +1,283 @@
+#include "scripted_file_dialogs.h"
+#include "services/logger/app_logger.h"
+#include "services/settings_backup/settings_backup_document.h"
+#include "services/settings_backup/settings_export_service.h"
+#include "services/storage/presets_storage_service.h"
+#include "services/storage/settings_storage_service.h"
+#include "services/storage/storage_service.h"
+#include "shared/utils/app_errors.h"
+#include "support/await.h"
+#include "support/temp_app_data.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+
+#include <gtest/gtest.h>
+
+using nlohmann::ordered_json;
+using test_support::await;
+
+namespace {
+
+ordered_json readJson(const QString& path) {
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
+    return ordered_json::parse(file.readAll().toStdString());
+}
+
+void writeFile(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+// An option set with everything a backup must not carry.
+ordered_json personalOptions() {
+    return ordered_json{{"proxy", "http://user:secret@proxy.example:8080"},
+                        {"downloadPath", "/home/me/Videos"},
+                        {"cookiesFile", "/home/me/cookies.txt"},
+                        {"cookiesFromBrowser", "firefox"},
+                        {"downloadArchive", "/home/me/archive.txt"},
+                        {"jsRuntimePath", "/usr/bin/node"},
+                        {"retries", 7}};
+}
+
+}  // namespace
+
+class SettingsExportServiceTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        await(AppLogger::initialize());
+        await(StorageService::initialize());
+        AppLogger::setCurrentLevel(LogLevel::trace);
+        await(_settings.initialize());
+        SettingsStorageService::setInstance(&_settings);
+        PresetsStorageService::setInstance(&_presets);
+        _dialogs.savePath = _appData.path("backup.json");
+    }
+
+    void TearDown() override {
+        SettingsStorageService::setInstance(nullptr);
+        PresetsStorageService::setInstance(nullptr);
+        StorageService::setStore(nullptr);
+        AppLogger::close();
+        AppLogger::setCurrentLevel(LogLevel::warning);
+    }
+
+    QStringList logMessages() {
+        QStringList result;
+        for (const AppLogEntry& entry : await(AppLogger::getLogEntries())) {
+            result << entry.message();
+        }
+        return result;
+    }
+
+    void storePersonalSettings() {
+        ASSERT_TRUE(await(_settings.saveSettings(ordered_json{{"ytdlp_settings", personalOptions()}, {"theme", "x"}})));
+        await(StorageService::instance().setDouble("accessibility_text_scale", 1.0));
+        await(StorageService::instance().setBool("floating_navigation", false));
+        await(StorageService::instance().setString("theme_variant", "vibrant"));  // not carried
+        await(_presets.addPreset(CustomPreset("mine", "Mine", YtDlpSettings::fromJson(personalOptions()),
+                                              QDateTime::fromMSecsSinceEpoch(1700000000000))));
+    }
+
+    // Imports `document` as the chosen file.
+    std::optional<SettingsImportResult> importDocument(const QByteArray& document) {
+        const QString path = _appData.path("import.json");
+        writeFile(path, document);
+        _dialogs.openPath = path;
+        return await(_service.importSettings());
+    }
+
+    TempAppData _appData;
+    SettingsStorageService _settings;
+    PresetsStorageService _presets;
+    ScriptedFileDialogs _dialogs;
+    SettingsExportService _service{&_dialogs};
+};
+
+TEST_F(SettingsExportServiceTest, ExportWritesSchemaTwoWithoutAnythingPersonal) {
+    storePersonalSettings();
+    const auto path = await(_service.exportSettings());
+    ASSERT_EQ(path, _dialogs.savePath);
+    EXPECT_EQ(_dialogs.title, "Export Tavrane settings");
+    EXPECT_EQ(_dialogs.extensions, QStringList{"json"});
+    EXPECT_TRUE(QRegularExpression(R"(^tavrane-settings-v2-\d{4}-\d\d-\d\dT\d\d-\d\d-\d\d-\d{3}(\d{3})?Z\.json$)")
+                    .match(_dialogs.suggestedName)
+                    .hasMatch())
+        << _dialogs.suggestedName.toStdString();
+
+    const QByteArray text = _dialogs.savedBytes;
+    EXPECT_TRUE(text.contains("\n  \"app\": \"Tavrane\""));
+    EXPECT_TRUE(text.contains("\"accessibility_text_scale\": 1.0"));
+    const ordered_json backup = ordered_json::parse(text.toStdString());
+    std::vector<std::string> keys;
+    for (const auto& item : backup.items()) {
+        keys.push_back(item.key());
+    }
+    EXPECT_EQ(keys, (std::vector<std::string>{"schemaVersion", "app", "appVersion", "exportedAt", "settings",
+                                              "preferences", "customPresets", "excluded"}));
+    EXPECT_EQ(backup["schemaVersion"], 2);
+    EXPECT_EQ(backup["appVersion"], "1.2.4");
+    EXPECT_TRUE(QRegularExpression(R"(^\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d\.\d{3}(\d{3})?Z$)")
+                    .match(QString::fromStdString(backup["exportedAt"].get<std::string>()))
+                    .hasMatch());
+    const ordered_json& options = backup["settings"]["ytdlp_settings"];
+    for (const char* key : {"proxy", "downloadPath", "cookiesFile", "cookiesFromBrowser", "downloadArchive",
+                            "jsRuntimePath"}) {
+        EXPECT_EQ(options[key], "") << key;
+    }
+    EXPECT_EQ(options["customArgs"], ordered_json::array());
+    EXPECT_EQ(options["retries"], 7);
+    EXPECT_EQ(backup["settings"]["theme"], "x");
+    EXPECT_EQ(backup["preferences"].dump(), R"({"floating_navigation":false,"accessibility_text_scale":1.0})");
+    ASSERT_EQ(backup["customPresets"].size(), 1u);
+    EXPECT_EQ(backup["customPresets"][0]["id"], "mine");
+    EXPECT_EQ(backup["excluded"].size(), 5u);
+    EXPECT_EQ(readJson(*path), backup);
+    EXPECT_TRUE(logMessages().contains("Settings backup exported"));
+
+    _dialogs.savePath.reset();
+    EXPECT_EQ(await(_service.exportSettings()), std::nullopt);
+}
+
+TEST_F(SettingsExportServiceTest, OnlyProxiesWithCredentialsAreBlanked) {
+    const struct {
+        const char* proxy;
+        bool credentials;
+    } cases[] = {
+        {"socks5://127.0.0.1:1080", false}, {"proxy.example:3128", false}, {"", false},
+        {"http://user:pw@proxy:8080", true}, {"user@proxy:8080", true},   {"http://user:@proxy:1", true},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(SettingsBackupDocument::proxyHasCredentials(c.proxy), c.credentials) << c.proxy;
+    }
+}
+
+TEST_F(SettingsExportServiceTest, ImportThenExportGivesTheSameBackup) {
+    storePersonalSettings();
+    ASSERT_TRUE(await(_service.exportSettings()));
+    const ordered_json first = readJson(*_dialogs.savePath);
+
+    await(StorageService::instance().setDouble("accessibility_text_scale", 1.4));
+    await(_settings.saveSettings(ordered_json::object()));
+    const auto result = importDocument(_dialogs.savedBytes);
+    ASSERT_TRUE(result);
+    EXPECT_EQ(result->preferenceCount, 2);
+    EXPECT_EQ(result->presetCount, 1);
+    EXPECT_EQ(StorageService::store()->value("accessibility_text_scale")->dump(), "1.0");
+    EXPECT_TRUE(logMessages().contains("Settings backup imported (schema 2, 2 preferences, 1 presets)"));
+
+    _dialogs.savePath = _appData.path("again.json");
+    ASSERT_TRUE(await(_service.exportSettings()));
+    const ordered_json second = readJson(*_dialogs.savePath);
+    for (const char* key : {"settings", "preferences", "customPresets"}) {
+        EXPECT_EQ(first[key], second[key]) << key;
+    }
+}
+
+TEST_F(SettingsExportServiceTest, RefusesBadFilesBeforeWritingAnything) {
+    storePersonalSettings();
+    const ordered_json settingsBefore = await(_settings.getAllSettings());
+    const ordered_json preferencesBefore = StorageService::instance().exportValues();
+    const struct {
+        QByteArray document;
+        const char* message;
+    } cases[] = {
+        {R"({"schemaVersion":3,"preferences":{"theme_mode":"dark"}})",
+         "This backup uses schema 3, but this version of Tavrane supports up to schema 2."},
+        {R"([{"schemaVersion":2}])", "Backup root must be a JSON object"},
+        {R"({"settings":{},"preferences":{"theme_mode":"dark"}})", "This is not an Tavrane settings backup"},
+        {R"({"schemaVersion":2,"settings":{},"preferences":{"theme_mode":"dark"},"customPresets":{}})",
+         "customPresets must be a JSON list"},
+        {R"({"schemaVersion":2,"preferences":{"theme_mode":"dark"},"customPresets":[1]})",
+         "A custom preset is not a JSON object"},
+        {R"({"schemaVersion":2,"settings":{"ytdlp_settings":"x"},"preferences":{"theme_mode":"dark"}})",
+         "ytdlp_settings must be a JSON object"},
+        {R"({"schemaVersion":2,"settings":[],"preferences":{"theme_mode":"dark"}})", "Expected a JSON object"},
+        {R"({"schemaVersion":2,"settings":{},"preferences":[]})", "Expected a JSON object"},
+        {"{\"schemaVersion\":2,\"settings\":{\"x\":\"\xff\"}}", "The backup file is not valid UTF-8 text"},
+    };
+    for (const auto& c : cases) {
+        try {
+            importDocument(c.document);
+            ADD_FAILURE() << "accepted " << c.document.toStdString();
+        } catch (const std::exception& e) {
+            EXPECT_STREQ(e.what(), c.message);
+        }
+        EXPECT_EQ(await(_settings.getAllSettings()), settingsBefore);
+        EXPECT_EQ(StorageService::instance().exportValues(), preferencesBefore);
+    }
+    EXPECT_EQ(logMessages().count("Failed to import settings"), int(std::size(cases)));
+    EXPECT_EQ(_dialogs.title, "Import Tavrane settings");
+}
+
+TEST_F(SettingsExportServiceTest, AFileWithoutYtDlpOptionsKeepsTheStoredOnes) {
+    storePersonalSettings();
+    const ordered_json stored = await(_settings.getAllSettings())["ytdlp_settings"];
+    // A preset backup is read as schema 1 and carries no settings section at all.
+    auto result = importDocument(R"({"version":"1.0","timestamp":"2025-01-01","presets":[]})");
+    ASSERT_TRUE(result);
+    EXPECT_EQ(result->preferenceCount, 0);
+    EXPECT_EQ(await(_settings.getAllSettings())["ytdlp_settings"], stored);
+    // A settings section without options replaces the other settings and keeps the options.
+    result = importDocument(R"({"schemaVersion":0,"version":2,"settings":{"theme":"y"}})");
+    ASSERT_TRUE(result);
+    const ordered_json after = await(_settings.getAllSettings());
+    EXPECT_EQ(after["ytdlp_settings"], stored);
+    EXPECT_EQ(after["theme"], "y");
+    EXPECT_TRUE(logMessages().contains("Settings backup imported (schema 1, 0 preferences, 0 presets)"));
+}
+
+TEST_F(SettingsExportServiceTest, ImportDropsPhoneFoldersAndAppliesTheLogLevel) {
+    importDocument(R"({"schemaVersion":2,"settings":{"ytdlp_settings":{"downloadPath":"/storage/emulated/0/x"}},)"
+                   R"("preferences":{"log_level":0}})");
+    EXPECT_EQ(await(_settings.getAllSettings())["ytdlp_settings"]["downloadPath"], "");
+    EXPECT_EQ(AppLogger::currentLevel(), LogLevel::trace);
+    for (const char* level : {"-1", "9", "\"2\""}) {
+        AppLogger::setCurrentLevel(LogLevel::error);
+        importDocument(QByteArray(R"({"schemaVersion":2,"preferences":{"log_level":)") + level + "}}");
+        EXPECT_EQ(AppLogger::currentLevel(), LogLevel::error) << level;
+    }
+}
+
+TEST_F(SettingsExportServiceTest, AFailedWriteLeavesSettingsAndPreferencesAsTheyWere) {
+    storePersonalSettings();
+    const ordered_json settingsBefore = await(_settings.getAllSettings());
+    const ordered_json preferencesBefore = StorageService::instance().exportValues();
+    // The preference store cannot be written: a folder stands in the place of its file. The
+    // settings file is written before the preferences and must be put back.
+    const QString preferencesFile = StorageService::store()->path();
+    QFile::remove(preferencesFile);
+    QDir().mkpath(preferencesFile);
+    const QByteArray document =
+        R"({"schemaVersion":2,"settings":{"theme":"z","ytdlp_settings":{"retries":2}},)"
+        R"("preferences":{"theme_mode":"dark","floating_navigation":true},)"
+        R"("customPresets":[{"id":"new","name":"New","settings":{},"createdAt":1700000000000}]})";
+    EXPECT_THROW(importDocument(document), std::exception);
+    EXPECT_EQ(await(_settings.getAllSettings()), settingsBefore);
+    EXPECT_EQ(StorageService::instance().exportValues(), preferencesBefore);
+    EXPECT_FALSE(StorageService::store()->value("theme_mode"));
+    EXPECT_EQ(_presets.getCustomPresets().size(), 1);
+    EXPECT_FALSE(logMessages().join('\n').contains("Could not restore"));
+}
+
+TEST_F(SettingsExportServiceTest, LogCopy) {
+    AppLogger::warning("a line for the copy");
+    _dialogs.savePath = _appData.path("log.txt");
+    const auto path = await(_service.exportLogs());
+    ASSERT_EQ(path, _dialogs.savePath);
+    EXPECT_EQ(_dialogs.title, "Export Tavrane logs");
+    EXPECT_EQ(_dialogs.extensions, QStringList{"txt"});
+    EXPECT_TRUE(QRegularExpression(R"(^tavrane-logs-\d+\.txt$)").match(_dialogs.suggestedName).hasMatch());
+    EXPECT_TRUE(_dialogs.savedBytes.contains("a line for the copy"));
+
+    AppLogger::close();
+    try {
+        await(_service.exportLogs());
+        FAIL() << "exported a log that has no file";
+    } catch (const StateError& e) {
+        EXPECT_STREQ(e.what(), "Log file not found");
+    }
+}
