@@ -1,0 +1,548 @@
+#include "core/localization/translation_pattern_rules.h"
+
+#include <QHash>
+#include <QList>
+#include <QRegularExpression>
+
+#include <array>
+
+using namespace Qt::StringLiterals;
+
+namespace translation_pattern_rules {
+
+namespace {
+
+// One output per language, in column order. An output holds the markers ⟨1⟩ and ⟨2⟩ (the
+// captures as matched), ⟨1t⟩ (the first capture translated) and ⟨a⟩ (the first capture replaced
+// by its entry in the action table). A rule with two outputs per language picks the second when
+// its second capture is "available".
+struct Rule {
+    bool isPattern;
+    QString matcher;
+    std::array<QStringList, 7> outputs;
+};
+
+const QList<Rule>& rules() {
+    static const QList<Rule> list{
+    {false, u"Download cover"_s,
+     {{
+     {u"دانلود کاور"_s},
+     {u"تنزيل الغلاف"_s},
+     {u"Descargar portada"_s},
+     {u"Télécharger la couverture"_s},
+     {u"Cover herunterladen"_s},
+     {u"Скачать обложку"_s},
+     {u"下载封面"_s}
+     }}
+    },
+    {false, u"Choose subtitles"_s,
+     {{
+     {u"انتخاب زیرنویس‌ها"_s},
+     {u"اختيار الترجمات"_s},
+     {u"Elegir subtítulos"_s},
+     {u"Choisir les sous-titres"_s},
+     {u"Untertitel auswählen"_s},
+     {u"Выбрать субтитры"_s},
+     {u"选择字幕"_s}
+     }}
+    },
+    {false, u"Cover · On"_s,
+     {{
+     {u"کاور · روشن"_s},
+     {u"الغلاف · مفعّل"_s},
+     {u"Portada · activada"_s},
+     {u"Couverture · activée"_s},
+     {u"Cover · An"_s},
+     {u"Обложка · вкл."_s},
+     {u"封面 · 开启"_s}
+     }}
+    },
+    {true, u"^Subtitles · (\\d+)$"_s,
+     {{
+     {u"زیرنویس‌ها · ⟨1⟩"_s},
+     {u"الترجمات · ⟨1⟩"_s},
+     {u"Subtítulos · ⟨1⟩"_s},
+     {u"Sous-titres · ⟨1⟩"_s},
+     {u"Untertitel · ⟨1⟩"_s},
+     {u"Субтитры · ⟨1⟩"_s},
+     {u"字幕 · ⟨1⟩"_s}
+     }}
+    },
+    {false, u"Embed subtitles · On"_s,
+     {{
+     {u"جاسازی زیرنویس · روشن"_s},
+     {u"تضمين الترجمة · مفعّل"_s},
+     {u"Subtítulos incrustados · activados"_s},
+     {u"Sous-titres intégrés · activés"_s},
+     {u"Untertitel einbetten · An"_s},
+     {u"Субтитры · встроены"_s},
+     {u"嵌入字幕 · 开启"_s}
+     }}
+    },
+    {true, u"^(\\d+) completed downloads?$"_s,
+     {{
+     {u"⟨1⟩ دانلود تکمیل‌شده"_s},
+     {u"⟨1⟩ تنزيلات مكتملة"_s},
+     {u"⟨1⟩ descargas completadas"_s},
+     {u"⟨1⟩ téléchargements terminés"_s},
+     {u"⟨1⟩ abgeschlossene Downloads"_s},
+     {u"Завершено загрузок: ⟨1⟩"_s},
+     {u"⟨1⟩ 个下载已完成"_s}
+     }}
+    },
+    {true, u"^(\\d+) downloads? removed\\.$"_s,
+     {{
+     {u"⟨1⟩ دانلود حذف شد."_s},
+     {u"تمت إزالة ⟨1⟩ من التنزيلات."_s},
+     {u"Se eliminaron ⟨1⟩ descargas."_s},
+     {u"⟨1⟩ téléchargements supprimés."_s},
+     {u"⟨1⟩ Downloads entfernt."_s},
+     {u"Удалено загрузок: ⟨1⟩."_s},
+     {u"已移除 ⟨1⟩ 个下载。"_s}
+     }}
+    },
+    {true, u"^(\\d+) results?$"_s,
+     {{
+     {u"⟨1⟩ نتیجه"_s},
+     {u"⟨1⟩ نتيجة"_s},
+     {u"⟨1⟩ resultados"_s},
+     {u"⟨1⟩ résultats"_s},
+     {u"⟨1⟩ Ergebnisse"_s},
+     {u"⟨1⟩ результатов"_s},
+     {u"⟨1⟩ 个结果"_s}
+     }}
+    },
+    {true, u"^Follows (.+) color source$"_s,
+     {{
+     {u"از رنگ ⟨1t⟩ پیروی می‌کند"_s},
+     {u"يتبع مصدر اللون ⟨1t⟩"_s},
+     {u"Sigue la fuente de color ⟨1t⟩"_s},
+     {u"Suit la source de couleur ⟨1t⟩"_s},
+     {u"Verwendet die Farbquelle ⟨1t⟩"_s},
+     {u"Использует источник цвета ⟨1t⟩"_s},
+     {u"跟随 ⟨1t⟩ 颜色来源"_s}
+     }}
+    },
+    {true, u"^(.+) is active$"_s,
+     {{
+     {u"⟨1⟩ فعال است"_s},
+     {u"⟨1⟩ نشط"_s},
+     {u"⟨1⟩ está activa"_s},
+     {u"⟨1⟩ est actif"_s},
+     {u"⟨1⟩ ist aktiv"_s},
+     {u"⟨1⟩ активен"_s},
+     {u"⟨1⟩ 已启用"_s}
+     }}
+    },
+    {true, u"^Version (.+) is available$"_s,
+     {{
+     {u"نسخهٔ ⟨1⟩ موجود است"_s},
+     {u"الإصدار ⟨1⟩ متاح"_s},
+     {u"La versión ⟨1⟩ está disponible"_s},
+     {u"La version ⟨1⟩ est disponible"_s},
+     {u"Version ⟨1⟩ ist verfügbar"_s},
+     {u"Доступна версия ⟨1⟩"_s},
+     {u"版本 ⟨1⟩ 可用"_s}
+     }}
+    },
+    {true, u"^Version (.+) is ready$"_s,
+     {{
+     {u"نسخهٔ ⟨1⟩ آماده است"_s},
+     {u"الإصدار ⟨1⟩ جاهز"_s},
+     {u"La versión ⟨1⟩ está lista"_s},
+     {u"La version ⟨1⟩ est prête"_s},
+     {u"Version ⟨1⟩ ist bereit"_s},
+     {u"Версия ⟨1⟩ готова"_s},
+     {u"版本 ⟨1⟩ 已准备好"_s}
+     }}
+    },
+    {true, u"^Downloading version (.+)…$"_s,
+     {{
+     {u"در حال دانلود نسخهٔ ⟨1⟩…"_s},
+     {u"جارٍ تنزيل الإصدار ⟨1⟩…"_s},
+     {u"Descargando la versión ⟨1⟩…"_s},
+     {u"Téléchargement de la version ⟨1⟩…"_s},
+     {u"Version ⟨1⟩ wird heruntergeladen…"_s},
+     {u"Загрузка версии ⟨1⟩…"_s},
+     {u"正在下载版本 ⟨1⟩…"_s}
+     }}
+    },
+    {true, u"^Installed version: (.+)$"_s,
+     {{
+     {u"نسخهٔ نصب‌شده: ⟨1⟩"_s},
+     {u"الإصدار المثبّت: ⟨1⟩"_s},
+     {u"Versión instalada: ⟨1⟩"_s},
+     {u"Version installée : ⟨1⟩"_s},
+     {u"Installierte Version: ⟨1⟩"_s},
+     {u"Установленная версия: ⟨1⟩"_s},
+     {u"已安装版本：⟨1⟩"_s}
+     }}
+    },
+    {true, u"^(\\d+)% downloaded$"_s,
+     {{
+     {u"⟨1⟩٪ دانلود شده"_s},
+     {u"تم تنزيل ⟨1⟩٪"_s},
+     {u"⟨1⟩ % descargado"_s},
+     {u"⟨1⟩ % téléchargé"_s},
+     {u"⟨1⟩ % heruntergeladen"_s},
+     {u"Загружено ⟨1⟩ %"_s},
+     {u"已下载 ⟨1⟩%"_s}
+     }}
+    },
+    {true, u"^(\\d+) selected$"_s,
+     {{
+     {u"⟨1⟩ مورد انتخاب‌شده"_s},
+     {u"تم تحديد ⟨1⟩"_s},
+     {u"⟨1⟩ seleccionados"_s},
+     {u"⟨1⟩ sélectionnés"_s},
+     {u"⟨1⟩ ausgewählt"_s},
+     {u"Выбрано: ⟨1⟩"_s},
+     {u"已选择 ⟨1⟩ 项"_s}
+     }}
+    },
+    {true, u"^(\\d+) accounts saved$"_s,
+     {{
+     {u"⟨1⟩ حساب ذخیره شده است"_s},
+     {u"تم حفظ ⟨1⟩ حسابات"_s},
+     {u"⟨1⟩ cuentas guardadas"_s},
+     {u"⟨1⟩ comptes enregistrés"_s},
+     {u"⟨1⟩ Konten gespeichert"_s},
+     {u"Сохранено аккаунтов: ⟨1⟩"_s},
+     {u"已保存 ⟨1⟩ 个账号"_s}
+     }}
+    },
+    {true, u"^Tavrane (.+) is (ready|available)$"_s,
+     {{
+     {u"نسخهٔ ⟨1⟩ از Tavrane آماده است"_s, u"نسخهٔ ⟨1⟩ از Tavrane موجود است"_s},
+     {u"إصدار Tavrane ⟨1⟩ جاهز"_s, u"إصدار Tavrane ⟨1⟩ متاح"_s},
+     {u"Tavrane ⟨1⟩ está listo"_s, u"Tavrane ⟨1⟩ está disponible"_s},
+     {u"Tavrane ⟨1⟩ est prêt"_s, u"Tavrane ⟨1⟩ est disponible"_s},
+     {u"Tavrane ⟨1⟩ ist bereit"_s, u"Tavrane ⟨1⟩ ist verfügbar"_s},
+     {u"Tavrane ⟨1⟩ готов"_s, u"Доступен Tavrane ⟨1⟩"_s},
+     {u"Tavrane ⟨1⟩ 已就绪"_s, u"Tavrane ⟨1⟩ 可用"_s}
+     }}
+    },
+    {true, u"^(\\d+) downloads failed$"_s,
+     {{
+     {u"⟨1⟩ دانلود ناموفق بود"_s},
+     {u"فشل ⟨1⟩ من التنزيلات"_s},
+     {u"Fallaron ⟨1⟩ descargas"_s},
+     {u"⟨1⟩ téléchargements ont échoué"_s},
+     {u"⟨1⟩ Downloads fehlgeschlagen"_s},
+     {u"Не удалось загрузок: ⟨1⟩"_s},
+     {u"⟨1⟩ 个下载失败"_s}
+     }}
+    },
+    {true, u"^(\\d+) downloads are ready$"_s,
+     {{
+     {u"⟨1⟩ دانلود آماده است"_s},
+     {u"⟨1⟩ تنزيلات جاهزة"_s},
+     {u"⟨1⟩ descargas están listas"_s},
+     {u"⟨1⟩ téléchargements sont prêts"_s},
+     {u"⟨1⟩ Downloads sind bereit"_s},
+     {u"Готово загрузок: ⟨1⟩"_s},
+     {u"⟨1⟩ 个下载已就绪"_s}
+     }}
+    },
+    {true, u"^(\\d+) downloads started$"_s,
+     {{
+     {u"⟨1⟩ دانلود آغاز شد"_s},
+     {u"بدأ ⟨1⟩ من التنزيلات"_s},
+     {u"Se iniciaron ⟨1⟩ descargas"_s},
+     {u"⟨1⟩ téléchargements ont démarré"_s},
+     {u"⟨1⟩ Downloads gestartet"_s},
+     {u"Запущено загрузок: ⟨1⟩"_s},
+     {u"已开始 ⟨1⟩ 个下载"_s}
+     }}
+    },
+    {true, u"^(\\d+) downloads were cancelled\\.$"_s,
+     {{
+     {u"⟨1⟩ دانلود لغو شد."_s},
+     {u"تم إلغاء ⟨1⟩ من التنزيلات."_s},
+     {u"Se cancelaron ⟨1⟩ descargas."_s},
+     {u"⟨1⟩ téléchargements ont été annulés."_s},
+     {u"⟨1⟩ Downloads wurden abgebrochen."_s},
+     {u"Отменено загрузок: ⟨1⟩."_s},
+     {u"已取消 ⟨1⟩ 个下载。"_s}
+     }}
+    },
+    {true, u"^(\\d+) downloads? added\\.$"_s,
+     {{
+     {u"⟨1⟩ دانلود افزوده شد."_s},
+     {u"تمت إضافة ⟨1⟩ من التنزيلات."_s},
+     {u"Se añadieron ⟨1⟩ descargas."_s},
+     {u"⟨1⟩ téléchargements ajoutés."_s},
+     {u"⟨1⟩ Downloads hinzugefügt."_s},
+     {u"Добавлено загрузок: ⟨1⟩."_s},
+     {u"已添加 ⟨1⟩ 个下载。"_s}
+     }}
+    },
+    {true, u"^(\\d+) downloads? added to the queue\\.$"_s,
+     {{
+     {u"⟨1⟩ دانلود به صف افزوده شد."_s},
+     {u"تمت إضافة ⟨1⟩ من التنزيلات إلى القائمة."_s},
+     {u"Se añadieron ⟨1⟩ descargas a la cola."_s},
+     {u"⟨1⟩ téléchargements ajoutés à la file."_s},
+     {u"⟨1⟩ Downloads zur Warteschlange hinzugefügt."_s},
+     {u"Добавлено в очередь загрузок: ⟨1⟩."_s},
+     {u"已将 ⟨1⟩ 个下载加入队列。"_s}
+     }}
+    },
+    {true, u"^(\\d+) active downloads? cancelled\\.$"_s,
+     {{
+     {u"⟨1⟩ دانلود فعال لغو شد."_s},
+     {u"تم إلغاء ⟨1⟩ من التنزيلات النشطة."_s},
+     {u"Se cancelaron ⟨1⟩ descargas activas."_s},
+     {u"⟨1⟩ téléchargements actifs ont été annulés."_s},
+     {u"⟨1⟩ aktive Downloads wurden abgebrochen."_s},
+     {u"Отменено активных загрузок: ⟨1⟩."_s},
+     {u"已取消 ⟨1⟩ 个活动下载。"_s}
+     }}
+    },
+    {true, u"^Continue with (\\d+)$"_s,
+     {{
+     {u"ادامه با ⟨1⟩ پیوند"_s},
+     {u"المتابعة مع ⟨1⟩"_s},
+     {u"Continuar con ⟨1⟩"_s},
+     {u"Continuer avec ⟨1⟩"_s},
+     {u"Mit ⟨1⟩ fortfahren"_s},
+     {u"Продолжить: ⟨1⟩"_s},
+     {u"继续处理 ⟨1⟩ 项"_s}
+     }}
+    },
+    {true, u"^Preparing (yt-dlp|FFmpeg) • (\\d+)%$"_s,
+     {{
+     {u"در حال آماده‌سازی ⟨1⟩ • ⟨2⟩٪"_s},
+     {u"جارٍ تجهيز ⟨1⟩ • ⟨2⟩٪"_s},
+     {u"Preparando ⟨1⟩ • ⟨2⟩ %"_s},
+     {u"Préparation de ⟨1⟩ • ⟨2⟩ %"_s},
+     {u"⟨1⟩ wird vorbereitet • ⟨2⟩ %"_s},
+     {u"Подготовка ⟨1⟩ • ⟨2⟩ %"_s},
+     {u"正在准备 ⟨1⟩ • ⟨2⟩%"_s}
+     }}
+    },
+    {true, u"^(.+) is active\\. Retry the YouTube link\\.$"_s,
+     {{
+     {u"⟨1⟩ فعال است؛ پیوند یوتیوب را دوباره امتحان کنید."_s},
+     {u"⟨1⟩ نشط؛ أعد محاولة رابط YouTube."_s},
+     {u"⟨1⟩ está activo. Vuelve a probar el enlace de YouTube."_s},
+     {u"⟨1⟩ est actif. Réessayez le lien YouTube."_s},
+     {u"⟨1⟩ ist aktiv. Versuchen Sie den YouTube-Link erneut."_s},
+     {u"⟨1⟩ активен. Повторите ссылку YouTube."_s},
+     {u"⟨1⟩ 已启用，请重试 YouTube 链接。"_s}
+     }}
+    },
+    {true, u"^(.+) is now the active YouTube account\\.$"_s,
+     {{
+     {u"⟨1⟩ اکنون حساب فعال یوتیوب است."_s},
+     {u"⟨1⟩ هو حساب YouTube النشط الآن."_s},
+     {u"⟨1⟩ es ahora la cuenta de YouTube activa."_s},
+     {u"⟨1⟩ est maintenant le compte YouTube actif."_s},
+     {u"⟨1⟩ ist jetzt das aktive YouTube-Konto."_s},
+     {u"⟨1⟩ теперь активный аккаунт YouTube."_s},
+     {u"⟨1⟩ 现为活动的 YouTube 账号。"_s}
+     }}
+    },
+    {true, u"^(.+) was refreshed and activated\\.$"_s,
+     {{
+     {u"⟨1⟩ تازه‌سازی و فعال شد."_s},
+     {u"تم تحديث ⟨1⟩ وتنشيطه."_s},
+     {u"⟨1⟩ se actualizó y activó."_s},
+     {u"⟨1⟩ a été actualisé et activé."_s},
+     {u"⟨1⟩ wurde aktualisiert und aktiviert."_s},
+     {u"⟨1⟩ обновлён и активирован."_s},
+     {u"⟨1⟩ 已刷新并启用。"_s}
+     }}
+    },
+    {true, u"^(.+) was removed from Tavrane\\.$"_s,
+     {{
+     {u"⟨1⟩ از Tavrane حذف شد."_s},
+     {u"تمت إزالة ⟨1⟩ من Tavrane."_s},
+     {u"⟨1⟩ se eliminó de Tavrane."_s},
+     {u"⟨1⟩ a été supprimé de Tavrane."_s},
+     {u"⟨1⟩ wurde aus Tavrane entfernt."_s},
+     {u"⟨1⟩ удалён из Tavrane."_s},
+     {u"⟨1⟩ 已从 Tavrane 移除。"_s}
+     }}
+    },
+    {true, u"^Updated from the (.+) channel\\.$"_s,
+     {{
+     {u"از کانال ⟨1⟩ به‌روز شد."_s},
+     {u"تم التحديث من قناة ⟨1⟩."_s},
+     {u"Actualizado desde el canal ⟨1⟩."_s},
+     {u"Mis à jour depuis le canal ⟨1⟩."_s},
+     {u"Aus dem Kanal ⟨1⟩ aktualisiert."_s},
+     {u"Обновлено из канала ⟨1⟩."_s},
+     {u"已从 ⟨1⟩ 通道更新。"_s}
+     }}
+    },
+    {true, u"^Preset \"(.+)\" already exists\\.$"_s,
+     {{
+     {u"پیش‌تنظیم «⟨1⟩» از قبل وجود دارد."_s},
+     {u"الإعداد المسبق «⟨1⟩» موجود بالفعل."_s},
+     {u"El preajuste «⟨1⟩» ya existe."_s},
+     {u"Le préréglage «⟨1⟩» existe déjà."_s},
+     {u"Die Voreinstellung „⟨1⟩“ ist bereits vorhanden."_s},
+     {u"Профиль «⟨1⟩» уже существует."_s},
+     {u"预设“⟨1⟩”已存在。"_s}
+     }}
+    },
+    {true, u"^Preset \"(.+)\" is ready to use\\.$"_s,
+     {{
+     {u"پیش‌تنظیم «⟨1⟩» آمادهٔ استفاده است."_s},
+     {u"الإعداد المسبق «⟨1⟩» جاهز للاستخدام."_s},
+     {u"El preajuste «⟨1⟩» está listo para usarse."_s},
+     {u"Le préréglage «⟨1⟩» est prêt à l’emploi."_s},
+     {u"Die Voreinstellung „⟨1⟩“ ist einsatzbereit."_s},
+     {u"Профиль «⟨1⟩» готов к использованию."_s},
+     {u"预设“⟨1⟩”已可使用。"_s}
+     }}
+    },
+    {true, u"^Update available: (.+)$"_s,
+     {{
+     {u"به‌روزرسانی موجود است: ⟨1⟩"_s},
+     {u"يتوفر تحديث: ⟨1⟩"_s},
+     {u"Actualización disponible: ⟨1⟩"_s},
+     {u"Mise à jour disponible : ⟨1⟩"_s},
+     {u"Update verfügbar: ⟨1⟩"_s},
+     {u"Доступно обновление: ⟨1⟩"_s},
+     {u"有可用更新：⟨1⟩"_s}
+     }}
+    },
+    {true, u"^Settings applied · (\\d+) preferences · (\\d+) presets$"_s,
+     {{
+     {u"تنظیمات اعمال شد · ⟨1⟩ ترجیح · ⟨2⟩ پیش‌تنظیم"_s},
+     {u"تم تطبيق الإعدادات · ⟨1⟩ تفضيلات · ⟨2⟩ إعدادات مسبقة"_s},
+     {u"Ajustes aplicados · ⟨1⟩ preferencias · ⟨2⟩ preajustes"_s},
+     {u"Paramètres appliqués · ⟨1⟩ préférences · ⟨2⟩ préréglages"_s},
+     {u"Einstellungen angewendet · ⟨1⟩ Voreinstellungen · ⟨2⟩ Profile"_s},
+     {u"Настройки применены · предпочтений: ⟨1⟩ · профилей: ⟨2⟩"_s},
+     {u"设置已应用 · ⟨1⟩ 项偏好 · ⟨2⟩ 个预设"_s}
+     }}
+    },
+    {true, u"^Backed up (\\d+) presets successfully\\.$"_s,
+     {{
+     {u"⟨1⟩ پیش‌تنظیم با موفقیت پشتیبان‌گیری شد."_s},
+     {u"تم نسخ ⟨1⟩ من الإعدادات المسبقة احتياطيًا بنجاح."_s},
+     {u"Se guardaron ⟨1⟩ preajustes correctamente."_s},
+     {u"⟨1⟩ préréglages sauvegardés avec succès."_s},
+     {u"⟨1⟩ Voreinstellungen erfolgreich gesichert."_s},
+     {u"Успешно сохранено профилей: ⟨1⟩."_s},
+     {u"已成功备份 ⟨1⟩ 个预设。"_s}
+     }}
+    },
+    {true, u"^Restored (\\d+) presets successfully\\.$"_s,
+     {{
+     {u"⟨1⟩ پیش‌تنظیم با موفقیت بازیابی شد."_s},
+     {u"تمت استعادة ⟨1⟩ من الإعدادات المسبقة بنجاح."_s},
+     {u"Se restauraron ⟨1⟩ preajustes correctamente."_s},
+     {u"⟨1⟩ préréglages restaurés avec succès."_s},
+     {u"⟨1⟩ Voreinstellungen erfolgreich wiederhergestellt."_s},
+     {u"Успешно восстановлено профилей: ⟨1⟩."_s},
+     {u"已成功恢复 ⟨1⟩ 个预设。"_s}
+     }}
+    },
+    {true, u"^Failed to (export|export logs|import|get folder path|open folder|reset app|copy|back up presets|restore presets): (.+)$"_s,
+     {{
+     {u"⟨a⟩ ناموفق بود: ⟨2⟩"_s},
+     {u"فشل ⟨a⟩: ⟨2⟩"_s},
+     {u"Error al ⟨a⟩: ⟨2⟩"_s},
+     {u"Échec de ⟨a⟩ : ⟨2⟩"_s},
+     {u"⟨a⟩ fehlgeschlagen: ⟨2⟩"_s},
+     {u"Не удалось: ⟨a⟩: ⟨2⟩"_s},
+     {u"⟨a⟩失败：⟨2⟩"_s}
+     }}
+    },
+    {true, u"^Error: (.+)$"_s,
+     {{
+     {u"خطا: ⟨1⟩"_s},
+     {u"خطأ: ⟨1⟩"_s},
+     {u"Error: ⟨1⟩"_s},
+     {u"Erreur : ⟨1⟩"_s},
+     {u"Fehler: ⟨1⟩"_s},
+     {u"Ошибка: ⟨1⟩"_s},
+     {u"错误：⟨1⟩"_s}
+     }}
+    },
+    };
+    return list;
+}
+
+const QHash<QString, std::array<QString, 7>>& actions() {
+    static const QHash<QString, std::array<QString, 7>> table{
+    {u"export"_s, {u"خروجی گرفتن"_s, u"التصدير"_s, u"exportar"_s, u"l’export"_s, u"Export"_s, u"экспортировать"_s, u"导出"_s}},
+    {u"export logs"_s, {u"خروجی گرفتن لاگ‌ها"_s, u"تصدير السجلات"_s, u"exportar registros"_s, u"l’export des journaux"_s, u"Protokollexport"_s, u"экспортировать журналы"_s, u"导出日志"_s}},
+    {u"import"_s, {u"وارد کردن"_s, u"الاستيراد"_s, u"importar"_s, u"l’import"_s, u"Import"_s, u"импортировать"_s, u"导入"_s}},
+    {u"get folder path"_s, {u"دریافت مسیر پوشه"_s, u"جلب مسار المجلد"_s, u"obtener la ruta de la carpeta"_s, u"la lecture du chemin du dossier"_s, u"Lesen des Ordnerpfads"_s, u"получить путь к папке"_s, u"获取文件夹路径"_s}},
+    {u"open folder"_s, {u"باز کردن پوشه"_s, u"فتح المجلد"_s, u"abrir la carpeta"_s, u"l’ouverture du dossier"_s, u"Öffnen des Ordners"_s, u"открыть папку"_s, u"打开文件夹"_s}},
+    {u"reset app"_s, {u"بازنشانی برنامه"_s, u"إعادة ضبط التطبيق"_s, u"restablecer la aplicación"_s, u"la réinitialisation de l’application"_s, u"Zurücksetzen der App"_s, u"сбросить приложение"_s, u"重置应用"_s}},
+    {u"copy"_s, {u"کپی کردن"_s, u"النسخ"_s, u"copiar"_s, u"la copie"_s, u"Kopieren"_s, u"копировать"_s, u"复制"_s}},
+    {u"back up presets"_s, {u"پشتیبان‌گیری پیش‌تنظیم‌ها"_s, u"نسخ الإعدادات المسبقة احتياطيًا"_s, u"guardar los preajustes"_s, u"la sauvegarde des préréglages"_s, u"Sichern der Voreinstellungen"_s, u"создать резервную копию профилей"_s, u"备份预设"_s}},
+    {u"restore presets"_s, {u"بازیابی پیش‌تنظیم‌ها"_s, u"استعادة الإعدادات المسبقة"_s, u"restaurar los preajustes"_s, u"la restauration des préréglages"_s, u"Wiederherstellen der Voreinstellungen"_s, u"восстановить профили"_s, u"恢复预设"_s}},
+    };
+    return table;
+}
+
+// The rules' expressions, compiled once; anchored so that "$" cannot match before a final line break.
+const QList<QRegularExpression>& expressions() {
+    static const QList<QRegularExpression> compiled = [] {
+        QList<QRegularExpression> list;
+        for (const Rule& rule : rules()) {
+            list.append(rule.isPattern ? QRegularExpression(QRegularExpression::anchoredPattern(rule.matcher)) : QRegularExpression());
+        }
+        return list;
+    }();
+    return compiled;
+}
+
+QString fill(QString output, const QRegularExpressionMatch& match, int column,
+             const std::function<QString(const QString&)>& translate) {
+    const QString first = match.captured(1);
+    if (output.contains(u"⟨1t⟩"_s)) {
+        output.replace(u"⟨1t⟩"_s, translate(first));
+    }
+    if (output.contains(u"⟨a⟩"_s)) {
+        const auto action = actions().constFind(first);
+        output.replace(u"⟨a⟩"_s, action == actions().constEnd() ? first : action->at(std::size_t(column)));
+    }
+    // The captures go in last, so that a captured text that happens to hold a marker stays as it is.
+    const qsizetype one = output.indexOf(u"⟨1⟩"_s);
+    const qsizetype two = output.indexOf(u"⟨2⟩"_s);
+    if (one >= 0 && two >= 0 && two < one) {
+        output.replace(one, 3, first);
+        output.replace(two, 3, match.captured(2));
+    } else {
+        if (two >= 0) {
+            output.replace(two, 3, match.captured(2));
+        }
+        if (one >= 0) {
+            output.replace(one, 3, first);
+        }
+    }
+    return output;
+}
+
+}  // namespace
+
+std::optional<QString> apply(const QString& text, int column, const std::function<QString(const QString&)>& translate) {
+    const QList<Rule>& list = rules();
+    for (qsizetype i = 0; i < list.size(); ++i) {
+        const Rule& rule = list.at(i);
+        const QStringList& outputs = rule.outputs.at(std::size_t(column));
+        if (!rule.isPattern) {
+            if (text == rule.matcher) {
+                return outputs.first();
+            }
+            continue;
+        }
+        const QRegularExpressionMatch match = expressions().at(i).match(text);
+        if (!match.hasMatch()) {
+            continue;
+        }
+        const bool second = outputs.size() > 1 && match.captured(2) == u"available"_s;
+        return fill(second ? outputs.at(1) : outputs.first(), match, column, translate);
+    }
+    return std::nullopt;
+}
+
+}  // namespace translation_pattern_rules

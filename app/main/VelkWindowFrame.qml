@@ -1,0 +1,149 @@
+import QtQuick
+import Tavrane.App
+import QtQuick.Window
+import Qt5Compat.GraphicalEffects
+
+// The visible shape of the frameless window: a rounded, bordered, shadowed surface with the
+// title bar above the framed interface. Square and flat while maximised or full screen; a
+// quieter border and title bar while the window is inactive. The edges resize the window.
+Item {
+    id: frame
+
+    default property alias content: body.data
+    property bool focused: true
+    property bool maximized: false
+    property bool fullScreen: false
+    readonly property bool square: maximized || fullScreen
+    // Room around the surface for the shadow and the resize grips.
+    readonly property real outerMargin: square ? 0 : 10
+    readonly property var targetWindow: Window.window
+
+    function minimize() { targetWindow.showMinimized() }
+    function toggleMaximize() {
+        if (targetWindow.visibility === Window.Maximized)
+            targetWindow.showNormal()
+        else
+            targetWindow.showMaximized()
+    }
+    function close() { targetWindow.close() }
+
+    function _syncWindowState() {
+        if (!targetWindow)
+            return
+        maximized = targetWindow.visibility === Window.Maximized
+        fullScreen = targetWindow.visibility === Window.FullScreen
+    }
+
+    Component.onCompleted: _syncWindowState()
+    onTargetWindowChanged: _syncWindowState()
+
+    Connections {
+        target: frame.targetWindow
+        function onActiveChanged() { frame.focused = frame.targetWindow.active }
+        function onVisibilityChanged() { frame._syncWindowState() }
+    }
+
+    // A soft shadow: black at 0.14 overall, 6 down, spread over about 18.
+    Repeater {
+        model: frame.square ? 0 : 6
+        delegate: Rectangle {
+            required property int index
+            x: surface.x - index * 1.5
+            y: surface.y + 6 - index * 1.5
+            width: surface.width + index * 3
+            height: surface.height + index * 3
+            radius: 12 + index * 1.5
+            color: "transparent"
+            border.width: 1.5
+            border.color: Qt.rgba(0, 0, 0, 0.14 * (6 - index) / 12)
+        }
+    }
+
+    Rectangle {
+        id: surface
+        anchors.fill: parent
+        anchors.margins: frame.outerMargin
+        radius: frame.square ? 0 : 12
+        color: Theme.scaffoldBackground
+        // A theme change fades over 420 ms (at once while animations are off).
+        Behavior on color { ColorAnimation { duration: Theme.themeAnimationDuration; easing.type: Easing.OutCubic } }
+
+        Item {
+            id: clipped
+            anchors.fill: parent
+            layer.enabled: !frame.square
+            layer.effect: OpacityMask {
+                maskSource: Rectangle {
+                    width: clipped.width
+                    height: clipped.height
+                    radius: surface.radius
+                }
+            }
+
+            VelkWindowTitleBar {
+                id: titleBar
+                objectName: "titleBar"
+                anchors.left: parent.left
+                anchors.right: parent.right
+                anchors.top: parent.top
+                focused: frame.focused
+                maximized: frame.maximized
+                onMinimizeRequested: frame.minimize()
+                onToggleMaximizeRequested: frame.toggleMaximize()
+                onCloseRequested: frame.close()
+                onMoveRequested: frame.targetWindow.startSystemMove()
+            }
+            Item {
+                id: body
+                anchors.left: parent.left
+                anchors.right: parent.right
+                anchors.top: titleBar.bottom
+                anchors.bottom: parent.bottom
+                clip: true
+            }
+        }
+
+        Rectangle {
+            anchors.fill: parent
+            visible: !frame.square
+            radius: parent.radius
+            color: "transparent"
+            border.width: 1
+            border.color: frame.focused
+                ? Qt.rgba(Theme.colors.primary.r, Theme.colors.primary.g, Theme.colors.primary.b, 0.55)
+                : Theme.colors.outlineVariant
+        }
+    }
+
+    // Resize grips along the edges and at the corners, while the window is not square.
+    Repeater {
+        model: frame.square ? [] : [
+            { edges: Qt.LeftEdge, cursor: Qt.SizeHorCursor },
+            { edges: Qt.RightEdge, cursor: Qt.SizeHorCursor },
+            { edges: Qt.TopEdge, cursor: Qt.SizeVerCursor },
+            { edges: Qt.BottomEdge, cursor: Qt.SizeVerCursor },
+            { edges: Qt.LeftEdge | Qt.TopEdge, cursor: Qt.SizeFDiagCursor },
+            { edges: Qt.RightEdge | Qt.BottomEdge, cursor: Qt.SizeFDiagCursor },
+            { edges: Qt.RightEdge | Qt.TopEdge, cursor: Qt.SizeBDiagCursor },
+            { edges: Qt.LeftEdge | Qt.BottomEdge, cursor: Qt.SizeBDiagCursor }
+        ]
+        delegate: MouseArea {
+            required property var modelData
+            readonly property real grip: frame.outerMargin + 4
+            readonly property bool atLeft: modelData.edges & Qt.LeftEdge
+            readonly property bool atRight: modelData.edges & Qt.RightEdge
+            readonly property bool atTop: modelData.edges & Qt.TopEdge
+            readonly property bool atBottom: modelData.edges & Qt.BottomEdge
+            readonly property bool corner: (atLeft || atRight) && (atTop || atBottom)
+
+            objectName: "resizeGrip" + modelData.edges
+            x: atRight ? frame.width - grip : atLeft ? 0 : grip
+            y: atBottom ? frame.height - grip : atTop ? 0 : grip
+            width: atLeft || atRight ? grip : frame.width - 2 * grip
+            height: atTop || atBottom ? grip : frame.height - 2 * grip
+            z: corner ? 2 : 1
+            cursorShape: modelData.cursor
+            onPressed: frame.targetWindow.startSystemResize(modelData.edges)
+        }
+    }
+}

@@ -1,0 +1,60 @@
+import QtQuick
+import Tavrane.App
+import QtQuick.Templates as T
+
+// A Material button: "filled", "tonal", "outlined" or "text". `text` is English and shown
+// translated.
+T.Button {
+    id: control
+
+    property string kind: "filled"
+    property string iconName: ""
+    readonly property bool _boxed: kind === "filled" || kind === "outlined" || kind === "tonal"
+    readonly property color _content: !enabled ? Qt.rgba(Theme.colors.onSurface.r, Theme.colors.onSurface.g, Theme.colors.onSurface.b, 0.38)
+        : kind === "filled" ? Theme.colors.onPrimary
+        : kind === "tonal" ? Theme.colors.onSecondaryContainer
+        : Theme.colors.primary
+
+    readonly property real _extra: Theme.largerTouchTargets ? 4 : 0
+    implicitWidth: Math.max(_boxed ? 64 : 48, implicitContentWidth + leftPadding + rightPadding)
+    implicitHeight: Math.max(_boxed ? 52 : 40, implicitContentHeight + topPadding + bottomPadding) + _extra
+    leftPadding: _boxed ? 24 : 12
+    rightPadding: _boxed ? 24 : 12
+    topPadding: _boxed ? 14 : 8
+    bottomPadding: _boxed ? 14 : 8
+    hoverEnabled: true
+    Accessible.name: qsTr(text)
+
+    contentItem: Row {
+        spacing: 8
+        AppIcon {
+            visible: control.iconName !== ""
+            name: control.iconName
+            size: 18
+            color: control._content
+            anchors.verticalCenter: parent.verticalCenter
+        }
+        AppText {
+            english: control.text
+            textRole: "labelLarge"
+            baseWeight: control.kind === "filled" ? Font.Bold : Font.Medium
+            color: control._content
+            anchors.verticalCenter: parent.verticalCenter
+        }
+    }
+
+    background: Rectangle {
+        radius: height / 2
+        color: !control.enabled && control._boxed && control.kind !== "outlined" ? Qt.rgba(Theme.colors.onSurface.r, Theme.colors.onSurface.g, Theme.colors.onSurface.b, 0.12)
+            : control.kind === "filled" ? Theme.colors.primary
+            : control.kind === "tonal" ? Theme.colors.secondaryContainer
+            : "transparent"
+        border.width: control.kind === "outlined" ? 1 : 0
+        border.color: Theme.colors.outline
+        StateLayer {
+            hovered: control.hovered
+            pressed: control.pressed
+            tint: control._content
+        }
+    }
+}

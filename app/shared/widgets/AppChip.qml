@@ -1,0 +1,45 @@
+import QtQuick
+import Tavrane.App
+import QtQuick.Templates as T
+
+// A selectable stadium chip without a border line. `text` is English.
+T.Button {
+    id: control
+
+    property string iconName: ""
+
+    checkable: true
+    hoverEnabled: true
+    leftPadding: 8 + 8
+    rightPadding: 8 + 8
+    topPadding: 6
+    bottomPadding: 6
+    implicitWidth: implicitContentWidth + leftPadding + rightPadding
+    implicitHeight: Math.max(32, implicitContentHeight + topPadding + bottomPadding) + (Theme.largerTouchTargets ? 4 : 0)
+    Accessible.name: qsTr(text)
+
+    contentItem: Row {
+        spacing: 6
+        AppIcon {
+            visible: control.checked || control.iconName !== ""
+            name: control.checked ? "check" : control.iconName
+            size: 18
+            color: control.checked ? Theme.colors.onSecondaryContainer : Theme.colors.onSurfaceVariant
+            anchors.verticalCenter: parent.verticalCenter
+        }
+        AppText {
+            english: control.text
+            textRole: "labelLarge"
+            color: control.checked ? Theme.colors.onSecondaryContainer : Theme.colors.onSurfaceVariant
+            anchors.verticalCenter: parent.verticalCenter
+        }
+    }
+    background: Rectangle {
+        radius: height / 2
+        color: control.checked ? Theme.colors.secondaryContainer : Theme.colors.surfaceContainerHigh
+        StateLayer {
+            hovered: control.hovered
+            pressed: control.pressed
+        }
+    }
+}

@@ -1,0 +1,32 @@
+import QtQuick
+import Tavrane.App
+import QtQuick.Templates as T
+
+// A round 48 x 48 icon button. `text` (English) is its accessible name.
+T.Button {
+    id: control
+
+    property string iconName: ""
+    property color iconColor: Theme.colors.onSurfaceVariant
+    property real iconSize: 24
+
+    implicitWidth: 48 + (Theme.largerTouchTargets ? 4 : 0)
+    implicitHeight: implicitWidth
+    hoverEnabled: true
+    Accessible.name: qsTr(text)
+
+    contentItem: AppIcon {
+        name: control.iconName
+        size: control.iconSize
+        color: control.iconColor
+    }
+    background: Rectangle {
+        radius: width / 2
+        color: "transparent"
+        StateLayer {
+            hovered: control.hovered
+            pressed: control.pressed
+            tint: control.iconColor
+        }
+    }
+}

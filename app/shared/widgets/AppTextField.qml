@@ -1,0 +1,56 @@
+import QtQuick
+import Tavrane.App
+import QtQuick.Templates as T
+
+// A filled text field with a floating label (English) and an optional error message (English).
+T.TextField {
+    id: control
+
+    property string label: ""
+    property string errorText: ""
+    readonly property bool _hasError: errorText !== ""
+    readonly property bool _floating: activeFocus || text.length > 0
+
+    implicitWidth: 280
+    // Room under the field for the error message.
+    bottomInset: _hasError ? 20 : 0
+    implicitHeight: 64 + (Theme.largerTouchTargets ? 4 : 0) + bottomInset
+    leftPadding: 20
+    rightPadding: 20
+    topPadding: label !== "" ? 26 : 18
+    bottomPadding: (label !== "" ? 10 : 18) + bottomInset
+    color: Theme.colors.onSurface
+    selectionColor: Theme.colors.primary
+    selectedTextColor: Theme.colors.onPrimary
+    placeholderTextColor: Theme.colors.onSurfaceVariant
+    font.family: Theme.fontFamily !== "" ? Theme.fontFamily : Qt.application.font.family
+    font.pixelSize: 16 * Theme.textFactor
+    verticalAlignment: TextInput.AlignVCenter
+    Accessible.name: qsTr(label)
+
+    background: Rectangle {
+        radius: 18
+        color: Theme.colors.surfaceContainerHigh
+        border.width: control._hasError ? (control.activeFocus ? 2 : 1) : (control.activeFocus ? 2 : 0)
+        border.color: control._hasError ? Theme.colors.error : Theme.colors.primary
+
+        AppText {
+            visible: control.label !== ""
+            english: control.label
+            x: control.leftPadding
+            y: control._floating ? 8 : (parent.height - height) / 2
+            textRole: control._floating ? "bodySmall" : "bodyLarge"
+            color: control._hasError ? Theme.colors.error : control.activeFocus ? Theme.colors.primary : Theme.colors.onSurfaceVariant
+        }
+        AppText {
+            visible: control._hasError
+            english: control.errorText
+            anchors.top: parent.bottom
+            anchors.topMargin: 4
+            x: control.leftPadding
+            width: parent.width - 2 * control.leftPadding
+            textRole: "bodySmall"
+            color: Theme.colors.error
+        }
+    }
+}

@@ -1,0 +1,47 @@
+import QtQuick
+import Tavrane.App
+
+// The thumbnail of a media item from the local thumbnail cache; the caller's placeholder while
+// no image is known, when the file has gone, or when it cannot be decoded.
+Item {
+    id: root
+
+    // "recent" or "download".
+    property string scope: "recent"
+    property string sourceUrl: ""
+    property string thumbnailUrl: ""
+    // The placeholder the caller makes.
+    property Component fallback: null
+    property int fillMode: Image.PreserveAspectCrop
+
+    clip: true
+
+    ThumbnailLookup {
+        id: lookup
+        scope: root.scope
+        sourceUrl: root.sourceUrl
+        thumbnailUrl: root.thumbnailUrl
+    }
+
+    // The last picture that loaded, kept on screen while the next one loads.
+    Image {
+        id: previous
+        anchors.fill: parent
+        fillMode: root.fillMode
+        visible: image.status !== Image.Ready && status === Image.Ready && lookup.file.toString() !== ""
+    }
+    Image {
+        id: image
+        anchors.fill: parent
+        source: lookup.file
+        fillMode: root.fillMode
+        asynchronous: true
+        visible: status === Image.Ready
+        onStatusChanged: if (status === Image.Ready) previous.source = source
+    }
+    Loader {
+        anchors.fill: parent
+        active: !image.visible && !previous.visible
+        sourceComponent: root.fallback
+    }
+}

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QQmlEngine>
+#include <QString>
+#include <QUrl>
+
+#include <memory>
+
+#include <qcoro/qcorotask.h>
+
+class ThumbnailCacheService;
+
+// The lookup behind CachedThumbnail: asks the thumbnail cache for a local file whenever the
+// scope, the source link or the thumbnail address changes. Only the latest lookup may set the
+// file, so an answer that arrives after a newer request (or after the element went away) is
+// dropped. `file` is empty while nothing usable is known, and whenever the known file has gone.
+class ThumbnailLookup : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    // "recent" or "download".
+    Q_PROPERTY(QString scope READ scope WRITE setScope NOTIFY requestChanged)
+    Q_PROPERTY(QString sourceUrl READ sourceUrl WRITE setSourceUrl NOTIFY requestChanged)
+    Q_PROPERTY(QString thumbnailUrl READ thumbnailUrl WRITE setThumbnailUrl NOTIFY requestChanged)
+    Q_PROPERTY(QUrl file READ file NOTIFY fileChanged)
+public:
+    explicit ThumbnailLookup(QObject* parent = nullptr);
+    ~ThumbnailLookup() override;
+
+    QString scope() const { return _scope; }
+    QString sourceUrl() const { return _sourceUrl; }
+    QString thumbnailUrl() const { return _thumbnailUrl; }
+    // The resolved file, when it still exists on disk.
+    QUrl file() const;
+
+    void setScope(const QString& scope);
+    void setSourceUrl(const QString& sourceUrl);
+    void setThumbnailUrl(const QString& thumbnailUrl);
+
+    // Re-checks that the resolved file is still there (a rebuild of the element).
+    Q_INVOKABLE void refresh();
+
+signals:
+    void requestChanged();
+    void fileChanged();
+
+private:
+    void changeRequest(QString& field, const QString& value);
+    void scheduleLookup();
+    QCoro::Task<> resolve();
+
+    QString _scope = QStringLiteral("recent");
+    QString _sourceUrl;
+    QString _thumbnailUrl;
+    QString _resolved;
+    bool _scheduled = false;
+    // A fresh token per lookup; a lookup whose token is no longer the current one is stale.
+    std::shared_ptr<int> _token;
+};

@@ -1,0 +1,110 @@
+// The translation lookup: English unchanged, the tables in order, the workflow table, the
+// pattern rules and the English fallback.
+
+#include "core/localization/app_localizations.h"
+#include "core/localization/app_locale.h"
+#include "support/qt_printing.h"
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QString tr(AppLocaleOption option, const QString& text) {
+    return AppLocalizations(app_locale::locale(option)).translate(text);
+}
+
+TEST(TranslationLookup, EnglishAndBlankTextsStayAsWritten) {
+    for (AppLocaleOption option : app_locale::all()) {
+        EXPECT_EQ(tr(option, u"   "_s), u"   "_s);
+        EXPECT_EQ(tr(option, QString()), QString());
+    }
+    EXPECT_EQ(tr(AppLocaleOption::english, u"Home"_s), u"Home"_s);
+    EXPECT_EQ(tr(AppLocaleOption::english, u"5 downloads failed"_s), u"5 downloads failed"_s);
+    EXPECT_EQ(AppLocalizations().translate(u"Home"_s), u"Home"_s);
+}
+
+TEST(TranslationLookup, TablesInOrderThenWorkflow) {
+    EXPECT_EQ(tr(AppLocaleOption::persian, u"Home"_s), u"خانه"_s);
+    EXPECT_EQ(tr(AppLocaleOption::chinese, u"History"_s), u"历史记录"_s);
+    EXPECT_EQ(tr(AppLocaleOption::german, u"Downloads & accounts"_s), u"Downloads und Konten"_s);
+    EXPECT_EQ(tr(AppLocaleOption::spanish, u"Default"_s), u"Predeterminada"_s);
+    EXPECT_EQ(tr(AppLocaleOption::french, u"FFmpeg not found"_s), u"FFmpeg est introuvable"_s);
+    EXPECT_EQ(tr(AppLocaleOption::arabic, u"Loading…"_s), u"جارٍ التحميل…"_s);
+    // Persian joins compound words with the zero-width non-joiner.
+    EXPECT_EQ(tr(AppLocaleOption::persian, u"Search title or URL"_s), u"جست\u200Cوجوی عنوان یا نشانی"_s);
+}
+
+TEST(TranslationLookup, KeysMatchExactly) {
+    for (const QString& text : {u"Home "_s, u"home"_s, u"Loading..."_s, u"Something nobody wrote"_s}) {
+        for (AppLocaleOption option : app_locale::all()) {
+            EXPECT_EQ(tr(option, text), text) << app_locale::languageCode(option);
+        }
+    }
+}
+
+TEST(TranslationLookup, PatternRules) {
+    struct Case {
+        AppLocaleOption option;
+        QString english;
+        QString expected;
+    };
+    const QList<Case> cases{
+        {AppLocaleOption::german, u"5 downloads failed"_s, u"5 Downloads fehlgeschlagen"_s},
+        {AppLocaleOption::russian, u"3 downloads are ready"_s, u"Готово загрузок: 3"_s},
+        {AppLocaleOption::french, u"Failed to export: disk full"_s, u"Échec de l’export : disk full"_s},
+        {AppLocaleOption::german, u"Failed to export logs: denied"_s, u"Protokollexport fehlgeschlagen: denied"_s},
+        {AppLocaleOption::russian, u"Tavrane 1.3.0 is available"_s, u"Доступен Tavrane 1.3.0"_s},
+        {AppLocaleOption::russian, u"Tavrane 1.3.0 is ready"_s, u"Tavrane 1.3.0 готов"_s},
+        {AppLocaleOption::spanish, u"1 download removed."_s, u"Se eliminaron 1 descargas."_s},
+        {AppLocaleOption::french, u"Error: Error: boom"_s, u"Erreur : Error: boom"_s},
+        {AppLocaleOption::german, u"Preparing FFmpeg • 45%"_s, u"FFmpeg wird vorbereitet • 45 %"_s},
+        {AppLocaleOption::german, u"Work is active. Retry the YouTube link."_s,
+         u"Work ist aktiv. Versuchen Sie den YouTube-Link erneut."_s},
+        {AppLocaleOption::chinese, u"Download cover"_s, u"下载封面"_s},
+        {AppLocaleOption::german, u"Settings applied · 24 preferences · 2 presets"_s,
+         u"Einstellungen angewendet · 24 Voreinstellungen · 2 Profile"_s},
+        // The colour-source name is itself translated.
+        {AppLocaleOption::spanish, u"Follows Default color source"_s, u"Sigue la fuente de color Predeterminada"_s},
+        {AppLocaleOption::french, u"Failed to fly: x"_s, u"Failed to fly: x"_s},
+        // "$" must not match before a final line break.
+        {AppLocaleOption::german, u"5 downloads failed\n"_s, u"5 downloads failed\n"_s},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(tr(c.option, c.english), c.expected) << c.english;
+    }
+}
+
+TEST(InterfaceLanguages, FromCode) {
+    EXPECT_EQ(app_locale::fromCode(u"zh-Hant-TW"_s), AppLocaleOption::chinese);
+    EXPECT_EQ(app_locale::fromCode(u"EN"_s), AppLocaleOption::english);
+    EXPECT_EQ(app_locale::fromCode(u"pt"_s), AppLocaleOption::english);
+    EXPECT_EQ(app_locale::fromCode(std::nullopt), AppLocaleOption::english);
+    EXPECT_EQ(app_locale::fromCode(u""_s), AppLocaleOption::english);
+    EXPECT_EQ(app_locale::fromCode(u"FA_ir"_s), AppLocaleOption::persian);
+}
+
+TEST(InterfaceLanguages, FromSystemLocales) {
+    EXPECT_EQ(app_locale::fromSystemLocales({u"pt-BR"_s, u"de-AT"_s}), AppLocaleOption::german);
+    EXPECT_EQ(app_locale::fromSystemLocales({u"fa_IR"_s, u"ar_SA"_s}), AppLocaleOption::persian);
+    EXPECT_EQ(app_locale::fromSystemLocales({}), AppLocaleOption::english);
+}
+
+TEST(InterfaceLanguages, SupportAndDirection) {
+    EXPECT_TRUE(app_locale::isSupported(QLocale(u"fa_AF"_s)));
+    EXPECT_TRUE(app_locale::isSupported(QLocale(u"en_GB"_s)));
+    EXPECT_FALSE(app_locale::isSupported(QLocale(u"pt_PT"_s)));
+    QStringList names;
+    for (const QLocale& locale : app_locale::supportedLocales()) {
+        names.append(locale.name());
+    }
+    EXPECT_EQ(names.join(u' '), u"en_US fa_IR ar_SA es_ES fr_FR de_DE ru_RU zh_CN"_s);
+    for (AppLocaleOption option : app_locale::all()) {
+        EXPECT_EQ(app_locale::isRtl(option), option == AppLocaleOption::persian || option == AppLocaleOption::arabic);
+    }
+    EXPECT_EQ(app_locale::nativeName(AppLocaleOption::chinese), u"简体中文"_s);
+    EXPECT_EQ(app_locale::flagCountryCode(AppLocaleOption::arabic), u"SA"_s);
+}
+
+}  // namespace

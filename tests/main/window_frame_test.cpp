@@ -1,0 +1,221 @@
+// The frameless window: its title bar buttons, the frame's square and focus looks, the title
+// bar's left-to-right layout, language changes without restart and interface scaling.
+
+#include "qml_harness.h"
+#include "support/qt_printing.h"
+
+#include "core/localization/localization_controller.h"
+#include "core/theme/theme_controller.h"
+
+#include <QGuiApplication>
+#include <QQmlExpression>
+#include <QStyleHints>
+#include <QQuickItem>
+#include <QSignalSpy>
+#include <QQuickWindow>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+class WindowFrame : public ::testing::Test {
+protected:
+    void SetUp() override {
+        _window.reset(qobject_cast<QQuickWindow*>(_harness.create(u"Main {}"_s).release()));
+        ASSERT_NE(_window, nullptr) << _harness.warnings().join(u'\n');
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(_window.get()));
+        _frame = _window->findChild<QQuickItem*>(u"windowFrame"_s);
+        ASSERT_NE(_frame, nullptr);
+    }
+
+    void TearDown() override {
+        LocalizationController::instance()->setOption(AppLocaleOption::english);
+        ThemeController::instance()->setInputs({});
+        EXPECT_TRUE(_harness.warnings().isEmpty()) << _harness.warnings().join(u'\n');
+    }
+
+    // The item of that name in the visual tree (Repeater delegates included).
+    QQuickItem* item(const QString& name) const { return findItem(_window->contentItem(), name); }
+
+    static QQuickItem* findItem(QQuickItem* root, const QString& name) {
+        if (root->objectName() == name) {
+            return root;
+        }
+        for (QQuickItem* child : root->childItems()) {
+            if (QQuickItem* found = findItem(child, name)) {
+                return found;
+            }
+        }
+        return nullptr;
+    }
+
+    QPoint centreOf(const QString& name) const {
+        QQuickItem* target = item(name);
+        return target->mapToScene(QPointF(target->width() / 2, target->height() / 2)).toPoint();
+    }
+
+    void click(const QString& name) { QTest::mouseClick(_window.get(), Qt::LeftButton, {}, centreOf(name)); }
+
+    QmlHarness _harness;
+    std::unique_ptr<QQuickWindow> _window;
+    QQuickItem* _frame = nullptr;
+};
+
+TEST_F(WindowFrame, OpensFramelessWithTheProductTitle) {
+    EXPECT_EQ(_window->title(), u"Tavrane"_s);
+    EXPECT_TRUE(_window->flags() & Qt::FramelessWindowHint);
+    EXPECT_EQ(_window->minimumSize(), QSize(360, 600));
+    EXPECT_EQ(_window->size(), QSize(1120, 760));
+}
+
+TEST_F(WindowFrame, MaximizeButtonTogglesAndRelabels) {
+    QQuickItem* maximize = item(u"maximizeButton"_s);
+    EXPECT_EQ(maximize->property("label").toString(), u"Maximize"_s);
+    EXPECT_DOUBLE_EQ(_frame->property("outerMargin").toDouble(), 10.0);
+
+    click(u"maximizeButton"_s);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return _window->visibility() == QWindow::Maximized; }));
+    EXPECT_TRUE(_frame->property("maximized").toBool());
+    EXPECT_TRUE(_frame->property("square").toBool());
+    EXPECT_DOUBLE_EQ(_frame->property("outerMargin").toDouble(), 0.0);
+    EXPECT_EQ(maximize->property("label").toString(), u"Restore"_s);
+    EXPECT_EQ(maximize->property("iconName").toString(), u"filter_none"_s);
+
+    click(u"maximizeButton"_s);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return _window->visibility() == QWindow::Windowed; }));
+    EXPECT_FALSE(_frame->property("square").toBool());
+    EXPECT_EQ(maximize->property("label").toString(), u"Maximize"_s);
+}
+
+TEST_F(WindowFrame, DoubleClickOnTheTitleTogglesMaximized) {
+    const QPoint title = item(u"titleBar"_s)->mapToScene(QPointF(60, 22)).toPoint();
+    QTest::mouseMove(_window.get(), title + QPoint(1, 0));
+    QTest::mouseDClick(_window.get(), Qt::LeftButton, {}, title);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return _window->visibility() == QWindow::Maximized; }));
+    QTest::qWait(QGuiApplication::styleHints()->mouseDoubleClickInterval() + 50);
+    const QPoint again = item(u"titleBar"_s)->mapToScene(QPointF(60, 22)).toPoint();
+    QTest::mouseDClick(_window.get(), Qt::LeftButton, {}, again);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return _window->visibility() == QWindow::Windowed; }));
+}
+
+TEST_F(WindowFrame, EdgesOfferResizeGripsOnlyWhileNotSquare) {
+    EXPECT_NE(item(u"resizeGrip"_s + QString::number(int(Qt::LeftEdge))), nullptr);
+    EXPECT_NE(item(u"resizeGrip"_s + QString::number(int(Qt::RightEdge) | int(Qt::BottomEdge))), nullptr);
+    _window->showMaximized();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return _frame->property("square").toBool(); }));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(item(u"resizeGrip"_s + QString::number(int(Qt::LeftEdge))), nullptr);
+}
+
+TEST_F(WindowFrame, FullScreenIsSquareButKeepsTheMaximizeLabel) {
+    _window->showFullScreen();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return _frame->property("fullScreen").toBool(); }));
+    EXPECT_TRUE(_frame->property("square").toBool());
+    EXPECT_EQ(item(u"maximizeButton"_s)->property("label").toString(), u"Maximize"_s);
+}
+
+TEST_F(WindowFrame, MinimizeAndCloseButtons) {
+    click(u"minimizeButton"_s);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return _window->visibility() == QWindow::Minimized; }));
+    _window->showNormal();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return _window->visibility() == QWindow::Windowed; }));
+
+    QSignalSpy closing(_window.get(), &QQuickWindow::closing);
+    click(u"closeButton"_s);
+    EXPECT_EQ(closing.count(), 1);
+}
+
+TEST_F(WindowFrame, CloseButtonTurnsErrorColouredOnHover) {
+    QQuickItem* close = item(u"closeButton"_s);
+    QQuickItem* minimize = item(u"minimizeButton"_s);
+    const QColor error = ThemeController::instance()->current().colors.error;
+    QTest::mouseMove(_window.get(), centreOf(u"closeButton"_s) - QPoint(1, 1));
+    QTest::mouseMove(_window.get(), centreOf(u"closeButton"_s));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return close->property("hovered").toBool(); }));
+    EXPECT_EQ(close->property("color").value<QColor>(), QColor::fromRgba(error.rgba()));
+
+    QTest::mouseMove(_window.get(), centreOf(u"minimizeButton"_s));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return minimize->property("hovered").toBool(); }));
+    EXPECT_FALSE(close->property("hovered").toBool());
+    EXPECT_NEAR(minimize->property("color").value<QColor>().alphaF(), 0.08, 0.01);
+}
+
+TEST_F(WindowFrame, PressingAndLeavingAButtonRunsNothing) {
+    QQuickItem* close = item(u"closeButton"_s);
+    QSignalSpy closing(_window.get(), &QQuickWindow::closing);
+    QTest::mouseMove(_window.get(), centreOf(u"closeButton"_s));
+    QTest::mousePress(_window.get(), Qt::LeftButton, {}, centreOf(u"closeButton"_s));
+    EXPECT_TRUE(close->property("pressed").toBool());
+    QTest::mouseMove(_window.get(), centreOf(u"minimizeButton"_s));
+    EXPECT_FALSE(close->property("pressed").toBool());
+    EXPECT_FALSE(close->property("hovered").toBool());
+    QTest::mouseRelease(_window.get(), Qt::LeftButton, {}, centreOf(u"minimizeButton"_s));
+    EXPECT_EQ(closing.count(), 0);
+    EXPECT_EQ(_window->visibility(), QWindow::Windowed);
+}
+
+TEST_F(WindowFrame, InactiveWindowGetsTheQuietLook) {
+    QQuickItem* titleBar = item(u"titleBar"_s);
+    const ColorRoles& colors = ThemeController::instance()->current().colors;
+    EXPECT_TRUE(_frame->property("focused").toBool());
+    EXPECT_EQ(titleBar->property("color").value<QColor>().rgba(), colors.surfaceContainerHigh);
+
+    QWindow other;
+    other.resize(100, 100);
+    other.show();
+    other.requestActivate();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !_frame->property("focused").toBool(); }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return titleBar->property("color").value<QColor>().rgba() == colors.surfaceContainer; }));
+
+    _window->requestActivate();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return _frame->property("focused").toBool(); }));
+}
+
+TEST_F(WindowFrame, TitleBarStaysLeftToRightInPersianWhileTheInterfaceMirrors) {
+    LocalizationController::instance()->setOption(AppLocaleOption::persian);
+    QCoreApplication::processEvents();
+    EXPECT_LT(centreOf(u"minimizeButton"_s).x(), centreOf(u"closeButton"_s).x());
+    EXPECT_GT(centreOf(u"closeButton"_s).x(), _window->width() - 60);
+    QQuickItem* viewport = item(u"interfaceViewport"_s);
+    QQmlExpression mirrored(qmlContext(viewport), viewport, u"LayoutMirroring.enabled"_s);
+    EXPECT_TRUE(mirrored.evaluate().toBool());
+    QQuickItem* titleBar = item(u"titleBar"_s);
+    QQmlExpression titleMirrored(qmlContext(titleBar), titleBar, u"LayoutMirroring.enabled"_s);
+    EXPECT_FALSE(titleMirrored.evaluate().toBool());
+}
+
+TEST_F(WindowFrame, TextsRetranslateWhenTheLanguageChanges) {
+    auto text = _harness.create(u"AppText { english: \"Home\" }"_s);
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->property("text").toString(), u"Home"_s);
+    LocalizationController::instance()->setOption(AppLocaleOption::persian);
+    EXPECT_EQ(text->property("text").toString(), u"خانه"_s);
+    EXPECT_EQ(ThemeController::instance()->fontFamily(), QString());
+    LocalizationController::instance()->setOption(AppLocaleOption::german);
+    EXPECT_EQ(text->property("text").toString(), u"Start"_s);
+}
+
+TEST(InterfaceScaledViewport, LaysOutLargerAndShrinksToFit) {
+    QmlHarness harness;
+    struct Case {
+        double scale;
+        QSizeF logical;
+        bool stretched;
+    };
+    for (const Case& c : {Case{0.8, {1250, 875}, true}, Case{1.0005, {1000, 700}, false}, Case{1.2, {1000 / 1.2, 700 / 1.2}, true},
+                          Case{0.3, {2000, 1400}, true}}) {
+        auto viewport = harness.create(
+            QStringLiteral("InterfaceScaledViewport { width: 1000; height: 700; interfaceScale: %1 }").arg(c.scale));
+        ASSERT_NE(viewport, nullptr);
+        const QSizeF logical = viewport->property("logicalSize").toSizeF();
+        EXPECT_NEAR(logical.width(), c.logical.width(), 0.01) << c.scale;
+        EXPECT_NEAR(logical.height(), c.logical.height(), 0.01) << c.scale;
+        EXPECT_EQ(viewport->property("stretched").toBool(), c.stretched) << c.scale;
+    }
+    EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warnings().join(u'\n');
+}
+
+}  // namespace
