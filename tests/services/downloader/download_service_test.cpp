@@ -23,15 +23,6 @@ std::vector<std::string> keysOf(const Json& map) {
     return keys;
 }
 
-// Records every update the run reports, as the queue's callback would receive them.
-struct Updates {
-    QList<DownloadItem> seen;
-    DownloadRunner::UpdateCallback callback() {
-        return [this](const DownloadItem& item) { seen << item; };
-    }
-    const DownloadItem& last() const { return seen.last(); }
-};
-
 // Runs a download to its end in the background, noting when it has ended.
 QCoro::Task<> runInBackground(DownloadService* service, DownloadItem item, Updates* updates, YtDlpSettings settings,
                               bool* ended) {

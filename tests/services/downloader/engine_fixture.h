@@ -98,6 +98,15 @@ private:
     QTemporaryDir _bin;
 };
 
+// Records every update the run reports, as the queue's callback would receive them.
+struct Updates {
+    QList<DownloadItem> seen;
+    DownloadRunner::UpdateCallback callback() {
+        return [this](const DownloadItem& item) { seen << item; };
+    }
+    const DownloadItem& last() const { return seen.last(); }
+};
+
 class EngineTest : public ::testing::Test {
 protected:
     void SetUp() override {
