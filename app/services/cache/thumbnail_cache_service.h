@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app_build_info.h"
+
 #include "services/cache/thumbnail_cache_scope.h"
 
 #include <QFuture>
@@ -47,7 +49,7 @@ public:
         // The whole response, body included, must arrive within this time.
         std::chrono::milliseconds fetchTimeout = defaultFetchTimeout;
         // The project's source repository page, named in the User-Agent of every fetch.
-        QString sourceRepositoryUrl = QStringLiteral("https://github.com/kovra/tavrane");
+        QString sourceRepositoryUrl = QString::fromUtf8(AppBuildInfo::kRepositoryUrl);
     };
 
     // Missing providers take the defaults: the platform's application cache folder, a new

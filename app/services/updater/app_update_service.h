@@ -2,6 +2,8 @@
 
 #include "services/updater/app_update_client.h"
 
+#include "app_build_info.h"
+
 #include <QString>
 #include <QUrl>
 
@@ -10,7 +12,7 @@
 // Where the application's releases come from and where it runs. The defaults are the real ones;
 // tests point the feed at a local server and name their own executables.
 struct AppUpdateSettings {
-    QUrl feedUrl{QStringLiteral("https://api.github.com/repos/kovra/tavrane/releases/latest")};
+    QUrl feedUrl{QString::fromUtf8(AppBuildInfo::kLatestReleaseUrl)};
     QString executablePath;  // the running program; empty: this process's executable
     QString installerPath;   // the update installer; empty: "updater" beside the running program
     QString runningVersion;  // empty: the product version this program was built as
