@@ -6,6 +6,7 @@
 #include "services/download_path/download_path_service.h"
 #include "services/downloader/child_environment.h"
 #include "services/downloader/collected_process.h"
+#include "services/downloader/tool_process.h"
 #include "services/downloader/download_error_mapper.h"
 #include "services/downloader/engine_exceptions.h"
 #include "services/downloader/ffmpeg_manager.h"
@@ -306,7 +307,7 @@ QCoro::Task<> DownloadService::_startDownloadAttempt(DownloadItem item, UpdateCa
             if (environment) {
                 process->setProcessEnvironment(*environment);
             }
-            if (!co_await startProcess(*process)) {
+            if (!co_await ToolProcess::start(*process)) {
                 throw PlainException(QStringLiteral("yt-dlp could not be started: ") + process->errorString());
             }
             _processes.insert(id, process.get());
@@ -336,7 +337,7 @@ QCoro::Task<> DownloadService::_startDownloadAttempt(DownloadItem item, UpdateCa
             QObject::connect(process.get(), &QProcess::readyReadStandardError, process.get(), readErrors);
             readOutput();
             readErrors();
-            co_await waitForProcessEnd(*process, std::nullopt);
+            co_await ToolProcess::waitForEnd(*process, std::nullopt);
             readOutput();
             readErrors();
             for (const QString& line : state->output.finish()) {
@@ -424,7 +425,7 @@ QCoro::Task<> DownloadService::_startDownloadAttempt(DownloadItem item, UpdateCa
         _killedIds.remove(id);
         if (process && process->state() != QProcess::NotRunning) {
             process->kill();
-            co_await waitForProcessEnd(*process, std::chrono::seconds(5));
+            co_await ToolProcess::waitForEnd(*process, std::chrono::seconds(5));
         }
         try {
             DownloadItem::Changes failed;

@@ -11,4 +11,5 @@ FileSystemError::FileSystemError(const QString& message, const QString& path)
 
 ProcessError::ProcessError(const QString& message, const QString& program, const QStringList& arguments)
     : AppError(QStringLiteral("%1 %2: %3").arg(program, arguments.join(QLatin1Char(' ')), message).simplified()),
-      _program(program) {}
+      _program(program),
+      _reason(message) {}

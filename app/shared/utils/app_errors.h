@@ -66,9 +66,12 @@ class ProcessError : public AppError {
 public:
     ProcessError(const QString& message, const QString& program, const QStringList& arguments = {});
     QString program() const { return _program; }
+    // Why it failed, without the command line.
+    QString reason() const { return _reason; }
 
 private:
     QString _program;
+    QString _reason;
 };
 
 // An argument that breaks a rule; names the argument and the value it had.
