@@ -35,9 +35,10 @@ public:
     QCoro::Task<SelectorCounts> findExistingFormatSelectors(const QString& downloadFolder, const QString& videoId) const;
     // Only the mobile build publishes media to a shared gallery; here nothing is removed.
     QCoro::Task<int> deletePublishedAndroidFiles(const QStringList& publishedEntries) const;
+    // The default folder at once, for callers that cannot wait; the empty text after a failure.
+    QString defaultDownloadPath() const;
 
 private:
-    QString defaultDownloadPath() const;
     SelectorCounts countSelectors(const QString& root, const QString& videoId) const;
 
     StandardFolders _folders;

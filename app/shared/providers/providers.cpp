@@ -2,6 +2,9 @@
 
 #include "core/localization/localization_controller.h"
 #include "core/theme/theme_controller.h"
+#include "services/cache/allowed_folders.h"
+#include "services/cache/thumbnail_cache_service.h"
+#include "services/download_path/download_path_service.h"
 #include "services/storage/settings_storage_service.h"
 #include "services/storage/storage_service.h"
 
@@ -23,10 +26,21 @@ Providers::Providers(StorageService& preferences, SettingsStorageService& settin
             [this] { emit storeFailed(QStringLiteral("ytdlp_settings")); });
 }
 
+QStringList Providers::localThumbnailFolders() const {
+    QStringList folders = AllowedFolders::applicationFolders();
+    const QString chosen = _ytDlpSettings.settings().downloadPath();
+    const QString downloadFolder = chosen.isEmpty() ? DownloadPathService::instance().defaultDownloadPath() : chosen;
+    if (!downloadFolder.isEmpty()) {
+        folders << downloadFolder;
+    }
+    return folders;
+}
+
 Providers* Providers::instance() {
     static Providers* providers = [] {
         auto* made = new Providers(StorageService::instance(), SettingsStorageService::instance());
         made->bindInterface();
+        ThumbnailCacheService::instance().setAllowedLocalFolders([made] { return made->localThumbnailFolders(); });
         return made;
     }();
     return providers;

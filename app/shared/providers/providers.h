@@ -49,6 +49,9 @@ public:
     void bindInterface();
     // Every holder reads what is stored again (after a settings import).
     void reloadAll();
+    // The folders a local thumbnail may come from: the application's own and the download
+    // folder the yt-dlp settings name (the default one while they name none).
+    QStringList localThumbnailFolders() const;
 
 signals:
     // A setting could not be stored; the new value stays for this run only.

@@ -6,6 +6,8 @@
 #include "core/localization/localization_controller.h"
 #include "core/theme/theme_controller.h"
 #include "features/settings/domain/custom_preset.h"
+#include "services/cache/allowed_folders.h"
+#include "services/download_path/download_path_service.h"
 #include "services/logger/app_logger.h"
 #include "services/storage/preference_file.h"
 #include "services/storage/settings_storage_service.h"
@@ -336,6 +338,24 @@ TEST_F(SettingsHolders, ProvidersDriveTheThemeAndTheLanguage) {
     providers.reloadAll();
     EXPECT_FALSE(ThemeController::instance()->isDark());
     await(providers.ytDlpSettings()->loaded());
+}
+
+TEST_F(SettingsHolders, LocalThumbnailsMayComeFromTheDownloadFolder) {
+    Providers providers(StorageService::instance(), _settingsFile);
+    await(providers.ytDlpSettings()->loaded());
+    const QString defaultFolder = DownloadPathService::instance().defaultDownloadPath();
+    ASSERT_FALSE(defaultFolder.isEmpty());
+    EXPECT_TRUE(providers.localThumbnailFolders().contains(defaultFolder));
+
+    const QString chosen = QDir::temp().filePath(u"chosen-downloads"_s);
+    ASSERT_TRUE(await(providers.ytDlpSettings()->updateSettings(
+        providers.ytDlpSettings()->settings().copyWith({.downloadPath = chosen}))));
+    const QStringList folders = providers.localThumbnailFolders();
+    EXPECT_TRUE(folders.contains(chosen));
+    EXPECT_FALSE(folders.contains(defaultFolder));
+    for (const QString& own : AllowedFolders::applicationFolders()) {
+        EXPECT_TRUE(folders.contains(own));
+    }
 }
 
 }  // namespace
