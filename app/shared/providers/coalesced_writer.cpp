@@ -1,6 +1,6 @@
 #include "shared/providers/coalesced_writer.h"
 
-#include <qcoro/qcorosignal.h>
+#include "shared/utils/signal_wait.h"
 
 CoalescedWriter::CoalescedWriter(Write write, std::chrono::milliseconds quietPeriod, QObject* parent)
     : QObject(parent), _write(std::move(write)) {
@@ -15,24 +15,29 @@ CoalescedWriter::CoalescedWriter(Write write, std::chrono::milliseconds quietPer
 
 QCoro::Task<bool> CoalescedWriter::request() {
     // The first write to start from now on carries this request's state.
-    const quint64 ticket = _started + 1;
+    if (!_next) {
+        _next = std::make_shared<Outcome>();
+    }
+    const std::shared_ptr<Outcome> outcome = _next;
     _dirty = true;
     _timer.start();
-    while (true) {
-        const auto [ok, serial] = co_await qCoro(this, &CoalescedWriter::written);
-        if (serial >= ticket) {
-            co_return ok;
-        }
+    while (!outcome->done) {
+        co_await firstSignal(&outcome->finished, &RunSignal::fired, std::chrono::milliseconds(-1));
     }
+    co_return outcome->ok;
 }
 
 QCoro::Task<> CoalescedWriter::drain() {
     _writing = true;
     while (_dirty && !_timer.isActive()) {
         _dirty = false;
-        const quint64 serial = ++_started;
+        const std::shared_ptr<Outcome> outcome = std::exchange(_next, nullptr);
         const bool ok = co_await _write();
-        emit written(ok, serial);
+        if (outcome) {
+            outcome->ok = ok;
+            outcome->done = true;
+            emit outcome->finished.fired();
+        }
     }
     // A change that came during the last write is written when its quiet period ends.
     _writing = false;

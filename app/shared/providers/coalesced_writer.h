@@ -1,10 +1,13 @@
 #pragma once
 
+#include "shared/utils/run_signal.h"
+
 #include <QObject>
 #include <QTimer>
 
 #include <chrono>
 #include <functional>
+#include <memory>
 
 #include <qcoro/qcorotask.h>
 
@@ -25,16 +28,20 @@ public:
 
     void setQuietPeriod(std::chrono::milliseconds quietPeriod) { _timer.setInterval(quietPeriod); }
 
-signals:
-    // A write finished; `serial` counts the writes started so far.
-    void written(bool ok, quint64 serial);
-
 private:
+    // The result of one write, shared by the requests that write carries.
+    struct Outcome {
+        RunSignal finished;
+        bool done = false;
+        bool ok = false;
+    };
+
     QCoro::Task<> drain();
 
     Write _write;
     QTimer _timer;
     bool _dirty = false;
     bool _writing = false;
-    quint64 _started = 0;
+    // The outcome of the next write to start; requests made before it starts wait on it.
+    std::shared_ptr<Outcome> _next;
 };

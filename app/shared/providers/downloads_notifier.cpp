@@ -6,8 +6,8 @@
 #include "services/logger/app_logger.h"
 #include "shared/providers/youtube_auth_issue_notifier.h"
 #include "shared/utils/media_url_classifier.h"
+#include "shared/utils/signal_wait.h"
 
-#include <qcoro/qcorosignal.h>
 
 namespace {
 
@@ -403,6 +403,6 @@ QCoro::Task<> DownloadsNotifier::_drainChain() {
 
 QCoro::Task<> DownloadsNotifier::_waitForWrite(quint64 ticket) {
     while (_writtenTicket < ticket) {
-        co_await qCoro(this, &DownloadsNotifier::writesLanded);
+        co_await firstSignal(this, &DownloadsNotifier::writesLanded, std::chrono::milliseconds(-1));
     }
 }

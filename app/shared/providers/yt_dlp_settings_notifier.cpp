@@ -5,11 +5,11 @@
 #include "services/storage/preference_keys.h"
 #include "services/storage/settings_storage_service.h"
 #include "services/storage/storage_service.h"
+#include "shared/utils/signal_wait.h"
 
 #include <QJsonDocument>
 #include <QTimer>
 
-#include <qcoro/qcorosignal.h>
 
 using namespace std::chrono_literals;
 
@@ -73,8 +73,8 @@ QCoro::Task<> YtDlpSettingsNotifier::load(quint64 generation) {
 
 QCoro::Task<> YtDlpSettingsNotifier::loaded() {
     settings();
-    if (_loading) {
-        co_await qCoro(this, &YtDlpSettingsNotifier::loadFinished);
+    while (_loading) {
+        co_await firstSignal(this, &YtDlpSettingsNotifier::loadFinished, std::chrono::milliseconds(-1));
     }
 }
 
