@@ -5,6 +5,7 @@
 #include "services/storage/protected_store.h"
 #include "support/await.h"
 #include "support/temp_app_data.h"
+#include "support/test_files.h"
 
 #include <QDir>
 #include <QFile>
@@ -13,15 +14,7 @@
 
 using namespace std::chrono_literals;
 using test_support::await;
-
-namespace {
-
-QByteArray fileBytes(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-}  // namespace
+using test_support::readFile;
 
 // The store as the application builds it, on the private session bus; each test names the
 // Secret Service entry after itself so that tests never share a key.
@@ -68,8 +61,8 @@ TEST_F(ProtectedStoreTest, WithoutAnUnlockedSecretServiceTheKeyLivesInAUserOnlyK
     const auto userOnly = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser;
     EXPECT_EQ(QFile::permissions(_keyFile), userOnly);
     EXPECT_EQ(QFile::permissions(_storeFile), userOnly);
-    EXPECT_EQ(fileBytes(_keyFile).size(), 32);
-    const QByteArray sealed = fileBytes(_storeFile);
+    EXPECT_EQ(readFile(_keyFile).size(), 32);
+    const QByteArray sealed = readFile(_storeFile);
     EXPECT_TRUE(sealed.startsWith(QByteArray("TVPS\x01" "F", 6)));
     EXPECT_FALSE(sealed.contains("secret-cookie-value"));
     EXPECT_FALSE(sealed.contains("youtube_cookie_a"));
@@ -87,7 +80,7 @@ TEST_F(ProtectedStoreTest, WithoutAnUnlockedSecretServiceTheKeyLivesInAUserOnlyK
 
 TEST_F(ProtectedStoreTest, AFileThatCanNeverBeOpenedAgainIsDeleted) {
     await(openStore(nullptr)->write("k", "v"));
-    QByteArray sealed = fileBytes(_storeFile);
+    QByteArray sealed = readFile(_storeFile);
     sealed[sealed.size() - 1] = char(sealed.at(sealed.size() - 1) ^ 0x01);
     QFile file(_storeFile);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
@@ -119,7 +112,7 @@ TEST_F(ProtectedStoreTest, AnUnlockedSecretServiceKeepsTheKeyAndAStoppedOneLoses
         EXPECT_EQ(keys->lookup().outcome, SecretServiceKeyring::Outcome::missing);
         await(openStore(keys)->write("youtube_cookie_a", "kept in the keyring"));
         EXPECT_FALSE(QFile::exists(_keyFile));
-        EXPECT_TRUE(fileBytes(_storeFile).startsWith(QByteArray("TVPS\x01" "S", 6)));
+        EXPECT_TRUE(readFile(_storeFile).startsWith(QByteArray("TVPS\x01" "S", 6)));
         const auto found = keys->lookup();
         EXPECT_EQ(found.outcome, SecretServiceKeyring::Outcome::found);
         EXPECT_EQ(found.secret.size(), 32);

@@ -20,7 +20,7 @@
 
 namespace {
 
-ThumbnailCacheService* overridingInstance = nullptr;
+ThumbnailCacheService* thumbnailReplacement = nullptr;
 
 QString defaultCacheDirectory() {
     const auto folder = AppFolders::applicationCacheFolder();
@@ -71,8 +71,8 @@ ThumbnailCacheService::ThumbnailCacheService(Options options) : _options(std::mo
 }
 
 ThumbnailCacheService& ThumbnailCacheService::instance() {
-    if (overridingInstance) {
-        return *overridingInstance;
+    if (thumbnailReplacement) {
+        return *thumbnailReplacement;
     }
     // Kept for the whole process: fetches started without waiting may outlive any caller.
     static auto* const service = new ThumbnailCacheService();
@@ -80,7 +80,7 @@ ThumbnailCacheService& ThumbnailCacheService::instance() {
 }
 
 void ThumbnailCacheService::setInstance(ThumbnailCacheService* service) {
-    overridingInstance = service;
+    thumbnailReplacement = service;
 }
 
 void ThumbnailCacheService::setAllowedLocalFolders(FoldersProvider provider) {

@@ -14,7 +14,7 @@
 
 namespace {
 
-DatabaseService* overridingInstance = nullptr;
+DatabaseService* databaseReplacement = nullptr;
 
 // A write nobody awaits: its failure has been logged by the query's guard already.
 QCoro::Task<> writeInBackground(QCoro::Task<int> write) {
@@ -46,8 +46,8 @@ DatabaseService::DatabaseService(std::chrono::milliseconds progressWriteInterval
 DatabaseService::~DatabaseService() = default;
 
 DatabaseService& DatabaseService::instance() {
-    if (overridingInstance) {
-        return *overridingInstance;
+    if (databaseReplacement) {
+        return *databaseReplacement;
     }
     // Made once and kept for the whole process: it must outlive every late database call.
     static auto* const service = new DatabaseService();
@@ -55,7 +55,7 @@ DatabaseService& DatabaseService::instance() {
 }
 
 void DatabaseService::setInstance(DatabaseService* service) {
-    overridingInstance = service;
+    databaseReplacement = service;
 }
 
 QCoro::Task<> DatabaseService::initialize() {

@@ -1,5 +1,6 @@
 #include "services/settings_backup/settings_backup_document.h"
 
+#include "services/storage/settings_storage_service.h"
 #include "shared/models/yt_dlp_settings.h"
 #include "shared/utils/app_errors.h"
 
@@ -14,7 +15,6 @@ namespace SettingsBackupDocument {
 
 namespace {
 
-constexpr const char* ytDlpKey = "ytdlp_settings";
 
 // What a backup never carries: "device-specific paths and custom command arguments" and the
 // cookie options, so a shared file neither signs anyone in nor points at this computer.
@@ -49,7 +49,7 @@ ordered_json validatedMap(const ordered_json& root, const char* key) {
 
 ordered_json validatedSettings(const ordered_json& root) {
     ordered_json settings = validatedMap(root, "settings");
-    const auto entry = settings.find(ytDlpKey);
+    const auto entry = settings.find(SettingsStorageService::ytDlpSettingsKey);
     if (entry == settings.end()) {
         return settings;
     }
@@ -87,7 +87,7 @@ QList<CustomPreset> validatedPresets(const ordered_json& root) {
 
 ordered_json exportedSettings(const ordered_json& settings) {
     ordered_json prepared = validatedSettings(ordered_json{{"settings", settings}});
-    const auto entry = prepared.find(ytDlpKey);
+    const auto entry = prepared.find(SettingsStorageService::ytDlpSettingsKey);
     if (entry == prepared.end()) {
         return prepared;
     }

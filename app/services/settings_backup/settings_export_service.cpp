@@ -21,7 +21,6 @@ using nlohmann::ordered_json;
 
 namespace {
 
-constexpr const char* ytDlpKey = "ytdlp_settings";
 
 // The version without its build number ("1.2.4+124" gives "1.2.4").
 QString appVersion() {
@@ -150,6 +149,7 @@ QCoro::Task<std::optional<SettingsImportResult>> SettingsExportService::readBack
     const ordered_json previousSettings = co_await settingsFile.getAllSettings();
     const PreferenceSnapshot previousPreferences;
     // A backup without yt-dlp options keeps the ones stored here.
+    constexpr const char* ytDlpKey = SettingsStorageService::ytDlpSettingsKey;
     if (hasSettings && !settings.contains(ytDlpKey) && previousSettings.contains(ytDlpKey)) {
         settings[ytDlpKey] = previousSettings.at(ytDlpKey);
     }

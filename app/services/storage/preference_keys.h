@@ -21,6 +21,11 @@ struct PreferenceKey {
     bool backup;
 };
 
+// A key as the preference store takes it.
+inline QString preferenceKey(const char* name) {
+    return QString::fromLatin1(name);
+}
+
 namespace PreferenceKeys {
 
 inline constexpr const char* themeMode = "theme_mode";

@@ -15,7 +15,7 @@ using Json = nlohmann::ordered_json;
 
 namespace {
 
-PresetsStorageService* replacement = nullptr;
+PresetsStorageService* presetsReplacement = nullptr;
 
 // A preset as the store keeps it: a user preset with a normalised option set.
 CustomPreset admitted(const CustomPreset& preset) {
@@ -63,11 +63,11 @@ QString localTimestamp() {
 
 PresetsStorageService& PresetsStorageService::instance() {
     static PresetsStorageService service;
-    return replacement ? *replacement : service;
+    return presetsReplacement ? *presetsReplacement : service;
 }
 
 void PresetsStorageService::setInstance(PresetsStorageService* service) {
-    replacement = service;
+    presetsReplacement = service;
 }
 
 QCoro::Task<> PresetsStorageService::initialize() {

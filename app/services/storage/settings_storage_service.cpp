@@ -10,9 +10,7 @@
 
 namespace {
 
-const char* const ytDlpKey = "ytdlp_settings";
-
-SettingsStorageService* replacement = nullptr;
+SettingsStorageService* settingsReplacement = nullptr;
 
 // The stored option set of a settings object passed through the application's policy.
 SettingsStorageService::Json normalizedEntry(const SettingsStorageService::Json& value) {
@@ -23,11 +21,11 @@ SettingsStorageService::Json normalizedEntry(const SettingsStorageService::Json&
 
 SettingsStorageService& SettingsStorageService::instance() {
     static SettingsStorageService service;
-    return replacement ? *replacement : service;
+    return settingsReplacement ? *settingsReplacement : service;
 }
 
 void SettingsStorageService::setInstance(SettingsStorageService* service) {
-    replacement = service;
+    settingsReplacement = service;
 }
 
 QCoro::Task<> SettingsStorageService::initialize() {
@@ -109,7 +107,7 @@ QCoro::Task<bool> SettingsStorageService::saveSettings(Json settings) {
         if (!settings.is_object()) {
             throw std::runtime_error("settings must be a JSON object");
         }
-        const auto entry = settings.find(ytDlpKey);
+        const auto entry = settings.find(ytDlpSettingsKey);
         if (entry != settings.end() && !entry->is_null()) {
             *entry = normalizedEntry(*entry);
         }
@@ -133,7 +131,7 @@ QCoro::Task<> SettingsStorageService::saveAllSettings(Json settings) {
 QCoro::Task<bool> SettingsStorageService::importSettings(Json settings) {
     const YtDlpSettings local = (co_await loadYtDlpSettings()).value_or(YtDlpSettings());
     try {
-        const auto entry = settings.is_object() ? settings.find(ytDlpKey) : settings.end();
+        const auto entry = settings.is_object() ? settings.find(ytDlpSettingsKey) : settings.end();
         if (entry != settings.end() && !entry->is_null()) {
             *entry = YtDlpSettings::fromJson(*entry).withExecutionChoicesOf(local).toJson();
         }
@@ -149,7 +147,7 @@ QCoro::Task<std::optional<YtDlpSettings>> SettingsStorageService::loadYtDlpSetti
     if (!all) {
         co_return std::nullopt;
     }
-    const auto entry = all->find(ytDlpKey);
+    const auto entry = all->find(ytDlpSettingsKey);
     if (entry == all->end() || entry->is_null()) {
         co_return std::nullopt;
     }
@@ -164,6 +162,6 @@ QCoro::Task<std::optional<YtDlpSettings>> SettingsStorageService::loadYtDlpSetti
 
 QCoro::Task<bool> SettingsStorageService::updateYtDlpSettings(YtDlpSettings settings) {
     Json all = co_await getAllSettings();
-    all[ytDlpKey] = settings.toJson();
+    all[ytDlpSettingsKey] = settings.toJson();
     co_return co_await saveSettings(std::move(all));
 }

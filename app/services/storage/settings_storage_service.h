@@ -27,6 +27,9 @@ class SettingsStorageService {
 public:
     using Json = nlohmann::ordered_json;
 
+    // The entry of settings.json that holds the yt-dlp option set.
+    static constexpr const char* ytDlpSettingsKey = "ytdlp_settings";
+
     SettingsStorageService() = default;
     SettingsStorageService(const SettingsStorageService&) = delete;
     SettingsStorageService& operator=(const SettingsStorageService&) = delete;

@@ -20,32 +20,27 @@ QStringList themeVariantNames() {
     }
     return names;
 }
-
-QString key(const char* name) {
-    return QString::fromLatin1(name);
-}
-
 }  // namespace
 
 ThemeModeNotifier::ThemeModeNotifier(StorageService& storage, QObject* parent)
     : ChoiceSettingNotifier(storage,
-                            choice_storage::byName(key(PreferenceKeys::themeMode), themeModeNames(), int(AppThemeMode::system)),
+                            choice_storage::byName(preferenceKey(PreferenceKeys::themeMode), themeModeNames(), int(AppThemeMode::system)),
                             parent) {}
 
 ThemeColorNotifier::ThemeColorNotifier(StorageService& storage, QObject* parent)
     : ChoiceSettingNotifier(storage,
-                            choice_storage::byIndex(key(PreferenceKeys::themeColor), kAppThemeColorCount,
+                            choice_storage::byIndex(preferenceKey(PreferenceKeys::themeColor), kAppThemeColorCount,
                                                     int(AppThemeColor::materialYou)),
                             parent) {}
 
 ThemeVariantNotifier::ThemeVariantNotifier(StorageService& storage, QObject* parent)
     : ChoiceSettingNotifier(storage,
-                            choice_storage::byName(key(PreferenceKeys::themeVariant), themeVariantNames(),
+                            choice_storage::byName(preferenceKey(PreferenceKeys::themeVariant), themeVariantNames(),
                                                    int(AppThemeVariant::defaultVariant)),
                             parent) {}
 
 LogLevelNotifier::LogLevelNotifier(StorageService& storage, QObject* parent)
-    : ChoiceSettingNotifier(storage, choice_storage::byIndex(key(PreferenceKeys::logLevel), 6, int(LogLevel::warning)),
+    : ChoiceSettingNotifier(storage, choice_storage::byIndex(preferenceKey(PreferenceKeys::logLevel), 6, int(LogLevel::warning)),
                             parent) {}
 
 void LogLevelNotifier::applied(int value) {
@@ -53,7 +48,7 @@ void LogLevelNotifier::applied(int value) {
 }
 
 DeletePreferenceNotifier::DeletePreferenceNotifier(StorageService& storage, QObject* parent)
-    : ChoiceSettingNotifier(storage, choice_storage::byIndex(key(PreferenceKeys::deletePreference), 4, 0), parent) {}
+    : ChoiceSettingNotifier(storage, choice_storage::byIndex(preferenceKey(PreferenceKeys::deletePreference), 4, 0), parent) {}
 
 WindowsCloseBehaviorNotifier::WindowsCloseBehaviorNotifier(StorageService& storage, QObject* parent)
-    : ChoiceSettingNotifier(storage, choice_storage::byIndex(key(PreferenceKeys::windowsCloseBehavior), 3, 0), parent) {}
+    : ChoiceSettingNotifier(storage, choice_storage::byIndex(preferenceKey(PreferenceKeys::windowsCloseBehavior), 3, 0), parent) {}

@@ -2,6 +2,7 @@
 #include "services/logger/app_logger.h"
 #include "support/await.h"
 #include "support/temp_app_data.h"
+#include "support/test_files.h"
 #include "support/test_http_server.h"
 
 #include <QCryptographicHash>
@@ -29,17 +30,7 @@ HttpResponse image(QByteArray body = kImage, QByteArray type = "image/png", int 
     return response;
 }
 
-QByteArray readFile(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
-void writeFile(const QString& path, const QByteArray& bytes) {
-    QDir().mkpath(QFileInfo(path).path());
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
 
 class ThumbnailCacheTest : public ::testing::Test {
 protected:
@@ -82,7 +73,7 @@ TEST_F(ThumbnailCacheTest, FetchesOnceAndStoresUnderItsName) {
                                           QStringLiteral("  ") + thumbnail + QStringLiteral(" ")));
     ASSERT_TRUE(stored.has_value());
     EXPECT_EQ(*stored, expectedFile("recent", QStringLiteral("https://site.test/v"), thumbnail));
-    EXPECT_EQ(readFile(*stored), kImage);
+    EXPECT_EQ(test_support::readFile(*stored), kImage);
     EXPECT_EQ(cachedFiles().size(), 1);  // no ".part" left behind
 
     EXPECT_EQ(await(cache.cache(QStringLiteral("https://site.test/v"), ThumbnailCacheScope::recent, thumbnail)), stored);
@@ -118,10 +109,10 @@ TEST_F(ThumbnailCacheTest, ConcurrentCallersShareOneFetch) {
 TEST_F(ThumbnailCacheTest, EmptyCacheFileCountsAsMissing) {
     server.serve("/a.png", image());
     const QString thumbnail = link("/a.png");
-    writeFile(expectedFile("recent", QStringLiteral("k"), thumbnail), {});
+    test_support::writeFile(expectedFile("recent", QStringLiteral("k"), thumbnail), {});
     EXPECT_FALSE(await(cache.existing(QStringLiteral("k"), ThumbnailCacheScope::recent, thumbnail)).has_value());
     const auto stored = await(cache.cache(QStringLiteral("k"), ThumbnailCacheScope::recent, thumbnail));
-    EXPECT_EQ(readFile(*stored), kImage);
+    EXPECT_EQ(test_support::readFile(*stored), kImage);
     EXPECT_EQ(server.requestCount("/a.png"), 1);
 }
 
@@ -147,7 +138,7 @@ TEST_F(ThumbnailCacheTest, UnfitResponsesAreRefused) {
     server.serve("/untyped", image(kImage, {}));
     const auto stored = await(cache.cache(QStringLiteral("k"), ThumbnailCacheScope::recent, link("/untyped")));
     ASSERT_TRUE(stored.has_value());
-    EXPECT_EQ(readFile(*stored), kImage);
+    EXPECT_EQ(test_support::readFile(*stored), kImage);
 }
 
 TEST_F(ThumbnailCacheTest, OversizedBodyIsCutOffWhileItStreams) {
@@ -211,7 +202,7 @@ TEST_F(ThumbnailCacheTest, ClearingAScopeLeavesTheOtherScope) {
     await(cache.cache(QStringLiteral("1"), ThumbnailCacheScope::recent, link("/a.png")));
     await(cache.cache(QStringLiteral("2"), ThumbnailCacheScope::recent, link("/b.png")));
     const auto download = await(cache.cache(QStringLiteral("3"), ThumbnailCacheScope::download, link("/a.png")));
-    writeFile(folder() + QStringLiteral("/recent-left.image.part"), "x");
+    test_support::writeFile(folder() + QStringLiteral("/recent-left.image.part"), "x");
     await(cache.clearScope(ThumbnailCacheScope::recent));
     EXPECT_EQ(cachedFiles(), QStringList{QFileInfo(*download).fileName()});
 
@@ -221,9 +212,9 @@ TEST_F(ThumbnailCacheTest, ClearingAScopeLeavesTheOtherScope) {
 
 TEST_F(ThumbnailCacheTest, LocalThumbnailsAreUsedOnlyInsideAllowedFolders) {
     const QString inside = folders.appData() + QStringLiteral("/KovraDownloader/covers/a.jpg");
-    writeFile(inside, "j");
+    test_support::writeFile(inside, "j");
     const QString outside = folders.path(QStringLiteral("elsewhere/b.jpg"));
-    writeFile(outside, "j");
+    test_support::writeFile(outside, "j");
     const QString planted = folders.appData() + QStringLiteral("/KovraDownloader/covers/planted.jpg");
     ASSERT_TRUE(QFile::link(outside, planted));
 
@@ -253,7 +244,7 @@ TEST_F(ThumbnailCacheTest, LocalThumbnailsAreUsedOnlyInsideAllowedFolders) {
 }
 
 TEST_F(ThumbnailCacheTest, ACacheFolderThatCannotBeMadeFailsEveryUse) {
-    writeFile(folders.path(QStringLiteral("blocker")), "file, not folder");
+    test_support::writeFile(folders.path(QStringLiteral("blocker")), "file, not folder");
     ThumbnailCacheService::Options o = options();
     o.cacheDirectoryProvider = [this] { return folders.path(QStringLiteral("blocker")); };
     ThumbnailCacheService blocked(o);

@@ -8,9 +8,6 @@ namespace fake_tools {
 
 // A script that prints `output` on standard output and exits with `exitCode`.
 QByteArray printingScript(const QByteArray& output, int exitCode = 0);
-// Writes `content` to `path` (creating folders) and makes it executable.
-void writeExecutable(const QString& path, const QByteArray& content);
-QByteArray readFile(const QString& path);
 QString sha256Hex(const QByteArray& bytes);
 // Whether a process with this id still runs (zombies count as ended).
 bool processRuns(qint64 pid);

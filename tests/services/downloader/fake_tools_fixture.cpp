@@ -13,20 +13,7 @@ QByteArray printingScript(const QByteArray& output, int exitCode) {
     return "#!/bin/sh\nprintf '%s\\n' '" + output + "'\nexit " + QByteArray::number(exitCode) + "\n";
 }
 
-void writeExecutable(const QString& path, const QByteArray& content) {
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(content) != content.size()) {
-        throw std::runtime_error("cannot write a test executable");
-    }
-    file.close();
-    file.setPermissions(file.permissions() | QFileDevice::ExeOwner);
-}
 
-QByteArray readFile(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 QString sha256Hex(const QByteArray& bytes) {
     return QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex());

@@ -1,6 +1,7 @@
 #include "services/downloader/ffmpeg_manager.h"
 #include "support/await.h"
 #include "support/temp_app_data.h"
+#include "support/test_files.h"
 #include "support/test_http_server.h"
 #include "fake_tools.h"
 #include "log_capture.h"
@@ -116,7 +117,7 @@ TEST_F(FFmpegManagerTest, FirstRunUnpacksTheInstallationArchiveOnce) {
     EXPECT_EQ(statuses, (QStringList{"Preparing bundled FFmpeg tools...", "FFmpeg 7.0.2 is ready"}));
     EXPECT_EQ(await(manager.getCurrentVersion()), QStringLiteral("7.0.2"));
     EXPECT_EQ(manager.getFFmpegPath(), toolFolder() + "/ffmpeg");
-    EXPECT_EQ(fake_tools::readFile(toolFolder() + "/LICENSE.txt"), QByteArray("GPL"));
+    EXPECT_EQ(test_support::readFile(toolFolder() + "/LICENSE.txt"), QByteArray("GPL"));
     EXPECT_EQ(listing(toolFolder()),
               (QStringList{"LICENSE.txt", "ffmpeg", "ffprobe"}));
     EXPECT_TRUE(server.requests().isEmpty());
@@ -139,7 +140,7 @@ TEST_F(FFmpegManagerTest, RefusesBundledPairsThatAreIncompleteOrMismatched) {
 }
 
 TEST_F(FFmpegManagerTest, HalfAPairIsNoPair) {
-    fake_tools::writeExecutable(toolFolder() + "/ffmpeg", fakeFfmpeg("7.0"));
+    test_support::writeExecutable(toolFolder() + "/ffmpeg", fakeFfmpeg("7.0"));
     qputenv("PATH", folders.path("empty-path").toUtf8());
     FFmpegManager manager(settings);
     EXPECT_EQ(manager.getFFmpegPath(), std::nullopt);
@@ -172,10 +173,10 @@ TEST_F(FFmpegManagerTest, UpdatesThePairWithOnlyItsTwoEntriesFromTheBuildSite) {
 
     EXPECT_EQ(await(manager.getCurrentVersion()), QStringLiteral("7.1.1"));
     EXPECT_EQ(await(manager.getLatestVersion()), QStringLiteral("7.1.1"));
-    EXPECT_EQ(QString::fromUtf8(fake_tools::readFile(toolFolder() + "/SOURCE.txt")),
+    EXPECT_EQ(QString::fromUtf8(test_support::readFile(toolFolder() + "/SOURCE.txt")),
               "FFmpeg 7.1.1\nSource archive: " + server.url(QString::fromLatin1(kArchive)).toString() +
                   "\nInstalled files: ffmpeg, ffprobe\nThe updater transferred only the selected ZIP entries.\n");
-    EXPECT_EQ(fake_tools::readFile(toolFolder() + "/LICENSE.txt"), QByteArray("GPL"));
+    EXPECT_EQ(test_support::readFile(toolFolder() + "/LICENSE.txt"), QByteArray("GPL"));
     EXPECT_EQ(listing(toolFolder()),
               (QStringList{"LICENSE.txt", "SOURCE.txt", "ffmpeg", "ffprobe"}));
 
@@ -266,8 +267,8 @@ TEST_F(FFmpegManagerTest, APairThatFailsAfterTheMovePutsThePreviousPairBack) {
     archive.acceptRanges = true;
     server.serve(kArchive, archive);
     EXPECT_FALSE(await(manager.downloadAndInstall({}, {})));
-    EXPECT_EQ(fake_tools::readFile(toolFolder() + "/ffmpeg"), fakeFfmpeg("6.1"));
-    EXPECT_EQ(fake_tools::readFile(toolFolder() + "/ffprobe"), fakeFfprobe("6.1"));
+    EXPECT_EQ(test_support::readFile(toolFolder() + "/ffmpeg"), fakeFfmpeg("6.1"));
+    EXPECT_EQ(test_support::readFile(toolFolder() + "/ffprobe"), fakeFfprobe("6.1"));
     EXPECT_FALSE(QFile::exists(toolFolder() + "/ffmpeg.backup"));
 }
 
@@ -304,8 +305,8 @@ protected:
 };
 
 TEST_F(RealFFmpegTest, InstallsAndReadsTheRealPairFromTheInstallationArchive) {
-    shipBundled({{.name = "ffmpeg", .content = fake_tools::readFile(ffmpeg)},
-                 {.name = "ffprobe", .content = fake_tools::readFile(ffprobe)}});
+    shipBundled({{.name = "ffmpeg", .content = test_support::readFile(ffmpeg)},
+                 {.name = "ffprobe", .content = test_support::readFile(ffprobe)}});
     FFmpegManager manager(settings);
     ASSERT_TRUE(await(manager.ensureBundledBootstrapReady()));
     const auto version = await(manager.getCurrentVersion());

@@ -3,6 +3,7 @@
 #include "shared/utils/app_errors.h"
 #include "support/await.h"
 #include "support/temp_app_data.h"
+#include "support/test_files.h"
 #include "support/zip_builder.h"
 
 #include <QDir>
@@ -22,10 +23,6 @@ QString writeArchive(const TempAppData& folders, const QByteArray& bytes) {
     return path;
 }
 
-QByteArray readFile(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 TEST(LocalZipExtractionTest, UnpacksEveryEntryBelowTheTargetFolder) {
     TempAppData folders;
@@ -37,8 +34,8 @@ TEST(LocalZipExtractionTest, UnpacksEveryEntryBelowTheTargetFolder) {
     });
     const QString target = folders.path("staging");
     test_support::await(ArchiveUnpacker::unpack(writeArchive(folders, zip.bytes), target, 10s));
-    EXPECT_EQ(readFile(target + "/ffmpeg"), QByteArray(100000, 'f'));
-    EXPECT_EQ(readFile(target + "/docs/LICENSE.txt"), QByteArray("license"));
+    EXPECT_EQ(test_support::readFile(target + "/ffmpeg"), QByteArray(100000, 'f'));
+    EXPECT_EQ(test_support::readFile(target + "/docs/LICENSE.txt"), QByteArray("license"));
     EXPECT_TRUE(QFileInfo(target + "/empty").isFile());
 }
 

@@ -4,6 +4,7 @@
 #include "shared/utils/app_errors.h"
 #include "support/await.h"
 #include "support/temp_app_data.h"
+#include "support/test_files.h"
 #include "support/test_http_server.h"
 #include "support/zip_builder.h"
 
@@ -22,10 +23,6 @@ using test_support::TestHttpServer;
 
 namespace {
 
-QByteArray readFile(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 QByteArray pattern(qsizetype size) {
     QByteArray bytes;
@@ -95,12 +92,12 @@ TEST_F(RemoteZipArchiveTest, ReadsTheDirectoryAndExtractsStoredAndDeflatedEntrie
     await(reader.extractEntry(entries[0], target, [&](qint64 received, qint64 total) {
         progress.append({received, total});
     }));
-    EXPECT_EQ(readFile(target), big);
+    EXPECT_EQ(test_support::readFile(target), big);
     ASSERT_FALSE(progress.isEmpty());
     EXPECT_EQ(progress.last(), std::make_pair(entries[0].compressedSize, entries[0].compressedSize));
 
     await(reader.extractEntry(entries[1], folders.path("out/readme.txt"), {}));
-    EXPECT_EQ(readFile(folders.path("out/readme.txt")), QByteArray("plain text"));
+    EXPECT_EQ(test_support::readFile(folders.path("out/readme.txt")), QByteArray("plain text"));
 
     const QList<HttpRequest> requests = server.requests();
     EXPECT_EQ(requests[0].header("range"), QByteArray("bytes=-65557"));
@@ -250,7 +247,7 @@ TEST_F(RemoteZipArchiveTest, ReadsDataWhereTheLocalHeaderPutsIt) {
     server.serve("/release.zip", archiveResponse(zip.bytes));
     auto reader = archive();
     await(reader.extractEntry(await(reader.readEntries()).first(), folders.path("a.bin"), {}));
-    EXPECT_EQ(readFile(folders.path("a.bin")), pattern(2000));
+    EXPECT_EQ(test_support::readFile(folders.path("a.bin")), pattern(2000));
 }
 
 TEST_F(RemoteZipArchiveTest, FailsOnServersThatMisbehave) {

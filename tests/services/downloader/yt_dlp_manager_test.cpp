@@ -3,6 +3,7 @@
 #include "shared/utils/app_errors.h"
 #include "support/await.h"
 #include "support/temp_app_data.h"
+#include "support/test_files.h"
 #include "support/test_http_server.h"
 #include "fake_tools.h"
 #include "log_capture.h"
@@ -39,7 +40,7 @@ protected:
     QString managedPath() const { return QDir(folders.appData()).filePath("KovraDownloader/yt-dlp"); }
 
     void installBundled(const QByteArray& version) {
-        fake_tools::writeExecutable(settings.bundledFolder + "/yt-dlp", fake_tools::printingScript(version));
+        test_support::writeExecutable(settings.bundledFolder + "/yt-dlp", fake_tools::printingScript(version));
     }
 
     // A feed offering `tag` whose asset is a script printing `version`.
@@ -98,8 +99,8 @@ TEST_F(YtDlpManagerTest, DownloadsVerifiesAndSwapsInTheChannelsRelease) {
     YtDlpManager manager(settings);
     ASSERT_TRUE(await(manager.ensureBundledBootstrapReady()));
     // A leftover of an interrupted run is not reused.
-    fake_tools::writeExecutable(managedPath() + ".download", "stale");
-    fake_tools::writeExecutable(managedPath() + ".backup", "stale");
+    test_support::writeExecutable(managedPath() + ".download", "stale");
+    test_support::writeExecutable(managedPath() + ".backup", "stale");
     const QByteArray program = fake_tools::printingScript("2025.03.09");
     publish(kMasterFeed, "2025.03.09", "2025.03.09", "sha256:" + fake_tools::sha256Hex(program).toUpper().toLatin1());
 
@@ -111,7 +112,7 @@ TEST_F(YtDlpManagerTest, DownloadsVerifiesAndSwapsInTheChannelsRelease) {
                                      "Verifying SHA-256...", "yt-dlp 2025.03.09 is ready"}));
     ASSERT_FALSE(progress.isEmpty());
     EXPECT_DOUBLE_EQ(progress.last(), 100.0);
-    EXPECT_EQ(fake_tools::readFile(managedPath()), program);
+    EXPECT_EQ(test_support::readFile(managedPath()), program);
     EXPECT_FALSE(QFile::exists(managedPath() + ".download"));
     EXPECT_FALSE(QFile::exists(managedPath() + ".backup"));
 
@@ -178,7 +179,7 @@ TEST_F(YtDlpManagerTest, UnverifiableOrCorruptDownloadsLeaveTheInstalledCopy) {
     installBundled("2025.01.15");
     YtDlpManager manager(settings);
     ASSERT_TRUE(await(manager.ensureBundledBootstrapReady()));
-    const QByteArray installed = fake_tools::readFile(managedPath());
+    const QByteArray installed = test_support::readFile(managedPath());
     const QList<QByteArray> digests{
         "sha256:" + QByteArray(64, '0'),  // does not match
         "",                                // none published
@@ -191,7 +192,7 @@ TEST_F(YtDlpManagerTest, UnverifiableOrCorruptDownloadsLeaveTheInstalledCopy) {
         EXPECT_FALSE(await(manager.downloadAndInstall("stable", {}, [&](const QString& s) { statuses.append(s); })))
             << digest.data();
         EXPECT_EQ(statuses.last(), QStringLiteral("yt-dlp update failed"));
-        EXPECT_EQ(fake_tools::readFile(managedPath()), installed);
+        EXPECT_EQ(test_support::readFile(managedPath()), installed);
         EXPECT_FALSE(QFile::exists(managedPath() + ".download"));
     }
     EXPECT_EQ(server.requestCount("/download/2025.09.09"), 1);  // only the checkable one was fetched
@@ -286,12 +287,12 @@ TEST_F(YtDlpManagerTest, TwoInstallsRunOneAfterTheOther) {
 
 TEST_F(YtDlpManagerTest, AHungVersionReadIsKilled) {
     const QString pidFile = folders.path("pid");
-    fake_tools::writeExecutable(settings.bundledFolder + "/yt-dlp",
+    test_support::writeExecutable(settings.bundledFolder + "/yt-dlp",
                                 "#!/bin/sh\necho $$ > '" + pidFile.toUtf8() + "'\nexec sleep 30\n");
     settings.versionTimeout = 300ms;
     YtDlpManager manager(settings);
     EXPECT_FALSE(await(manager.ensureBundledBootstrapReady(), 10s));
-    const qint64 pid = fake_tools::readFile(pidFile).trimmed().toLongLong();
+    const qint64 pid = test_support::readFile(pidFile).trimmed().toLongLong();
     ASSERT_GT(pid, 0);
     EXPECT_FALSE(fake_tools::processRuns(pid));
 }
@@ -327,14 +328,14 @@ TEST_F(YtDlpManagerTest, ReadsTheVersionOfTheRealYtDlp) {
 TEST(ExecutableSwapTest, RestoresThePreviousExecutableWhenTheNewOneCannotBeMovedIn) {
     TempAppData folders;
     const QString target = folders.path("tool");
-    fake_tools::writeExecutable(target, "old");
+    test_support::writeExecutable(target, "old");
     EXPECT_THROW(ExecutableSwap::replace(folders.path("missing"), target), FileSystemError);
-    EXPECT_EQ(fake_tools::readFile(target), QByteArray("old"));
+    EXPECT_EQ(test_support::readFile(target), QByteArray("old"));
     EXPECT_FALSE(QFile::exists(target + ".backup"));
 
-    fake_tools::writeExecutable(folders.path("new"), "new");
+    test_support::writeExecutable(folders.path("new"), "new");
     ExecutableSwap::replace(folders.path("new"), target);
-    EXPECT_EQ(fake_tools::readFile(target), QByteArray("new"));
+    EXPECT_EQ(test_support::readFile(target), QByteArray("new"));
     EXPECT_FALSE(QFile::exists(target + ".backup"));
 }
 

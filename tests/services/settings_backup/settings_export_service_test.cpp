@@ -8,6 +8,7 @@
 #include "shared/utils/app_errors.h"
 #include "support/await.h"
 #include "support/temp_app_data.h"
+#include "support/test_files.h"
 
 #include <QDir>
 #include <QFile>
@@ -26,11 +27,6 @@ ordered_json readJson(const QString& path) {
     return ordered_json::parse(file.readAll().toStdString());
 }
 
-void writeFile(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
 
 // An option set with everything a backup must not carry.
 ordered_json personalOptions() {
@@ -85,7 +81,7 @@ protected:
     // Imports `document` as the chosen file.
     std::optional<SettingsImportResult> importDocument(const QByteArray& document) {
         const QString path = _appData.path("import.json");
-        writeFile(path, document);
+        test_support::writeFile(path, document);
         _dialogs.openPath = path;
         return await(_service.importSettings());
     }

@@ -28,7 +28,7 @@ protected:
     // A preset backup file with these preset objects.
     QString backupWith(const Json& presets, const QString& name = QStringLiteral("backup.json")) {
         const QString path = data.path(name);
-        writeFile(path, QByteArray::fromStdString(Json{{"version", "1.0"}, {"presets", presets}}.dump()));
+        test_support::writeFile(path, QByteArray::fromStdString(Json{{"version", "1.0"}, {"presets", presets}}.dump()));
         return path;
     }
 
@@ -47,7 +47,7 @@ TEST_F(PresetsStorage, FirstPresetCreatesTheFile) {
     EXPECT_TRUE(logged(LogLevel::info).contains(QStringLiteral("Presets file: ") + presetsFile()));
 
     await(store.addPreset(userPreset("1", "Mine")));
-    const QByteArray written = contentOf(presetsFile());
+    const QByteArray written = test_support::readFile(presetsFile());
     EXPECT_EQ(written, QByteArray::fromStdString(Json::array({store.getCustomPresets().first().toJson()}).dump()));
     EXPECT_FALSE(written.contains('\n'));
     EXPECT_TRUE(logged(LogLevel::info).contains(QStringLiteral("Added custom preset: Mine")));
@@ -64,7 +64,7 @@ TEST_F(PresetsStorage, ADamagedFileIsKeptAsideAndNeverOverwritten) {
     const QByteArray damaged[] = {R"({"id": "1"})", "[{\"id\": 1}]", "[1]", "not json"};
     for (const QByteArray& content : damaged) {
         SCOPED_TRACE(content.toStdString());
-        writeFile(presetsFile(), content);
+        test_support::writeFile(presetsFile(), content);
         PresetsStorageService fresh;
         await(fresh.initialize());
         EXPECT_TRUE(fresh.getCustomPresets().isEmpty());
@@ -72,24 +72,24 @@ TEST_F(PresetsStorage, ADamagedFileIsKeptAsideAndNeverOverwritten) {
 
         const QStringList kept = filesStartingWith(QStringLiteral("custom_presets.json.damaged-"));
         ASSERT_EQ(kept.size(), 1);
-        EXPECT_EQ(contentOf(QDir(dataFolder()).filePath(kept.first())), content);
+        EXPECT_EQ(test_support::readFile(QDir(dataFolder()).filePath(kept.first())), content);
         QFile::remove(QDir(dataFolder()).filePath(kept.first()));
-        EXPECT_EQ(Json::parse(contentOf(presetsFile()).toStdString()).size(), 1u);
+        EXPECT_EQ(Json::parse(test_support::readFile(presetsFile()).toStdString()).size(), 1u);
     }
     EXPECT_EQ(logged(LogLevel::error).count(QStringLiteral("Failed to load custom presets")), 4);
 }
 
 TEST_F(PresetsStorage, ASaveSetsAsideAFileDamagedSinceLoading) {
     await(store.initialize());
-    writeFile(presetsFile(), "[garbage");
+    test_support::writeFile(presetsFile(), "[garbage");
     await(store.addPreset(userPreset("1", "Mine")));
     const QStringList kept = filesStartingWith(QStringLiteral("custom_presets.json.damaged-"));
     ASSERT_EQ(kept.size(), 1);
-    EXPECT_EQ(contentOf(QDir(dataFolder()).filePath(kept.first())), "[garbage");
+    EXPECT_EQ(test_support::readFile(QDir(dataFolder()).filePath(kept.first())), "[garbage");
 }
 
 TEST_F(PresetsStorage, InitializeFailsWhenTheFolderCannotBeMade) {
-    writeFile(data.path(QStringLiteral("not-a-folder")), "x");
+    test_support::writeFile(data.path(QStringLiteral("not-a-folder")), "x");
     qputenv("APPDATA", data.path(QStringLiteral("not-a-folder")).toUtf8());
     EXPECT_THROW(await(store.initialize()), std::runtime_error);
     EXPECT_TRUE(logged(LogLevel::error).contains(QStringLiteral("Failed to initialize presets storage")));
@@ -174,7 +174,7 @@ TEST_F(PresetsStorage, BackupHoldsTheChosenPresetsInListOrder) {
 
     // Restored into another installation, the backup gives the same presets.
     const QString path = data.path(QStringLiteral("b.json"));
-    writeFile(path, text->toUtf8());
+    test_support::writeFile(path, text->toUtf8());
     QFile::remove(presetsFile());
     PresetsStorageService other;
     await(other.initialize());
@@ -210,7 +210,7 @@ TEST_F(PresetsStorage, RestoreOfARepeatedIdFollowsTheOverwriteFlag) {
 TEST_F(PresetsStorage, ABadBackupFailsBeforeAnythingChanges) {
     await(store.initialize());
     await(store.addPreset(userPreset("a", "A")));
-    const QByteArray before = contentOf(presetsFile());
+    const QByteArray before = test_support::readFile(presetsFile());
 
     EXPECT_THROW(
         {
@@ -227,11 +227,11 @@ TEST_F(PresetsStorage, ABadBackupFailsBeforeAnythingChanges) {
     for (const QByteArray& content : bad) {
         SCOPED_TRACE(content.toStdString());
         const QString path = data.path(QStringLiteral("bad.json"));
-        writeFile(path, content);
+        test_support::writeFile(path, content);
         EXPECT_ANY_THROW(await(store.restorePresets(path, true)));
     }
     EXPECT_EQ(idsOf(store.getCustomPresets()), QStringList{QStringLiteral("a")});
-    EXPECT_EQ(contentOf(presetsFile()), before);
+    EXPECT_EQ(test_support::readFile(presetsFile()), before);
     EXPECT_EQ(logged(LogLevel::error).count(QStringLiteral("Failed to restore presets")), 7);
 }
 
@@ -272,7 +272,7 @@ TEST_F(PresetsStorage, RestoredAndMergedPresetsCannotSmuggleInExecution) {
         EXPECT_TRUE(preset.settings().jsRuntimePath().isEmpty());
         EXPECT_FALSE(preset.settings().allowRemoteComponents());
     }
-    const Json written = Json::parse(contentOf(presetsFile()).toStdString());
+    const Json written = Json::parse(test_support::readFile(presetsFile()).toStdString());
     EXPECT_EQ(written[1]["isBuiltIn"], false);
     EXPECT_EQ(written[2]["settings"]["jsRuntimePath"], "");
 
@@ -287,7 +287,7 @@ TEST_F(PresetsStorage, AFailedSaveFailsTheAddButKeepsThePreset) {
     await(store.initialize());
     // The data folder (with the log in it) becomes a file, so nothing can be written there.
     QDir(dataFolder()).removeRecursively();
-    writeFile(dataFolder(), "a file where the folder was");
+    test_support::writeFile(dataFolder(), "a file where the folder was");
     EXPECT_ANY_THROW(await(store.addPreset(userPreset("1", "Kept"))));
     EXPECT_EQ(idsOf(store.getCustomPresets()), QStringList{QStringLiteral("1")});
 

@@ -23,15 +23,15 @@ protected:
 
 TEST_F(SettingsStorage, StartUpCreatesAnEmptySettingsFile) {
     EXPECT_EQ(service.getSettingsFilePath(), settingsFile());
-    EXPECT_EQ(contentOf(settingsFile()), "{}");
+    EXPECT_EQ(test_support::readFile(settingsFile()), "{}");
     EXPECT_TRUE(logged(LogLevel::info).contains(QStringLiteral("Created settings file at: ") + settingsFile()));
     EXPECT_EQ(await(service.loadSettings()), Json::object());
 
     // A second start finds the file and leaves it alone.
-    writeFile(settingsFile(), R"({"kept": 1})");
+    test_support::writeFile(settingsFile(), R"({"kept": 1})");
     SettingsStorageService again;
     await(again.initialize());
-    EXPECT_EQ(contentOf(settingsFile()), R"({"kept": 1})");
+    EXPECT_EQ(test_support::readFile(settingsFile()), R"({"kept": 1})");
     EXPECT_TRUE(logged(LogLevel::debug).contains(QStringLiteral("Settings file exists at: ") + settingsFile()));
 }
 
@@ -52,7 +52,7 @@ TEST_F(SettingsStorage, WithoutADataFolderNothingIsReadOrWritten) {
 TEST_F(SettingsStorage, SavesWithTwoSpaceIndentationAndNoFinalLineEnd) {
     const Json settings = Json::parse(R"({"a": {"b": [1, {}], "c": []}, "d": "\u00e9"})");
     ASSERT_TRUE(await(service.saveSettings(settings)));
-    EXPECT_EQ(QString::fromUtf8(contentOf(settingsFile())),
+    EXPECT_EQ(QString::fromUtf8(test_support::readFile(settingsFile())),
               QStringLiteral("{\n  \"a\": {\n    \"b\": [\n      1,\n      {}\n    ],\n    \"c\": []\n  },\n"
                              "  \"d\": \"\u00e9\"\n}"));
     EXPECT_EQ(await(service.loadSettings()), settings);
@@ -62,22 +62,22 @@ TEST_F(SettingsStorage, SavesWithTwoSpaceIndentationAndNoFinalLineEnd) {
 TEST_F(SettingsStorage, StoredOptionSetsAreAlwaysNormalised) {
     const Json raw = {{"other", "kept"}, {"ytdlp_settings", {{"extractAudio", true}, {"proxy", "http://p:1"}}}};
     ASSERT_TRUE(await(service.saveSettings(raw)));
-    const Json stored = Json::parse(contentOf(settingsFile()).toStdString());
+    const Json stored = Json::parse(test_support::readFile(settingsFile()).toStdString());
     EXPECT_EQ(stored["other"], "kept");
     EXPECT_EQ(stored["ytdlp_settings"].size(), 94u);
     EXPECT_EQ(stored["ytdlp_settings"]["extractAudio"], false);
     EXPECT_EQ(stored["ytdlp_settings"]["proxy"], "http://p:1");
 
     // A value that is no option set is not written at all.
-    const QByteArray before = contentOf(settingsFile());
+    const QByteArray before = test_support::readFile(settingsFile());
     EXPECT_FALSE(await(service.saveSettings(Json{{"ytdlp_settings", {{"retries", "3"}}}})));
     EXPECT_FALSE(await(service.saveSettings(Json::array())));
-    EXPECT_EQ(contentOf(settingsFile()), before);
+    EXPECT_EQ(test_support::readFile(settingsFile()), before);
     EXPECT_EQ(logged(LogLevel::error).count(QStringLiteral("Failed to save settings")), 2);
 }
 
 TEST_F(SettingsStorage, UpdatingTheOptionSetKeepsTheOtherKeys) {
-    writeFile(settingsFile(), R"({"window": {"w": 3}})");
+    test_support::writeFile(settingsFile(), R"({"window": {"w": 3}})");
     const YtDlpSettings wanted =
         YtDlpSettings().copyWith({.retries = 4, .outputTemplate = QStringLiteral("%(id)s"), .extractAudio = true});
     ASSERT_TRUE(await(service.updateYtDlpSettings(wanted)));
@@ -93,7 +93,7 @@ TEST_F(SettingsStorage, UpdatingTheOptionSetKeepsTheOtherKeys) {
 
 TEST_F(SettingsStorage, NothingStoredGivesNoOptionSet) {
     EXPECT_EQ(await(service.loadYtDlpSettings()), std::nullopt);
-    writeFile(settingsFile(), R"({"ytdlp_settings": null})");
+    test_support::writeFile(settingsFile(), R"({"ytdlp_settings": null})");
     EXPECT_EQ(await(service.loadYtDlpSettings()), std::nullopt);
     EXPECT_TRUE(QFile::exists(settingsFile()));
 }
@@ -102,12 +102,12 @@ TEST_F(SettingsStorage, ADamagedFileIsReportedAndKeptAside) {
     const QByteArray damaged[] = {"[1, 2]", "   ", "{\"ytdlp_settings\": {", "\xff\xfe{}"};
     for (const QByteArray& content : damaged) {
         SCOPED_TRACE(content.toStdString());
-        writeFile(settingsFile(), content);
+        test_support::writeFile(settingsFile(), content);
         EXPECT_EQ(await(service.loadSettings()), std::nullopt);
 
         const QStringList kept = filesStartingWith(QStringLiteral("settings.json.damaged-"));
         ASSERT_EQ(kept.size(), 1);
-        EXPECT_EQ(contentOf(QDir(dataFolder()).filePath(kept.first())), content);
+        EXPECT_EQ(test_support::readFile(QDir(dataFolder()).filePath(kept.first())), content);
         QFile::remove(QDir(dataFolder()).filePath(kept.first()));
         EXPECT_EQ(await(service.getAllSettings()), Json::object());  // the file is gone now
     }
@@ -117,20 +117,20 @@ TEST_F(SettingsStorage, ADamagedFileIsReportedAndKeptAside) {
 
 TEST_F(SettingsStorage, AnUnreadableOptionSetIsKeptAsideToo) {
     const QByteArray content = R"({"ytdlp_settings": {"retries": "ten"}})";
-    writeFile(settingsFile(), content);
+    test_support::writeFile(settingsFile(), content);
     EXPECT_EQ(await(service.loadYtDlpSettings()), std::nullopt);
     const QStringList kept = filesStartingWith(QStringLiteral("settings.json.damaged-"));
     ASSERT_EQ(kept.size(), 1);
-    EXPECT_EQ(contentOf(QDir(dataFolder()).filePath(kept.first())), content);
+    EXPECT_EQ(test_support::readFile(QDir(dataFolder()).filePath(kept.first())), content);
 }
 
 TEST_F(SettingsStorage, ASaveNeverWritesOverADamagedFile) {
-    writeFile(settingsFile(), "{not json");
+    test_support::writeFile(settingsFile(), "{not json");
     ASSERT_TRUE(await(service.saveSettings(Json{{"a", 1}})));
-    EXPECT_EQ(Json::parse(contentOf(settingsFile()).toStdString()), Json({{"a", 1}}));
+    EXPECT_EQ(Json::parse(test_support::readFile(settingsFile()).toStdString()), Json({{"a", 1}}));
     const QStringList kept = filesStartingWith(QStringLiteral("settings.json.damaged-"));
     ASSERT_EQ(kept.size(), 1);
-    EXPECT_EQ(contentOf(QDir(dataFolder()).filePath(kept.first())), "{not json");
+    EXPECT_EQ(test_support::readFile(QDir(dataFolder()).filePath(kept.first())), "{not json");
 }
 
 TEST_F(SettingsStorage, AnImportKeepsThisMachinesExecutionChoices) {
@@ -167,9 +167,9 @@ TEST_F(SettingsStorage, AnImportKeepsThisMachinesExecutionChoices) {
 TEST_F(SettingsStorage, AFailedWriteIsReportedAsFalse) {
     // The data folder (with the log in it) becomes a file, so nothing can be written there.
     QDir(dataFolder()).removeRecursively();
-    writeFile(dataFolder(), "a file where the folder was");
+    test_support::writeFile(dataFolder(), "a file where the folder was");
     EXPECT_FALSE(await(service.saveSettings(Json{{"ytdlp_settings", nullptr}})));
-    EXPECT_EQ(contentOf(dataFolder()), "a file where the folder was");
+    EXPECT_EQ(test_support::readFile(dataFolder()), "a file where the folder was");
 }
 
 TEST(StorageInstances, TestsCanSwapTheProcessWideServices) {

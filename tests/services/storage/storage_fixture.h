@@ -3,6 +3,7 @@
 #include "services/logger/app_logger.h"
 #include "support/await.h"
 #include "support/temp_app_data.h"
+#include "support/test_files.h"
 
 #include <QDir>
 #include <QFile>
@@ -38,18 +39,6 @@ protected:
     }
 
     QString dataFolder() const { return QDir(data.appData()).filePath(QStringLiteral("KovraDownloader")); }
-
-    static QByteArray contentOf(const QString& path) {
-        QFile file(path);
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    }
-
-    static void writeFile(const QString& path, const QByteArray& bytes) {
-        QDir().mkpath(QFileInfo(path).absolutePath());
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
-    }
 
     // The files of the data folder whose names start with `prefix`.
     QStringList filesStartingWith(const QString& prefix) const {

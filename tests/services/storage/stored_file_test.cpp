@@ -1,5 +1,6 @@
 #include "services/storage/stored_file.h"
 #include "support/temp_app_data.h"
+#include "support/test_files.h"
 
 #include <QDir>
 #include <QFile>
@@ -7,13 +8,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-
-namespace {
-QByteArray contentOf(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-}  // namespace
 
 // The new content goes to a new file that is renamed over the old one: a second name of the old
 // file keeps the old content whole, so at no moment was the old file half rewritten.
@@ -26,8 +20,8 @@ TEST(StoredFile, WriteReplacesTheFileThroughARename) {
 
     StoredFile::write(path, "new");
 
-    EXPECT_EQ(contentOf(path), "new");
-    EXPECT_EQ(contentOf(second), "old content");
+    EXPECT_EQ(test_support::readFile(path), "new");
+    EXPECT_EQ(test_support::readFile(second), "old content");
     EXPECT_EQ(QDir(data.root()).entryList({QStringLiteral("doc*")}, QDir::Files),
               QStringList{QStringLiteral("doc.json")});
 }
@@ -52,7 +46,7 @@ TEST(StoredFile, DamagedFilesAreSetAsideUnderFreshNames) {
     EXPECT_EQ(StoredFile::setAsideIfDamaged(path, reject), std::nullopt);  // no file
     StoredFile::write(path, "good");
     EXPECT_EQ(StoredFile::setAsideIfDamaged(path, reject), std::nullopt);
-    EXPECT_EQ(contentOf(path), "good");
+    EXPECT_EQ(test_support::readFile(path), "good");
 
     StoredFile::write(path, "first");
     const auto first = StoredFile::setAsideIfDamaged(path, reject);
@@ -63,8 +57,8 @@ TEST(StoredFile, DamagedFilesAreSetAsideUnderFreshNames) {
     EXPECT_TRUE(first->startsWith(path + QStringLiteral(".damaged-")));
     EXPECT_TRUE(second.startsWith(path + QStringLiteral(".damaged-")));
     EXPECT_NE(*first, second);
-    EXPECT_EQ(contentOf(*first), "first");
-    EXPECT_EQ(contentOf(second), "second");
+    EXPECT_EQ(test_support::readFile(*first), "first");
+    EXPECT_EQ(test_support::readFile(second), "second");
     EXPECT_FALSE(QFile::exists(path));
     EXPECT_THROW(StoredFile::setAside(path), std::runtime_error);
 }

@@ -4,6 +4,7 @@
 #include "shared/utils/app_errors.h"
 #include "support/await.h"
 #include "support/temp_app_data.h"
+#include "support/test_files.h"
 #include "support/test_http_server.h"
 
 #include <QCoreApplication>
@@ -24,19 +25,7 @@ namespace {
 const QByteArray kFeed = "/repos/kovra/tavrane/releases/latest";
 const QByteArray kPackage = "/download/Tavrane-Linux-x64.zip";
 
-QByteArray readFile(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
-void writeExecutable(const QString& path, const QByteArray& content) {
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(content);
-    file.close();
-    file.setPermissions(file.permissions() | QFileDevice::ExeOwner);
-}
 
 class AppUpdateServiceTest : public ::testing::Test {
 protected:
@@ -174,7 +163,7 @@ TEST_F(AppUpdateServiceTest, DownloadsThroughAPartFileWithProgressAndDigest) {
     const QString path = await(service.download(release(content, sha256(content)),
                                                 [&](double p) { progress.append(p); }));
     EXPECT_EQ(path, updatesFolder() + "/v1.2.5/Tavrane-Linux-x64.zip");
-    EXPECT_EQ(readFile(path), content);
+    EXPECT_EQ(test_support::readFile(path), content);
     EXPECT_FALSE(QFile::exists(path + ".part"));
     ASSERT_GE(progress.size(), 2);
     EXPECT_TRUE(std::is_sorted(progress.begin(), progress.end()));
@@ -255,7 +244,7 @@ TEST_F(AppUpdateServiceTest, ReleaseTagsBecomeSafeFolderNames) {
 
 TEST_F(AppUpdateServiceTest, InstallStartsACopyOfTheInstallerAndEndsTheProcess) {
     const QString record = folders.path("installer-arguments");
-    writeExecutable(folders.path("install/updater"),
+    test_support::writeExecutable(folders.path("install/updater"),
                     "#!/bin/sh\nprintf '%s\\n' \"$0\" \"$@\" > '" + record.toUtf8() + ".tmp'\nmv '" +
                         record.toUtf8() + ".tmp' '" + record.toUtf8() + "'\n");
     const QString package = folders.path("tmp/Tavrane/updates/v1.2.5/Tavrane-Linux-x64.zip");
@@ -263,7 +252,7 @@ TEST_F(AppUpdateServiceTest, InstallStartsACopyOfTheInstallerAndEndsTheProcess) 
     EXPECT_TRUE(await(service.install(package)));
     EXPECT_EQ(exitCodes, QList<int>{0});
     ASSERT_TRUE(test_support::waitUntil([&] { return QFile::exists(record); }, 5s));
-    const QStringList lines = QString::fromUtf8(readFile(record)).split('\n', Qt::SkipEmptyParts);
+    const QStringList lines = QString::fromUtf8(test_support::readFile(record)).split('\n', Qt::SkipEmptyParts);
     ASSERT_EQ(lines.size(), 9);
     EXPECT_TRUE(QFileInfo(lines[0]).fileName().startsWith("updater-launcher-")) << lines[0].toStdString();
     EXPECT_EQ(QFileInfo(lines[0]).absolutePath(), folders.path("tmp/Tavrane"));
