@@ -56,11 +56,15 @@ TEST_F(QueueOnEngine, RunsQueuedDownloadsThroughYtDlpInOrder) {
 // The cancellation lands while the turn is preparing the run: yt-dlp must never start, and the
 // list and the database both end cancelled.
 TEST_F(QueueOnEngine, AnEarlyCancellationNeverEndsCompleted) {
+    // The turn prepares the engine once more, as the fixture did: the version read of yt-dlp, slow
+    // on a loaded machine. The turn must end without starting the run.
+    const QString prepared = QStringLiteral("yt-dlp found in");
+    const qsizetype preparedBefore = logText().count(prepared);
     await(notifier.build());
     const DownloadItem item = await(notifier.enqueueDownload(pending(url("/clip.mp4")), settingsIn({})));
     ASSERT_TRUE(waitUntil([&] { return listed(*item.id())->status() == DownloadStatus::processing; }));
     await(notifier.cancelDownload(*listed(*item.id())));
-    QTest::qWait(1500);
+    ASSERT_TRUE(waitUntil([&] { return logText().count(prepared) > preparedBefore; }, 60s));
     EXPECT_EQ(listed(*item.id())->status(), DownloadStatus::cancelled);
     await(notifier.stopForAppReset());
     EXPECT_EQ(stored(*item.id()), DownloadStatus::cancelled);
