@@ -55,7 +55,7 @@ void StorageService::setStore(std::shared_ptr<PreferenceFile> store) {
 
 QCoro::Task<> StorageService::initialize() {
     setStore(PreferenceFile::open(PreferenceFile::defaultPath()));
-    const qint64 stored = instance().getInt(QString::fromLatin1(PreferenceKeys::logLevel), 3);
+    const qint64 stored = instance().getInt(preferenceKey(PreferenceKeys::logLevel), 3);
     const auto level = stored >= 0 && stored <= 5 ? logLevelFromIndex(int(stored)) : std::nullopt;
     AppLogger::setCurrentLevel(level.value_or(LogLevel::warning));
     AppLogger::info(QStringLiteral("Storage service initialized"));

@@ -12,7 +12,7 @@ AppLocaleNotifier::AppLocaleNotifier(StorageService& storage, SystemLanguages sy
     : QObject(parent), _storage(storage), _systemLanguages(std::move(systemLanguages)) {}
 
 AppLocaleOption AppLocaleNotifier::read() const {
-    const std::optional<QString> stored = _storage.getString(QString::fromLatin1(PreferenceKeys::appLocale));
+    const std::optional<QString> stored = _storage.getString(preferenceKey(PreferenceKeys::appLocale));
     if (stored && !stored->trimmed().isEmpty()) {
         return app_locale::fromCode(*stored);
     }
@@ -32,13 +32,13 @@ QCoro::Task<bool> AppLocaleNotifier::setLocale(AppLocaleOption option, bool comp
     if (differs) {
         emit changed();
     }
-    const QString localeKey = QString::fromLatin1(PreferenceKeys::appLocale);
+    const QString localeKey = preferenceKey(PreferenceKeys::appLocale);
     if (!co_await _storage.setString(localeKey, app_locale::languageCode(option))) {
         emit storeFailed(localeKey);
         co_return false;
     }
     if (completeSetup) {
-        const QString setupKey = QString::fromLatin1(PreferenceKeys::languageSetupComplete);
+        const QString setupKey = preferenceKey(PreferenceKeys::languageSetupComplete);
         if (!co_await _storage.setBool(setupKey, true)) {
             emit storeFailed(setupKey);
             co_return false;
@@ -62,5 +62,5 @@ void AppLocaleNotifier::reload() {
 }
 
 bool AppLocaleNotifier::isSetupComplete(const StorageService& storage) {
-    return storage.getBool(QString::fromLatin1(PreferenceKeys::languageSetupComplete), false);
+    return storage.getBool(preferenceKey(PreferenceKeys::languageSetupComplete), false);
 }

@@ -18,9 +18,9 @@ AppUpdateNotifier::AppUpdateNotifier(ClientSource client, StorageService& storag
 
 AppUpdateState AppUpdateNotifier::build() const {
     AppUpdateState initial;
-    initial.automaticChecks = _storage.getBool(QString::fromLatin1(PreferenceKeys::appUpdateAutomaticChecks), true);
+    initial.automaticChecks = _storage.getBool(preferenceKey(PreferenceKeys::appUpdateAutomaticChecks), true);
     initial.backgroundDownloads =
-        _storage.getBool(QString::fromLatin1(PreferenceKeys::appUpdateBackgroundDownloads), true);
+        _storage.getBool(preferenceKey(PreferenceKeys::appUpdateBackgroundDownloads), true);
     return initial;
 }
 
@@ -183,10 +183,10 @@ QCoro::Task<bool> AppUpdateNotifier::downloadAndInstallUpdate() {
 
 QCoro::Task<> AppUpdateNotifier::setAutomaticChecks(bool enabled) {
     update({.automaticChecks = enabled});
-    co_await _storage.setBool(QString::fromLatin1(PreferenceKeys::appUpdateAutomaticChecks), enabled);
+    co_await _storage.setBool(preferenceKey(PreferenceKeys::appUpdateAutomaticChecks), enabled);
 }
 
 QCoro::Task<> AppUpdateNotifier::setBackgroundDownloads(bool enabled) {
     update({.backgroundDownloads = enabled});
-    co_await _storage.setBool(QString::fromLatin1(PreferenceKeys::appUpdateBackgroundDownloads), enabled);
+    co_await _storage.setBool(preferenceKey(PreferenceKeys::appUpdateBackgroundDownloads), enabled);
 }

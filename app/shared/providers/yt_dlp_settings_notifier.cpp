@@ -47,7 +47,7 @@ QCoro::Task<> YtDlpSettingsNotifier::load(quint64 generation) {
         std::optional<YtDlpSettings> stored = co_await _settingsFile.loadYtDlpSettings();
         if (stored) {
             YtDlpSettings settings = *stored;
-            const QString migratedKey = QString::fromLatin1(PreferenceKeys::subtitleDefaultsMigratedV4);
+            const QString migratedKey = preferenceKey(PreferenceKeys::subtitleDefaultsMigratedV4);
             const bool migrated = _preferences.getBool(migratedKey, false);
             const QString languages = settings.subtitleLanguages().trimmed().toLower();
             if (!migrated && (languages == QLatin1String("en") || languages == QLatin1String("en,fa"))) {
