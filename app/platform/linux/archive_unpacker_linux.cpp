@@ -1,6 +1,6 @@
 #include "platform/archive_unpacker.h"
 
-#include "services/downloader/zip/local_zip_extraction.h"
+#include "shared/utils/zip/local_zip_extraction.h"
 #include "shared/utils/app_errors.h"
 
 #include <QFutureWatcher>

@@ -1,6 +1,6 @@
 #include "platform/archive_unpacker.h"
 
-#include "services/downloader/tool_process.h"
+#include "platform/tool_process.h"
 #include "shared/utils/app_errors.h"
 
 #include <QDir>

@@ -6,7 +6,7 @@
 #include "services/download_path/download_path_service.h"
 #include "services/downloader/child_environment.h"
 #include "services/downloader/collected_process.h"
-#include "services/downloader/tool_process.h"
+#include "platform/tool_process.h"
 #include "services/downloader/download_error_mapper.h"
 #include "services/downloader/engine_exceptions.h"
 #include "services/downloader/ffmpeg_manager.h"

@@ -2,7 +2,7 @@
 
 #include "platform/archive_unpacker.h"
 #include "services/downloader/tool_locations.h"
-#include "services/downloader/tool_process.h"
+#include "platform/tool_process.h"
 #include "services/downloader/zip/remote_zip_archive.h"
 #include "services/logger/app_logger.h"
 #include "services/network/http_stream.h"

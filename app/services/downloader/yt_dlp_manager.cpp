@@ -2,7 +2,7 @@
 
 #include "services/downloader/executable_swap.h"
 #include "services/downloader/tool_locations.h"
-#include "services/downloader/tool_process.h"
+#include "platform/tool_process.h"
 #include "services/logger/app_logger.h"
 #include "services/network/file_download.h"
 #include "services/network/github_request.h"

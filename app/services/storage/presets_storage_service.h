@@ -1,6 +1,6 @@
 #pragma once
 
-#include "features/settings/domain/custom_preset.h"
+#include "shared/models/custom_preset.h"
 
 #include <QList>
 #include <QString>

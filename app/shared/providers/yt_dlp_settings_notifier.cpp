@@ -1,6 +1,6 @@
 #include "shared/providers/yt_dlp_settings_notifier.h"
 
-#include "features/settings/domain/custom_preset.h"
+#include "shared/models/custom_preset.h"
 #include "services/logger/app_logger.h"
 #include "services/storage/preference_keys.h"
 #include "services/storage/settings_storage_service.h"

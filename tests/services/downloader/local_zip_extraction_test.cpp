@@ -1,5 +1,5 @@
 #include "platform/archive_unpacker.h"
-#include "services/downloader/zip/local_zip_extraction.h"
+#include "shared/utils/zip/local_zip_extraction.h"
 #include "shared/utils/app_errors.h"
 #include "support/await.h"
 #include "support/temp_app_data.h"

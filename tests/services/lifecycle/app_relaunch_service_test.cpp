@@ -1,5 +1,5 @@
 #include "services/lifecycle/app_relaunch_service.h"
-#include "services/lifecycle/desktop_quit_routine.h"
+#include "main/lifecycle/desktop_quit_routine.h"
 #include "services/lifecycle/process_exit.h"
 #include "shared/utils/app_errors.h"
 #include "support/await.h"

@@ -4,7 +4,7 @@
 // those options off through the settings. PATH holds only ffmpeg and ffprobe: no JavaScript
 // runtime is found by accident.
 
-#include "features/settings/domain/custom_preset.h"
+#include "shared/models/custom_preset.h"
 #include "shared/models/yt_dlp_settings.h"
 #include "support/temp_app_data.h"
 #include "support/test_http_server.h"

@@ -5,7 +5,7 @@
 
 #include "core/localization/localization_controller.h"
 #include "core/theme/theme_controller.h"
-#include "features/settings/domain/custom_preset.h"
+#include "shared/models/custom_preset.h"
 #include "services/cache/allowed_folders.h"
 #include "services/download_path/download_path_service.h"
 #include "services/logger/app_logger.h"

@@ -1,7 +1,7 @@
 #include "services/downloader/zip/remote_zip_archive.h"
 
-#include "services/downloader/zip/zip_directory.h"
-#include "services/downloader/zip/zip_entry_writer.h"
+#include "shared/utils/zip/zip_directory.h"
+#include "shared/utils/zip/zip_entry_writer.h"
 #include "shared/utils/app_errors.h"
 
 #include <QRegularExpression>

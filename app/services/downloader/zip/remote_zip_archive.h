@@ -1,6 +1,6 @@
 #pragma once
 
-#include "services/downloader/zip/remote_zip_entry.h"
+#include "shared/utils/zip/remote_zip_entry.h"
 #include "services/network/http_stream.h"
 
 #include <QByteArray>

@@ -1,4 +1,4 @@
-#include "features/settings/domain/custom_preset.h"
+#include "shared/models/custom_preset.h"
 
 #include <utility>
 

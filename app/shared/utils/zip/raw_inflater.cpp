@@ -1,4 +1,4 @@
-#include "services/downloader/zip/raw_inflater.h"
+#include "shared/utils/zip/raw_inflater.h"
 
 #include "shared/utils/app_errors.h"
 

@@ -1,4 +1,4 @@
-#include "services/downloader/zip/zip_crc32.h"
+#include "shared/utils/zip/zip_crc32.h"
 
 #include <zlib.h>
 

@@ -1,4 +1,4 @@
-#include "services/downloader/zip/zip_directory.h"
+#include "shared/utils/zip/zip_directory.h"
 
 #include "shared/utils/app_errors.h"
 

@@ -1,6 +1,6 @@
-#include "services/downloader/zip/zip_entry_writer.h"
+#include "shared/utils/zip/zip_entry_writer.h"
 
-#include "services/downloader/zip/zip_crc32.h"
+#include "shared/utils/zip/zip_crc32.h"
 #include "shared/utils/app_errors.h"
 
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "services/downloader/tool_process.h"
+#include "platform/tool_process.h"
 
 #include "shared/utils/app_errors.h"
 

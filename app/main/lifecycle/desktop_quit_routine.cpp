@@ -1,4 +1,4 @@
-#include "services/lifecycle/desktop_quit_routine.h"
+#include "main/lifecycle/desktop_quit_routine.h"
 
 #include "services/lifecycle/app_relaunch_service.h"
 #include "services/logger/app_logger.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "services/downloader/zip/raw_inflater.h"
-#include "services/downloader/zip/remote_zip_entry.h"
+#include "shared/utils/zip/raw_inflater.h"
+#include "shared/utils/zip/remote_zip_entry.h"
 
 #include <QByteArrayView>
 #include <QFile>

@@ -1,0 +1,109 @@
+// The application's folders form layers, and a lower layer never includes a higher one: the
+// foundation (plain records and helpers, the logger), then the platform layer, the services, the
+// application frame, the state holders and widgets, and last the screens and the start-up. This
+// test reads every `#include "..."` line under app/ and names each one that goes up.
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QRegularExpression>
+#include <QStringList>
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+namespace {
+
+struct LayerRule {
+    const char* prefix;
+    int layer;
+};
+
+// The longest matching prefix decides; paths are relative to app/.
+constexpr LayerRule kLayers[] = {
+    {"shared/models/", 1},   {"shared/utils/", 1},     {"services/logger/", 1}, {"platform/", 2},
+    {"services/", 3},        {"core/", 4},             {"shared/providers/", 5}, {"shared/widgets/", 5},
+    {"features/", 6},        {"main/", 6},
+};
+
+std::optional<int> layerOf(const QString& path) {
+    std::optional<int> found;
+    qsizetype longest = -1;
+    for (const LayerRule& rule : kLayers) {
+        const QString prefix = QString::fromLatin1(rule.prefix);
+        if (path.startsWith(prefix) && prefix.size() > longest) {
+            longest = prefix.size();
+            found = rule.layer;
+        }
+    }
+    return found;
+}
+
+struct UpwardInclude {
+    QString file;
+    int line;
+    QString included;
+};
+
+QList<UpwardInclude> upwardIncludes(const QString& appRoot) {
+    static const QRegularExpression includeLine(QStringLiteral(R"(^\s*#\s*include\s+"([^"]+)")"));
+    QList<UpwardInclude> found;
+    const QDir root(appRoot);
+    QDirIterator files(appRoot, {QStringLiteral("*.h"), QStringLiteral("*.cpp")}, QDir::Files,
+                       QDirIterator::Subdirectories);
+    while (files.hasNext()) {
+        const QString path = files.next();
+        const QString relative = root.relativeFilePath(path);
+        const std::optional<int> ownLayer = layerOf(relative);
+        if (!ownLayer) {
+            continue;
+        }
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+            ADD_FAILURE() << "cannot read " << relative.toStdString();
+            continue;
+        }
+        int lineNumber = 0;
+        while (!file.atEnd()) {
+            const QString line = QString::fromUtf8(file.readLine());
+            ++lineNumber;
+            const QRegularExpressionMatch match = includeLine.match(line);
+            if (!match.hasMatch()) {
+                continue;
+            }
+            const std::optional<int> includedLayer = layerOf(match.captured(1));
+            if (includedLayer && *includedLayer > *ownLayer) {
+                found.append({relative, lineNumber, match.captured(1)});
+            }
+        }
+    }
+    return found;
+}
+
+TEST(IncludeLayers, NoFileIncludesAHigherLayer) {
+    const QString appRoot = QStringLiteral(TAVRANE_SOURCE_DIR "/app");
+    ASSERT_TRUE(QDir(appRoot).exists());
+    for (const UpwardInclude& include : upwardIncludes(appRoot)) {
+        ADD_FAILURE() << include.file.toStdString() << ":" << include.line << " includes "
+                      << include.included.toStdString() << " from a higher layer";
+    }
+}
+
+TEST(IncludeLayers, PathsFallIntoTheirLayers) {
+    const struct {
+        const char* path;
+        std::optional<int> layer;
+    } cases[] = {
+        {"shared/models/download_item.h", 1}, {"services/logger/app_logger.h", 1},
+        {"platform/tool_process.h", 2},       {"services/logger_extra/x.h", 3},
+        {"services/database/x.h", 3},         {"core/theme/app_theme.h", 4},
+        {"shared/providers/providers.h", 5},  {"features/home/home_view_model.h", 6},
+        {"main/app_root.h", 6},               {"jarvel/quick_js_runtime2.h", std::nullopt},
+    };
+    for (const auto& testCase : cases) {
+        EXPECT_EQ(layerOf(QString::fromLatin1(testCase.path)), testCase.layer) << testCase.path;
+    }
+}
+
+}  // namespace
