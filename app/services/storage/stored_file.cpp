@@ -1,5 +1,8 @@
 #include "services/storage/stored_file.h"
 
+#include "shared/utils/private_files.h"
+#include "shared/utils/save_file_leftovers.h"
+
 #include <QDateTime>
 #include <QFile>
 #include <QSaveFile>
@@ -16,7 +19,8 @@ namespace {
 
 void write(const QString& path, const QByteArray& bytes) {
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
+    // The new content is the user's alone from the moment it exists, whatever the old file was.
+    if (!file.open(QIODevice::WriteOnly) || !file.setPermissions(PrivateFiles::ownerReadWrite)) {
         fail(QStringLiteral("Cannot write"), path, file.errorString());
     }
     if (file.write(bytes) != bytes.size()) {
@@ -27,6 +31,11 @@ void write(const QString& path, const QByteArray& bytes) {
     if (!file.commit()) {
         fail(QStringLiteral("Cannot replace"), path, file.errorString());
     }
+}
+
+int prepare(const QString& path) {
+    PrivateFiles::restrictWithCopies(path);
+    return SaveFileLeftovers::removeBeside(path);
 }
 
 QByteArray read(const QString& path) {
