@@ -119,6 +119,11 @@ TEST_F(ProtectedStoreTest, AFileThatCannotBeOpenedIsSetAsideNotDeleted) {
         }
     }
     EXPECT_EQ(await(openStore(nullptr)->read("k")), QString("again"));
+
+    // Removing every account removes the copies too.
+    await(openStore(nullptr)->removeAll());
+    EXPECT_TRUE(setAside().isEmpty());
+    EXPECT_FALSE(QFile::exists(_storeFile));
 }
 
 TEST_F(ProtectedStoreTest, AnUnlockedSecretServiceKeepsTheKeyAndAStoppedOneLosesNothing) {

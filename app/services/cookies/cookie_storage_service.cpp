@@ -8,8 +8,8 @@
 #include "shared/utils/app_errors.h"
 #include "shared/utils/app_folders.h"
 #include "shared/utils/bounded_json.h"
-#include "shared/utils/private_files.h"
 #include "shared/utils/media_url_classifier.h"
+#include "shared/utils/private_files.h"
 
 #include <QDir>
 #include <QFile>

@@ -39,8 +39,8 @@ QCoro::Task<> AppLogger::initialize() {
     try {
         // The log can name accounts, folders and links: the data folder and the log folder are
         // the user's alone, even when an older version made them open to others.
-        PrivateFiles::ensureFolder(AppFolders::appDataFolder());
-        const QString folder = PrivateFiles::ensureFolder(QDir(AppFolders::appDataFolder()).filePath(QStringLiteral("logs")));
+        const QDir data(PrivateFiles::ensureFolder(AppFolders::appDataFolder()));
+        const QString folder = PrivateFiles::ensureFolder(data.filePath(QStringLiteral("logs")));
         writer().open(QDir(folder).filePath(QStringLiteral("app_log.txt")));
         append(sessionRecord(QStringLiteral("Application started")));
     } catch (const std::exception& e) {

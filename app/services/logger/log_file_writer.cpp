@@ -37,7 +37,8 @@ void LogFileWriter::open(const QString& path) {
     if (info.exists() && info.size() >= _maxBytes) {
         rotate();
     }
-    if (!_file.isOpen() && !PrivateFiles::open(_file, QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered)) {
+    if (!_file.isOpen() &&
+        !PrivateFiles::open(_file, QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered)) {
         throw std::runtime_error(_file.errorString().toStdString());
     }
     _writtenBytes = _file.size();

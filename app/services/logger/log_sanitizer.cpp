@@ -40,15 +40,17 @@ const QRegularExpression& credentialHeaders() {
 // "--password=X", a quoted value).
 const QRegularExpression& secretOptionValues() {
     static const QRegularExpression pattern(
-        QStringLiteral(R"((--(?:cookies(?:-from-browser)?|password|video-password|ap-password|username|ap-username|)"
-                       R"(twofactor|client-certificate-key|client-certificate-password)(?:\s+|=))("[^"]+"|'[^']+'|\S+))"),
+        QStringLiteral(R"((--(?:cookies(?:-from-browser)?|password|video-password|ap-password|username|)"
+                       R"(ap-username|twofactor|client-certificate-key|client-certificate-password))"
+                       R"((?:\s+|=))("[^"]+"|'[^']+'|\S+))"),
         QRegularExpression::CaseInsensitiveOption);
     return pattern;
 }
 
 const QRegularExpression& credentialHeaderArgument() {
-    static const QRegularExpression pattern(QStringLiteral(R"((authorization|cookie|x-[\w-]*(?:token|key|secret))\s*:)"),
-                                            QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression pattern(
+        QStringLiteral(R"((authorization|cookie|x-[\w-]*(?:token|key|secret))\s*:)"),
+        QRegularExpression::CaseInsensitiveOption);
     return pattern;
 }
 

@@ -27,7 +27,8 @@ ordered_json readFile(const QString& path) {
     }
     const QByteArray bytes = file.readAll();
     if (!BoundedJson::withinNesting(bytes)) {
-        throw PreferenceFile::Error(("The preference store " + path + ": " + BoundedJson::tooDeepMessage()).toStdString());
+        throw PreferenceFile::Error(
+            ("The preference store " + path + ": " + BoundedJson::tooDeepMessage()).toStdString());
     }
     ordered_json document = ordered_json::parse(bytes.constData(), bytes.constData() + bytes.size(), nullptr, false);
     if (!document.is_object()) {

@@ -77,7 +77,8 @@ QCoro::Task<> PresetsStorageService::initialize() {
         co_return;
     }
     try {
-        const QString folder = PrivateFiles::ensureFolder(QDir(baseFolder()).filePath(QStringLiteral("KovraDownloader")));
+        const QString folder =
+            PrivateFiles::ensureFolder(QDir(baseFolder()).filePath(QStringLiteral("KovraDownloader")));
         _presetsFile = QDir(folder).filePath(QStringLiteral("custom_presets.json"));
         StoredFile::prepare(*_presetsFile);
         AppLogger::info(QStringLiteral("Presets file: ") + *_presetsFile);

@@ -119,9 +119,12 @@ QCoro::Task<> ProtectedStore::remove(const QString& key) {
 }
 
 QCoro::Task<> ProtectedStore::removeAll() {
-    // Works even when the present content cannot be read: nothing of it is kept.
-    if (QFile::exists(_filePath) && !QFile::remove(_filePath)) {
-        throw std::runtime_error(("Cannot delete the protected store " + _filePath).toStdString());
+    // Works even when the present content cannot be read: nothing of it is kept, nor of the
+    // copies set aside earlier, which hold the accounts of their day.
+    for (const QString& path : QStringList{_filePath} + StoredFile::setAsideCopies(_filePath)) {
+        if (QFile::exists(path) && !QFile::remove(path)) {
+            throw std::runtime_error(("Cannot delete the protected store " + path).toStdString());
+        }
     }
     _entries.emplace();
     co_return;

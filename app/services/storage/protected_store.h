@@ -29,6 +29,7 @@ public:
     QCoro::Task<std::optional<QString>> read(const QString& key);
     QCoro::Task<> write(const QString& key, const QString& value);
     QCoro::Task<> remove(const QString& key);
+    // Deletes the file and the copies of it that were set aside.
     QCoro::Task<> removeAll();
 
     const QString& filePath() const { return _filePath; }

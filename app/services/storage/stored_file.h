@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <optional>
@@ -28,6 +29,9 @@ QByteArray read(const QString& path);
 // taken), so that the next write cannot destroy what the user had. Returns the new path.
 // Throws std::runtime_error when the file cannot be moved.
 QString setAside(const QString& path);
+
+// The copies of the file at `path` that were set aside, by name.
+QStringList setAsideCopies(const QString& path);
 
 // Guards a write over a stored document: when a file exists at `path` and cannot be read, or
 // `parse` throws on its bytes, it is set aside (see above) and the new path is returned. Gives

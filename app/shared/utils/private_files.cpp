@@ -66,16 +66,6 @@ bool restrictToOwner(const QString& path) {
 #endif
 }
 
-void restrictWithCopies(const QString& path) {
-    restrictToOwner(path);
-    const QFileInfo info(path);
-    const QStringList copies =
-        info.dir().entryList({info.fileName() + QStringLiteral(".damaged-*")}, QDir::Files | QDir::Hidden);
-    for (const QString& copy : copies) {
-        restrictToOwner(info.dir().filePath(copy));
-    }
-}
-
 void createFile(const QString& path) {
     QFile file(path);
     if (open(file, QIODevice::WriteOnly | QIODevice::NewOnly)) {

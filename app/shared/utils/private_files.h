@@ -22,10 +22,6 @@ QString ensureFolder(const QString& path);
 // the mode could not be changed.
 bool restrictToOwner(const QString& path);
 
-// Restricts a stored file and the copies of it that were set aside as damaged
-// ("<name>.damaged-...") beside it.
-void restrictWithCopies(const QString& path);
-
 // Creates an empty 0600 file when nothing is at `path`, for libraries that would create it with
 // a mode of their own (SQLite makes 0644 files, and its journals take the database's mode).
 // Throws FileSystemError when it cannot be made.

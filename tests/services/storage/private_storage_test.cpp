@@ -56,6 +56,9 @@ protected:
     QString inData(const QString& name) const { return QDir(dataFolder()).filePath(name); }
     QString databaseFile() const { return inData(QString::fromLatin1(DatabaseService::fileName)); }
     QString indexFile() const { return support(QStringLiteral("cookies/cookies_index.json")); }
+    QStringList privateFolders() const {
+        return {dataFolder(), inData("logs"), AppFolders::applicationSupportFolder(), support("cookies")};
+    }
 
     // Each stored file whose start-up care is tested.
     QStringList storedFiles() const {
@@ -82,7 +85,7 @@ TEST_F(PrivateStorage, EveryFileThatCanHoldASecretIsCreatedForTheUserAlone) {
                                         QDateTime::currentDateTime())));
     AppLogger::flush();
 
-    for (const QString& folder : {dataFolder(), inData("logs"), AppFolders::applicationSupportFolder(), support("cookies")}) {
+    for (const QString& folder : privateFolders()) {
         EXPECT_EQ(modeOf(folder), 0700) << folder.toStdString();
     }
     for (const QString& file : storedFiles() + QStringList{inData("logs/app_log.txt"), databaseFile()}) {
@@ -107,7 +110,7 @@ TEST_F(PrivateStorage, FilesAndFoldersAnOlderVersionLeftOpenAreNarrowedAtStart) 
     test_support::writeFile(inData("settings.json.damaged-1"), "{");
     test_support::writeFile(inData("logs/app_log.txt.1"), "older lines");
     test_support::writeFile(databaseFile() + "-journal", "");
-    for (const QString& folder : {dataFolder(), inData("logs"), AppFolders::applicationSupportFolder(), support("cookies")}) {
+    for (const QString& folder : privateFolders()) {
         setMode(folder, 0755);
     }
     const QStringList files = storedFiles() + QStringList{inData("settings.json.damaged-1"), inData("logs/app_log.txt"),
@@ -132,7 +135,7 @@ TEST_F(PrivateStorage, FilesAndFoldersAnOlderVersionLeftOpenAreNarrowedAtStart) 
     await(accountsAgain.initialize());
     await(database.clearAllRecentLinks());
 
-    for (const QString& folder : {dataFolder(), inData("logs"), AppFolders::applicationSupportFolder(), support("cookies")}) {
+    for (const QString& folder : privateFolders()) {
         EXPECT_EQ(modeOf(folder), 0700) << folder.toStdString();
     }
     for (const QString& file : files) {

@@ -52,7 +52,8 @@ QList<qint64> checkedDataStarts(QFile& file, const QList<RemoteZipEntry>& entrie
             continue;
         }
         ZipDirectory::checkExtractable(entry);
-        starts[i] = ZipDirectory::dataOffset(readAt(file, entry.localHeaderOffset, ZipDirectory::kLocalHeaderSize), entry);
+        const QByteArray localHeader = readAt(file, entry.localHeaderOffset, ZipDirectory::kLocalHeaderSize);
+        starts[i] = ZipDirectory::dataOffset(localHeader, entry);
         const qint64 end = starts[i] + entry.compressedSize;
         if (end > directoryOffset) {
             throw FormatError(QStringLiteral("ZIP entry data runs into the central directory: ") + entry.name);
