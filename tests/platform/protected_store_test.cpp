@@ -78,7 +78,11 @@ TEST_F(ProtectedStoreTest, WithoutAnUnlockedSecretServiceTheKeyLivesInAUserOnlyK
     EXPECT_EQ(await(openStore(keyring())->read("youtube_cookie_b")), std::nullopt);
 }
 
-TEST_F(ProtectedStoreTest, AFileThatCanNeverBeOpenedAgainIsDeleted) {
+TEST_F(ProtectedStoreTest, AFileThatCannotBeOpenedIsSetAsideNotDeleted) {
+    const auto setAside = [this] {
+        return QDir(QFileInfo(_storeFile).absolutePath())
+            .entryList({"protected_store.dat.damaged-*"}, QDir::Files, QDir::Name);
+    };
     await(openStore(nullptr)->write("k", "v"));
     QByteArray sealed = readFile(_storeFile);
     sealed[sealed.size() - 1] = char(sealed.at(sealed.size() - 1) ^ 0x01);
@@ -90,14 +94,35 @@ TEST_F(ProtectedStoreTest, AFileThatCanNeverBeOpenedAgainIsDeleted) {
     auto store = openStore(nullptr);
     EXPECT_EQ(await(store->read("k")), std::nullopt);
     EXPECT_FALSE(QFile::exists(_storeFile));
-    EXPECT_TRUE(logMessages().contains("The protected store could not be unprotected and was deleted"));
+    ASSERT_EQ(setAside().size(), 1);
+    const QString kept = QFileInfo(_storeFile).absoluteDir().filePath(setAside().first());
+    EXPECT_EQ(readFile(kept), sealed);
+    EXPECT_TRUE(logMessages().contains("The protected store could not be unprotected and was kept as: " + kept));
     // The store works again afterwards.
     await(store->write("k", "again"));
     EXPECT_EQ(await(openStore(nullptr)->read("k")), QString("again"));
 
-    // A lost key file makes the data unreadable for good as well.
+    // A lost key file makes the data unreadable as well; a key file brought back opens the copy.
+    const QByteArray key = readFile(_keyFile);
     QFile::remove(_keyFile);
+    const QByteArray sealedAgain = readFile(_storeFile);
     EXPECT_EQ(await(openStore(nullptr)->read("k")), std::nullopt);
+    EXPECT_FALSE(QFile::exists(_storeFile));
+    ASSERT_EQ(setAside().size(), 2);
+    QFile::remove(_storeFile);
+    QFile::remove(_keyFile);
+    test_support::writeFile(_keyFile, key);
+    for (const QString& name : setAside()) {
+        const QString copy = QFileInfo(_storeFile).absoluteDir().filePath(name);
+        if (readFile(copy) == sealedAgain) {
+            QFile::rename(copy, _storeFile);
+        }
+    }
+    EXPECT_EQ(await(openStore(nullptr)->read("k")), QString("again"));
+
+    // Removing every account removes the copies too.
+    await(openStore(nullptr)->removeAll());
+    EXPECT_TRUE(setAside().isEmpty());
     EXPECT_FALSE(QFile::exists(_storeFile));
 }
 

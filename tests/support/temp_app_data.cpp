@@ -1,6 +1,7 @@
 #include "support/temp_app_data.h"
 
 #include <QDir>
+#include <QFile>
 
 TempAppData::TempAppData() {
     QDir root(_dir.path());
@@ -14,6 +15,9 @@ TempAppData::TempAppData() {
     set("XDG_CACHE_HOME", path(QStringLiteral("xdg/cache")));
     set("XDG_CONFIG_HOME", path(QStringLiteral("xdg/config")));
     set("TMPDIR", path(QStringLiteral("tmp")));
+    // The user's runtime folder is private by definition.
+    root.mkdir(QStringLiteral("xdg/runtime"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    set("XDG_RUNTIME_DIR", path(QStringLiteral("xdg/runtime")));
 }
 
 TempAppData::~TempAppData() {

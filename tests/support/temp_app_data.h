@@ -6,8 +6,9 @@
 
 #include <map>
 
-// A fresh set of user folders for one test: APPDATA, HOME and the XDG folders point into a
-// temporary folder for as long as the object lives, and are put back afterwards.
+// A fresh set of user folders for one test: APPDATA, HOME, TMPDIR and the XDG folders (data,
+// cache, config, runtime) point into a temporary folder for as long as the object lives, and
+// are put back afterwards.
 class TempAppData {
 public:
     TempAppData();

@@ -1,5 +1,8 @@
 #include "platform/linux/sodium_protector.h"
 
+#include "shared/utils/private_files.h"
+#include "shared/utils/save_file_leftovers.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -46,6 +49,10 @@ std::shared_ptr<DataProtector> DataProtector::platformDefault(const QString& sup
 SodiumProtector::SodiumProtector(QString keyFilePath, std::shared_ptr<SecretServiceKeyring> keyring)
     : _keyFilePath(std::move(keyFilePath)), _keyring(std::move(keyring)) {
     ensureSodium();
+    // A key file of an older version may be readable by others, and a write killed before its
+    // rename leaves a full copy of the key beside it.
+    PrivateFiles::restrictToOwner(_keyFilePath);
+    SaveFileLeftovers::removeBeside(_keyFilePath);
 }
 
 SodiumProtector::~SodiumProtector() {
@@ -71,13 +78,10 @@ std::optional<QByteArray> SodiumProtector::readKeyFile() const {
 }
 
 void SodiumProtector::writeKeyFile(const QByteArray& key) const {
-    const QString folder = QFileInfo(_keyFilePath).absolutePath();
-    if (!QDir().mkpath(folder)) {
-        throw std::runtime_error(("Cannot create " + folder).toStdString());
-    }
+    PrivateFiles::ensureFolder(QFileInfo(_keyFilePath).absolutePath());
     QSaveFile file(_keyFilePath);
     // Readable by the user alone from the moment it exists.
-    if (!file.open(QIODevice::WriteOnly) || !file.setPermissions(QFile::ReadOwner | QFile::WriteOwner) ||
+    if (!file.open(QIODevice::WriteOnly) || !file.setPermissions(PrivateFiles::ownerReadWrite) ||
         file.write(key) != key.size() || !file.commit()) {
         throw std::runtime_error(("Cannot write the key file " + _keyFilePath + ": " + file.errorString()).toStdString());
     }

@@ -4,14 +4,16 @@
 #include "services/cookies/private_folder.h"
 #include "services/logger/app_logger.h"
 #include "services/storage/protected_store.h"
+#include "services/storage/stored_file.h"
 #include "shared/utils/app_errors.h"
 #include "shared/utils/app_folders.h"
+#include "shared/utils/bounded_json.h"
 #include "shared/utils/media_url_classifier.h"
+#include "shared/utils/private_files.h"
 
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QTemporaryFile>
 
 #ifdef _WIN32
@@ -69,6 +71,19 @@ bool CookieStorageService::isSafeId(const QString& id) {
     return pattern.match(id).hasMatch();
 }
 
+QStringList CookieStorageService::materializedDirCandidates() {
+    const QString name = QStringLiteral("tavrane_youtube_auth");
+    QStringList candidates{QDir(QDir::tempPath()).filePath(name)};
+    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    if (!runtime.isEmpty()) {
+        candidates << QDir(runtime).filePath(name);
+    }
+    if (AppFolders::roamingAppData()) {
+        candidates << QDir(AppFolders::applicationSupportFolder()).filePath(name);
+    }
+    return candidates;
+}
+
 std::optional<QString> CookieStorageService::validateYouTubeCookieFile(const QString& text) {
     return CookieFileValidator().validate(text);
 }
@@ -76,22 +91,22 @@ std::optional<QString> CookieStorageService::validateYouTubeCookieFile(const QSt
 QCoro::Task<> CookieStorageService::initialize() {
     try {
         const QString cookiesDir = QDir(AppFolders::applicationSupportFolder()).filePath(QStringLiteral("cookies"));
-        if (!QDir(cookiesDir).exists()) {
-            if (!QDir().mkpath(cookiesDir)) {
-                throw std::runtime_error(("Cannot create " + cookiesDir).toStdString());
-            }
+        const bool existed = QDir(cookiesDir).exists();
+        PrivateFiles::ensureFolder(cookiesDir);
+        if (!existed) {
             AppLogger::info(QStringLiteral("Created cookies directory: ") + cookiesDir);
         }
         _cookiesDir = cookiesDir;
         _cookiesIndexFile = QDir(cookiesDir).filePath(QStringLiteral("cookies_index.json"));
-        _materializedDir = QDir(QDir::tempPath()).filePath(QStringLiteral("tavrane_youtube_auth"));
-        // No cookie file of an earlier run survives a start.
-        QDir previous(*_materializedDir);
-        if (QFileInfo(*_materializedDir).isDir() && !QFileInfo(*_materializedDir).isSymLink() &&
-            !previous.removeRecursively()) {
-            throw std::runtime_error(("Cannot empty " + *_materializedDir).toStdString());
+        StoredFile::prepare(*_cookiesIndexFile);
+        const QStringList candidates = materializedDirCandidates();
+        _materializedDir = PrivateFolder::firstUsable(candidates);
+        if (*_materializedDir != candidates.first()) {
+            AppLogger::warning(QStringLiteral("The shared temporary cookie folder is not this user's; using ") +
+                               *_materializedDir);
         }
-        PrivateFolder::ensure(*_materializedDir);
+        // No cookie file of an earlier run survives a start.
+        PrivateFolder::empty(*_materializedDir);
         co_await loadCookies();
         AppLogger::info(QStringLiteral("Cookie storage service initialized"));
     } catch (const std::exception& e) {
@@ -109,7 +124,7 @@ QCoro::Task<> CookieStorageService::loadCookies() {
         if (!file.open(QIODevice::ReadOnly)) {
             throw std::runtime_error(("Cannot read " + file.fileName() + ": " + file.errorString()).toStdString());
         }
-        const ordered_json document = ordered_json::parse(file.readAll().toStdString());
+        const ordered_json document = BoundedJson::parse<ordered_json>(file.readAll());
         if (!document.is_object()) {
             throw FormatError(QStringLiteral("The account index is not a JSON object"));
         }
@@ -186,12 +201,7 @@ void CookieStorageService::saveCookies() {
             {"cookies", entries},
             {"selectedCookieId", _selectedId ? ordered_json(_selectedId->toStdString()) : ordered_json()},
         };
-        const std::string text = document.dump(2);
-        QSaveFile file(require(_cookiesIndexFile));
-        if (!file.open(QIODevice::WriteOnly) || file.write(text.data(), qint64(text.size())) != qint64(text.size()) ||
-            !file.commit()) {
-            throw std::runtime_error(("Cannot write " + file.fileName() + ": " + file.errorString()).toStdString());
-        }
+        StoredFile::write(require(_cookiesIndexFile), QByteArray::fromStdString(document.dump(2)));
         AppLogger::info(QStringLiteral("Saved %1 cookies").arg(_cookies.size()));
     } catch (const std::exception& e) {
         AppLogger::error(QStringLiteral("Failed to save cookies"), AppLogger::describe(e));
@@ -275,11 +285,8 @@ QCoro::Task<> CookieStorageService::clearAll() {
     _selectedId.reset();
     // Everything goes, so an index that could not be read may be replaced now.
     _indexLoaded = true;
-    if (_materializedDir && QFileInfo(*_materializedDir).isDir() && !QFileInfo(*_materializedDir).isSymLink()) {
-        if (!QDir(*_materializedDir).removeRecursively()) {
-            throw std::runtime_error(("Cannot empty " + *_materializedDir).toStdString());
-        }
-        PrivateFolder::ensure(*_materializedDir);
+    if (_materializedDir && PrivateFolder::isOwn(*_materializedDir)) {
+        PrivateFolder::empty(*_materializedDir);
     }
     saveCookies();
     AppLogger::info(QStringLiteral("Cleared all securely stored YouTube accounts"));

@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -14,7 +15,8 @@ class ProtectedStore;
 // The stored YouTube accounts (at most three): the cookie texts in the protected store under
 // "youtube_cookie_" + id, the account list and the selection in "cookies/cookies_index.json" of
 // the application support folder. For a YouTube link it writes the selected account's cookies
-// into a temporary file for one yt-dlp run, which the run releases afterwards.
+// into a temporary file for one yt-dlp run, which the run releases afterwards. The index and the
+// folders are the user's alone (0600 and 0700 on Linux).
 class CookieStorageService {
 public:
     static constexpr int maxAccounts = 3;
@@ -47,6 +49,11 @@ public:
 
     // The temporary folder of this run's cookie files, once `initialize` has set it.
     std::optional<QString> materializedDir() const { return _materializedDir; }
+    // Where that folder may lie, in order of preference: "tavrane_youtube_auth" in the shared
+    // temporary folder, then in the user's runtime folder (when the system names one), then in
+    // the application support folder. The first that is (or can be made) the user's private
+    // folder is used, so a name taken by another local user only moves the folder.
+    static QStringList materializedDirCandidates();
 
 private:
     ProtectedStore& store() const;

@@ -1,5 +1,7 @@
 #include "services/cookies/private_folder.h"
 
+#include "shared/utils/private_files.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -12,26 +14,69 @@
 
 namespace PrivateFolder {
 
+namespace {
+
+bool belongsToUser(const QFileInfo& info) {
+#ifdef _WIN32
+    Q_UNUSED(info);
+    return true;
+#else
+    return info.ownerId() == uint(::getuid());
+#endif
+}
+
+}  // namespace
+
 void ensure(const QString& path) {
     const QFileInfo before(path);
     if (before.isSymLink()) {
         throw std::runtime_error(("Refusing to use " + path + ": it is a link").toStdString());
     }
-    if (!QDir().mkpath(path)) {
-        throw std::runtime_error(("Cannot create " + path).toStdString());
+    if (before.exists() && !(before.isDir() && belongsToUser(before))) {
+        throw std::runtime_error(("Refusing to use " + path + ": it is not a folder of this user").toStdString());
     }
-    const QFileInfo info(path);
-    if (!info.isDir() || info.isSymLink()) {
-        throw std::runtime_error(("Refusing to use " + path + ": it is not a folder").toStdString());
+    try {
+        PrivateFiles::ensureFolder(path);
+    } catch (const std::exception& e) {
+        throw std::runtime_error(("Cannot create " + path + ": " + e.what()).toStdString());
     }
-#ifndef _WIN32
-    if (info.ownerId() != uint(::getuid())) {
-        throw std::runtime_error(("Refusing to use " + path + ": it belongs to another user").toStdString());
+    // Checked again once it stands: someone may have put something there meanwhile.
+    if (!isOwn(path)) {
+        throw std::runtime_error(("Refusing to use " + path + ": it is not a folder of this user").toStdString());
     }
-#endif
     if (!QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadUser |
                                          QFile::WriteUser | QFile::ExeUser)) {
         throw std::runtime_error(("Cannot restrict " + path + " to its owner").toStdString());
+    }
+}
+
+bool isOwn(const QString& path) {
+    const QFileInfo info(path);
+    return info.isDir() && !info.isSymLink() && belongsToUser(info);
+}
+
+QString firstUsable(const QStringList& candidates) {
+    QString reasons;
+    for (const QString& candidate : candidates) {
+        try {
+            ensure(candidate);
+            return candidate;
+        } catch (const std::exception& e) {
+            reasons += QStringLiteral("; ") + QString::fromUtf8(e.what());
+        }
+    }
+    throw std::runtime_error(("No private folder can be used" + reasons).toStdString());
+}
+
+void empty(const QString& path) {
+    const QFileInfoList entries =
+        QDir(path).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    for (const QFileInfo& entry : entries) {
+        const bool removed = entry.isDir() && !entry.isSymLink() ? QDir(entry.filePath()).removeRecursively()
+                                                                  : QFile::remove(entry.filePath());
+        if (!removed) {
+            throw std::runtime_error(("Cannot empty " + path + ": " + entry.fileName() + " stays").toStdString());
+        }
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 // A folder that only the current user may enter (0700 where the platform has such modes).
 // Shared temporary folders are writable by everyone, so a folder of the same name made by
@@ -10,5 +11,17 @@ namespace PrivateFolder {
 // Creates the folder with its parents when missing and restricts it to the user.
 // Throws std::runtime_error when that is not possible or the folder is not the user's own.
 void ensure(const QString& path);
+
+// True when a real folder (not a link) that belongs to the user stands at `path`.
+bool isOwn(const QString& path);
+
+// The first of `candidates` that is, or can be made, a private folder of the user's (see ensure).
+// One that someone else holds, or a link, is passed over, so another local user cannot block
+// the feature by taking a name first. Throws std::runtime_error when none can be used.
+QString firstUsable(const QStringList& candidates);
+
+// Removes everything inside the folder; the folder itself stays (so its name is never free for
+// someone else to take). Links inside are removed, never followed. Throws std::runtime_error.
+void empty(const QString& path);
 
 }  // namespace PrivateFolder

@@ -4,6 +4,7 @@
 #include "services/database/sql_rows.h"
 #include "services/logger/app_logger.h"
 #include "shared/utils/app_folders.h"
+#include "shared/utils/private_files.h"
 
 #include <QDir>
 
@@ -70,12 +71,15 @@ SQLite::Database& DatabaseService::openDatabase() {
     if (_connection) {
         return *_connection;
     }
-    const QString folder = AppFolders::appDataFolder();
-    if (!QDir().mkpath(folder)) {
-        throw std::runtime_error("Could not create the folder " + QDir::toNativeSeparators(folder).toStdString());
-    }
+    const QString folder = PrivateFiles::ensureFolder(AppFolders::appDataFolder());
     const QString path = QDir(folder).filePath(QString::fromLatin1(fileName));
     AppLogger::info(QStringLiteral("Initializing database at: ") + QDir::toNativeSeparators(path));
+    // SQLite makes new files 0644 and gives its journals the database file's mode: a database
+    // file that exists 0600 before the open keeps them all private.
+    PrivateFiles::createFile(path);
+    for (const char* suffix : {"", "-wal", "-shm", "-journal"}) {
+        PrivateFiles::restrictToOwner(path + QLatin1String(suffix));
+    }
     // Only the worker thread ever touches the connection, so SQLite's own locking is not needed.
     auto db = std::make_unique<SQLite::Database>(path.toStdString(),
                                                  SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE | SQLite::OPEN_NOMUTEX);

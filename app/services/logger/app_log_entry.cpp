@@ -1,5 +1,7 @@
 #include "services/logger/app_log_entry.h"
 
+#include "shared/utils/bounded_json.h"
+
 #include <QRegularExpression>
 
 #include <nlohmann/json.hpp>
@@ -78,7 +80,7 @@ std::optional<QString> optionalText(const ordered_json& object, const char* key)
 }
 
 std::optional<AppLogEntry> fromJsonLine(const QString& text) {
-    const ordered_json object = ordered_json::parse(text.toStdString(), nullptr, false);
+    const ordered_json object = BoundedJson::parseOrDiscarded<ordered_json>(text.toStdString());
     if (object.is_discarded() || !object.is_object()) {
         return std::nullopt;
     }

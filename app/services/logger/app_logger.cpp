@@ -3,6 +3,7 @@
 #include "services/logger/log_file_writer.h"
 #include "services/logger/log_sanitizer.h"
 #include "shared/utils/app_folders.h"
+#include "shared/utils/private_files.h"
 
 #include <QDebug>
 #include <QDir>
@@ -36,10 +37,10 @@ QString sanitized(const QString& text) {
 
 QCoro::Task<> AppLogger::initialize() {
     try {
-        const QString folder = QDir(AppFolders::appDataFolder()).filePath(QStringLiteral("logs"));
-        if (!QDir().mkpath(folder)) {
-            throw std::runtime_error(("cannot create " + folder).toStdString());
-        }
+        // The log can name accounts, folders and links: the data folder and the log folder are
+        // the user's alone, even when an older version made them open to others.
+        const QDir data(PrivateFiles::ensureFolder(AppFolders::appDataFolder()));
+        const QString folder = PrivateFiles::ensureFolder(data.filePath(QStringLiteral("logs")));
         writer().open(QDir(folder).filePath(QStringLiteral("app_log.txt")));
         append(sessionRecord(QStringLiteral("Application started")));
     } catch (const std::exception& e) {
@@ -69,7 +70,7 @@ void AppLogger::error(const QString& message, const QString& error, const QStrin
 }
 
 QString AppLogger::describe(const std::exception& exception) {
-    return QString::fromUtf8(exception.what());
+    return LogSanitizer::text(QString::fromUtf8(exception.what()));
 }
 
 QString AppLogger::describe(const std::exception_ptr& exception) {

@@ -29,7 +29,9 @@ public:
     static void info(const QString& message, const QString& error = {});
     static void warning(const QString& message, const QString& error = {}, const QString& stackTrace = {});
     static void error(const QString& message, const QString& error = {}, const QString& stackTrace = {});
-    // The text form of an exception, for the error argument of the writers above.
+    // The text form of an exception, for the error argument of the writers above and for error
+    // texts shown to the user, credentials masked (LogSanitizer::text): a failure of yt-dlp or
+    // of a proxy can quote them.
     static QString describe(const std::exception& exception);
     static QString describe(const std::exception_ptr& exception);
 

@@ -1,5 +1,7 @@
 #include "services/logger/log_file_writer.h"
 
+#include "shared/utils/private_files.h"
+
 #include <QDebug>
 #include <QFileInfo>
 
@@ -28,11 +30,15 @@ void LogFileWriter::open(const QString& path) {
     _open = false;
     _path = path;
     _file.setFileName(path);
+    // Files an older version made readable by others.
+    PrivateFiles::restrictToOwner(path);
+    PrivateFiles::restrictToOwner(previousPath());
     const QFileInfo info(path);
     if (info.exists() && info.size() >= _maxBytes) {
         rotate();
     }
-    if (!_file.isOpen() && !_file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered)) {
+    if (!_file.isOpen() &&
+        !PrivateFiles::open(_file, QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered)) {
         throw std::runtime_error(_file.errorString().toStdString());
     }
     _writtenBytes = _file.size();
@@ -123,8 +129,12 @@ void LogFileWriter::writeLine(const QByteArray& line) {
     _writtenBytes += bytes;
 }
 
+QString LogFileWriter::previousPath() const {
+    return _path + QStringLiteral(".1");
+}
+
 void LogFileWriter::rotate() {
-    const QString previous = _path + QStringLiteral(".1");
+    const QString previous = previousPath();
     _file.close();
     if (QFile::exists(previous) && !QFile::remove(previous)) {
         qDebug().noquote() << "Failed to write to log file: cannot remove" << previous;
@@ -132,7 +142,7 @@ void LogFileWriter::rotate() {
     if (QFile::exists(_path) && !QFile::rename(_path, previous)) {
         qDebug().noquote() << "Failed to write to log file: cannot rotate" << _path;
     }
-    if (!_file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered)) {
+    if (!PrivateFiles::open(_file, QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered)) {
         qDebug().noquote() << "Failed to write to log file:" << _file.errorString();
     }
     _writtenBytes = _file.size();

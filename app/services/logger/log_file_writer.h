@@ -13,7 +13,7 @@
 // Appends log lines to one file on a thread of its own, so that a slow disk never holds up the
 // caller. Lines are written in the order they were handed over; rotation keeps the file under a
 // size by moving it to the same name with ".1" appended. Whatever was handed over is written
-// before the writer is destroyed.
+// before the writer is destroyed. Both files are the user's alone (0600 on Linux).
 class LogFileWriter {
 public:
     explicit LogFileWriter(qint64 maxBytes);
@@ -42,6 +42,8 @@ private:
     void enqueue(std::function<void()> work, qint64 bytes);
     void run();
     void writeLine(const QByteArray& line);
+    // The rotated file: the path with ".1" appended.
+    QString previousPath() const;
     void rotate();
 
     const qint64 _maxBytes;

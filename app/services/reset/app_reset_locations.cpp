@@ -1,5 +1,7 @@
 #include "services/reset/app_reset_locations.h"
 
+#include "services/cookies/cookie_storage_service.h"
+#include "services/cookies/private_folder.h"
 #include "services/database/database_service.h"
 #include "shared/utils/app_folders.h"
 
@@ -25,8 +27,15 @@ AppResetLocations AppResetLocations::resolveDefault() {
         // data folder where APPDATA is not set).
         locations.directories << AppFolders::appDataFolder();
     }
+    // Folders under shared names: one that another user holds is theirs to keep (and could never
+    // be removed, failing the whole reset).
     const QDir temp(QDir::tempPath());
-    locations.directories << temp.filePath(QStringLiteral("Tavrane")) << temp.filePath(QStringLiteral("tavrane_youtube_auth"));
+    for (const QString& folder :
+         QStringList{temp.filePath(QStringLiteral("Tavrane"))} + CookieStorageService::materializedDirCandidates()) {
+        if (PrivateFolder::isOwn(folder)) {
+            locations.directories << folder;
+        }
+    }
 
     if (temp.exists()) {
         QDirIterator entries(temp.path(), QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks);

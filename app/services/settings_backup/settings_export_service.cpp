@@ -11,6 +11,7 @@
 #include "services/storage/storage_service.h"
 #include "shared/utils/app_errors.h"
 #include "shared/utils/app_folders.h"
+#include "shared/utils/bounded_json.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -38,7 +39,7 @@ ordered_json readJsonFile(const QString& path) {
     if (decoder.hasError()) {
         throw FormatError(QStringLiteral("The backup file is not valid UTF-8 text"));
     }
-    return ordered_json::parse(text.toStdString());
+    return BoundedJson::parse<ordered_json>(text.toStdString());
 }
 
 // The preference values a failed import puts back: each backup key's stored value, or none.
@@ -148,6 +149,7 @@ QCoro::Task<std::optional<SettingsImportResult>> SettingsExportService::readBack
     SettingsStorageService& settingsFile = SettingsStorageService::instance();
     const ordered_json previousSettings = co_await settingsFile.getAllSettings();
     const PreferenceSnapshot previousPreferences;
+    const QList<CustomPreset> previousPresets = presets.getCustomPresets();
     // A backup without yt-dlp options keeps the ones stored here.
     constexpr const char* ytDlpKey = SettingsStorageService::ytDlpSettingsKey;
     if (hasSettings && !settings.contains(ytDlpKey) && previousSettings.contains(ytDlpKey)) {
@@ -179,6 +181,9 @@ QCoro::Task<std::optional<SettingsImportResult>> SettingsExportService::readBack
         if (hasSettings) {
             co_await settingsFile.saveAllSettings(previousSettings);
         }
+        // The presets are merged last, so a failure there comes from their save, which left
+        // the file as it was: only the list in memory holds the merged presets.
+        presets.restoreCustomPresets(previousPresets);
         std::rethrow_exception(failure);
     }
 

@@ -15,7 +15,8 @@ class FileDialogs;
 // cookies, credentials, paths of this computer or the download history.
 //
 // An import checks the whole file before it writes anything and then either applies all of it
-// or, when a write fails midway, puts the settings file and the preferences back as they were.
+// or, when a write fails midway, puts the settings file, the preferences and the presets (on
+// disk and in memory) back as they were.
 // A file without yt-dlp options (a preset backup, or a backup without them) leaves the stored
 // options alone.
 class SettingsExportService {

@@ -1,10 +1,13 @@
 #include "services/storage/preference_file.h"
 
+#include "services/storage/stored_file.h"
 #include "shared/utils/app_folders.h"
+#include "shared/utils/bounded_json.h"
+#include "shared/utils/private_files.h"
 
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
+#include <QFileInfo>
 
 using nlohmann::ordered_json;
 
@@ -23,6 +26,10 @@ ordered_json readFile(const QString& path) {
         throw PreferenceFile::Error(("Cannot read the preference store " + path + ": " + file.errorString()).toStdString());
     }
     const QByteArray bytes = file.readAll();
+    if (!BoundedJson::withinNesting(bytes)) {
+        throw PreferenceFile::Error(
+            ("The preference store " + path + ": " + BoundedJson::tooDeepMessage()).toStdString());
+    }
     ordered_json document = ordered_json::parse(bytes.constData(), bytes.constData() + bytes.size(), nullptr, false);
     if (!document.is_object()) {
         throw PreferenceFile::Error(("The preference store " + path + " is not a JSON object").toStdString());
@@ -104,15 +111,11 @@ void PreferenceFile::clear() {
 }
 
 void PreferenceFile::commit(ordered_json next) {
-    const QFileInfo info(_path);
-    if (!QDir().mkpath(info.absolutePath())) {
-        throw Error(("Cannot create the folder " + info.absolutePath()).toStdString());
-    }
-    QSaveFile file(_path);
-    const std::string text = next.dump(2);
-    if (!file.open(QIODevice::WriteOnly) || file.write(text.data(), qint64(text.size())) != qint64(text.size()) ||
-        !file.commit()) {
-        throw Error(("Cannot write the preference store " + _path + ": " + file.errorString()).toStdString());
+    try {
+        PrivateFiles::ensureFolder(QFileInfo(_path).absolutePath());
+        StoredFile::write(_path, QByteArray::fromStdString(next.dump(2)));
+    } catch (const std::exception& e) {
+        throw Error(std::string("Cannot write the preference store: ") + e.what());
     }
     _values = std::move(next);
 }

@@ -3,6 +3,8 @@
 #include "services/logger/app_logger.h"
 #include "services/storage/stored_file.h"
 #include "shared/utils/app_folders.h"
+#include "shared/utils/bounded_json.h"
+#include "shared/utils/private_files.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -34,7 +36,7 @@ QList<CustomPreset> parsePresets(const Json& array, const char* what) {
 }
 
 QList<CustomPreset> parsePresetsFile(const QByteArray& bytes) {
-    return parsePresets(Json::parse(bytes.constData(), bytes.constData() + bytes.size()), "custom_presets.json");
+    return parsePresets(BoundedJson::parse<Json>(bytes), "custom_presets.json");
 }
 
 QString baseFolder() {
@@ -75,11 +77,10 @@ QCoro::Task<> PresetsStorageService::initialize() {
         co_return;
     }
     try {
-        const QString folder = QDir(baseFolder()).filePath(QStringLiteral("KovraDownloader"));
-        if (!QDir().mkpath(folder)) {
-            throw std::runtime_error(("Cannot create the folder " + folder).toStdString());
-        }
+        const QString folder =
+            PrivateFiles::ensureFolder(QDir(baseFolder()).filePath(QStringLiteral("KovraDownloader")));
         _presetsFile = QDir(folder).filePath(QStringLiteral("custom_presets.json"));
+        StoredFile::prepare(*_presetsFile);
         AppLogger::info(QStringLiteral("Presets file: ") + *_presetsFile);
     } catch (const std::exception& e) {
         AppLogger::error(QStringLiteral("Failed to initialize presets storage"), AppLogger::describe(e));
@@ -205,6 +206,10 @@ QCoro::Task<int> PresetsStorageService::mergePresets(QList<CustomPreset> presets
     co_return count;
 }
 
+void PresetsStorageService::restoreCustomPresets(QList<CustomPreset> presets) {
+    _customPresets = std::move(presets);
+}
+
 std::optional<QString> PresetsStorageService::createBackupJson(const QStringList& ids) const {
     Json presets = Json::array();
     for (const CustomPreset& preset : _customPresets) {
@@ -235,7 +240,7 @@ QCoro::Task<int> PresetsStorageService::restorePresets(QString path, bool overwr
             throw std::runtime_error("Backup file not found");
         }
         const QByteArray bytes = StoredFile::read(path);
-        const Json backup = Json::parse(bytes.constData(), bytes.constData() + bytes.size());
+        const Json backup = BoundedJson::parse<Json>(bytes);
         if (!backup.is_object()) {
             throw JsonTypeError(QStringLiteral("backup"), QStringLiteral("a JSON object"));
         }

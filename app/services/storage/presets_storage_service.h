@@ -63,6 +63,9 @@ public:
     // Settings import: each preset that is not built in replaces the user preset with its id
     // (in place) or is appended. Saves when anything changed. Gives the number placed.
     QCoro::Task<int> mergePresets(QList<CustomPreset> presets);
+    // Puts back a list taken by getCustomPresets without writing anything: a failed import whose
+    // save left the file as it was returns the list in memory to that state too.
+    void restoreCustomPresets(QList<CustomPreset> presets);
 
     // The preset backup document ({"version": "1.0", "timestamp", "presets"}) holding the user
     // presets with the given ids, in list order; none (and a warning) when no id matches.

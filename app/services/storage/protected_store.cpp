@@ -1,12 +1,14 @@
 #include "services/storage/protected_store.h"
 
 #include "services/logger/app_logger.h"
+#include "services/storage/stored_file.h"
 #include "shared/utils/app_folders.h"
+#include "shared/utils/bounded_json.h"
+#include "shared/utils/private_files.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <nlohmann/json.hpp>
 
@@ -18,7 +20,7 @@ std::shared_ptr<ProtectedStore>& current() {
 }
 
 QMap<QString, QString> decode(const QByteArray& plain) {
-    const auto document = nlohmann::json::parse(plain.constData(), plain.constData() + plain.size(), nullptr, false);
+    const auto document = BoundedJson::parseOrDiscarded<nlohmann::json>(plain);
     if (!document.is_object()) {
         throw DataProtector::DataLost("The protected store does not hold a JSON object");
     }
@@ -66,6 +68,7 @@ QMap<QString, QString>& ProtectedStore::entries() {
     if (_entries) {
         return *_entries;
     }
+    StoredFile::prepare(_filePath);
     QFile file(_filePath);
     if (!file.exists()) {
         return _entries.emplace();
@@ -78,26 +81,19 @@ QMap<QString, QString>& ProtectedStore::entries() {
     try {
         return _entries.emplace(decode(_protector->unprotect(sealed)));
     } catch (const DataProtector::DataLost& e) {
-        AppLogger::warning(QStringLiteral("The protected store could not be unprotected and was deleted"),
+        // Kept rather than deleted: a key that comes back (a restored keyring or key file) opens
+        // it again. Failing to move it throws, so nothing is ever written over it.
+        const QString kept = StoredFile::setAside(_filePath);
+        AppLogger::warning(QStringLiteral("The protected store could not be unprotected and was kept as: ") + kept,
                            AppLogger::describe(e));
-        if (!QFile::remove(_filePath)) {
-            throw std::runtime_error(("Cannot delete the unreadable protected store " + _filePath).toStdString());
-        }
         return _entries.emplace();
     }
 }
 
 void ProtectedStore::save(const QMap<QString, QString>& next) {
     const QByteArray sealed = _protector->protect(encode(next));
-    const QString folder = QFileInfo(_filePath).absolutePath();
-    if (!QDir().mkpath(folder)) {
-        throw std::runtime_error(("Cannot create " + folder).toStdString());
-    }
-    QSaveFile file(_filePath);
-    if (!file.open(QIODevice::WriteOnly) || !file.setPermissions(QFile::ReadOwner | QFile::WriteOwner) ||
-        file.write(sealed) != sealed.size() || !file.commit()) {
-        throw std::runtime_error(("Cannot write the protected store: " + file.errorString()).toStdString());
-    }
+    PrivateFiles::ensureFolder(QFileInfo(_filePath).absolutePath());
+    StoredFile::write(_filePath, sealed);
     _entries = next;
 }
 
@@ -123,9 +119,12 @@ QCoro::Task<> ProtectedStore::remove(const QString& key) {
 }
 
 QCoro::Task<> ProtectedStore::removeAll() {
-    // Works even when the present content cannot be read: nothing of it is kept.
-    if (QFile::exists(_filePath) && !QFile::remove(_filePath)) {
-        throw std::runtime_error(("Cannot delete the protected store " + _filePath).toStdString());
+    // Works even when the present content cannot be read: nothing of it is kept, nor of the
+    // copies set aside earlier, which hold the accounts of their day.
+    for (const QString& path : QStringList{_filePath} + StoredFile::setAsideCopies(_filePath)) {
+        if (QFile::exists(path) && !QFile::remove(path)) {
+            throw std::runtime_error(("Cannot delete the protected store " + path).toStdString());
+        }
     }
     _entries.emplace();
     co_return;

@@ -11,9 +11,11 @@
 #include <qcoro/qcorotask.h>
 
 // The protected key-value store of texts: one file in the application support folder holding a
-// JSON object, sealed as a whole by the platform's DataProtector. A file that can never be
-// unprotected again is deleted (its content is lost either way); one whose key is merely out of
-// reach for now is kept and the operation fails, so a keyring that starts late loses nothing.
+// JSON object, sealed as a whole by the platform's DataProtector, readable by the user alone. A
+// file that cannot be unprotected with the key there is now is set aside like a damaged settings
+// file ("protected_store.dat.damaged-" plus epoch milliseconds) and the store starts empty; one
+// whose key is merely out of reach for now is left in place and the operation fails, so a
+// keyring that starts late loses nothing.
 class ProtectedStore {
 public:
     // The store of the running application; tests replace it, and none puts the default back.
@@ -27,6 +29,7 @@ public:
     QCoro::Task<std::optional<QString>> read(const QString& key);
     QCoro::Task<> write(const QString& key, const QString& value);
     QCoro::Task<> remove(const QString& key);
+    // Deletes the file and the copies of it that were set aside.
     QCoro::Task<> removeAll();
 
     const QString& filePath() const { return _filePath; }

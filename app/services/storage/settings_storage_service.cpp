@@ -3,6 +3,8 @@
 #include "services/logger/app_logger.h"
 #include "services/storage/stored_file.h"
 #include "shared/utils/app_folders.h"
+#include "shared/utils/bounded_json.h"
+#include "shared/utils/private_files.h"
 
 #include <QDebug>
 #include <QDir>
@@ -31,11 +33,9 @@ void SettingsStorageService::setInstance(SettingsStorageService* service) {
 QCoro::Task<> SettingsStorageService::initialize() {
     _file.reset();
     try {
-        const QString folder = AppFolders::appDataFolder();
-        if (!QDir().mkpath(folder)) {
-            throw std::runtime_error(("Cannot create the folder " + folder).toStdString());
-        }
+        const QString folder = PrivateFiles::ensureFolder(AppFolders::appDataFolder());
         _file = QDir(folder).filePath(QStringLiteral("settings.json"));
+        StoredFile::prepare(*_file);
         if (QFile::exists(*_file)) {
             AppLogger::debug(QStringLiteral("Settings file exists at: ") + *_file);
         } else {
@@ -53,7 +53,7 @@ SettingsStorageService::Json SettingsStorageService::parse(const QByteArray& byt
     if (bytes.isEmpty() || bytes == QByteArrayLiteral("{}")) {
         return Json::object();
     }
-    Json json = Json::parse(bytes.constData(), bytes.constData() + bytes.size());
+    Json json = BoundedJson::parse<Json>(bytes);
     if (!json.is_object()) {
         throw std::runtime_error("the settings file does not hold a JSON object");
     }

@@ -2,6 +2,10 @@
 
 #include "services/logger/app_logger.h"
 #include "services/storage/preference_keys.h"
+#include "services/storage/stored_file.h"
+#include "shared/utils/private_files.h"
+
+#include <QFileInfo>
 
 using nlohmann::ordered_json;
 
@@ -54,7 +58,10 @@ void StorageService::setStore(std::shared_ptr<PreferenceFile> store) {
 }
 
 QCoro::Task<> StorageService::initialize() {
-    setStore(PreferenceFile::open(PreferenceFile::defaultPath()));
+    const QString path = PreferenceFile::defaultPath();
+    PrivateFiles::ensureFolder(QFileInfo(path).absolutePath());
+    StoredFile::prepare(path);
+    setStore(PreferenceFile::open(path));
     const qint64 stored = instance().getInt(preferenceKey(PreferenceKeys::logLevel), 3);
     const auto level = stored >= 0 && stored <= 5 ? logLevelFromIndex(int(stored)) : std::nullopt;
     AppLogger::setCurrentLevel(level.value_or(LogLevel::warning));

@@ -1,7 +1,12 @@
 #include "services/storage/stored_file.h"
 
+#include "shared/utils/private_files.h"
+#include "shared/utils/save_file_leftovers.h"
+
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 
 #include <stdexcept>
@@ -9,6 +14,8 @@
 namespace StoredFile {
 
 namespace {
+const QString damagedInfix = QStringLiteral(".damaged-");
+
 [[noreturn]] void fail(const QString& what, const QString& path, const QString& reason) {
     throw std::runtime_error((what + QStringLiteral(" ") + path + QStringLiteral(": ") + reason).toStdString());
 }
@@ -16,7 +23,8 @@ namespace {
 
 void write(const QString& path, const QByteArray& bytes) {
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
+    // The new content is the user's alone from the moment it exists, whatever the old file was.
+    if (!file.open(QIODevice::WriteOnly) || !file.setPermissions(PrivateFiles::ownerReadWrite)) {
         fail(QStringLiteral("Cannot write"), path, file.errorString());
     }
     if (file.write(bytes) != bytes.size()) {
@@ -27,6 +35,14 @@ void write(const QString& path, const QByteArray& bytes) {
     if (!file.commit()) {
         fail(QStringLiteral("Cannot replace"), path, file.errorString());
     }
+}
+
+int prepare(const QString& path) {
+    PrivateFiles::restrictToOwner(path);
+    for (const QString& copy : setAsideCopies(path)) {
+        PrivateFiles::restrictToOwner(copy);
+    }
+    return SaveFileLeftovers::removeBeside(path);
 }
 
 QByteArray read(const QString& path) {
@@ -42,7 +58,7 @@ QByteArray read(const QString& path) {
 }
 
 QString setAside(const QString& path) {
-    const QString base = path + QStringLiteral(".damaged-") + QString::number(QDateTime::currentMSecsSinceEpoch());
+    const QString base = path + damagedInfix + QString::number(QDateTime::currentMSecsSinceEpoch());
     QString target = base;
     for (int attempt = 2; QFile::exists(target); ++attempt) {
         target = base + QLatin1Char('-') + QString::number(attempt);
@@ -52,6 +68,16 @@ QString setAside(const QString& path) {
         fail(QStringLiteral("Cannot move aside"), path, file.errorString());
     }
     return target;
+}
+
+QStringList setAsideCopies(const QString& path) {
+    const QFileInfo info(path);
+    QStringList copies;
+    for (const QString& name : info.dir().entryList({info.fileName() + damagedInfix + QLatin1Char('*')},
+                                                    QDir::Files | QDir::Hidden, QDir::Name)) {
+        copies << info.dir().filePath(name);
+    }
+    return copies;
 }
 
 std::optional<QString> setAsideIfDamaged(const QString& path, const std::function<void(const QByteArray&)>& parse) {

@@ -2,18 +2,24 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <optional>
 
-// Whole-file writes and the handling of damaged files for the application's stored documents.
+// Whole-file writes and the handling of damaged files for the application's stored documents,
+// which only the user may read (see PrivateFiles).
 namespace StoredFile {
 
 // Replaces the file at `path` with `bytes`: they go to a temporary file beside it, which is
 // flushed and then renamed over the old one, so a crash mid-write leaves either the old or the
 // new content, never a mixture. Throws std::runtime_error when the file cannot be written; the
-// old content then stays.
+// old content then stays. The new file is the user's alone (0600 on Linux).
 void write(const QString& path, const QByteArray& bytes);
+
+// The start-up care of a stored file: it and its set-aside copies are narrowed to the user, and
+// the temporary copies a killed write left beside it are removed. Gives the number removed.
+int prepare(const QString& path);
 
 // Reads the whole file. Throws std::runtime_error when it cannot be opened or read.
 QByteArray read(const QString& path);
@@ -23,6 +29,9 @@ QByteArray read(const QString& path);
 // taken), so that the next write cannot destroy what the user had. Returns the new path.
 // Throws std::runtime_error when the file cannot be moved.
 QString setAside(const QString& path);
+
+// The copies of the file at `path` that were set aside, by name.
+QStringList setAsideCopies(const QString& path);
 
 // Guards a write over a stored document: when a file exists at `path` and cannot be read, or
 // `parse` throws on its bytes, it is set aside (see above) and the new path is returned. Gives

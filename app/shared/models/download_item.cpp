@@ -1,6 +1,7 @@
 #include "shared/models/download_item.h"
 
 #include "shared/models/json_type_error.h"
+#include "shared/utils/bounded_json.h"
 
 namespace {
 
@@ -25,7 +26,7 @@ QStringList readList(RowValues::Reader& row, const char* key) {
     if (text.empty() || text == "[]") {
         return {};
     }
-    const RowMap decoded = RowMap::parse(text, nullptr, false);
+    const RowMap decoded = BoundedJson::parseOrDiscarded<RowMap>(text);
     if (!decoded.is_array()) {
         return {};
     }

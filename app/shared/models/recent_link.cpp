@@ -2,12 +2,18 @@
 
 #include "shared/models/json_type_error.h"
 #include "shared/models/model_errors.h"
+#include "shared/utils/bounded_json.h"
 
 namespace {
 
 nlohmann::ordered_json decode(const QString& text, const char* what) {
+    const std::string bytes = text.toStdString();
+    if (!BoundedJson::withinNesting(bytes)) {
+        throw ModelErrors::FormatError(std::string("Stored ") + what + " are not valid JSON: " +
+                                       BoundedJson::tooDeepMessage().toStdString());
+    }
     try {
-        return nlohmann::ordered_json::parse(text.toStdString());
+        return nlohmann::ordered_json::parse(bytes);
     } catch (const nlohmann::json::parse_error& error) {
         throw ModelErrors::FormatError(std::string("Stored ") + what + " are not valid JSON: " + error.what());
     }

@@ -1,6 +1,11 @@
 #include "cookie_fixture.h"
+#include "support/test_files.h"
 
 #include <QUuid>
+
+#include <functional>
+
+#include <unistd.h>
 
 using nlohmann::ordered_json;
 using test_support::await;
@@ -177,20 +182,76 @@ TEST_F(CookieStorageServiceTest, EachRunGetsItsOwnPrivateCookieFile) {
     EXPECT_TRUE(QFileInfo(tempFolder()).isDir());
 }
 
-TEST_F(CookieStorageServiceTest, RefusesATemporaryFolderThatIsALink) {
-    QDir().mkpath(_appData.path("elsewhere"));
-    ASSERT_TRUE(QFile::link(_appData.path("elsewhere"), tempFolder()));
-    await(_protected->write("youtube_cookie_a", "A text"));
-    writeIndex(R"({"cookies":[{"id":"a","name":"A"}],"selectedCookieId":"a"})");
+TEST_F(CookieStorageServiceTest, ASharedFolderNameTakenByALinkOrAnotherUserIsPassedOver) {
+    const QString planted = QDir(tempFolder()).filePath("planted.cookies.txt");
+    const struct {
+        const char* what;
+        std::function<void()> takeTheName;
+        const char* runtimeFolder;  // XDG_RUNTIME_DIR, or none
+        QString expectedFolder;
+    } cases[] = {
+        {"a link to elsewhere",
+         [&] {
+             QDir().mkpath(_appData.path("elsewhere"));
+             ASSERT_TRUE(QFile::link(_appData.path("elsewhere"), tempFolder()));
+         },
+         "run", _appData.path("run/tavrane_youtube_auth")},
+        {"another user's folder, open to all, with a file in it",
+         [&] {
+             QDir().mkpath(tempFolder());
+             QFile::setPermissions(tempFolder(), QFile::Permissions(0x7777));
+             test_support::writeFile(planted, "someone else's");
+             ASSERT_EQ(::chown(QFile::encodeName(tempFolder()).constData(), 12345, 12345), 0);
+         },
+         nullptr, QDir(AppFolders::applicationSupportFolder()).filePath("tavrane_youtube_auth")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.takeTheName();
+        if (c.runtimeFolder) {
+            QDir().mkpath(_appData.path(c.runtimeFolder));
+            qputenv("XDG_RUNTIME_DIR", QFile::encodeName(_appData.path(c.runtimeFolder)));
+        } else {
+            qunsetenv("XDG_RUNTIME_DIR");
+        }
+        await(_protected->write("youtube_cookie_a", "A text"));
+        writeIndex(R"({"cookies":[{"id":"a","name":"A"}],"selectedCookieId":"a"})");
+        restart();
+        EXPECT_FALSE(logMessages().contains("Failed to initialize cookie storage"));
+        EXPECT_EQ(_service->materializedDir(), c.expectedFolder);
+        EXPECT_EQ(_service->getCookies().size(), 1);
+
+        const auto path = await(_service->materializeSelectedCookieForUrl("https://youtu.be/x"));
+        ASSERT_TRUE(path);
+        EXPECT_EQ(QFileInfo(*path).absolutePath(), c.expectedFolder);
+        EXPECT_EQ(QFile::permissions(c.expectedFolder) & 0x0077, 0);
+        EXPECT_TRUE(QDir(_appData.path("elsewhere")).isEmpty());
+        // What stands under the shared name is left as it was.
+        EXPECT_EQ(QFileInfo(tempFolder()).isSymLink(), QFileInfo(_appData.path("elsewhere")).exists());
+        if (!QFileInfo(tempFolder()).isSymLink()) {
+            EXPECT_EQ(test_support::readFile(planted), "someone else's");
+        }
+        QFile::remove(tempFolder());
+        QDir(tempFolder()).removeRecursively();
+        QDir(_appData.path("elsewhere")).removeRecursively();
+    }
+    qunsetenv("XDG_RUNTIME_DIR");
+}
+
+TEST_F(CookieStorageServiceTest, TheIndexAndItsFolderAreTheUsersAlone) {
+    // As an older version left them: open to everyone, with a copy a killed save left behind.
+    writeIndex(R"({"cookies":[],"selectedCookieId":null})");
+    QFile::setPermissions(indexPath(), QFile::Permissions(0x6644));
+    QFile::setPermissions(QFileInfo(indexPath()).absolutePath(), QFile::Permissions(0x7755));
+    test_support::writeFile(indexPath() + ".XyZabc", "a full copy of the index");
     await(_service->initialize());
-    EXPECT_TRUE(logMessages().contains("Failed to initialize cookie storage"));
-    EXPECT_TRUE(QFileInfo(tempFolder()).isSymLink());
-    EXPECT_TRUE(QDir(_appData.path("elsewhere")).isEmpty());
-    // The index was never loaded; a change reads it first and so keeps the stored account.
-    await(_service->addCookie(account("b")));
-    EXPECT_EQ(readIndex()["cookies"].size(), 2u);
-    EXPECT_THROW(await(_service->materializeSelectedCookieForUrl("https://youtu.be/x")), std::runtime_error);
-    EXPECT_TRUE(QDir(_appData.path("elsewhere")).isEmpty());
+    EXPECT_EQ(QFile::permissions(indexPath()) & 0x0077, 0);
+    EXPECT_EQ(QFile::permissions(QFileInfo(indexPath()).absolutePath()) & 0x0077, 0);
+    EXPECT_FALSE(QFile::exists(indexPath() + ".XyZabc"));
+
+    QFile::remove(indexPath());
+    await(_service->addCookie(account("a")));
+    EXPECT_EQ(QFile::permissions(indexPath()) & 0x0077, 0);
 }
 
 TEST_F(CookieStorageServiceTest, ClearAllLeavesNothingBehind) {
@@ -205,6 +266,16 @@ TEST_F(CookieStorageServiceTest, ClearAllLeavesNothingBehind) {
     EXPECT_TRUE(QFileInfo(tempFolder()).isDir());
     EXPECT_TRUE(QDir(tempFolder()).isEmpty());
     EXPECT_TRUE(logMessages().contains("Cleared all securely stored YouTube accounts"));
+}
+
+TEST_F(CookieStorageServiceTest, ADeeplyNestedIndexIsUnreadableNotFatal) {
+    const QByteArray deep = R"({"cookies":[)" + QByteArray(100000, '[') + QByteArray(100000, ']') + "]}";
+    writeIndex(deep);
+    restart();
+    EXPECT_TRUE(_service->getCookies().isEmpty());
+    EXPECT_TRUE(logMessages().contains("Failed to load cookies"));
+    EXPECT_THROW(await(_service->addCookie(account("b"))), StateError);
+    EXPECT_EQ(test_support::readFile(indexPath()), deep);
 }
 
 TEST_F(CookieStorageServiceTest, OperationsBeforeInitializeFail) {

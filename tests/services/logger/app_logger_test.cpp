@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 
 #include <gtest/gtest.h>
@@ -55,6 +56,31 @@ TEST_F(AppLoggerTest, SanitisesMessageErrorAndStackTrace) {
     EXPECT_EQ(written[1].message(), QStringLiteral("proxy http://***@h:1 down"));
     EXPECT_EQ(written[1].error(), QStringLiteral("Cookie: <redacted>"));
     EXPECT_EQ(written[1].stackTrace(), QStringLiteral("--cookies <redacted>"));
+}
+
+TEST_F(AppLoggerTest, TheTextFormOfAnErrorShownToTheUserIsMaskedToo) {
+    const std::runtime_error failure("yt-dlp --proxy me:pw@10.0.0.1:3128 --password hunter2 failed");
+    const QString masked = QStringLiteral("yt-dlp --proxy ***@10.0.0.1:3128 --password <redacted> failed");
+    EXPECT_EQ(AppLogger::describe(failure), masked);
+    EXPECT_EQ(AppLogger::describe(std::make_exception_ptr(failure)), masked);
+}
+
+TEST_F(AppLoggerTest, TheLogIsTheUsersAlone) {
+    AppLogger::close();
+    // As an older version left them: readable by everyone.
+    QFile::setPermissions(logPath(), QFile::Permissions(0x6644));
+    QFile::setPermissions(QFileInfo(logPath()).absolutePath(), QFile::Permissions(0x7755));
+    QFile::setPermissions(_data.appData() + QStringLiteral("/KovraDownloader"), QFile::Permissions(0x7755));
+    await(AppLogger::initialize());
+    for (const QString& path : {logPath(), QFileInfo(logPath()).absolutePath(),
+                                _data.appData() + QStringLiteral("/KovraDownloader")}) {
+        EXPECT_EQ(QFile::permissions(path) & 0x0077, 0) << path.toStdString();
+    }
+    // A new file is created for the user alone.
+    AppLogger::close();
+    QFile::remove(logPath());
+    await(AppLogger::initialize());
+    EXPECT_EQ(QFile::permissions(logPath()) & 0x0077, 0);
 }
 
 TEST_F(AppLoggerTest, ToolOutputLevelComesFromTheLine) {

@@ -26,7 +26,21 @@ INSTANTIATE_TEST_SUITE_P(
         // A token carried as the user name alone is a secret too.
         TextCase{"clone https://ghp_token123@example.com/repo", "clone https://***@example.com/repo"},
         TextCase{"plain https://example.com/path@v2 stays", "plain https://example.com/path@v2 stays"},
-        TextCase{"ftp://user:pw@host is not a masked scheme", "ftp://user:pw@host is not a masked scheme"},
+        TextCase{"socks://u:p@h:1080 ftp://user:pw@host", "socks://***@h:1080 ftp://***@host"},
+        TextCase{"http://user:p@ss@proxy:8080/x", "http://***@proxy:8080/x"},  // up to the last "@"
+        // Without a scheme, as a proxy address may be typed.
+        TextCase{"--proxy alice:s3cret@10.0.0.1:3128 failed", "--proxy ***@10.0.0.1:3128 failed"},
+        TextCase{"proxy=alice:s3cret@host", "proxy=***@host"},
+        TextCase{"'alice:p@ss@host'", "'***@host'"},
+        TextCase{"Error: bob@example.com wrote at 12:30", "Error: bob@example.com wrote at 12:30"},
+        TextCase{"yt-dlp --password hunter2 --video-password=v1 URL", "yt-dlp --password <redacted> "
+                                                                       "--video-password=<redacted> URL"},
+        TextCase{"--ap-password \"two words\" --ap-username me", "--ap-password <redacted> --ap-username <redacted>"},
+        TextCase{"--username alice", "--username <redacted>"},
+        TextCase{"--add-header \"Authorization:Bearer abc\"", "--add-header \"Authorization: <redacted>"},
+        TextCase{"X-Auth-Token: t0k3n\nX-Goog-Api-Key: k\nX-Goog-Visitor-Id: v",
+                 "X-Auth-Token: <redacted>\nX-Goog-Api-Key: <redacted>\nX-Goog-Visitor-Id: v"},
+        TextCase{"x-youtube-identity-token:abc", "x-youtube-identity-token: <redacted>"},
         TextCase{"Authorization: Bearer abc.def\nnext line", "Authorization: <redacted>\nnext line"},
         TextCase{"Set-Cookie: SID=1; Path=/\r\nServer: x", "Set-Cookie: <redacted>\r\nServer: x"},
         TextCase{"Proxy-Authorization: Basic Zm9v", "Proxy-Authorization: <redacted>"},
@@ -66,6 +80,16 @@ INSTANTIATE_TEST_SUITE_P(
         ArgsCase{{"--add-header=Cookie: SID=1"}, "--add-header=<redacted>"},
         ArgsCase{{"--add-header=authorization:Bearer x"}, "--add-header=<redacted>"},
         ArgsCase{{"-o", "%(title)s with spaces.%(ext)s"}, "-o %(title)s with spaces.%(ext)s"},
-        ArgsCase{{"--USERNAME", "kept"}, "--USERNAME kept"}));
+        ArgsCase{{"--USERNAME", "kept"}, "--USERNAME kept"},
+        ArgsCase{{"--ap-username", "me", "--ap-password", "pw", "--twofactor", "123456"},
+                 "--ap-username <redacted> --ap-password <redacted> --twofactor <redacted>"},
+        ArgsCase{{"-u", "me", "-p", "pw", "-2", "123456"}, "-u <redacted> -p <redacted> -2 <redacted>"},
+        ArgsCase{{"--password=pw", "--video-password=v", "--cookies=/tmp/c.txt"},
+                 "--password=<redacted> --video-password=<redacted> --cookies=<redacted>"},
+        ArgsCase{{"--proxy", "alice:s3cret@10.0.0.1:3128"}, "--proxy ***@10.0.0.1:3128"},
+        ArgsCase{{"--proxy=socks://u:p@h:1"}, "--proxy=socks://***@h:1"},
+        ArgsCase{{"--add-header", "Authorization: Bearer x", "--add-header", "Referer: https://a.example"},
+                 "--add-header <redacted> --add-header Referer: https://a.example"},
+        ArgsCase{{"--add-header=X-Auth-Token:abc"}, "--add-header=<redacted>"}));
 
 }  // namespace

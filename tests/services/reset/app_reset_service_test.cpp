@@ -19,6 +19,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 using test_support::await;
 
 namespace {
@@ -200,6 +202,24 @@ TEST_F(AppResetServiceTest, PreferencesThatStayStopTheResetBeforeAnyFileGoes) {
     }
     EXPECT_TRUE(exists(appData("kovra_downloader.db")));
     EXPECT_TRUE(exists(temp("Tavrane")));
+}
+
+TEST_F(AppResetServiceTest, SharedTemporaryNamesHeldByAnotherUserAreLeftToThem) {
+    for (const char* name : {"Tavrane", "tavrane_youtube_auth"}) {
+        touch(temp(QString::fromLatin1(name) + "/theirs.txt"));
+        ASSERT_EQ(::chown(QFile::encodeName(temp(QString::fromLatin1(name))).constData(), 12345, 12345), 0);
+    }
+    await(_accounts->initialize());
+    await(_accounts->addCookie(CookieItem("a", "A", "cookie text", QDateTime::currentDateTime(),
+                                          QDateTime::currentDateTime())));
+    ASSERT_TRUE(_accounts->materializedDir());
+    EXPECT_NE(*_accounts->materializedDir(), temp("tavrane_youtube_auth"));
+
+    await(service().reset(""));  // would fail on folders it may not remove
+
+    EXPECT_TRUE(exists(temp("Tavrane/theirs.txt")));
+    EXPECT_TRUE(exists(temp("tavrane_youtube_auth/theirs.txt")));
+    EXPECT_FALSE(exists(*_accounts->materializedDir()));
 }
 
 TEST_F(AppResetServiceTest, TheSameFolderReachedTwiceIsHandledOnce) {

@@ -12,6 +12,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 
 #include <gtest/gtest.h>
@@ -207,6 +208,48 @@ TEST_F(SettingsExportServiceTest, RefusesBadFilesBeforeWritingAnything) {
     }
     EXPECT_EQ(logMessages().count("Failed to import settings"), int(std::size(cases)));
     EXPECT_EQ(_dialogs.title, "Import Tavrane settings");
+}
+
+TEST_F(SettingsExportServiceTest, DeeplyNestedBackupsAreRefusedBeforeAnythingIsCopiedOrWritten) {
+    storePersonalSettings();
+    const QByteArray settingsBefore = test_support::readFile(*_settings.getSettingsFilePath());
+    // An unknown settings key is kept as it is, so its nesting would reach settings.json: 100,000
+    // levels overflowed the stack in the copies; 2,000 (4 KB) re-indented into 4 MB.
+    for (const int depth : {100000, 2000, 63}) {
+        const QByteArray document = R"({"schemaVersion":2,"settings":{"x":)" + QByteArray(depth, '[') +
+                                    QByteArray(depth, ']') + "}}";
+        try {
+            importDocument(document);
+            ADD_FAILURE() << "accepted a document nested " << depth + 2 << " levels deep";
+        } catch (const FormatError& e) {
+            EXPECT_STREQ(e.what(), "The JSON document is nested deeper than 64 levels");
+        }
+        EXPECT_EQ(test_support::readFile(*_settings.getSettingsFilePath()), settingsBefore) << depth;
+    }
+    // The limit itself is fine.
+    ASSERT_TRUE(importDocument(R"({"schemaVersion":2,"settings":{"x":)" + QByteArray(62, '[') + QByteArray(62, ']') +
+                               "}}"));
+    EXPECT_LT(QFileInfo(*_settings.getSettingsFilePath()).size(), 16 * 1024);
+}
+
+TEST_F(SettingsExportServiceTest, AFailedPresetSavePutsThePresetListBackToo) {
+    storePersonalSettings();
+    const QList<CustomPreset> before = _presets.getCustomPresets();
+    const ordered_json preferencesBefore = StorageService::instance().exportValues();
+    // The data folder becomes a file, so the presets cannot be written; the preferences (in the
+    // support folder) are written first and must be put back as well.
+    const QString dataFolder = QFileInfo(*_presets.presetsFilePath()).absolutePath();
+    QDir(dataFolder).removeRecursively();
+    test_support::writeFile(dataFolder, "a file where the folder was");
+    const QByteArray document =
+        R"({"schemaVersion":2,"preferences":{"theme_mode":"dark"},)"
+        R"("customPresets":[{"id":"mine","name":"Replaced","settings":{},"createdAt":1700000000000},)"
+        R"({"id":"new","name":"New","settings":{},"createdAt":1700000000000}]})";
+    EXPECT_THROW(importDocument(document), std::exception);
+    const QList<CustomPreset> after = _presets.getCustomPresets();
+    ASSERT_EQ(after.size(), before.size());
+    EXPECT_EQ(after.first().toJson(), before.first().toJson());
+    EXPECT_EQ(StorageService::instance().exportValues(), preferencesBefore);
 }
 
 TEST_F(SettingsExportServiceTest, AFileWithoutYtDlpOptionsKeepsTheStoredOnes) {

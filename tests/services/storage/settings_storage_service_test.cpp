@@ -99,9 +99,11 @@ TEST_F(SettingsStorage, NothingStoredGivesNoOptionSet) {
 }
 
 TEST_F(SettingsStorage, ADamagedFileIsReportedAndKeptAside) {
-    const QByteArray damaged[] = {"[1, 2]", "   ", "{\"ytdlp_settings\": {", "\xff\xfe{}"};
+    const QByteArray damaged[] = {"[1, 2]", "   ", "{\"ytdlp_settings\": {", "\xff\xfe{}",
+                                  // too deep for the copies and the re-indented write to come
+                                  "{\"x\": " + QByteArray(100000, '[') + QByteArray(100000, ']') + "}"};
     for (const QByteArray& content : damaged) {
-        SCOPED_TRACE(content.toStdString());
+        SCOPED_TRACE(content.left(40).toStdString());
         test_support::writeFile(settingsFile(), content);
         EXPECT_EQ(await(service.loadSettings()), std::nullopt);
 
@@ -111,8 +113,8 @@ TEST_F(SettingsStorage, ADamagedFileIsReportedAndKeptAside) {
         QFile::remove(QDir(dataFolder()).filePath(kept.first()));
         EXPECT_EQ(await(service.getAllSettings()), Json::object());  // the file is gone now
     }
-    EXPECT_EQ(logged(LogLevel::error).count(QStringLiteral("Failed to load settings")), 4);
-    EXPECT_EQ(logged(LogLevel::warning).filter(QStringLiteral("Damaged settings file kept as: ")).size(), 4);
+    EXPECT_EQ(logged(LogLevel::error).count(QStringLiteral("Failed to load settings")), 5);
+    EXPECT_EQ(logged(LogLevel::warning).filter(QStringLiteral("Damaged settings file kept as: ")).size(), 5);
 }
 
 TEST_F(SettingsStorage, AnUnreadableOptionSetIsKeptAsideToo) {

@@ -4,6 +4,9 @@
 #include <QDir>
 #include <QFile>
 
+#include <tuple>
+#include <vector>
+
 using nlohmann::ordered_json;
 
 namespace {
@@ -27,7 +30,50 @@ void writeStoreFile(const ordered_json& document) {
 class StorageServiceTest : public StorageFixture {};
 
 TEST_F(StorageServiceTest, KeyTableHoldsEveryKeyWithItsKindDefaultAndBackupOrder) {
-    EXPECT_EQ(PreferenceKeys::all().size(), 29u);
+    using K = PreferenceKind;
+    // Every key with the kind and the default its readers pass, in table order; null where the
+    // default is none (app_locale) or follows another key (surface_style).
+    const std::vector<std::tuple<std::string, PreferenceKind, ordered_json>> expected{
+        {"theme_mode", K::text, "system"},
+        {"theme_color", K::integer, 0},
+        {"theme_variant", K::text, "defaultVariant"},
+        {"app_locale", K::text, nullptr},
+        {"language_setup_complete", K::boolean, false},
+        {"log_level", K::integer, 3},
+        {"delete_preference", K::integer, 0},
+        {"windows_close_behavior", K::integer, 0},
+        {"app_update_automatic_checks", K::boolean, true},
+        {"app_update_background_downloads", K::boolean, true},
+        {"surface_style", K::integer, nullptr},
+        {"liquid_glass_enabled", K::boolean, false},
+        {"glass_blur", K::real, 4.0},
+        {"glass_opacity", K::real, 0.2},
+        {"glass_vibrancy", K::real, 1.0},
+        {"glass_refraction", K::real, 0.0},
+        {"glass_chromatic_aberration", K::boolean, true},
+        {"glass_depth_effect", K::boolean, false},
+        {"floating_navigation", K::boolean, true},
+        {"motion_mode", K::integer, 0},
+        {"accessibility_text_scale", K::real, 1.0},
+        {"accessibility_interface_scale", K::real, 1.0},
+        {"accessibility_bold_text", K::boolean, false},
+        {"accessibility_high_contrast", K::boolean, false},
+        {"accessibility_larger_touch_targets", K::boolean, false},
+        {"accessibility_reduce_transparency", K::boolean, false},
+        {"subtitle_defaults_migrated_v4", K::boolean, false},
+        {"youtube_gentle_choice_asked_v1", K::boolean, false},
+        {"youtube_gentle_warning_seen_v1", K::boolean, false},
+    };
+    ASSERT_EQ(PreferenceKeys::all().size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        const PreferenceKey& key = PreferenceKeys::all()[i];
+        const auto& [name, kind, defaultValue] = expected[i];
+        EXPECT_EQ(key.name, name);
+        EXPECT_EQ(key.kind, kind) << name;
+        // Compared with their JSON kind: 4.0 is not 4, a double default stays a double.
+        EXPECT_EQ(key.defaultValue.dump(), defaultValue.dump()) << name;
+        EXPECT_EQ(key.defaultValue.type(), defaultValue.type()) << name;
+    }
     const QStringList expectedBackup{
         "theme_mode", "theme_color", "app_locale", "log_level", "delete_preference", "windows_close_behavior",
         "app_update_automatic_checks", "app_update_background_downloads", "surface_style", "liquid_glass_enabled",
@@ -36,16 +82,6 @@ TEST_F(StorageServiceTest, KeyTableHoldsEveryKeyWithItsKindDefaultAndBackupOrder
         "accessibility_interface_scale", "accessibility_bold_text", "accessibility_high_contrast",
         "accessibility_larger_touch_targets", "accessibility_reduce_transparency"};
     EXPECT_EQ(PreferenceKeys::backupKeys(), expectedBackup);
-    // Each default matches its kind, so a reader passing it never mixes kinds.
-    for (const PreferenceKey& key : PreferenceKeys::all()) {
-        const ordered_json& value = key.defaultValue;
-        switch (key.kind) {
-        case PreferenceKind::boolean: EXPECT_TRUE(value.is_boolean()) << key.name; break;
-        case PreferenceKind::integer: EXPECT_TRUE(value.is_number_integer() || value.is_null()) << key.name; break;
-        case PreferenceKind::real: EXPECT_TRUE(value.is_number_float()) << key.name; break;
-        case PreferenceKind::text: EXPECT_TRUE(value.is_string() || value.is_null()) << key.name; break;
-        }
-    }
     EXPECT_EQ(PreferenceKeys::defaultSurfaceStyle(true), 1);
     EXPECT_EQ(PreferenceKeys::defaultSurfaceStyle(false), 0);
 }
@@ -128,6 +164,19 @@ TEST_F(StorageServiceTest, InitializeSetsTheLogLevelFromTheStoredPreference) {
 TEST_F(StorageServiceTest, AStoreThatIsNotAJsonObjectEndsInitialize) {
     writeStoreFile(ordered_json::array());
     EXPECT_THROW(test_support::await(StorageService::initialize()), PreferenceFile::Error);
+    // Nested too deep for the copies and dumps to come: refused the same way, before parsing.
+    const QString path = PreferenceFile::defaultPath();
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(R"({"velk.x":)" + QByteArray(100000, '[') + QByteArray(100000, ']') + "}");
+    file.close();
+    try {
+        test_support::await(StorageService::initialize());
+        FAIL() << "a store nested 100,000 levels deep was opened";
+    } catch (const PreferenceFile::Error& e) {
+        EXPECT_TRUE(QString::fromUtf8(e.what()).endsWith("The JSON document is nested deeper than 64 levels"))
+            << e.what();
+    }
 }
 
 TEST_F(StorageServiceTest, ExportCarriesOnlyStoredBackupKeysInBackupOrder) {

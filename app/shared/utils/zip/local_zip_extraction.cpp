@@ -8,6 +8,9 @@
 #include <QFile>
 #include <QRegularExpression>
 
+#include <algorithm>
+#include <vector>
+
 namespace LocalZipExtraction {
 
 namespace {
@@ -29,6 +32,47 @@ void throwIfCancelled(const std::atomic<bool>& cancelled) {
     if (cancelled.load()) {
         throw TimeoutError(QStringLiteral("Unpacking the archive took too long"));
     }
+}
+
+bool isFolder(const RemoteZipEntry& entry) {
+    return entry.name.endsWith(QLatin1Char('/')) || entry.name.endsWith(QLatin1Char('\\'));
+}
+
+// Where each file entry's data starts, once every entry is known to occupy bytes of its own
+// before the central directory and the declared sizes add up to no more than the limit. Entries
+// sharing one compressed stream would each inflate it again, so a small archive could write
+// without end although every entry keeps to its declared size.
+QList<qint64> checkedDataStarts(QFile& file, const QList<RemoteZipEntry>& entries, qint64 directoryOffset) {
+    QList<qint64> starts(entries.size(), -1);
+    std::vector<std::pair<qint64, qint64>> spans;
+    qint64 declared = 0;
+    for (qsizetype i = 0; i < entries.size(); ++i) {
+        const RemoteZipEntry& entry = entries[i];
+        if (isFolder(entry)) {
+            continue;
+        }
+        ZipDirectory::checkExtractable(entry);
+        const QByteArray localHeader = readAt(file, entry.localHeaderOffset, ZipDirectory::kLocalHeaderSize);
+        starts[i] = ZipDirectory::dataOffset(localHeader, entry);
+        const qint64 end = starts[i] + entry.compressedSize;
+        if (end > directoryOffset) {
+            throw FormatError(QStringLiteral("ZIP entry data runs into the central directory: ") + entry.name);
+        }
+        spans.emplace_back(entry.localHeaderOffset, end);
+        declared += entry.uncompressedSize;
+    }
+    if (declared > kMaxUnpackedBytes) {
+        throw FormatError(QStringLiteral("The ZIP archive would unpack to %1 bytes, more than the %2 allowed")
+                              .arg(declared)
+                              .arg(kMaxUnpackedBytes));
+    }
+    std::sort(spans.begin(), spans.end());
+    for (std::size_t i = 1; i < spans.size(); ++i) {
+        if (spans[i].first < spans[i - 1].second) {
+            throw FormatError(QStringLiteral("ZIP entries share their data"));
+        }
+    }
+    return starts;
 }
 
 }  // namespace
@@ -60,23 +104,24 @@ void extractAll(const QString& archivePath, const QString& targetFolder, const s
     const QList<RemoteZipEntry> entries = ZipDirectory::readCentralDirectory(
         readAt(file, end.directoryOffset, end.directorySize), end.totalEntries);
 
-    // Every name is checked before the first file is written.
+    // Every name, method, local header and size is checked before the first file is written.
     QStringList paths;
     for (const RemoteZipEntry& entry : entries) {
         paths.append(confinedPath(targetFolder, entry.name));
     }
+    const QList<qint64> starts = checkedDataStarts(file, entries, end.directoryOffset);
     for (qsizetype i = 0; i < entries.size(); ++i) {
         throwIfCancelled(cancelled);
         const RemoteZipEntry& entry = entries[i];
-        if (entry.name.endsWith(QLatin1Char('/')) || entry.name.endsWith(QLatin1Char('\\'))) {
+        if (isFolder(entry)) {
             if (!QDir().mkpath(paths[i])) {
                 throw FileSystemError(QStringLiteral("Cannot create the folder"), paths[i]);
             }
             continue;
         }
-        ZipDirectory::checkExtractable(entry);
-        const qint64 start =
-            ZipDirectory::dataOffset(readAt(file, entry.localHeaderOffset, ZipDirectory::kLocalHeaderSize), entry);
+        const qint64 start = starts[i];
+        // The writer stops the entry the moment its output passes the declared size, so the
+        // whole never passes the sum checked above.
         ZipEntryWriter writer(entry, paths[i]);
         writer.prepareDestination();
         if (entry.compressedSize == 0) {
