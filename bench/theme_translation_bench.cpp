@@ -30,6 +30,16 @@ void BM_TranslateTableKey(benchmark::State& state) {
 }
 BENCHMARK(BM_TranslateTableKey);
 
+void BM_TranslateWorkflowKey(benchmark::State& state) {
+    const AppLocalizations chinese(app_locale::locale(AppLocaleOption::chinese));
+    // Missed by the three per-language tables, answered by the workflow table.
+    const QString text = QStringLiteral("Checking the built-in tools…");
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(chinese.translate(text));
+    }
+}
+BENCHMARK(BM_TranslateWorkflowKey);
+
 void BM_TranslateThroughEveryRule(benchmark::State& state) {
     const AppLocalizations german(app_locale::locale(AppLocaleOption::german));
     // Matched by no table and no rule: the most expensive lookup.

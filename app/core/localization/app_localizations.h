@@ -10,7 +10,7 @@ public:
     explicit AppLocalizations(QLocale locale = QLocale(QLocale::English, QLocale::UnitedStates));
 
     const QLocale& locale() const { return _locale; }
-    QString languageCode() const;
+    const QString& languageCode() const { return _languageCode; }
 
     // English and blank texts come back unchanged; otherwise the three language tables in
     // order, then the workflow table, then the pattern rules decide; else the English text.
@@ -18,4 +18,6 @@ public:
 
 private:
     QLocale _locale;
+    // Worked out once: the lookup runs for every text on every rebuild.
+    QString _languageCode;
 };

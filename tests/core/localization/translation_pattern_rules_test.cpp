@@ -1,0 +1,334 @@
+// The rules for texts built around a count, a name, a version or a detail: each rule in each
+// language, in rule order, with its captures kept exactly as matched.
+
+#include "core/localization/app_locale.h"
+#include "core/localization/app_localizations.h"
+#include "support/qt_printing.h"
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+struct RuleCase {
+    QString english;
+    std::array<QString, 7> translations;  // fa, ar, es, fr, de, ru, zh
+};
+
+// Rule by rule (the number in front), a text each rule decides and what it gives in each language.
+// The colour-source rule translates its name ("Default" is a table key); rule 39 swaps in the
+// action's own translation.
+const QList<RuleCase>& ruleCases() {
+    static const QList<RuleCase> cases{
+        // 1
+        {u"Download cover"_s,
+         {u"دانلود کاور"_s, u"تنزيل الغلاف"_s, u"Descargar portada"_s, u"Télécharger la couverture"_s,
+          u"Cover herunterladen"_s, u"Скачать обложку"_s, u"下载封面"_s}},
+        // 2
+        {u"Choose subtitles"_s,
+         {u"انتخاب زیرنویس\u200Cها"_s, u"اختيار الترجمات"_s, u"Elegir subtítulos"_s, u"Choisir les sous-titres"_s,
+          u"Untertitel auswählen"_s, u"Выбрать субтитры"_s, u"选择字幕"_s}},
+        // 3
+        {u"Cover · On"_s,
+         {u"کاور · روشن"_s, u"الغلاف · مفعّل"_s, u"Portada · activada"_s, u"Couverture · activée"_s, u"Cover · An"_s,
+          u"Обложка · вкл."_s, u"封面 · 开启"_s}},
+        // 4
+        {u"Subtitles · 12"_s,
+         {u"زیرنویس\u200Cها · 12"_s, u"الترجمات · 12"_s, u"Subtítulos · 12"_s, u"Sous-titres · 12"_s,
+          u"Untertitel · 12"_s, u"Субтитры · 12"_s, u"字幕 · 12"_s}},
+        // 5
+        {u"Embed subtitles · On"_s,
+         {u"جاسازی زیرنویس · روشن"_s, u"تضمين الترجمة · مفعّل"_s, u"Subtítulos incrustados · activados"_s,
+          u"Sous-titres intégrés · activés"_s, u"Untertitel einbetten · An"_s, u"Субтитры · встроены"_s,
+          u"嵌入字幕 · 开启"_s}},
+        // 6
+        {u"3 completed downloads"_s,
+         {u"3 دانلود تکمیل\u200Cشده"_s, u"3 تنزيلات مكتملة"_s, u"3 descargas completadas"_s,
+          u"3 téléchargements terminés"_s, u"3 abgeschlossene Downloads"_s, u"Завершено загрузок: 3"_s,
+          u"3 个下载已完成"_s}},
+        // 6
+        {u"1 completed download"_s,
+         {u"1 دانلود تکمیل\u200Cشده"_s, u"1 تنزيلات مكتملة"_s, u"1 descargas completadas"_s,
+          u"1 téléchargements terminés"_s, u"1 abgeschlossene Downloads"_s, u"Завершено загрузок: 1"_s,
+          u"1 个下载已完成"_s}},
+        // 7
+        {u"1 download removed."_s,
+         {u"1 دانلود حذف شد."_s, u"تمت إزالة 1 من التنزيلات."_s, u"Se eliminaron 1 descargas."_s,
+          u"1 téléchargements supprimés."_s, u"1 Downloads entfernt."_s, u"Удалено загрузок: 1."_s, u"已移除 1 个下载。"_s}},
+        // 7
+        {u"25 downloads removed."_s,
+         {u"25 دانلود حذف شد."_s, u"تمت إزالة 25 من التنزيلات."_s, u"Se eliminaron 25 descargas."_s,
+          u"25 téléchargements supprimés."_s, u"25 Downloads entfernt."_s, u"Удалено загрузок: 25."_s,
+          u"已移除 25 个下载。"_s}},
+        // 8
+        {u"1 result"_s,
+         {u"1 نتیجه"_s, u"1 نتيجة"_s, u"1 resultados"_s, u"1 résultats"_s, u"1 Ergebnisse"_s, u"1 результатов"_s,
+          u"1 个结果"_s}},
+        // 8
+        {u"240 results"_s,
+         {u"240 نتیجه"_s, u"240 نتيجة"_s, u"240 resultados"_s, u"240 résultats"_s, u"240 Ergebnisse"_s,
+          u"240 результатов"_s, u"240 个结果"_s}},
+        // 9
+        {u"Follows Default color source"_s,
+         {u"از رنگ پیش\u200Cفرض پیروی می\u200Cکند"_s, u"يتبع مصدر اللون افتراضي"_s,
+          u"Sigue la fuente de color Predeterminada"_s, u"Suit la source de couleur Par défaut"_s,
+          u"Verwendet die Farbquelle Standard"_s, u"Использует источник цвета По умолчанию"_s, u"跟随 默认 颜色来源"_s}},
+        // 9
+        {u"Follows Studio 54 color source"_s,
+         {u"از رنگ Studio 54 پیروی می\u200Cکند"_s, u"يتبع مصدر اللون Studio 54"_s,
+          u"Sigue la fuente de color Studio 54"_s, u"Suit la source de couleur Studio 54"_s,
+          u"Verwendet die Farbquelle Studio 54"_s, u"Использует источник цвета Studio 54"_s, u"跟随 Studio 54 颜色来源"_s}},
+        // 10
+        {u"Work (2) Ω is active"_s,
+         {u"Work (2) Ω فعال است"_s, u"Work (2) Ω نشط"_s, u"Work (2) Ω está activa"_s, u"Work (2) Ω est actif"_s,
+          u"Work (2) Ω ist aktiv"_s, u"Work (2) Ω активен"_s, u"Work (2) Ω 已启用"_s}},
+        // 11
+        {u"Version 2024.12.06 is available"_s,
+         {u"نسخهٔ 2024.12.06 موجود است"_s, u"الإصدار 2024.12.06 متاح"_s, u"La versión 2024.12.06 está disponible"_s,
+          u"La version 2024.12.06 est disponible"_s, u"Version 2024.12.06 ist verfügbar"_s,
+          u"Доступна версия 2024.12.06"_s, u"版本 2024.12.06 可用"_s}},
+        // 12
+        {u"Version 2024.12.06 is ready"_s,
+         {u"نسخهٔ 2024.12.06 آماده است"_s, u"الإصدار 2024.12.06 جاهز"_s, u"La versión 2024.12.06 está lista"_s,
+          u"La version 2024.12.06 est prête"_s, u"Version 2024.12.06 ist bereit"_s, u"Версия 2024.12.06 готова"_s,
+          u"版本 2024.12.06 已准备好"_s}},
+        // 13
+        {u"Downloading version 1.4.0-beta.2…"_s,
+         {u"در حال دانلود نسخهٔ 1.4.0-beta.2…"_s, u"جارٍ تنزيل الإصدار 1.4.0-beta.2…"_s,
+          u"Descargando la versión 1.4.0-beta.2…"_s, u"Téléchargement de la version 1.4.0-beta.2…"_s,
+          u"Version 1.4.0-beta.2 wird heruntergeladen…"_s, u"Загрузка версии 1.4.0-beta.2…"_s,
+          u"正在下载版本 1.4.0-beta.2…"_s}},
+        // 14
+        {u"Installed version: 2025.01.15"_s,
+         {u"نسخهٔ نصب\u200Cشده: 2025.01.15"_s, u"الإصدار المثبّت: 2025.01.15"_s, u"Versión instalada: 2025.01.15"_s,
+          u"Version installée : 2025.01.15"_s, u"Installierte Version: 2025.01.15"_s,
+          u"Установленная версия: 2025.01.15"_s, u"已安装版本：2025.01.15"_s}},
+        // 15
+        {u"42% downloaded"_s,
+         {u"42٪ دانلود شده"_s, u"تم تنزيل 42٪"_s, u"42 % descargado"_s, u"42 % téléchargé"_s,
+          u"42 % heruntergeladen"_s, u"Загружено 42 %"_s, u"已下载 42%"_s}},
+        // 16
+        {u"5 selected"_s,
+         {u"5 مورد انتخاب\u200Cشده"_s, u"تم تحديد 5"_s, u"5 seleccionados"_s, u"5 sélectionnés"_s, u"5 ausgewählt"_s,
+          u"Выбрано: 5"_s, u"已选择 5 项"_s}},
+        // 17
+        {u"2 accounts saved"_s,
+         {u"2 حساب ذخیره شده است"_s, u"تم حفظ 2 حسابات"_s, u"2 cuentas guardadas"_s, u"2 comptes enregistrés"_s,
+          u"2 Konten gespeichert"_s, u"Сохранено аккаунтов: 2"_s, u"已保存 2 个账号"_s}},
+        // 18
+        {u"Tavrane 1.3.0 is ready"_s,
+         {u"نسخهٔ 1.3.0 از Tavrane آماده است"_s, u"إصدار Tavrane 1.3.0 جاهز"_s, u"Tavrane 1.3.0 está listo"_s,
+          u"Tavrane 1.3.0 est prêt"_s, u"Tavrane 1.3.0 ist bereit"_s, u"Tavrane 1.3.0 готов"_s,
+          u"Tavrane 1.3.0 已就绪"_s}},
+        // 18
+        {u"Tavrane 1.3.0 is available"_s,
+         {u"نسخهٔ 1.3.0 از Tavrane موجود است"_s, u"إصدار Tavrane 1.3.0 متاح"_s, u"Tavrane 1.3.0 está disponible"_s,
+          u"Tavrane 1.3.0 est disponible"_s, u"Tavrane 1.3.0 ist verfügbar"_s, u"Доступен Tavrane 1.3.0"_s,
+          u"Tavrane 1.3.0 可用"_s}},
+        // 19
+        {u"5 downloads failed"_s,
+         {u"5 دانلود ناموفق بود"_s, u"فشل 5 من التنزيلات"_s, u"Fallaron 5 descargas"_s,
+          u"5 téléchargements ont échoué"_s, u"5 Downloads fehlgeschlagen"_s, u"Не удалось загрузок: 5"_s,
+          u"5 个下载失败"_s}},
+        // 20
+        {u"3 downloads are ready"_s,
+         {u"3 دانلود آماده است"_s, u"3 تنزيلات جاهزة"_s, u"3 descargas están listas"_s,
+          u"3 téléchargements sont prêts"_s, u"3 Downloads sind bereit"_s, u"Готово загрузок: 3"_s, u"3 个下载已就绪"_s}},
+        // 21
+        {u"4 downloads started"_s,
+         {u"4 دانلود آغاز شد"_s, u"بدأ 4 من التنزيلات"_s, u"Se iniciaron 4 descargas"_s,
+          u"4 téléchargements ont démarré"_s, u"4 Downloads gestartet"_s, u"Запущено загрузок: 4"_s, u"已开始 4 个下载"_s}},
+        // 22
+        {u"6 downloads were cancelled."_s,
+         {u"6 دانلود لغو شد."_s, u"تم إلغاء 6 من التنزيلات."_s, u"Se cancelaron 6 descargas."_s,
+          u"6 téléchargements ont été annulés."_s, u"6 Downloads wurden abgebrochen."_s, u"Отменено загрузок: 6."_s,
+          u"已取消 6 个下载。"_s}},
+        // 23
+        {u"7 downloads added."_s,
+         {u"7 دانلود افزوده شد."_s, u"تمت إضافة 7 من التنزيلات."_s, u"Se añadieron 7 descargas."_s,
+          u"7 téléchargements ajoutés."_s, u"7 Downloads hinzugefügt."_s, u"Добавлено загрузок: 7."_s,
+          u"已添加 7 个下载。"_s}},
+        // 23
+        {u"1 download added."_s,
+         {u"1 دانلود افزوده شد."_s, u"تمت إضافة 1 من التنزيلات."_s, u"Se añadieron 1 descargas."_s,
+          u"1 téléchargements ajoutés."_s, u"1 Downloads hinzugefügt."_s, u"Добавлено загрузок: 1."_s,
+          u"已添加 1 个下载。"_s}},
+        // 24
+        {u"8 downloads added to the queue."_s,
+         {u"8 دانلود به صف افزوده شد."_s, u"تمت إضافة 8 من التنزيلات إلى القائمة."_s,
+          u"Se añadieron 8 descargas a la cola."_s, u"8 téléchargements ajoutés à la file."_s,
+          u"8 Downloads zur Warteschlange hinzugefügt."_s, u"Добавлено в очередь загрузок: 8."_s,
+          u"已将 8 个下载加入队列。"_s}},
+        // 25
+        {u"9 active downloads cancelled."_s,
+         {u"9 دانلود فعال لغو شد."_s, u"تم إلغاء 9 من التنزيلات النشطة."_s, u"Se cancelaron 9 descargas activas."_s,
+          u"9 téléchargements actifs ont été annulés."_s, u"9 aktive Downloads wurden abgebrochen."_s,
+          u"Отменено активных загрузок: 9."_s, u"已取消 9 个活动下载。"_s}},
+        // 26
+        {u"Continue with 11"_s,
+         {u"ادامه با 11 پیوند"_s, u"المتابعة مع 11"_s, u"Continuar con 11"_s, u"Continuer avec 11"_s,
+          u"Mit 11 fortfahren"_s, u"Продолжить: 11"_s, u"继续处理 11 项"_s}},
+        // 27
+        {u"Preparing yt-dlp • 45%"_s,
+         {u"در حال آماده\u200Cسازی yt-dlp • 45٪"_s, u"جارٍ تجهيز yt-dlp • 45٪"_s, u"Preparando yt-dlp • 45 %"_s,
+          u"Préparation de yt-dlp • 45 %"_s, u"yt-dlp wird vorbereitet • 45 %"_s, u"Подготовка yt-dlp • 45 %"_s,
+          u"正在准备 yt-dlp • 45%"_s}},
+        // 27
+        {u"Preparing FFmpeg • 7%"_s,
+         {u"در حال آماده\u200Cسازی FFmpeg • 7٪"_s, u"جارٍ تجهيز FFmpeg • 7٪"_s, u"Preparando FFmpeg • 7 %"_s,
+          u"Préparation de FFmpeg • 7 %"_s, u"FFmpeg wird vorbereitet • 7 %"_s, u"Подготовка FFmpeg • 7 %"_s,
+          u"正在准备 FFmpeg • 7%"_s}},
+        // 28
+        {u"Work (2) Ω is active. Retry the YouTube link."_s,
+         {u"Work (2) Ω فعال است؛ پیوند یوتیوب را دوباره امتحان کنید."_s,
+          u"Work (2) Ω نشط؛ أعد محاولة رابط YouTube."_s,
+          u"Work (2) Ω está activo. Vuelve a probar el enlace de YouTube."_s,
+          u"Work (2) Ω est actif. Réessayez le lien YouTube."_s,
+          u"Work (2) Ω ist aktiv. Versuchen Sie den YouTube-Link erneut."_s,
+          u"Work (2) Ω активен. Повторите ссылку YouTube."_s, u"Work (2) Ω 已启用，请重试 YouTube 链接。"_s}},
+        // 29
+        {u"Music 2 is now the active YouTube account."_s,
+         {u"Music 2 اکنون حساب فعال یوتیوب است."_s, u"Music 2 هو حساب YouTube النشط الآن."_s,
+          u"Music 2 es ahora la cuenta de YouTube activa."_s, u"Music 2 est maintenant le compte YouTube actif."_s,
+          u"Music 2 ist jetzt das aktive YouTube-Konto."_s, u"Music 2 теперь активный аккаунт YouTube."_s,
+          u"Music 2 现为活动的 YouTube 账号。"_s}},
+        // 30
+        {u"Music 2 was refreshed and activated."_s,
+         {u"Music 2 تازه\u200Cسازی و فعال شد."_s, u"تم تحديث Music 2 وتنشيطه."_s, u"Music 2 se actualizó y activó."_s,
+          u"Music 2 a été actualisé et activé."_s, u"Music 2 wurde aktualisiert und aktiviert."_s,
+          u"Music 2 обновлён и активирован."_s, u"Music 2 已刷新并启用。"_s}},
+        // 31
+        {u"Music 2 was removed from Tavrane."_s,
+         {u"Music 2 از Tavrane حذف شد."_s, u"تمت إزالة Music 2 من Tavrane."_s, u"Music 2 se eliminó de Tavrane."_s,
+          u"Music 2 a été supprimé de Tavrane."_s, u"Music 2 wurde aus Tavrane entfernt."_s,
+          u"Music 2 удалён из Tavrane."_s, u"Music 2 已从 Tavrane 移除。"_s}},
+        // 32
+        {u"Updated from the nightly channel."_s,
+         {u"از کانال nightly به\u200Cروز شد."_s, u"تم التحديث من قناة nightly."_s,
+          u"Actualizado desde el canal nightly."_s, u"Mis à jour depuis le canal nightly."_s,
+          u"Aus dem Kanal nightly aktualisiert."_s, u"Обновлено из канала nightly."_s, u"已从 nightly 通道更新。"_s}},
+        // 33
+        {u"Preset \"Night 5\" already exists."_s,
+         {u"پیش\u200Cتنظیم «Night 5» از قبل وجود دارد."_s, u"الإعداد المسبق «Night 5» موجود بالفعل."_s,
+          u"El preajuste «Night 5» ya existe."_s, u"Le préréglage «Night 5» existe déjà."_s,
+          u"Die Voreinstellung „Night 5“ ist bereits vorhanden."_s, u"Профиль «Night 5» уже существует."_s,
+          u"预设“Night 5”已存在。"_s}},
+        // 34
+        {u"Preset \"Night 5\" is ready to use."_s,
+         {u"پیش\u200Cتنظیم «Night 5» آمادهٔ استفاده است."_s, u"الإعداد المسبق «Night 5» جاهز للاستخدام."_s,
+          u"El preajuste «Night 5» está listo para usarse."_s, u"Le préréglage «Night 5» est prêt à l’emploi."_s,
+          u"Die Voreinstellung „Night 5“ ist einsatzbereit."_s, u"Профиль «Night 5» готов к использованию."_s,
+          u"预设“Night 5”已可使用。"_s}},
+        // 35
+        {u"Update available: 2025.02.01"_s,
+         {u"به\u200Cروزرسانی موجود است: 2025.02.01"_s, u"يتوفر تحديث: 2025.02.01"_s,
+          u"Actualización disponible: 2025.02.01"_s, u"Mise à jour disponible : 2025.02.01"_s,
+          u"Update verfügbar: 2025.02.01"_s, u"Доступно обновление: 2025.02.01"_s, u"有可用更新：2025.02.01"_s}},
+        // 36
+        {u"Settings applied · 24 preferences · 3 presets"_s,
+         {u"تنظیمات اعمال شد · 24 ترجیح · 3 پیش\u200Cتنظیم"_s, u"تم تطبيق الإعدادات · 24 تفضيلات · 3 إعدادات مسبقة"_s,
+          u"Ajustes aplicados · 24 preferencias · 3 preajustes"_s,
+          u"Paramètres appliqués · 24 préférences · 3 préréglages"_s,
+          u"Einstellungen angewendet · 24 Voreinstellungen · 3 Profile"_s,
+          u"Настройки применены · предпочтений: 24 · профилей: 3"_s, u"设置已应用 · 24 项偏好 · 3 个预设"_s}},
+        // 37
+        {u"Backed up 4 presets successfully."_s,
+         {u"4 پیش\u200Cتنظیم با موفقیت پشتیبان\u200Cگیری شد."_s, u"تم نسخ 4 من الإعدادات المسبقة احتياطيًا بنجاح."_s,
+          u"Se guardaron 4 preajustes correctamente."_s, u"4 préréglages sauvegardés avec succès."_s,
+          u"4 Voreinstellungen erfolgreich gesichert."_s, u"Успешно сохранено профилей: 4."_s, u"已成功备份 4 个预设。"_s}},
+        // 38
+        {u"Restored 14 presets successfully."_s,
+         {u"14 پیش\u200Cتنظیم با موفقیت بازیابی شد."_s, u"تمت استعادة 14 من الإعدادات المسبقة بنجاح."_s,
+          u"Se restauraron 14 preajustes correctamente."_s, u"14 préréglages restaurés avec succès."_s,
+          u"14 Voreinstellungen erfolgreich wiederhergestellt."_s, u"Успешно восстановлено профилей: 14."_s,
+          u"已成功恢复 14 个预设。"_s}},
+        // 39
+        {u"Failed to export: disk full (28)"_s,
+         {u"خروجی گرفتن ناموفق بود: disk full (28)"_s, u"فشل التصدير: disk full (28)"_s,
+          u"Error al exportar: disk full (28)"_s, u"Échec de l’export : disk full (28)"_s,
+          u"Export fehlgeschlagen: disk full (28)"_s, u"Не удалось: экспортировать: disk full (28)"_s,
+          u"导出失败：disk full (28)"_s}},
+        // 39
+        {u"Failed to export logs: disk full (28)"_s,
+         {u"خروجی گرفتن لاگ\u200Cها ناموفق بود: disk full (28)"_s, u"فشل تصدير السجلات: disk full (28)"_s,
+          u"Error al exportar registros: disk full (28)"_s, u"Échec de l’export des journaux : disk full (28)"_s,
+          u"Protokollexport fehlgeschlagen: disk full (28)"_s,
+          u"Не удалось: экспортировать журналы: disk full (28)"_s, u"导出日志失败：disk full (28)"_s}},
+        // 39
+        {u"Failed to import: disk full (28)"_s,
+         {u"وارد کردن ناموفق بود: disk full (28)"_s, u"فشل الاستيراد: disk full (28)"_s,
+          u"Error al importar: disk full (28)"_s, u"Échec de l’import : disk full (28)"_s,
+          u"Import fehlgeschlagen: disk full (28)"_s, u"Не удалось: импортировать: disk full (28)"_s,
+          u"导入失败：disk full (28)"_s}},
+        // 39
+        {u"Failed to get folder path: disk full (28)"_s,
+         {u"دریافت مسیر پوشه ناموفق بود: disk full (28)"_s, u"فشل جلب مسار المجلد: disk full (28)"_s,
+          u"Error al obtener la ruta de la carpeta: disk full (28)"_s,
+          u"Échec de la lecture du chemin du dossier : disk full (28)"_s,
+          u"Lesen des Ordnerpfads fehlgeschlagen: disk full (28)"_s,
+          u"Не удалось: получить путь к папке: disk full (28)"_s, u"获取文件夹路径失败：disk full (28)"_s}},
+        // 39
+        {u"Failed to open folder: disk full (28)"_s,
+         {u"باز کردن پوشه ناموفق بود: disk full (28)"_s, u"فشل فتح المجلد: disk full (28)"_s,
+          u"Error al abrir la carpeta: disk full (28)"_s, u"Échec de l’ouverture du dossier : disk full (28)"_s,
+          u"Öffnen des Ordners fehlgeschlagen: disk full (28)"_s, u"Не удалось: открыть папку: disk full (28)"_s,
+          u"打开文件夹失败：disk full (28)"_s}},
+        // 39
+        {u"Failed to reset app: disk full (28)"_s,
+         {u"بازنشانی برنامه ناموفق بود: disk full (28)"_s, u"فشل إعادة ضبط التطبيق: disk full (28)"_s,
+          u"Error al restablecer la aplicación: disk full (28)"_s,
+          u"Échec de la réinitialisation de l’application : disk full (28)"_s,
+          u"Zurücksetzen der App fehlgeschlagen: disk full (28)"_s,
+          u"Не удалось: сбросить приложение: disk full (28)"_s, u"重置应用失败：disk full (28)"_s}},
+        // 39
+        {u"Failed to copy: disk full (28)"_s,
+         {u"کپی کردن ناموفق بود: disk full (28)"_s, u"فشل النسخ: disk full (28)"_s,
+          u"Error al copiar: disk full (28)"_s, u"Échec de la copie : disk full (28)"_s,
+          u"Kopieren fehlgeschlagen: disk full (28)"_s, u"Не удалось: копировать: disk full (28)"_s,
+          u"复制失败：disk full (28)"_s}},
+        // 39
+        {u"Failed to back up presets: disk full (28)"_s,
+         {u"پشتیبان\u200Cگیری پیش\u200Cتنظیم\u200Cها ناموفق بود: disk full (28)"_s,
+          u"فشل نسخ الإعدادات المسبقة احتياطيًا: disk full (28)"_s,
+          u"Error al guardar los preajustes: disk full (28)"_s,
+          u"Échec de la sauvegarde des préréglages : disk full (28)"_s,
+          u"Sichern der Voreinstellungen fehlgeschlagen: disk full (28)"_s,
+          u"Не удалось: создать резервную копию профилей: disk full (28)"_s, u"备份预设失败：disk full (28)"_s}},
+        // 39
+        {u"Failed to restore presets: disk full (28)"_s,
+         {u"بازیابی پیش\u200Cتنظیم\u200Cها ناموفق بود: disk full (28)"_s,
+          u"فشل استعادة الإعدادات المسبقة: disk full (28)"_s, u"Error al restaurar los preajustes: disk full (28)"_s,
+          u"Échec de la restauration des préréglages : disk full (28)"_s,
+          u"Wiederherstellen der Voreinstellungen fehlgeschlagen: disk full (28)"_s,
+          u"Не удалось: восстановить профили: disk full (28)"_s, u"恢复预设失败：disk full (28)"_s}},
+        // 40
+        {u"Error: Error: boom 404"_s,
+         {u"خطا: Error: boom 404"_s, u"خطأ: Error: boom 404"_s, u"Error: Error: boom 404"_s,
+          u"Erreur : Error: boom 404"_s, u"Fehler: Error: boom 404"_s, u"Ошибка: Error: boom 404"_s,
+          u"错误：Error: boom 404"_s}},
+    };
+    return cases;
+}
+
+TEST(TranslationPatternRules, EveryRuleInEveryLanguage) {
+    QList<AppLocaleOption> languages = app_locale::all();
+    languages.removeAll(AppLocaleOption::english);
+    for (const RuleCase& c : ruleCases()) {
+        for (qsizetype column = 0; column < languages.size(); ++column) {
+            const AppLocaleOption option = languages.at(column);
+            EXPECT_EQ(AppLocalizations(app_locale::locale(option)).translate(c.english),
+                      c.translations.at(std::size_t(column)))
+                << app_locale::languageCode(option) << ": " << c.english;
+        }
+    }
+}
+
+TEST(TranslationPatternRules, EnglishKeepsTheGeneratedTexts) {
+    const AppLocalizations english;
+    for (const RuleCase& c : ruleCases()) {
+        EXPECT_EQ(english.translate(c.english), c.english);
+    }
+}
+
+}  // namespace
