@@ -1,5 +1,7 @@
 #include "platform/linux/sodium_protector.h"
 
+#include "shared/utils/app_errors.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -17,7 +19,7 @@ constexpr int headerSize = int(sizeof magic) + 2;
 
 void ensureSodium() {
     if (sodium_init() < 0) {
-        throw std::runtime_error("libsodium could not be initialised");
+        throw StateError(QStringLiteral("libsodium could not be initialised"));
     }
 }
 
@@ -73,13 +75,14 @@ std::optional<QByteArray> SodiumProtector::readKeyFile() const {
 void SodiumProtector::writeKeyFile(const QByteArray& key) const {
     const QString folder = QFileInfo(_keyFilePath).absolutePath();
     if (!QDir().mkpath(folder)) {
-        throw std::runtime_error(("Cannot create " + folder).toStdString());
+        throw FileSystemError(QStringLiteral("Cannot create ") + folder);
     }
     QSaveFile file(_keyFilePath);
     // Readable by the user alone from the moment it exists.
     if (!file.open(QIODevice::WriteOnly) || !file.setPermissions(QFile::ReadOwner | QFile::WriteOwner) ||
         file.write(key) != key.size() || !file.commit()) {
-        throw std::runtime_error(("Cannot write the key file " + _keyFilePath + ": " + file.errorString()).toStdString());
+        throw FileSystemError(QStringLiteral("Cannot write the key file ") + _keyFilePath + QStringLiteral(": ") +
+                              file.errorString());
     }
 }
 

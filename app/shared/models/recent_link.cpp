@@ -1,7 +1,7 @@
 #include "shared/models/recent_link.h"
 
 #include "shared/models/json_type_error.h"
-#include "shared/models/model_errors.h"
+#include "shared/utils/app_errors.h"
 
 namespace {
 
@@ -9,7 +9,8 @@ nlohmann::ordered_json decode(const QString& text, const char* what) {
     try {
         return nlohmann::ordered_json::parse(text.toStdString());
     } catch (const nlohmann::json::parse_error& error) {
-        throw ModelErrors::FormatError(std::string("Stored ") + what + " are not valid JSON: " + error.what());
+        throw FormatError(QStringLiteral("Stored ") + QLatin1String(what) + QStringLiteral(" are not valid JSON: ") +
+                          QString::fromUtf8(error.what()));
     }
 }
 
