@@ -1,6 +1,7 @@
 #include "services/reset/app_reset_locations.h"
 
 #include "services/database/database_service.h"
+#include "services/downloader/yt_dlp_credential_file.h"
 #include "shared/utils/app_folders.h"
 
 #include <QDir>
@@ -27,6 +28,8 @@ AppResetLocations AppResetLocations::resolveDefault() {
     }
     const QDir temp(QDir::tempPath());
     locations.directories << temp.filePath(QStringLiteral("Tavrane")) << temp.filePath(QStringLiteral("tavrane_youtube_auth"));
+    // A run that never ended (the application was killed) may have left a credential file.
+    locations.directories << YtDlpCredentialFile::folder();
 
     if (temp.exists()) {
         QDirIterator entries(temp.path(), QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks);
