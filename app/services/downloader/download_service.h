@@ -9,7 +9,6 @@
 #include <QDateTime>
 #include <QHash>
 #include <QList>
-#include <QProcess>
 #include <QProcessEnvironment>
 #include <QSet>
 #include <QString>

@@ -24,6 +24,7 @@
 #include "services/network/windows_system_proxy_service.h"
 
 #include <QDir>
+#include <QProcess>
 
 QCoro::Task<> DownloadService::startDownload(DownloadItem item, UpdateCallback onUpdate, YtDlpSettings settings) {
     const std::optional<qint64> id = item.id();
@@ -118,11 +119,15 @@ QCoro::Task<DownloadRunFolders> DownloadService::_prepareFolders(const YtDlpSett
     };
     ensure(base, QStringLiteral("Created base download directory: "));
     const DownloadRunFolders folders = DownloadRunFolders::below(base);
+    const bool makesTemp = !QDir(folders.temp).exists();
     for (const QString& folder : {folders.temp, folders.video, folders.audio, folders.subtitle, folders.cover}) {
         ensure(folder, QStringLiteral("Created directory: "));
     }
-    // Marked as the application's own, so that the application reset removes it.
-    DownloadTempFolder::prepare(base);
+    // The temp folder the run made carries the application's mark, so that the application reset
+    // removes it; a "temp" folder that was there before stays the user's.
+    if (makesTemp) {
+        DownloadTempFolder::prepare(base);
+    }
     co_return folders;
 }
 

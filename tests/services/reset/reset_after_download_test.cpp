@@ -33,4 +33,23 @@ TEST_F(EngineTest, TheResetRemovesTheTempFolderADownloadRunMade) {
     EXPECT_TRUE(QFileInfo::exists(*updates.last().filePath()));
 }
 
+// A "temp" folder the user had beside their downloads is used by the run but never made the
+// application's, so the reset leaves it.
+TEST_F(EngineTest, TheResetLeavesATempFolderTheUserHadBeforeTheRun) {
+    const QString downloads = appData.path(QStringLiteral("Downloads"));
+    const QString mine = QDir(DownloadTempFolder::pathFor(downloads)).filePath(QStringLiteral("mine.txt"));
+    QDir().mkpath(QFileInfo(mine).absolutePath());
+    QFile file(mine);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    Updates updates;
+    await(service.startDownload(storedItem(url(QStringLiteral("/clip.mp4"))), updates.callback(), settingsIn({})));
+    ASSERT_EQ(updates.last().status(), DownloadStatus::completed);
+
+    AppResetService reset({[] { return AppResetLocations{}; }, [this] { return database.close(); }, nothingToClear,
+                           nothingToClear});
+    await(reset.reset(downloads));
+    EXPECT_TRUE(QFileInfo::exists(mine));
+}
+
 }  // namespace
