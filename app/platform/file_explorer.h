@@ -9,7 +9,7 @@
 namespace FileExplorer {
 
 // Returns once the file manager was asked to show `folder`; does not wait for it to close.
-// Throws std::runtime_error when no file manager could be started.
+// Throws StateError when no file manager could be started.
 QCoro::Task<> openFolder(const QString& folder);
 
 }  // namespace FileExplorer

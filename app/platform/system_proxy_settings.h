@@ -14,5 +14,5 @@ struct SystemProxySettings {
 };
 
 // The configured manual proxy, or none when the system uses a direct connection (or only
-// automatic configuration). Throws std::runtime_error when the configuration cannot be read.
+// automatic configuration). Throws StateError when the configuration cannot be read.
 std::optional<SystemProxySettings> readSystemProxySettings();

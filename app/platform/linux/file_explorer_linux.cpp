@@ -1,5 +1,7 @@
 #include "platform/file_explorer.h"
 
+#include "shared/utils/app_errors.h"
+
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
@@ -9,7 +11,6 @@
 #include <qcoro/qcorosignal.h>
 
 #include <memory>
-#include <stdexcept>
 
 namespace FileExplorer {
 
@@ -44,7 +45,7 @@ QCoro::Task<> openFolder(const QString& folder) {
         co_return;
     }
     if (!QDesktopServices::openUrl(QUrl::fromLocalFile(folder))) {
-        throw std::runtime_error(("No file manager could be started for " + folder).toStdString());
+        throw StateError(QStringLiteral("No file manager could be started for ") + folder);
     }
 }
 

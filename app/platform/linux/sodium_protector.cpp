@@ -2,6 +2,7 @@
 
 #include "shared/utils/private_files.h"
 #include "shared/utils/save_file_leftovers.h"
+#include "shared/utils/app_errors.h"
 
 #include <QDir>
 #include <QFile>
@@ -20,7 +21,7 @@ constexpr int headerSize = int(sizeof magic) + 2;
 
 void ensureSodium() {
     if (sodium_init() < 0) {
-        throw std::runtime_error("libsodium could not be initialised");
+        throw StateError(QStringLiteral("libsodium could not be initialised"));
     }
 }
 
@@ -83,7 +84,8 @@ void SodiumProtector::writeKeyFile(const QByteArray& key) const {
     // Readable by the user alone from the moment it exists.
     if (!file.open(QIODevice::WriteOnly) || !file.setPermissions(PrivateFiles::ownerReadWrite) ||
         file.write(key) != key.size() || !file.commit()) {
-        throw std::runtime_error(("Cannot write the key file " + _keyFilePath + ": " + file.errorString()).toStdString());
+        throw FileSystemError(QStringLiteral("Cannot write the key file ") + _keyFilePath + QStringLiteral(": ") +
+                              file.errorString());
     }
 }
 

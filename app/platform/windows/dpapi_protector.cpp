@@ -1,5 +1,7 @@
 #include "platform/data_protector.h"
 
+#include "shared/utils/app_errors.h"
+
 #include <windows.h>
 #include <wincrypt.h>
 
@@ -12,7 +14,7 @@ public:
         DATA_BLOB input{DWORD(plain.size()), reinterpret_cast<BYTE*>(const_cast<char*>(plain.constData()))};
         DATA_BLOB output{};
         if (!CryptProtectData(&input, nullptr, nullptr, nullptr, nullptr, CRYPTPROTECT_UI_FORBIDDEN, &output)) {
-            throw std::runtime_error("CryptProtectData failed with error " + std::to_string(GetLastError()));
+            throw StateError(QStringLiteral("CryptProtectData failed with error ") + QString::number(GetLastError()));
         }
         return take(output);
     }

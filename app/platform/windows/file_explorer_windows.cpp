@@ -1,15 +1,15 @@
 #include "platform/file_explorer.h"
 
+#include "shared/utils/app_errors.h"
+
 #include <QDir>
 #include <QProcess>
-
-#include <stdexcept>
 
 namespace FileExplorer {
 
 QCoro::Task<> openFolder(const QString& folder) {
     if (!QProcess::startDetached(QStringLiteral("explorer.exe"), {QDir::toNativeSeparators(folder)})) {
-        throw std::runtime_error(("Could not start explorer.exe for " + folder).toStdString());
+        throw StateError(QStringLiteral("Could not start explorer.exe for ") + folder);
     }
     co_return;
 }

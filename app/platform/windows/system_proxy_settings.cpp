@@ -1,8 +1,8 @@
 #include "platform/system_proxy_settings.h"
 
-#include <windows.h>
+#include "shared/utils/app_errors.h"
 
-#include <stdexcept>
+#include <windows.h>
 
 // WinINet is looked up on every read rather than linked, so that the program starts even where
 // the library is missing; a missing library or function is a read failure.
@@ -24,7 +24,7 @@ class Library {
 public:
     explicit Library(const wchar_t* name) : _handle(LoadLibraryW(name)) {
         if (!_handle) {
-            throw std::runtime_error("could not load the system proxy library");
+            throw StateError(QStringLiteral("could not load the system proxy library"));
         }
     }
     ~Library() { FreeLibrary(_handle); }
@@ -35,7 +35,7 @@ public:
     Function function(const char* name) const {
         auto address = GetProcAddress(_handle, name);
         if (!address) {
-            throw std::runtime_error(std::string("missing system function ") + name);
+            throw StateError(QStringLiteral("missing system function ") + QLatin1String(name));
         }
         return reinterpret_cast<Function>(reinterpret_cast<void*>(address));
     }

@@ -72,16 +72,7 @@ bool CookieStorageService::isSafeId(const QString& id) {
 }
 
 QStringList CookieStorageService::materializedDirCandidates() {
-    const QString name = QStringLiteral("tavrane_youtube_auth");
-    QStringList candidates{QDir(QDir::tempPath()).filePath(name)};
-    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
-    if (!runtime.isEmpty()) {
-        candidates << QDir(runtime).filePath(name);
-    }
-    if (AppFolders::roamingAppData()) {
-        candidates << QDir(AppFolders::applicationSupportFolder()).filePath(name);
-    }
-    return candidates;
+    return PrivateFolder::candidatesNamed(QStringLiteral("tavrane_youtube_auth"));
 }
 
 std::optional<QString> CookieStorageService::validateYouTubeCookieFile(const QString& text) {

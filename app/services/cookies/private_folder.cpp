@@ -1,5 +1,6 @@
 #include "services/cookies/private_folder.h"
 
+#include "shared/utils/app_folders.h"
 #include "shared/utils/private_files.h"
 
 #include <QDir>
@@ -13,6 +14,18 @@
 #endif
 
 namespace PrivateFolder {
+
+QStringList candidatesNamed(const QString& name) {
+    QStringList candidates{QDir(QDir::tempPath()).filePath(name)};
+    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    if (!runtime.isEmpty()) {
+        candidates << QDir(runtime).filePath(name);
+    }
+    if (AppFolders::roamingAppData()) {
+        candidates << QDir(AppFolders::applicationSupportFolder()).filePath(name);
+    }
+    return candidates;
+}
 
 namespace {
 

@@ -15,6 +15,10 @@ void ensure(const QString& path);
 // True when a real folder (not a link) that belongs to the user stands at `path`.
 bool isOwn(const QString& path);
 
+// Where a private folder called `name` may stand, in order of preference: the shared temporary
+// folder, the user's runtime folder, the application support folder.
+QStringList candidatesNamed(const QString& name);
+
 // The first of `candidates` that is, or can be made, a private folder of the user's (see ensure).
 // One that someone else holds, or a link, is passed over, so another local user cannot block
 // the feature by taking a name first. Throws std::runtime_error when none can be used.

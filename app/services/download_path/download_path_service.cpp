@@ -2,13 +2,12 @@
 
 #include "platform/file_explorer.h"
 #include "services/logger/app_logger.h"
+#include "shared/utils/app_errors.h"
 #include "shared/utils/app_folders.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
-
-#include <stdexcept>
 
 DownloadPathService& DownloadPathService::instance() {
     static DownloadPathService service({AppFolders::downloadsFolder, AppFolders::documentsFolder});
@@ -24,7 +23,7 @@ QString DownloadPathService::defaultDownloadPath() const {
             base = _folders.documents();
         }
         if (!base) {
-            throw std::runtime_error("The platform names neither a Downloads nor a Documents folder");
+            throw StateError(QStringLiteral("The platform names neither a Downloads nor a Documents folder"));
         }
         return QDir(*base).filePath(QStringLiteral("Tavrane"));
     } catch (const std::exception& e) {
@@ -44,7 +43,7 @@ QCoro::Task<QString> DownloadPathService::getDefaultDownloadDisplayPath() const 
 QCoro::Task<bool> DownloadPathService::openDownloadLocation(const QString& folder) const {
     try {
         if (!QDir().mkpath(folder)) {
-            throw std::runtime_error(("Could not create " + folder).toStdString());
+            throw FileSystemError(QStringLiteral("Could not create ") + folder);
         }
         co_await FileExplorer::openFolder(folder);
         co_return true;
@@ -87,7 +86,7 @@ DownloadPathService::SelectorCounts DownloadPathService::countSelectors(const QS
             continue;
         }
         if (!QFileInfo(folder.path()).isReadable()) {
-            throw std::runtime_error(("Cannot list " + folder.path()).toStdString());
+            throw FileSystemError(QStringLiteral("Cannot list ") + folder.path());
         }
         const auto entries = folder.entryInfoList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks);
         for (const QFileInfo& entry : entries) {

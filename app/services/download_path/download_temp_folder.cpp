@@ -1,10 +1,10 @@
 #include "services/download_path/download_temp_folder.h"
 
+#include "shared/utils/app_errors.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-
-#include <stdexcept>
 
 namespace DownloadTempFolder {
 
@@ -15,11 +15,11 @@ QString pathFor(const QString& downloadFolder) {
 QString prepare(const QString& downloadFolder) {
     const QString folder = pathFor(downloadFolder);
     if (!QDir().mkpath(folder)) {
-        throw std::runtime_error(("Cannot create " + folder).toStdString());
+        throw FileSystemError(QStringLiteral("Cannot create ") + folder);
     }
     QFile marker(QDir(folder).filePath(QString::fromLatin1(markerName)));
     if (!marker.exists() && !marker.open(QIODevice::WriteOnly)) {
-        throw std::runtime_error(("Cannot mark " + folder + ": " + marker.errorString()).toStdString());
+        throw FileSystemError(QStringLiteral("Cannot mark ") + folder + QStringLiteral(": ") + marker.errorString());
     }
     return folder;
 }

@@ -13,7 +13,7 @@ inline constexpr const char* markerName = ".tavrane-temp";
 // The temp folder of `downloadFolder`.
 QString pathFor(const QString& downloadFolder);
 // Creates the temp folder of `downloadFolder` with its mark (once) and gives its path.
-// Throws std::runtime_error when it cannot be made.
+// Throws FileSystemError when it cannot be made.
 QString prepare(const QString& downloadFolder);
 // Whether `folder` carries the application's mark.
 bool isApplicationMade(const QString& folder);

@@ -104,8 +104,9 @@ const QStringList& localFailurePhrases() {
 }
 
 // yt-dlp states the reason a run failed on its closing "ERROR:" lines; warnings printed earlier
-// in the same output (a missing ffmpeg, a throttled page) must not decide the text.
-QString errorLines(const QString& text) {
+// in the same output (a missing ffmpeg, a sign-in hint) must not decide anything. A text without
+// such lines is read whole. Lower-cased; every question of the mapper reads this one text.
+QString decisiveText(const QString& text) {
     QStringList lines;
     for (const QString& line : text.split(QLatin1Char('\n'))) {
         const QString trimmed = line.trimmed();
@@ -113,7 +114,7 @@ QString errorLines(const QString& text) {
             lines << trimmed;
         }
     }
-    return lines.join(QLatin1Char('\n'));
+    return (lines.isEmpty() ? text : lines.join(QLatin1Char('\n'))).toLower();
 }
 
 template <typename Question>
@@ -140,9 +141,7 @@ FriendlyDownloadError DownloadErrorMapper::from(const std::exception_ptr& error)
 }
 
 FriendlyDownloadError DownloadErrorMapper::fromText(const QString& text) {
-    const QString finalErrors = errorLines(text);
-    const QString decisive = finalErrors.isEmpty() ? text : finalErrors;
-    const QString lowered = decisive.toLower();
+    const QString lowered = decisiveText(text);
     for (const MappingRow& row : mappingRows()) {
         if (containsAny(lowered, row.phrases)) {
             return row.error;
@@ -161,7 +160,7 @@ QString DownloadErrorMapper::rawText(const std::exception_ptr& error) {
 }
 
 bool DownloadErrorMapper::isYouTubeAuthenticationError(const std::exception& error) {
-    return containsAny(rawText(error).toLower(), signInPhrases());
+    return containsAny(decisiveText(rawText(error)), signInPhrases());
 }
 
 bool DownloadErrorMapper::isYouTubeAuthenticationError(const std::exception_ptr& error) {
@@ -170,7 +169,7 @@ bool DownloadErrorMapper::isYouTubeAuthenticationError(const std::exception_ptr&
 
 bool DownloadErrorMapper::isRetryableWithYoutubeJs(const std::exception& error) {
     const auto* failure = dynamic_cast<const YtDlpDownloadFailure*>(&error);
-    return failure && !containsAny(failure->message().toLower(), localFailurePhrases());
+    return failure && !containsAny(decisiveText(failure->message()), localFailurePhrases());
 }
 
 bool DownloadErrorMapper::isRetryableWithYoutubeJs(const std::exception_ptr& error) {

@@ -1,5 +1,6 @@
 #include "services/downloader/download_service.h"
 
+#include "platform/child_process_tree.h"
 #include "services/cookies/cookie_storage_service.h"
 #include "services/database/database_service.h"
 #include "services/downloader/collected_process.h"
@@ -36,8 +37,8 @@ DownloadService::DownloadService(Dependencies dependencies) : _dependencies(std:
 }
 
 DownloadService::~DownloadService() {
-    for (QProcess* process : std::as_const(_processes)) {
-        process->kill();
+    for (ChildProcessTree* tree : std::as_const(_processes)) {
+        tree->kill();
     }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "services/downloader/download_run_arguments.h"
 #include "services/downloader/download_runner.h"
 #include "services/downloader/youtube_js_fallback.h"
 #include "shared/models/resolved_media_source.h"
@@ -8,7 +9,6 @@
 #include <QDateTime>
 #include <QHash>
 #include <QList>
-#include <QProcess>
 #include <QProcessEnvironment>
 #include <QSet>
 #include <QString>
@@ -22,7 +22,9 @@
 
 #include <qcoro/qcorotask.h>
 
+class ChildProcessTree;
 class CookieStorageService;
+class DownloadProcessFollower;
 class DatabaseService;
 class FFmpegManager;
 class MediaSourceResolving;
@@ -82,8 +84,20 @@ private:
         QList<VideoFormat> formats;
         Json data;
     };
-    struct RunFolders {
-        QString base, temp, video, audio, subtitle, cover;
+    // One download attempt as the process runner and the result recorder see it.
+    struct RunContext {
+        DownloadItem item;  // as it was passed in
+        YtDlpSettings settings;
+        DownloadRunFolders folders;
+        bool audioOnly = false;
+        std::optional<QString> ffmpegPath;
+        std::optional<QProcessEnvironment> environment;
+        std::optional<QString> youtubeJsSubtitleInfoPath;
+        QDateTime startTime;  // taken just before yt-dlp starts
+    };
+    struct ProcessOutcome {
+        bool cancelled = false;
+        int exitCode = 0;  // -1 for a crash
     };
 
     QCoro::Task<QStringList> _detectJsRuntime();
@@ -99,7 +113,13 @@ private:
                                         std::optional<QString> youtubeJsSubtitleInfoPath);
     QCoro::Task<> _startYoutubeJsDownload(DownloadItem item, UpdateCallback onUpdate, YtDlpSettings settings,
                                           ResolvedMediaSource source);
-    QCoro::Task<RunFolders> _prepareFolders(const YtDlpSettings& settings);
+    QCoro::Task<DownloadRunFolders> _prepareFolders(const YtDlpSettings& settings);
+    QCoro::Task<ProcessOutcome> _runYtDlp(qint64 id, QStringList args, std::optional<QProcessEnvironment> environment,
+                                          UpdateCallback onUpdate, DownloadProcessFollower& follower);
+    QCoro::Task<> _recordResult(const RunContext& run, ProcessOutcome outcome, UpdateCallback onUpdate,
+                                DownloadProcessFollower& follower);
+    QCoro::Task<> _recordCompleted(const RunContext& run, QString result, UpdateCallback onUpdate,
+                                   DownloadProcessFollower& follower);
     QCoro::Task<bool> _downloadYoutubeJsSubtitles(std::optional<QProcessEnvironment> environment,
                                                   std::optional<QString> ffmpegPath, QString infoPath,
                                                   YtDlpSettings settings, QString subtitleFolder, QString tempFolder);
@@ -119,7 +139,8 @@ private:
     std::optional<QString> _lastProbeKey;
     std::optional<Json> _lastProbe;
     QHash<QString, ResolvedSourceProbe> _spotifyProbes;
-    QHash<qint64, QProcess*> _processes;
+    // The yt-dlp process tree of each run that has one.
+    QHash<qint64, ChildProcessTree*> _processes;
     QSet<qint64> _killedIds;
     // Ids with a run under way (from startDownload to its end), and those of them cancelled
     // before their process was registered: such a run does not start its process, or stops it

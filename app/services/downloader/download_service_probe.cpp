@@ -7,6 +7,7 @@
 #include "services/downloader/link_safety.h"
 #include "services/downloader/video_info_map.h"
 #include "services/downloader/youtube_js_exceptions.h"
+#include "services/downloader/yt_dlp_credential_file.h"
 #include "services/logger/app_logger.h"
 #include "services/network/windows_system_proxy_service.h"
 #include "services/cookies/cookie_storage_service.h"
@@ -163,7 +164,9 @@ QCoro::Task<DownloadService::Json> DownloadService::_extractDesktopData(QString 
             runArgs << QStringLiteral("--no-playlist");
         }
         runArgs << link;
-        const CollectedOutput output = co_await runCollected(*_ytDlpPath, runArgs, std::nullopt, std::nullopt);
+        YtDlpCredentialFile credentials;
+        const QStringList startedArgs = credentials.protect(runArgs);
+        const CollectedOutput output = co_await runCollected(*_ytDlpPath, startedArgs, std::nullopt, std::nullopt);
         if (output.exitCode != 0) {
             const QString error = output.standardError.trimmed();
             throw PlainException(error.isEmpty() ? QStringLiteral("yt-dlp extraction failed") : error);

@@ -1,109 +1,30 @@
-// The download run of DownloadService: one yt-dlp child per queued item, its progress and result
-// markers, the finished file and its side files, and the YouTube.js download route.
+// The download run of DownloadService: the route for a queued item (yt-dlp, or the YouTube.js
+// route chosen or as the fallback), one yt-dlp child per attempt with its command line built by
+// DownloadRunArguments and its output read by DownloadProcessFollower, and cancellation. The
+// result of an attempt is recorded in download_service_result.cpp.
 #include "services/downloader/download_service.h"
 
+#include "platform/child_process_tree.h"
+#include "platform/tool_process.h"
+#include "services/cookies/cookie_storage_service.h"
 #include "services/database/database_service.h"
 #include "services/download_path/download_path_service.h"
+#include "services/download_path/download_temp_folder.h"
 #include "services/downloader/child_environment.h"
-#include "services/downloader/collected_process.h"
-#include "platform/tool_process.h"
 #include "services/downloader/download_error_mapper.h"
+#include "services/downloader/download_process_follower.h"
 #include "services/downloader/engine_exceptions.h"
 #include "services/downloader/ffmpeg_manager.h"
 #include "services/downloader/format_selector_rules.h"
 #include "services/downloader/link_safety.h"
-#include "services/downloader/run_artifacts.h"
-#include "services/downloader/subtitle_download_arguments.h"
-#include "services/downloader/subtitle_embedding.h"
 #include "services/downloader/youtube_js_exceptions.h"
-#include "services/downloader/yt_dlp_output_parser.h"
+#include "services/downloader/yt_dlp_credential_file.h"
 #include "services/logger/app_logger.h"
 #include "services/logger/log_sanitizer.h"
 #include "services/network/windows_system_proxy_service.h"
-#include "services/cookies/cookie_storage_service.h"
 
 #include <QDir>
-#include <QFileInfo>
-
-#include <qcoro/qcoroprocess.h>
-
-#include <chrono>
-
-namespace {
-
-constexpr std::chrono::seconds kSubtitlePassLimit{900};
-
-bool isAudioOnly(const YtDlpSettings& settings) {
-    return settings.downloadType().value_or(QStringLiteral("combined")) == QLatin1String("audio") ||
-           settings.extractAudio();
-}
-
-// The newest file in `folder` written since `startTime` minus 5 seconds.
-std::optional<QString> newestFileSince(const QString& folder, const QDateTime& startTime) {
-    const QDir dir(folder);
-    if (!dir.exists()) {
-        return std::nullopt;
-    }
-    const QDateTime limit = startTime.addSecs(-5);
-    std::optional<QFileInfo> newest;
-    for (const QFileInfo& entry : dir.entryInfoList(QDir::Files | QDir::Hidden, QDir::NoSort)) {
-        if (entry.lastModified() >= limit && (!newest || entry.lastModified() > newest->lastModified())) {
-            newest = entry;
-        }
-    }
-    return newest ? std::optional(newest->filePath()) : std::nullopt;
-}
-
-// The run's own state, shared with the output handlers.
-struct RunState {
-    DownloadItem current;
-    std::optional<QString> capturedPath;
-    StandardErrorTail tail;
-    OutputLineBuffer output;
-    OutputLineBuffer errors;
-    std::optional<QString> cookieFile;
-
-    // The temporary cookie file's path never reaches a log or a failure text.
-    QString redacted(QString line) const {
-        if (cookieFile && !cookieFile->isEmpty()) {
-            line.replace(*cookieFile, QStringLiteral("<redacted>"));
-            line.replace(QDir::toNativeSeparators(*cookieFile), QStringLiteral("<redacted>"));
-        }
-        return line;
-    }
-};
-
-void handleOutputLine(RunState& state, const QString& line, const DownloadRunner::UpdateCallback& onUpdate) {
-    AppLogger::toolOutput(QStringLiteral("yt-dlp"), state.redacted(line), LogLevel::trace);
-    if (const std::optional<double> progress = YtDlpOutputParser::progress(line)) {
-        DownloadItem::Changes changes;
-        changes.progress = *progress;
-        state.current = state.current.copyWith(changes);
-        onUpdate(state.current);
-    }
-    if (const std::optional<QString> path = YtDlpOutputParser::finalPath(line)) {
-        state.capturedPath = *path;
-        AppLogger::debug(QStringLiteral("Final file path: ") + *path);
-    } else if (const std::optional<QString> destination = YtDlpOutputParser::destination(line)) {
-        state.capturedPath = *destination;
-        AppLogger::debug(QStringLiteral("Download destination: ") + *destination);
-    }
-}
-
-void handleErrorLine(RunState& state, const QString& line) {
-    const QString clean = state.redacted(line);
-    AppLogger::toolOutput(QStringLiteral("yt-dlp stderr"), clean, LogLevel::warning);
-    state.tail.append(clean);
-}
-
-void insertBeforeLast(QStringList& args, const QString& link, const QStringList& extra) {
-    const qsizetype at = args.lastIndexOf(link);
-    for (qsizetype index = 0; index < extra.size(); ++index) {
-        args.insert(at + index, extra.at(index));
-    }
-}
-
-}  // namespace
+#include <QProcess>
 
 QCoro::Task<> DownloadService::startDownload(DownloadItem item, UpdateCallback onUpdate, YtDlpSettings settings) {
     const std::optional<qint64> id = item.id();
@@ -179,7 +100,7 @@ QCoro::Task<> DownloadService::_startYoutubeJsDownload(DownloadItem item, Update
     }
 }
 
-QCoro::Task<DownloadService::RunFolders> DownloadService::_prepareFolders(const YtDlpSettings& settings) {
+QCoro::Task<DownloadRunFolders> DownloadService::_prepareFolders(const YtDlpSettings& settings) {
     QString base = settings.downloadPath();
     if (base.isEmpty()) {
         base = co_await DownloadPathService::instance().getDefaultDownloadPath();
@@ -197,15 +118,15 @@ QCoro::Task<DownloadService::RunFolders> DownloadService::_prepareFolders(const 
         AppLogger::info(logText + folder);
     };
     ensure(base, QStringLiteral("Created base download directory: "));
-    const QDir root(base);
-    RunFolders folders{base,
-                       root.filePath(QStringLiteral("temp")),
-                       root.filePath(QStringLiteral("Video")),
-                       root.filePath(QStringLiteral("Audio")),
-                       root.filePath(QStringLiteral("Subtitle")),
-                       root.filePath(QStringLiteral("Cover"))};
+    const DownloadRunFolders folders = DownloadRunFolders::below(base);
+    const bool makesTemp = !QDir(folders.temp).exists();
     for (const QString& folder : {folders.temp, folders.video, folders.audio, folders.subtitle, folders.cover}) {
         ensure(folder, QStringLiteral("Created directory: "));
+    }
+    // The temp folder the run made carries the application's mark, so that the application reset
+    // removes it; a "temp" folder that was there before stays the user's.
+    if (makesTemp) {
+        DownloadTempFolder::prepare(base);
     }
     co_return folders;
 }
@@ -232,201 +153,48 @@ QCoro::Task<> DownloadService::_startDownloadAttempt(DownloadItem item, UpdateCa
     }
     requireDownloadableLink(link);
     const qint64 id = *item.id();
-    const RunFolders folders = co_await _prepareFolders(settings);
-    const bool audioOnly = isAudioOnly(settings);
+    const DownloadRunFolders folders = co_await _prepareFolders(settings);
+    RunContext run{item, settings, folders};
+    run.audioOnly = DownloadRunArguments::isAudioOnly(settings);
+    run.youtubeJsSubtitleInfoPath = youtubeJsSubtitleInfoPath;
+    run.ffmpegPath = ffmpeg().getFFmpegPath();
 
-    QStringList args = settings.toYtDlpArgs();
-    if (FormatSelectorRules::requestsMultipleAudio(audioOnly, settings.selectedFormatId())) {
-        args << QStringLiteral("--audio-multistreams");
-    }
-    if (FormatSelectorRules::mergesStreams(audioOnly, settings.selectedFormatId())) {
-        args << QStringLiteral("--no-keep-video") << QStringLiteral("--no-keep-fragments");
-    }
-    args << QStringLiteral("--windows-filenames") << QStringLiteral("--trim-filenames") << QStringLiteral("180")
-         << QStringLiteral("--newline") << QStringLiteral("--progress") << QStringLiteral("--progress-template")
-         << QStringLiteral("download:KOVRA_PROGRESS:%(progress._percent_str)s") << QStringLiteral("--print")
-         << QStringLiteral("after_move:KOVRA_FILE:%(filepath)j") << QStringLiteral("-P")
-         << QStringLiteral("temp:") + QDir::toNativeSeparators(folders.temp);
-    const std::optional<QString> ffmpegPath = ffmpeg().getFFmpegPath();
-    const QString ffmpegFolder = ffmpegPath ? QDir::toNativeSeparators(ffmpegFolderOf(*ffmpegPath)) : QString();
-    if (ffmpegPath) {
-        args << QStringLiteral("--ffmpeg-location") << ffmpegFolder;
+    DownloadRunInputs inputs{settings, link, run.folders};
+    inputs.videoExtension = item.fileExtension();
+    inputs.subtitlesFromYoutubeJs = youtubeJsSubtitleInfoPath.has_value();
+    const QString ffmpegFolder = run.ffmpegPath ? QDir::toNativeSeparators(ffmpegFolderOf(*run.ffmpegPath)) : QString();
+    if (run.ffmpegPath) {
+        inputs.ffmpegFolder = ffmpegFolder;
         AppLogger::info(QStringLiteral("Using FFmpeg location: ") + ffmpegFolder);
     }
 
-    auto state = std::make_shared<RunState>(RunState{item, std::nullopt, {}, {}, {}, std::nullopt});
-    std::unique_ptr<QProcess> process;
+    std::optional<QString> cookieFile;
     std::exception_ptr failure;
     try {
-        state->cookieFile = co_await cookies().materializeSelectedCookieForUrl(link);
-        args << QStringLiteral("-P")
-             << QStringLiteral("home:") + QDir::toNativeSeparators(audioOnly ? folders.audio : folders.video)
-             << QStringLiteral("-o") << settings.outputTemplate();
-        if (!youtubeJsSubtitleInfoPath) {
-            args << buildSubtitleDownloadArguments(audioOnly, settings, QDir::toNativeSeparators(folders.subtitle),
-                                                   item.fileExtension());
+        cookieFile = co_await cookies().materializeSelectedCookieForUrl(link);
+        inputs.cookieFile = cookieFile;
+        if (DownloadRunArguments::takesDetectedJsRuntime(settings)) {
+            inputs.detectedJsRuntime = co_await _detectJsRuntime();
         }
-        if (settings.downloadThumbnailEnabled()) {
-            args << QStringLiteral("--write-thumbnail") << QStringLiteral("--convert-thumbnails") << QStringLiteral("jpg")
-                 << QStringLiteral("-P") << QStringLiteral("thumbnail:") + QDir::toNativeSeparators(folders.cover);
+        if (DownloadRunArguments::takesSystemProxy(settings)) {
+            inputs.systemProxy = co_await proxy().ytDlpArgsFor(link);
         }
-        args << link;
-        QStringList extra;
-        if (!args.contains(QStringLiteral("--js-runtimes")) && !args.contains(QStringLiteral("--no-js-runtimes"))) {
-            const QStringList runtime = co_await _detectJsRuntime();
-            extra << runtime;
-        }
-        if (ffmpegPath) {
-            extra << QStringLiteral("--ffmpeg-location") << ffmpegFolder;
-        }
-        if (state->cookieFile) {
-            extra << QStringLiteral("--cookies") << *state->cookieFile;
-        }
-        if (!args.contains(QStringLiteral("--proxy"))) {
-            const QStringList proxyArgs = co_await proxy().ytDlpArgsFor(link);
-            extra << proxyArgs;
-        }
-        insertBeforeLast(args, link, extra);
-
+        const QStringList args = DownloadRunArguments::build(inputs);
+        DownloadProcessFollower follower(item, onUpdate, cookieFile);
         AppLogger::info(QStringLiteral("Starting download for: ") + item.title());
-        AppLogger::info(QStringLiteral("Base output directory: ") + folders.base);
-        AppLogger::debug(QStringLiteral("yt-dlp args: ") + state->redacted(LogSanitizer::commandArgs(args)));
-        const std::optional<QProcessEnvironment> environment = childEnvironmentFor(ffmpegPath);
-        if (environment) {
+        AppLogger::info(QStringLiteral("Base output directory: ") + run.folders.base);
+        AppLogger::debug(QStringLiteral("yt-dlp args: ") + follower.redacted(LogSanitizer::commandArgs(args)));
+        run.environment = childEnvironmentFor(run.ffmpegPath);
+        if (run.environment) {
             AppLogger::info(QStringLiteral("Added FFmpeg directory to PATH: ") + ffmpegFolder);
         }
-
-        const QDateTime startTime = QDateTime::currentDateTime();
-        if (_cancelledBeforeStart.contains(id)) {
-            _killedIds.insert(id);
-        } else {
-            process = std::make_unique<QProcess>();
-            process->setProgram(*_ytDlpPath);
-            process->setArguments(args);
-            process->setStandardInputFile(QProcess::nullDevice());
-            if (environment) {
-                process->setProcessEnvironment(*environment);
-            }
-            if (!co_await ToolProcess::start(*process)) {
-                throw PlainException(QStringLiteral("yt-dlp could not be started: ") + process->errorString());
-            }
-            _processes.insert(id, process.get());
-            if (_cancelledBeforeStart.contains(id)) {
-                co_await cancelDownload(id);
-            }
-        }
-
-        if (process) {
-            DownloadItem::Changes downloading;
-            downloading.status = DownloadStatus::downloading;
-            downloading.progress = 0;
-            const DownloadItem downloadingItem = item.copyWith(downloading);
-            state->current = co_await _writeStatus(downloadingItem, onUpdate);
-
-            const auto readOutput = [state, onUpdate, raw = process.get()] {
-                for (const QString& line : state->output.take(raw->readAllStandardOutput())) {
-                    handleOutputLine(*state, line, onUpdate);
-                }
-            };
-            const auto readErrors = [state, raw = process.get()] {
-                for (const QString& line : state->errors.take(raw->readAllStandardError())) {
-                    handleErrorLine(*state, line);
-                }
-            };
-            QObject::connect(process.get(), &QProcess::readyReadStandardOutput, process.get(), readOutput);
-            QObject::connect(process.get(), &QProcess::readyReadStandardError, process.get(), readErrors);
-            readOutput();
-            readErrors();
-            co_await ToolProcess::waitForEnd(*process, std::nullopt);
-            readOutput();
-            readErrors();
-            for (const QString& line : state->output.finish()) {
-                handleOutputLine(*state, line, onUpdate);
-            }
-            for (const QString& line : state->errors.finish()) {
-                handleErrorLine(*state, line);
-            }
-        }
-        _processes.remove(id);
-
-        if (_killedIds.remove(id)) {
-            DownloadItem::Changes cancelled;
-            cancelled.status = DownloadStatus::cancelled;
-            cancelled.errorMessage = QStringLiteral("Download cancelled by user");
-            const DownloadItem cancelledItem = state->current.copyWith(cancelled);
-            co_await _writeStatus(cancelledItem, onUpdate);
-        } else {
-            const int exitCode = process->exitStatus() == QProcess::CrashExit ? -1 : process->exitCode();
-            if (exitCode != 0) {
-                const QString text = state->tail.lines().isEmpty()
-                                         ? QStringLiteral("yt-dlp exited with code ") + QString::number(exitCode)
-                                         : state->tail.text();
-                DownloadItem::Changes failed;
-                failed.status = DownloadStatus::failed;
-                failed.errorMessage = DownloadErrorMapper::fromText(text).displayText();
-                const DownloadItem failedItem = state->current.copyWith(failed);
-                state->current = co_await _writeStatus(failedItem, onUpdate);
-                AppLogger::error(QStringLiteral("Download failed: ") + item.title());
-                throw YtDlpDownloadFailure(text);
-            }
-
-            const QString home = audioOnly ? folders.audio : folders.video;
-            if (!state->capturedPath || !QFileInfo(*state->capturedPath).isFile()) {
-                AppLogger::warning(state->capturedPath
-                                       ? QStringLiteral("File not found at captured path: ") + *state->capturedPath
-                                       : QStringLiteral("No file path captured from yt-dlp, searching directory..."));
-                if (const std::optional<QString> found = newestFileSince(home, startTime)) {
-                    state->capturedPath = found;
-                    AppLogger::info(QStringLiteral("Found downloaded file by search: ") + *found);
-                }
-            }
-            if (!state->capturedPath || !QFileInfo(*state->capturedPath).isFile()) {
-                throw YtDlpDownloadFailure(state->tail.lines().isEmpty()
-                                               ? QStringLiteral("yt-dlp did not produce a media file")
-                                               : state->tail.text());
-            }
-            const QString result = *state->capturedPath;
-            qint64 fileSize = QFileInfo(result).size();
-            if (youtubeJsSubtitleInfoPath && settings.downloadSubtitlesEnabled()) {
-                co_await _downloadYoutubeJsSubtitles(environment, ffmpegPath, *youtubeJsSubtitleInfoPath, settings,
-                                                     folders.subtitle, folders.temp);
-            }
-            const QStringList artifactFolders{folders.video, folders.audio, folders.subtitle, folders.cover};
-            RunArtifacts artifacts = discoverArtifacts(artifactFolders, result, startTime);
-            if (youtubeJsSubtitleInfoPath && settings.embedSubtitles() && !audioOnly &&
-                !artifacts.subtitlePaths.isEmpty()) {
-                co_await embedSubtitlesWithFfmpeg(true, environment, ffmpegPath, artifacts.subtitlePaths, result);
-                artifacts = discoverArtifacts(artifactFolders, result, startTime);
-                if (QFileInfo::exists(result)) {
-                    fileSize = QFileInfo(result).size();
-                }
-            }
-            DownloadItem::Changes completed;
-            completed.status = DownloadStatus::completed;
-            completed.progress = 100;
-            completed.filePath = result;
-            completed.fileSize = fileSize;
-            completed.fileExtension = QFileInfo(result).suffix();
-            completed.completedAt = QDateTime::currentDateTime();
-            completed.coverPath = artifacts.coverPath;
-            completed.subtitlePaths = artifacts.subtitlePaths;
-            completed.relatedFilePaths = artifacts.relatedFilePaths;
-            completed.clearErrorMessage = true;
-            completed.clearCurrentPhase = true;
-            const DownloadItem completedItem = state->current.copyWith(completed);
-            state->current = co_await _writeStatus(completedItem, onUpdate);
-            AppLogger::info(QStringLiteral("Download completed successfully: ") + item.title());
-        }
+        run.startTime = QDateTime::currentDateTime();
+        const ProcessOutcome outcome = co_await _runYtDlp(id, args, run.environment, onUpdate, follower);
+        co_await _recordResult(run, outcome, onUpdate, follower);
     } catch (...) {
         failure = std::current_exception();
     }
     if (failure) {
-        _processes.remove(id);
-        _killedIds.remove(id);
-        if (process && process->state() != QProcess::NotRunning) {
-            process->kill();
-            co_await ToolProcess::waitForEnd(*process, std::chrono::seconds(5));
-        }
         try {
             DownloadItem::Changes failed;
             failed.status = DownloadStatus::failed;
@@ -438,58 +206,74 @@ QCoro::Task<> DownloadService::_startDownloadAttempt(DownloadItem item, UpdateCa
         }
         AppLogger::error(QStringLiteral("Download error for ") + item.title(), AppLogger::describe(failure));
     }
-    co_await cookies().releaseMaterializedCookie(state->cookieFile);
+    co_await cookies().releaseMaterializedCookie(cookieFile);
     if (failure) {
         std::rethrow_exception(failure);
     }
 }
 
+// Starts yt-dlp (unless the run was cancelled before), registers its process tree for
+// cancellation, reports the downloading state and follows the output to the end. A cancelled
+// tree is given its grace to end; on a failure the tree is killed.
+QCoro::Task<DownloadService::ProcessOutcome> DownloadService::_runYtDlp(qint64 id, QStringList args,
+                                                                       std::optional<QProcessEnvironment> environment,
+                                                                       UpdateCallback onUpdate,
+                                                                       DownloadProcessFollower& follower) {
+    if (_cancelledBeforeStart.contains(id)) {
+        const ProcessOutcome neverStarted{true};
+        co_return neverStarted;
+    }
+    YtDlpCredentialFile credentials;
+    QProcess process;
+    process.setProgram(*_ytDlpPath);
+    process.setArguments(credentials.protect(args));
+    process.setStandardInputFile(QProcess::nullDevice());
+    if (environment) {
+        process.setProcessEnvironment(*environment);
+    }
+    ChildProcessTree tree(process);
+    std::exception_ptr failure;
+    try {
+        if (!co_await ToolProcess::start(process)) {
+            throw PlainException(QStringLiteral("yt-dlp could not be started: ") + process.errorString());
+        }
+        tree.adopt();
+        _processes.insert(id, &tree);
+        if (_cancelledBeforeStart.contains(id)) {
+            co_await cancelDownload(id);
+        }
+        DownloadItem::Changes downloading;
+        downloading.status = DownloadStatus::downloading;
+        downloading.progress = 0;
+        const DownloadItem downloadingItem = follower.current().copyWith(downloading);
+        follower.setCurrent(co_await _writeStatus(downloadingItem, onUpdate));
+        co_await follower.follow(process);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    _processes.remove(id);
+    const bool cancelled = _killedIds.remove(id);
+    if (failure) {
+        tree.kill();
+    }
+    if (failure || cancelled) {
+        co_await tree.end();
+    }
+    if (failure) {
+        std::rethrow_exception(failure);
+    }
+    const ProcessOutcome outcome{cancelled, process.exitStatus() == QProcess::CrashExit ? -1 : process.exitCode()};
+    co_return outcome;
+}
+
 QCoro::Task<> DownloadService::cancelDownload(qint64 id) {
-    if (QProcess* process = _processes.take(id)) {
+    if (ChildProcessTree* tree = _processes.take(id)) {
         _killedIds.insert(id);
-        process->kill();
+        tree->askToEnd();
         AppLogger::info(QStringLiteral("Download cancelled: ") + QString::number(id));
     } else if (_activeRuns.contains(id)) {
         _cancelledBeforeStart.insert(id);
         AppLogger::info(QStringLiteral("Download cancelled: ") + QString::number(id));
     }
     co_return;
-}
-
-QCoro::Task<bool> DownloadService::_downloadYoutubeJsSubtitles(std::optional<QProcessEnvironment> environment,
-                                                               std::optional<QString> ffmpegPath, QString infoPath,
-                                                               YtDlpSettings settings, QString subtitleFolder,
-                                                               QString tempFolder) {
-    if (!_ytDlpPath || _ytDlpPath->isEmpty()) {
-        co_return false;
-    }
-    YtDlpSettings::Changes withSubtitles;
-    withSubtitles.downloadSubtitlesEnabled = true;
-    QStringList args{QStringLiteral("--ignore-config"), QStringLiteral("--load-info-json"), infoPath,
-                     QStringLiteral("--skip-download"), QStringLiteral("--newline"), QStringLiteral("--no-color"),
-                     QStringLiteral("-P"), QStringLiteral("temp:") + QDir::toNativeSeparators(tempFolder),
-                     QStringLiteral("-o"), settings.outputTemplate()};
-    args << buildSubtitleDownloadArguments(true, settings.copyWith(withSubtitles), QDir::toNativeSeparators(subtitleFolder));
-    if (ffmpegPath) {
-        args << QStringLiteral("--ffmpeg-location") << QDir::toNativeSeparators(ffmpegFolderOf(*ffmpegPath));
-    }
-    AppLogger::info(QStringLiteral("Downloading YouTube.js subtitles from fallback metadata"));
-    AppLogger::debug(QStringLiteral("yt-dlp subtitle args: ") + LogSanitizer::commandArgs(args));
-    try {
-        const CollectedOutput output = co_await runCollected(*_ytDlpPath, args, environment, kSubtitlePassLimit);
-        const QString text = (output.standardOutput + QLatin1Char('\n') + output.standardError).trimmed();
-        for (const QString& line : text.split(QLatin1Char('\n'))) {
-            const QString trimmed = line.trimmed();
-            if (!trimmed.isEmpty()) {
-                AppLogger::toolOutput(QStringLiteral("yt-dlp subtitles"), trimmed, LogLevel::trace);
-            }
-        }
-        if (output.exitCode == 0) {
-            co_return true;
-        }
-        AppLogger::warning(QStringLiteral("YouTube.js subtitle pass exited with code ") + QString::number(output.exitCode));
-    } catch (const std::exception& error) {
-        AppLogger::warning(QStringLiteral("YouTube.js subtitle pass failed"), AppLogger::describe(error));
-    }
-    co_return false;
 }

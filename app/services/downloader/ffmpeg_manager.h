@@ -17,9 +17,13 @@
 // archive at "/ffmpeg/builds/ffmpeg-release-essentials.zip" and its version text beside it; an
 // empty site means this platform has no download source.
 struct FFmpegManagerSettings {
+    // How long reading a tool's version may take; a cold start of the real ffmpeg on a busy
+    // machine takes seconds.
+    static constexpr std::chrono::milliseconds defaultVersionTimeout{12000};
+
     QUrl buildSite = defaultBuildSite();
     QString bundledFolder;  // the installation's tool copies; empty: beside the running executable
-    std::chrono::milliseconds versionTimeout{12000};
+    std::chrono::milliseconds versionTimeout = defaultVersionTimeout;
     std::chrono::milliseconds latestTimeout{15000};
     std::chrono::milliseconds requestTimeout{30000};
     std::chrono::milliseconds streamIdleTimeout{45000};

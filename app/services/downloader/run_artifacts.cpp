@@ -1,9 +1,9 @@
 #include "services/downloader/run_artifacts.h"
 
+#include "shared/utils/app_errors.h"
+
 #include <QDir>
 #include <QFileInfo>
-
-#include <stdexcept>
 
 namespace {
 
@@ -58,7 +58,7 @@ RunArtifacts discoverArtifacts(const QStringList& folders, const QString& mediaF
             continue;
         }
         if (!dir.isReadable()) {
-            throw std::runtime_error(("cannot list folder " + folder).toStdString());
+            throw FileSystemError(QStringLiteral("cannot list folder ") + folder);
         }
         const QString folderName = QFileInfo(folder).fileName();
         for (const QFileInfo& entry : dir.entryInfoList(QDir::Files | QDir::Hidden, QDir::NoSort)) {

@@ -3,13 +3,13 @@
 #include "services/downloader/collected_process.h"
 #include "services/downloader/run_artifacts.h"
 #include "services/logger/app_logger.h"
+#include "shared/utils/app_errors.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 
 #include <chrono>
-#include <stdexcept>
 
 namespace {
 
@@ -35,13 +35,13 @@ void removeIfPresent(const QString& path) {
 void swapIn(const QString& mediaFile, const QString& muxed, const QString& backup) {
     removeIfPresent(backup);
     if (!QFile::rename(mediaFile, backup)) {
-        throw std::runtime_error(("could not move " + mediaFile + " aside").toStdString());
+        throw FileSystemError(QStringLiteral("could not move ") + mediaFile + QStringLiteral(" aside"));
     }
     if (!QFile::rename(muxed, mediaFile) || !QFile::remove(backup)) {
         if (!QFile::exists(mediaFile) && QFile::exists(backup)) {
             QFile::rename(backup, mediaFile);
         }
-        throw std::runtime_error(("could not replace " + mediaFile + " with the muxed file").toStdString());
+        throw FileSystemError(QStringLiteral("could not replace ") + mediaFile + QStringLiteral(" with the muxed file"));
     }
 }
 

@@ -5,10 +5,8 @@
 #include <QRegularExpression>
 
 YoutubeFallbackExhaustedException::YoutubeFallbackExhaustedException(std::exception_ptr cause)
-    : std::runtime_error(
-          ("yt-dlp could not download this YouTube video, and the YouTube.js fallback also failed: " +
-           youtubeJsSafeError(cause))
-              .toStdString()),
+    : AppError(QStringLiteral("yt-dlp could not download this YouTube video, and the YouTube.js fallback also failed: ") +
+               youtubeJsSafeError(cause)),
       _cause(std::move(cause)) {}
 
 QString youtubeJsSafeError(const std::exception_ptr& error) {

@@ -1,25 +1,20 @@
 #pragma once
 
+#include "shared/utils/app_errors.h"
+
 #include <QString>
 
 #include <exception>
-#include <stdexcept>
 
 // Every failure of a YouTube.js resolution reaches callers as this; its text is the message.
-class YoutubeJsFallbackException : public std::runtime_error {
+class YoutubeJsFallbackException : public AppError {
 public:
-    explicit YoutubeJsFallbackException(const QString& message)
-        : std::runtime_error(message.toStdString()), _message(message) {}
-
-    const QString& message() const { return _message; }
-
-private:
-    QString _message;
+    using AppError::AppError;
 };
 
 // A YouTube.js attempt made after yt-dlp had already failed, and failed too. Its text names
 // both failures.
-class YoutubeFallbackExhaustedException : public std::runtime_error {
+class YoutubeFallbackExhaustedException : public AppError {
 public:
     explicit YoutubeFallbackExhaustedException(std::exception_ptr cause);
 

@@ -4,6 +4,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+#include <cmath>
+
 namespace YtDlpOutputParser {
 
 std::optional<double> progress(const QString& line) {
@@ -14,7 +17,10 @@ std::optional<double> progress(const QString& line) {
     }
     bool ok = false;
     const double value = match.captured(1).toDouble(&ok);
-    return ok ? value : 0.0;
+    if (std::isinf(value)) {
+        return 100.0;  // more digits than a double holds
+    }
+    return ok ? std::clamp(value, 0.0, 100.0) : 0.0;
 }
 
 std::optional<QString> finalPath(const QString& line) {
@@ -49,18 +55,26 @@ void StandardErrorTail::append(const QString& line) {
 }
 
 QStringList OutputLineBuffer::take(const QByteArray& chunk) {
-    _pending += chunk;
     QStringList lines;
     qsizetype start = 0;
-    for (qsizetype end = _pending.indexOf('\n'); end >= 0; end = _pending.indexOf('\n', start)) {
-        qsizetype length = end - start;
-        if (length > 0 && _pending.at(end - 1) == '\r') {
-            --length;
+    while (start <= chunk.size()) {
+        const qsizetype end = chunk.indexOf('\n', start);
+        const qsizetype stop = end < 0 ? chunk.size() : end;
+        if (!_pendingCut) {
+            _pending += chunk.mid(start, std::min(stop - start, kMaxLineBytes - _pending.size()));
+            _pendingCut = _pending.size() >= kMaxLineBytes && stop - start > 0;
         }
-        lines << QString::fromLocal8Bit(_pending.constData() + start, length);
+        if (end < 0) {
+            break;
+        }
+        if (_pending.endsWith('\r')) {
+            _pending.chop(1);
+        }
+        lines << QString::fromLocal8Bit(_pending);
+        _pending.clear();
+        _pendingCut = false;
         start = end + 1;
     }
-    _pending.remove(0, start);
     return lines;
 }
 
@@ -69,6 +83,5 @@ QStringList OutputLineBuffer::finish() {
     if (lines.size() == 1 && lines.first().isEmpty()) {
         lines.clear();
     }
-    _pending.clear();
     return lines;
 }

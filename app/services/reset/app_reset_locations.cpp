@@ -3,6 +3,7 @@
 #include "services/cookies/cookie_storage_service.h"
 #include "services/cookies/private_folder.h"
 #include "services/database/database_service.h"
+#include "services/downloader/yt_dlp_credential_file.h"
 #include "shared/utils/app_folders.h"
 
 #include <QDir>
@@ -31,7 +32,8 @@ AppResetLocations AppResetLocations::resolveDefault() {
     // be removed, failing the whole reset).
     const QDir temp(QDir::tempPath());
     for (const QString& folder :
-         QStringList{temp.filePath(QStringLiteral("Tavrane"))} + CookieStorageService::materializedDirCandidates()) {
+         QStringList{temp.filePath(QStringLiteral("Tavrane"))} + CookieStorageService::materializedDirCandidates() +
+             YtDlpCredentialFile::folderCandidates()) {
         if (PrivateFolder::isOwn(folder)) {
             locations.directories << folder;
         }

@@ -1,7 +1,7 @@
 #include "shared/models/recent_link.h"
 
 #include "shared/models/json_type_error.h"
-#include "shared/models/model_errors.h"
+#include "shared/utils/app_errors.h"
 #include "shared/utils/bounded_json.h"
 
 namespace {
@@ -9,13 +9,14 @@ namespace {
 nlohmann::ordered_json decode(const QString& text, const char* what) {
     const std::string bytes = text.toStdString();
     if (!BoundedJson::withinNesting(bytes)) {
-        throw ModelErrors::FormatError(std::string("Stored ") + what + " are not valid JSON: " +
-                                       BoundedJson::tooDeepMessage().toStdString());
+        throw FormatError(QStringLiteral("Stored ") + QLatin1String(what) + QStringLiteral(" are not valid JSON: ") +
+                          BoundedJson::tooDeepMessage());
     }
     try {
         return nlohmann::ordered_json::parse(bytes);
     } catch (const nlohmann::json::parse_error& error) {
-        throw ModelErrors::FormatError(std::string("Stored ") + what + " are not valid JSON: " + error.what());
+        throw FormatError(QStringLiteral("Stored ") + QLatin1String(what) + QStringLiteral(" are not valid JSON: ") +
+                          QString::fromUtf8(error.what()));
     }
 }
 

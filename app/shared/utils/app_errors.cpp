@@ -1,6 +1,9 @@
 #include "shared/utils/app_errors.h"
 
-AppError::AppError(const QString& message) : std::runtime_error(message.toStdString()), _message(message) {}
+AppError::AppError(const QString& message) : AppError(message, message) {}
+
+AppError::AppError(const QString& text, const QString& message)
+    : std::runtime_error(text.toStdString()), _message(message) {}
 
 HttpError::HttpError(const QString& message, const QString& url)
     : AppError(url.isEmpty() ? message : message + QStringLiteral(", uri = ") + url), _url(url) {}

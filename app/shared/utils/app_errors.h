@@ -5,13 +5,17 @@
 
 #include <stdexcept>
 
-// The kinds of failure the application's services raise. Callers that turn failures into user
-// texts tell them apart by type; every kind renders as its bare message (plus the path or link
-// it concerns, where it carries one).
+// The kinds of failure the application raises, all rooted here. Callers that turn failures into
+// user texts tell them apart by type; every kind renders as its bare message (plus the path or
+// link it concerns, where it carries one, or a prefix of its kind).
 class AppError : public std::runtime_error {
 public:
     explicit AppError(const QString& message);
+    // The message without the prefix its kind may put in front of it in what().
     QString message() const { return _message; }
+
+protected:
+    AppError(const QString& text, const QString& message);
 
 private:
     QString _message;

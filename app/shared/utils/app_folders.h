@@ -1,18 +1,19 @@
 #pragma once
 
+#include "shared/utils/app_errors.h"
+
 #include <QString>
 
 #include <optional>
-#include <stdexcept>
 
 // The folders the application keeps its own files in. APPDATA is honoured on every platform
 // (the tests set it); elsewhere than Windows the XDG data folder stands in for it.
 namespace AppFolders {
 
 // Raised when no roaming application-data folder can be found.
-class MissingAppDataError : public std::runtime_error {
+class MissingAppDataError : public StateError {
 public:
-    MissingAppDataError() : std::runtime_error("APPDATA environment variable not found") {}
+    MissingAppDataError() : StateError(QStringLiteral("APPDATA environment variable not found")) {}
 };
 
 // The roaming application-data folder, or none when the environment names none.

@@ -99,11 +99,25 @@ INSTANTIATE_TEST_SUITE_P(
         MapperCase{"mergeFailed", "ERROR: Postprocessing: Conversion failed!", 13, false, false},
         MapperCase{"exitCode", "yt-dlp exited with code 1", 14, false, true},
         MapperCase{"empty", "", 14, false, true},
-        // An earlier warning never decides the text when yt-dlp closes with its own error line.
+        // An earlier warning never decides anything when yt-dlp closes with its own error line:
+        // the row, the sign-in question and the retry question all read the error lines.
         MapperCase{"warningBeforeError",
                    "WARNING: ffmpeg-location /nonexist does not exist! Continuing without ffmpeg\nERROR: [generic] None: "
                    "Unable to download webpage: HTTP Error 403: Forbidden",
-                   8, false, false},
+                   8, false, true},
+        MapperCase{"signInWarningBeforeFormatError",
+                   "WARNING: [youtube] x: Sign in to confirm you\u2019re not a bot. This helps protect our community\n"
+                   "ERROR: [youtube] x: Requested format is not available. Use --list-formats for a list of available "
+                   "formats",
+                   3, false, true},
+        MapperCase{"ffmpegWarningBeforeSignInError",
+                   "WARNING: ffmpeg not found. The downloaded format may not be the best available\nERROR: [youtube] x: "
+                   "Sign in to confirm you're not a bot. Use --cookies-from-browser or --cookies for the authentication.",
+                   4, true, true},
+        MapperCase{"fileExistsWarningBeforeRateLimit",
+                   "WARNING: unable to rename file: file exists\nERROR: [youtube] x: Unable to download webpage: HTTP "
+                   "Error 429: Too Many Requests",
+                   7, false, true},
         MapperCase{"warningOnly", "WARNING: ffmpeg-location /x does not exist! Continuing without ffmpeg", 2, false,
                    false}),
     [](const ::testing::TestParamInfo<MapperCase>& info) { return std::string(info.param.name); });

@@ -4,6 +4,7 @@
 #include "services/downloader/download_error_mapper.h"
 #include "services/downloader/engine_exceptions.h"
 #include "services/downloader/youtube_js_exceptions.h"
+#include "services/downloader/yt_dlp_credential_file.h"
 #include "services/storage/protected_store.h"
 #include "shared/utils/media_url_classifier.h"
 
@@ -21,16 +22,6 @@ std::vector<std::string> keysOf(const Json& map) {
         keys.push_back(key);
     }
     return keys;
-}
-
-// Runs a download to its end in the background, noting when it has ended.
-QCoro::Task<> runInBackground(DownloadService* service, DownloadItem item, Updates* updates, YtDlpSettings settings,
-                              bool* ended) {
-    try {
-        co_await service->startDownload(item, updates->callback(), settings);
-    } catch (...) {
-    }
-    *ended = true;
 }
 
 TEST_F(EngineTest, ProbesADirectFileOnceForBothCallsOfAnInspection) {
@@ -235,10 +226,30 @@ TEST_F(EngineTest, ProxyCredentialsNeverReachTheLog) {
     EXPECT_ANY_THROW(await(proxied.startDownload(storedItem(url(QStringLiteral("/clip.mp4"))), updates.callback(),
                                                  settingsIn({}))));
     ASSERT_FALSE(proxyServer.requests().isEmpty()) << "yt-dlp went through the proxy";
-    EXPECT_FALSE(proxyServer.requests().first().header("proxy-authorization").isEmpty());
+    EXPECT_EQ(proxyServer.requests().first().header("proxy-authorization"),
+              "Basic " + QByteArray("proxyuser:pr0xy-s3cret").toBase64());
     const QString log = logText();
     EXPECT_TRUE(log.contains(QStringLiteral("Using Windows system proxy: http://***@127.0.0.1")));
     EXPECT_FALSE(log.contains(QStringLiteral("pr0xy-s3cret")));
+}
+
+// The real yt-dlp reads a proxy password with quotes and shell characters from its private
+// configuration file exactly as it was given, for the probe and for the run.
+TEST_F(EngineTest, YtDlpReadsAnAwkwardProxyPasswordFromItsPrivateFile) {
+    test_support::TestHttpServer proxyServer;
+    const QByteArray credentials = "proxy'user:p\"w'd$(id);`x`=!";
+    YtDlpSettings::Changes changes;
+    changes.proxy = QStringLiteral("http://%1@127.0.0.1:%2").arg(QString::fromUtf8(credentials)).arg(proxyServer.port());
+    const YtDlpSettings settings = settingsIn(changes);
+    const QString link = url(QStringLiteral("/clip.mp4"));
+    EXPECT_ANY_THROW(await(service.extractVideoInfo(link, false, settings)));
+    Updates updates;
+    EXPECT_ANY_THROW(await(service.startDownload(storedItem(link), updates.callback(), settings)));
+    ASSERT_GE(proxyServer.requests().size(), 2) << "yt-dlp went through the proxy both times";
+    for (const test_support::HttpRequest& request : proxyServer.requests()) {
+        EXPECT_EQ(request.header("proxy-authorization"), "Basic " + credentials.toBase64());
+    }
+    EXPECT_TRUE(QDir(YtDlpCredentialFile::folder()).isEmpty());
 }
 
 }  // namespace

@@ -107,6 +107,16 @@ struct Updates {
     const DownloadItem& last() const { return seen.last(); }
 };
 
+// Runs a download to its end in the background, noting when it has ended.
+inline QCoro::Task<> runInBackground(DownloadService* service, DownloadItem item, Updates* updates,
+                                     YtDlpSettings settings, bool* ended) {
+    try {
+        co_await service->startDownload(item, updates->callback(), settings);
+    } catch (...) {
+    }
+    *ended = true;
+}
+
 class EngineTest : public ::testing::Test {
 protected:
     void SetUp() override {

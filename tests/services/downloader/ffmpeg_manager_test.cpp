@@ -294,6 +294,8 @@ TEST_F(FFmpegManagerTest, WithoutAppDataTheToolFolderLiesUnderHome) {
 class RealFFmpegTest : public FFmpegManagerTest {
 protected:
     void SetUp() override {
+        // The real programs get the product's own limit, not the short one of the scripts.
+        settings.versionTimeout = FFmpegManagerSettings::defaultVersionTimeout;
         ffmpeg = QStandardPaths::findExecutable("ffmpeg");
         ffprobe = QStandardPaths::findExecutable("ffprobe");
         if (ffmpeg.isEmpty() || ffprobe.isEmpty()) {

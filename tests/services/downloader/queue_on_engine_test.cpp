@@ -53,22 +53,20 @@ TEST_F(QueueOnEngine, RunsQueuedDownloadsThroughYtDlpInOrder) {
     EXPECT_EQ(stored(*second.id()), DownloadStatus::completed);
 }
 
-// The cancellation lands while the turn is preparing the run: yt-dlp must never start, and the
-// list and the database both end cancelled.
+// The cancellation lands while the turn prepares the engine (its version read of yt-dlp): yt-dlp
+// must never start. The queue runs one turn at a time, so the end of the download queued behind
+// marks the end of the cancelled turn; only then is the outcome looked at, in the database the
+// engine writes to as well as in the list.
 TEST_F(QueueOnEngine, AnEarlyCancellationNeverEndsCompleted) {
-    // The turn prepares the engine once more, as the fixture did: the version read of yt-dlp, slow
-    // on a loaded machine. The turn must end without starting the run.
-    const QString prepared = QStringLiteral("yt-dlp found in");
-    const qsizetype preparedBefore = logText().count(prepared);
     await(notifier.build());
     const DownloadItem item = await(notifier.enqueueDownload(pending(url("/clip.mp4")), settingsIn({})));
+    const DownloadItem behind = await(notifier.enqueueDownload(pending(url("/hls/index.m3u8")), settingsIn({})));
     ASSERT_TRUE(waitUntil([&] { return listed(*item.id())->status() == DownloadStatus::processing; }));
     await(notifier.cancelDownload(*listed(*item.id())));
-    ASSERT_TRUE(waitUntil([&] { return logText().count(prepared) > preparedBefore; }, 60s));
-    EXPECT_EQ(listed(*item.id())->status(), DownloadStatus::cancelled);
-    await(notifier.stopForAppReset());
+    ASSERT_TRUE(waitUntil([&] { return listed(*behind.id())->status() == DownloadStatus::completed; }, 60s));
+    EXPECT_EQ(server.requestCount("/clip.mp4"), 0) << "yt-dlp ran for the cancelled item";
     EXPECT_EQ(stored(*item.id()), DownloadStatus::cancelled);
-    EXPECT_EQ(server.requestCount("/clip.mp4"), 0);
+    EXPECT_EQ(listed(*item.id())->status(), DownloadStatus::cancelled);
 }
 
 }  // namespace

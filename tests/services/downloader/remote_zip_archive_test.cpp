@@ -316,11 +316,13 @@ TEST_F(RemoteZipArchiveTest, ACutOrStalledBodyFailsAndLeavesNoFile) {
         return await(archive().readEntries()).first();
     }();
     const QString target = folders.path("a.bin");
+    // Every request for the entry's data is cut, a repeated one too (the HTTP client may send a
+    // request again on a fresh connection); only the local header's range is answered whole.
+    const QByteArray headerRange = "bytes=" + QByteArray::number(entry.localHeaderOffset) + '-';
     for (const bool stall : {false, true}) {
-        auto counter = std::make_shared<std::atomic<int>>(0);
-        server.route("/release.zip", [&, counter, stall](const HttpRequest& q) {
+        server.route("/release.zip", [&, stall](const HttpRequest& q) {
             HttpResponse r = TestHttpServer::withRanges(q, archiveResponse(zip.bytes));
-            if ((*counter)++ == 1) {  // the entry's data
+            if (!q.header("range").startsWith(headerRange)) {
                 r.sendBodyBytes = entry.compressedSize / 2;
                 r.hangAfterBody = stall;
             }

@@ -33,3 +33,44 @@ TEST(StandardErrorTail, KeepsTheLastEightyLines) {
     EXPECT_EQ(tail.lines().last(), QStringLiteral("200"));
     EXPECT_TRUE(tail.text().startsWith(QStringLiteral("121\n122\n")));
 }
+
+TEST(YtDlpOutputParser, HoldsProgressToZeroToOneHundred) {
+    const QList<std::pair<QString, double>> cases{
+        {QStringLiteral("KOVRA_PROGRESS: 99999999%"), 100.0},
+        {QStringLiteral("KOVRA_PROGRESS:100.4%"), 100.0},
+        {QStringLiteral("KOVRA_PROGRESS:") + QString(400, QLatin1Char('9')) + QStringLiteral("%"), 100.0},
+        {QStringLiteral("[download] 0.0%"), 0.0},
+        {QStringLiteral("KOVRA_PROGRESS: 100%"), 100.0},
+    };
+    for (const auto& [line, expected] : cases) {
+        EXPECT_EQ(YtDlpOutputParser::progress(line), expected) << line.left(40).toStdString();
+    }
+}
+
+TEST(OutputLineBuffer, SplitsChunksIntoLines) {
+    OutputLineBuffer buffer;
+    EXPECT_TRUE(buffer.take("KOVRA_PRO").isEmpty());
+    EXPECT_EQ(buffer.take("GRESS: 5%\r\n[download] x\n\nlast"),
+              (QStringList{QStringLiteral("KOVRA_PROGRESS: 5%"), QStringLiteral("[download] x"), QString()}));
+    EXPECT_EQ(buffer.finish(), QStringList{QStringLiteral("last")});
+    EXPECT_TRUE(buffer.finish().isEmpty());
+}
+
+// A stream that never breaks its line: the line is cut at the limit and its rest dropped as it
+// arrives; reading goes on with the next line.
+TEST(OutputLineBuffer, CutsAnOverlongLineAndReadsOn) {
+    OutputLineBuffer buffer;
+    const QByteArray chunk(4096, 'a');
+    for (int i = 0; i < 256; ++i) {  // 1 MiB without a line break
+        ASSERT_TRUE(buffer.take(chunk).isEmpty());
+    }
+    const QStringList lines = buffer.take("tail\nKOVRA_PROGRESS: 50%\n");
+    ASSERT_EQ(lines.size(), 2);
+    EXPECT_EQ(lines.first().size(), OutputLineBuffer::kMaxLineBytes);
+    EXPECT_EQ(lines.last(), QStringLiteral("KOVRA_PROGRESS: 50%"));
+
+    const QByteArray exact(OutputLineBuffer::kMaxLineBytes, 'b');
+    EXPECT_EQ(buffer.take(exact + "\nnext\n"), (QStringList{QString::fromLatin1(exact), QStringLiteral("next")}));
+    buffer.take(QByteArray(OutputLineBuffer::kMaxLineBytes * 2, 'c'));
+    EXPECT_EQ(buffer.finish().value(0).size(), OutputLineBuffer::kMaxLineBytes);
+}

@@ -80,6 +80,7 @@ protected:
         touch(QDir(*AppFolders::documentsFolder()).filePath("KovraDownloader/settings.json"));
         touch(temp("Tavrane/updates/v2/Tavrane-setup.exe"));
         touch(temp("tavrane_youtube_auth/a-123.cookies.txt"));
+        touch(temp("tavrane_yt_dlp_options/options-abc.conf"));
         touch(temp("tavrane-settings-v2-x.json"));
         touch(temp("TAVRANE-LOGS-1.txt"));
         touch(temp("someone-elses.txt"));
@@ -106,7 +107,8 @@ TEST_F(AppResetServiceTest, RemovesEveryLocationAndSparesTheDownloadFolderMedia)
     for (const QString& gone : {AppFolders::applicationSupportFolder(), *AppFolders::applicationCacheFolder(),
                                 QDir(*AppFolders::documentsFolder()).filePath("KovraDownloader"),
                                 AppFolders::appDataFolder(), temp("Tavrane"), temp("tavrane-settings-v2-x.json"),
-                                temp("TAVRANE-LOGS-1.txt"), DownloadTempFolder::pathFor(downloads)}) {
+                                temp("TAVRANE-LOGS-1.txt"), temp("tavrane_yt_dlp_options"),
+                                DownloadTempFolder::pathFor(downloads)}) {
         EXPECT_FALSE(exists(gone)) << gone.toStdString();
     }
     EXPECT_TRUE(QDir(temp("tavrane_youtube_auth")).isEmpty());  // emptied by the account clearer first

@@ -52,10 +52,10 @@ TEST(RecentLink, StoredTextsDecode) {
     EXPECT_EQ(link().getFormats().first()["format_id"], "18");
     EXPECT_TRUE(link(QStringLiteral("{}")).getFormats().isEmpty());
     EXPECT_THROW(link(QStringLiteral("[1]")).getFormats(), JsonTypeError);
-    EXPECT_THROW(link(QStringLiteral("[{")).getFormats(), ModelErrors::FormatError);
+    EXPECT_THROW(link(QStringLiteral("[{")).getFormats(), FormatError);
     EXPECT_EQ(link().getVideoInfo()["id"], "abc");
     EXPECT_THROW(link({}, QStringLiteral("[]")).getVideoInfo(), JsonTypeError);
-    EXPECT_THROW(link({}, QStringLiteral("")).getVideoInfo(), ModelErrors::FormatError);
+    EXPECT_THROW(link({}, QStringLiteral("")).getVideoInfo(), FormatError);
 }
 
 }  // namespace

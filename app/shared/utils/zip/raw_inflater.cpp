@@ -12,7 +12,7 @@ struct RawInflater::Stream {
 
 RawInflater::RawInflater() : _stream(std::make_unique<Stream>()) {
     if (inflateInit2(&_stream->z, -MAX_WBITS) != Z_OK) {
-        throw std::runtime_error("zlib could not start a DEFLATE decoder");
+        throw StateError(QStringLiteral("zlib could not start a DEFLATE decoder"));
     }
 }
 
