@@ -1,11 +1,24 @@
 #pragma once
 
+#include <QObject>
 #include <QString>
+#include <QtQml/qqmlregistration.h>
 
 #include <array>
 
+// The namespace only carries the enumeration's meta-object, so that QML reads a status as
+// `DownloadStatus.completed` and list roles hand it over as the enumeration, not a bare number.
+namespace DownloadStatusEnum {
+Q_NAMESPACE
+QML_NAMED_ELEMENT(DownloadStatus)
+
 // Where a download stands. A stored status is the value's index, so the order is fixed.
 enum class DownloadStatus { pending, processing, downloading, completed, failed, cancelled };
+Q_ENUM_NS(DownloadStatus)
+
+}  // namespace DownloadStatusEnum
+
+using DownloadStatus = DownloadStatusEnum::DownloadStatus;
 
 inline constexpr std::array kAllDownloadStatuses{DownloadStatus::pending,   DownloadStatus::processing,
                                                  DownloadStatus::downloading, DownloadStatus::completed,
