@@ -4,6 +4,8 @@
 //  - BM_WriteOneRowUpdate: a running download's whole row written (a status change).
 //  - BM_WriteOneProgressLine: a running download's progress columns written through the
 //    progress writer (at once, as the first line after a quiet spell is), awaited.
+//  - BM_WorkerRoundTrip: an empty job on the database's worker, awaited: what the two above
+//    pay for the way there and back rather than for SQLite.
 // Run: build/release/bench/download_database_bench
 
 #include "services/database/database_service.h"
@@ -100,6 +102,13 @@ void BM_WriteOneProgressLine(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_WriteOneProgressLine)->Unit(benchmark::kMicrosecond);
+
+void BM_WorkerRoundTrip(benchmark::State& state) {
+    for (auto _ : state) {
+        QCoro::waitFor(service->flushScheduledWrites());
+    }
+}
+BENCHMARK(BM_WorkerRoundTrip)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -6,8 +6,9 @@
 
 #include <array>
 
-// The namespace only carries the enumeration's meta-object, so that QML reads a status as
-// `DownloadStatus.completed` and list roles hand it over as the enumeration, not a bare number.
+// The namespace only carries the enumeration's meta-object, so that list roles hand a status
+// over as the enumeration and QML names it: `DownloadStatus.DownloadStatus.completed` (QML
+// reaches values that start with a small letter only through their enumeration's name).
 namespace DownloadStatusEnum {
 Q_NAMESPACE
 QML_NAMED_ELEMENT(DownloadStatus)

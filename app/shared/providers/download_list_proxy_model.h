@@ -29,6 +29,7 @@ class DownloadListProxyModel : public QAbstractProxyModel {
 public:
     // The library's status chips: every item, the unfinished ones (pending, processing,
     // downloading), the completed ones, and those that need attention (failed, cancelled).
+    // QML: `DownloadListProxyModel.StatusFilter.attention`.
     enum class StatusFilter { all, active, completed, attention };
     Q_ENUM(StatusFilter)
 

@@ -8,8 +8,8 @@
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
-// The namespace carries the enumeration's meta-object, so that QML reads an order as
-// `DownloadSortBy.titleAZ`.
+// The namespace carries the enumeration's meta-object, so that QML names an order:
+// `DownloadSortBy.DownloadSortBy.titleAZ`.
 namespace DownloadSortByEnum {
 Q_NAMESPACE
 QML_NAMED_ELEMENT(DownloadSortBy)

@@ -11,6 +11,9 @@
 #include "support/temp_app_data.h"
 
 #include <QAbstractItemModelTester>
+#include <QQmlComponent>
+#include <QQmlContext>
+#include <QQmlEngine>
 #include <QSignalSpy>
 
 #include <SQLiteCpp/Database.h>
@@ -223,6 +226,28 @@ TEST_F(DownloadListTest, FollowsTheListRowByRowThroughAQueuedDownload) {
     EXPECT_EQ(shownTitles(model), (QStringList{"Delta", "Gamma", "beta"}));
     EXPECT_EQ(shownTitles(library), QStringList{"Gamma"});
     EXPECT_EQ(library.count(), 1);
+}
+
+// QML names the statuses, orders and filters (through their enumerations' names, as their
+// values start with a small letter), and a status role compares equal to its name.
+TEST_F(DownloadListTest, QmlReadsStatusesOrdersAndFiltersByName) {
+    storeRows({libraryEntry("Done", 1000, 1, DownloadStatus::completed)});
+    await(notifier.build());
+    QQmlEngine engine;
+    engine.addImportPath(QStringLiteral(TAVRANE_BINARY_DIR "/data/qml"));
+    engine.rootContext()->setContextProperty(QStringLiteral("library"), &library);
+    QQmlComponent component(&engine);
+    component.setData(QByteArrayLiteral("import QtQml\nimport Tavrane.App\nQtObject {\n"
+                                        "  property var names: [DownloadStatus.DownloadStatus.completed,\n"
+                                        "    DownloadSortBy.DownloadSortBy.titleAZ, DownloadListProxyModel.StatusFilter.attention]\n"
+                                        "  property bool statusRoleIsNamed: library.data(library.index(0, 0), ") +
+                          QByteArray::number(Model::StatusRole) +
+                          QByteArrayLiteral(") === DownloadStatus.DownloadStatus.completed\n}\n"),
+                      QUrl());
+    std::unique_ptr<QObject> object(component.create());
+    ASSERT_TRUE(object) << component.errorString().toStdString();
+    EXPECT_EQ(object->property("names").toList(), (QVariantList{3, 2, 3}));
+    EXPECT_TRUE(object->property("statusRoleIsNamed").toBool());
 }
 
 // Every order and filter, reached one change after another, shows what a sorted and filtered
