@@ -1,7 +1,11 @@
 // The download history at scale: 100,000 rows in the table "downloads".
 //  - BM_LoadAllDownloads: the whole list read and turned into DownloadItem records, as the
 //    download queue does at start-up.
-//  - BM_WriteOneProgressUpdate: one progress update of a running download written to its row.
+//  - BM_WriteOneRowUpdate: a running download's whole row written (a status change).
+//  - BM_WriteOneProgressLine: a running download's progress columns written through the
+//    progress writer (at once, as the first line after a quiet spell is), awaited.
+//  - BM_WorkerRoundTrip: an empty job on the database's worker, awaited: what the two above
+//    pay for the way there and back rather than for SQLite.
 // Run: build/release/bench/download_database_bench
 
 #include "services/database/database_service.h"
@@ -73,7 +77,7 @@ void BM_LoadAllDownloads(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadAllDownloads)->Unit(benchmark::kMillisecond);
 
-void BM_WriteOneProgressUpdate(benchmark::State& state) {
+void BM_WriteOneRowUpdate(benchmark::State& state) {
     double progress = 0;
     for (auto _ : state) {
         progress = progress >= 100 ? 0 : progress + 0.1;
@@ -83,7 +87,28 @@ void BM_WriteOneProgressUpdate(benchmark::State& state) {
         }
     }
 }
-BENCHMARK(BM_WriteOneProgressUpdate)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WriteOneRowUpdate)->Unit(benchmark::kMicrosecond);
+
+void BM_WriteOneProgressLine(benchmark::State& state) {
+    double progress = 0;
+    for (auto _ : state) {
+        progress = progress >= 100 ? 0 : progress + 0.1;
+        service->scheduleProgressWrite(running.copyWith({.progress = progress}));
+        QCoro::waitFor(service->flushScheduledWrites());
+    }
+    const QList<DownloadItem> items = QCoro::waitFor(service->getAllDownloads());
+    if (items.first().progress() != progress) {
+        state.SkipWithError("the last line did not land");
+    }
+}
+BENCHMARK(BM_WriteOneProgressLine)->Unit(benchmark::kMicrosecond);
+
+void BM_WorkerRoundTrip(benchmark::State& state) {
+    for (auto _ : state) {
+        QCoro::waitFor(service->flushScheduledWrites());
+    }
+}
+BENCHMARK(BM_WorkerRoundTrip)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

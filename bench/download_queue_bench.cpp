@@ -1,10 +1,16 @@
-// The download list's own cost with 10,000 downloads: one engine progress update (the list entry
-// replaced and the database write chained), the same update waited through to the database, the
-// start-up load, and the library's sorted views.
+// The download list's own cost with 10,000 downloads:
+//  - BM_ProgressLine: one engine progress line through the queue (the list entry replaced, the
+//    progress write handed to the database's coalescing writer), the list model and the library's
+//    sorted and filtered view, as the library sees it while a download runs;
+//  - BM_BuildList: the start-up load;
+//  - BM_LibraryOrder: the library's view put in another order;
+//  - BM_LibrarySearch: a search typed into the library, one letter after the other.
 // Run: build/release/bench/download_queue_bench
 
 #include "services/cache/thumbnail_cache_service.h"
 #include "services/database/database_service.h"
+#include "shared/providers/download_list_model.h"
+#include "shared/providers/download_list_proxy_model.h"
 #include "shared/providers/download_sort.h"
 #include "shared/providers/downloads_notifier.h"
 #include "shared/providers/youtube_auth_issue_notifier.h"
@@ -34,12 +40,14 @@ public:
 
 struct QueueWorld {
     QTemporaryDir cache;
-    DatabaseService database{std::chrono::milliseconds(0)};
+    DatabaseService database;
     ThumbnailCacheService thumbnails{ThumbnailCacheService::Options{[this] { return cache.path(); }, {}, {}}};
     YouTubeAuthIssueNotifier authIssues;
     CapturingRunner runner;
     DownloadsNotifier notifier{authIssues, runner, {&database, &thumbnails}};
-    qint64 lastId = 0;
+    DownloadSortNotifier order;
+    DownloadListModel model{notifier};
+    DownloadListProxyModel library{model, order};
 
     QueueWorld() {
         QCoro::waitFor(DatabaseService::initialize());
@@ -50,8 +58,7 @@ struct QueueWorld {
             fields.createdAt = QDateTime::fromMSecsSinceEpoch(1700000000000 + index * 1000LL);
             fields.fileSize = (index * 104729LL) % 50000000;
             fields.status = DownloadStatus::completed;
-            DownloadItem item(fields);
-            lastId = QCoro::waitFor(database.insertDownload(item));
+            QCoro::waitFor(database.insertDownload(DownloadItem(fields)));
         }
         QCoro::waitFor(notifier.build());
     }
@@ -62,26 +69,26 @@ QueueWorld& world() {
     return instance;
 }
 
-// The oldest item sits at the end of the newest-first list: the slowest one to find.
-DownloadItem oldestItem() {
-    return world().notifier.items().last();
-}
-
-void BM_ProgressUpdate(benchmark::State& state) {
+void BM_ProgressLine(benchmark::State& state) {
     QueueWorld& w = world();
-    DownloadItem item = oldestItem();
-    // A retry queues the oldest download again; its run hands over the update callback.
+    // The library as it usually stands: sorted by title and searched, so the running row sits
+    // somewhere in the middle of the shown rows.
+    w.order.setState(DownloadSortBy::titleAZ);
+    w.library.setSearchText(QStringLiteral("video"));
+    DownloadItem item = w.notifier.items().at(kItems / 2);
+    // A retry queues the download again; its run hands over the update callback.
     QCoro::waitFor(w.notifier.retryDownload(item, YtDlpSettings()));
     while (!w.runner.callback) {
         QCoreApplication::processEvents();
     }
+    item = w.notifier.items().at(kItems / 2);
     double progress = 0;
     for (auto _ : state) {
         DownloadItem::Changes changes;
         changes.progress = progress = progress >= 100 ? 0 : progress + 0.1;
         item = item.copyWith(changes);
         w.runner.callback(item);
-        // Let the chained writes land now and then, as the event loop would between lines.
+        // Let the event loop run now and then, as it would between lines.
         if (state.iterations() % 256 == 0) {
             state.PauseTiming();
             QCoreApplication::processEvents();
@@ -89,8 +96,9 @@ void BM_ProgressUpdate(benchmark::State& state) {
         }
     }
     state.counters["items"] = kItems;
+    state.counters["shown"] = w.library.count();
 }
-BENCHMARK(BM_ProgressUpdate);
+BENCHMARK(BM_ProgressLine);
 
 void BM_BuildList(benchmark::State& state) {
     QueueWorld& w = world();
@@ -100,15 +108,36 @@ void BM_BuildList(benchmark::State& state) {
 }
 BENCHMARK(BM_BuildList)->Unit(benchmark::kMillisecond);
 
-void BM_SortedView(benchmark::State& state) {
-    const QList<DownloadItem> items = world().notifier.items();
+void BM_LibraryOrder(benchmark::State& state) {
+    QueueWorld& w = world();
+    w.library.setSearchText(QString());
     const auto order = static_cast<DownloadSortBy>(state.range(0));
+    const auto other = order == DownloadSortBy::dateNewest ? DownloadSortBy::dateOldest : DownloadSortBy::dateNewest;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(sortDownloads(items, order));
+        state.PauseTiming();
+        w.order.setState(other);
+        state.ResumeTiming();
+        w.order.setState(order);
     }
     state.SetLabel(downloadSortByText(order).toStdString());
 }
-BENCHMARK(BM_SortedView)->DenseRange(0, 5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LibraryOrder)->DenseRange(0, 5)->Unit(benchmark::kMillisecond);
+
+void BM_LibrarySearch(benchmark::State& state) {
+    QueueWorld& w = world();
+    w.order.setState(DownloadSortBy::titleAZ);
+    const QString typed = QStringLiteral("number 12");
+    for (auto _ : state) {
+        for (qsizetype letters = 1; letters <= typed.size(); ++letters) {
+            w.library.setSearchText(typed.left(letters));
+        }
+        state.PauseTiming();
+        w.library.setSearchText(QString());
+        state.ResumeTiming();
+    }
+    state.counters["letters"] = static_cast<double>(typed.size());
+}
+BENCHMARK(BM_LibrarySearch)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -12,6 +12,7 @@
 #include <SQLiteCpp/Statement.h>
 
 #include <stdexcept>
+#include <utility>
 
 namespace {
 
@@ -23,6 +24,16 @@ QCoro::Task<> writeInBackground(QCoro::Task<int> write) {
         co_await std::move(write);
     } catch (...) {
     }
+}
+
+// A commit appends to the log without waiting for the disk; the log is flushed into the file
+// now and then. A file system that cannot hold the log keeps the rollback journal.
+void useWriteAheadLog(SQLite::Database& db) {
+    const std::string mode = db.execAndGet("PRAGMA journal_mode = WAL").getString();
+    if (mode != "wal") {
+        AppLogger::warning(QStringLiteral("The database stays in journal mode ") + QString::fromStdString(mode));
+    }
+    db.exec("PRAGMA synchronous = NORMAL");
 }
 
 int deleteById(SQLite::Database& db, const char* table, qint64 id) {
@@ -84,6 +95,7 @@ SQLite::Database& DatabaseService::openDatabase() {
     auto db = std::make_unique<SQLite::Database>(path.toStdString(),
                                                  SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE | SQLite::OPEN_NOMUTEX);
     db->setBusyTimeout(5000);
+    useWriteAheadLog(*db);
     DatabaseSchema::prepare(*db);  // a failure closes the file again as `db` goes
     _connection = std::move(db);
     return *_connection;
@@ -122,10 +134,6 @@ QCoro::Task<int> DatabaseService::updateDownload(const DownloadItem& item) {
     if (item.id()) {
         _scheduledWrites.remove(*item.id());  // this copy is newer than any one still waiting
     }
-    return writeDownload(item);
-}
-
-QCoro::Task<int> DatabaseService::writeDownload(const DownloadItem& item) {
     const QString title = item.title();
     std::function<int(SQLite::Database&)> update = [item](SQLite::Database& db) {
         const RowValues::RowMap row = item.toMap();
@@ -163,11 +171,11 @@ QCoro::Task<int> DatabaseService::deleteDownload(qint64 id) {
     co_return deleted;
 }
 
-void DatabaseService::scheduleDownloadWrite(const DownloadItem& item) {
+void DatabaseService::scheduleProgressWrite(const DownloadItem& item) {
     if (!item.id()) {
         return;  // an unstored record has no row to write
     }
-    _scheduledWrites.insert(*item.id(), item);
+    _scheduledWrites.insert(*item.id(), {item.progress(), item.currentPhase()});
     if (!_scheduledWriteTimer.isActive()) {
         // The first copy after a quiet spell goes out at once; the timer holds back the next
         // ones, and when it runs out writes the newest copy that came meanwhile.
@@ -177,11 +185,30 @@ void DatabaseService::scheduleDownloadWrite(const DownloadItem& item) {
 }
 
 void DatabaseService::writeScheduled() {
-    const QList<DownloadItem> items = _scheduledWrites.values();
-    _scheduledWrites.clear();
-    for (const DownloadItem& item : items) {
-        writeInBackground(writeDownload(item));
+    const QHash<qint64, ProgressColumns> writes = std::exchange(_scheduledWrites, {});
+    for (auto write = writes.cbegin(); write != writes.cend(); ++write) {
+        writeInBackground(writeProgress(write.key(), write.value()));
     }
+}
+
+QCoro::Task<int> DatabaseService::writeProgress(qint64 id, ProgressColumns columns) {
+    std::function<int(SQLite::Database&)> update = [this, id, columns](SQLite::Database& db) {
+        if (!_progressStatement) {
+            _progressStatement = std::make_unique<SQLite::Statement>(
+                db, "UPDATE downloads SET progress = ?, currentPhase = ? WHERE id = ?");
+        }
+        SQLite::Statement& statement = *_progressStatement;
+        statement.reset();
+        statement.bind(1, columns.progress);
+        if (columns.currentPhase) {
+            statement.bind(2, columns.currentPhase->toStdString());
+        } else {
+            statement.bind(2);
+        }
+        statement.bind(3, static_cast<std::int64_t>(id));
+        return statement.exec();
+    };
+    co_return co_await guarded<int>("Failed to write download progress", std::move(update));
 }
 
 QCoro::Task<> DatabaseService::flushScheduledWrites() {
@@ -237,6 +264,7 @@ QCoro::Task<> DatabaseService::close() {
     _scheduledWriteTimer.stop();
     writeScheduled();
     std::function<void()> closeFile = [this] {
+        _progressStatement.reset();  // a statement must not outlive its connection
         std::unique_ptr<SQLite::Database> held = std::move(_connection);
         if (held) {
             held.reset();

@@ -17,11 +17,14 @@
 
 namespace SQLite {
 class Database;
+class Statement;
 }
 
 // The application's one SQLite database, "kovra_downloader.db" in the application data folder:
 // the download history and the recent links. The file is opened on first use (created at the
-// current schema version or migrated) and stays open until close.
+// current schema version or migrated) and stays open until close. It is kept in write-ahead-log
+// mode with normal syncing: a commit costs no flush to the disk, and a killed process loses no
+// committed change (only a power cut can take back the last ones).
 //
 // Statements run one at a time, in the order they were issued, on a worker thread of their
 // own; callers await each one on the UI thread. Every query logs its failure and passes it on.
@@ -29,7 +32,8 @@ class DatabaseService {
 public:
     static constexpr const char* fileName = "kovra_downloader.db";
     static constexpr int defaultRecentLinksLimit = 50;
-    // Progress writes of a running download land at most this often (the last one always).
+    // Progress writes of a running download land at most this often (the last one always), so
+    // a killed process loses at most this much progress.
     static constexpr std::chrono::milliseconds defaultProgressWriteInterval{1000};
 
     explicit DatabaseService(std::chrono::milliseconds progressWriteInterval = defaultProgressWriteInterval);
@@ -53,15 +57,19 @@ public:
 
     QCoro::Task<qint64> insertDownload(const DownloadItem& item);
     // Writes every column of the record into the row with its id; gives the number of rows
-    // changed (0 for a record without id). Supersedes a scheduled write of the same row.
+    // changed (0 for a record without id). Supersedes a scheduled progress write of the same row,
+    // which it holds too.
     QCoro::Task<int> updateDownload(const DownloadItem& item);
     QCoro::Task<QList<DownloadItem>> getAllDownloads(DownloadSortOrder order = DownloadSortOrder::newestFirst);
     QCoro::Task<int> deleteDownload(qint64 id);
 
-    // Writes the newest copy of a running download's row, coalescing copies that arrive faster
-    // than the progress write interval: every copy replaces the one still waiting for the same
-    // row, the first is written at once and the last always lands. A failed write is logged.
-    void scheduleDownloadWrite(const DownloadItem& item);
+    // Writes the progress columns (progress and phase, kProgressFields) of a running download's
+    // row, and nothing else, so a late one can never undo a status. Copies that arrive faster
+    // than the progress write interval are coalesced: every copy replaces the one still waiting
+    // for the same row, the first is written at once and the last always lands. Writes keep
+    // their place among the other writes: one handed over before a row update lands before it.
+    // A failed write is logged.
+    void scheduleProgressWrite(const DownloadItem& item);
     // Returns once every scheduled write has been written (or has failed).
     QCoro::Task<> flushScheduledWrites();
 
@@ -79,12 +87,19 @@ private:
     // Runs `job` on the worker with the open database, logging `failureText` on failure.
     template <typename T>
     QCoro::Task<T> guarded(const char* failureText, std::function<T(SQLite::Database&)> job);
+    struct ProgressColumns {
+        double progress = 0;
+        std::optional<QString> currentPhase;
+    };
+
     SQLite::Database& openDatabase();  // worker thread only
-    QCoro::Task<int> writeDownload(const DownloadItem& item);
+    QCoro::Task<int> writeProgress(qint64 id, ProgressColumns columns);
     void writeScheduled();
 
     std::unique_ptr<SQLite::Database> _connection;  // touched on the worker thread only
-    QHash<qint64, DownloadItem> _scheduledWrites;
+    // Prepared once per open connection (and finalized before it closes); worker thread only.
+    std::unique_ptr<SQLite::Statement> _progressStatement;
+    QHash<qint64, ProgressColumns> _scheduledWrites;
     QTimer _scheduledWriteTimer;
     std::chrono::milliseconds _progressWriteInterval;
     // Declared last so that it is destroyed first, after finishing every job handed over.

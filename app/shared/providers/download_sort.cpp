@@ -9,17 +9,69 @@ QString downloadSortByText(DownloadSortBy order) {
 
 namespace {
 
-// Sorts by a key worked out once per item, then builds the result in one pass: items are large
-// values, so they are not moved around while sorting.
-template <typename Key, typename KeyOf, typename Before>
-QList<DownloadItem> sortedBy(const QList<DownloadItem>& items, KeyOf keyOf, Before before) {
-    std::vector<std::pair<Key, qsizetype>> keyed;
+bool sortsByTitle(DownloadSortBy order) {
+    return order == DownloadSortBy::titleAZ || order == DownloadSortBy::titleZA;
+}
+
+bool isKnownOrder(DownloadSortBy order) {
+    return static_cast<int>(order) >= static_cast<int>(DownloadSortBy::dateNewest) &&
+           static_cast<int>(order) <= static_cast<int>(DownloadSortBy::sizeLargest);
+}
+
+}  // namespace
+
+DownloadSortKey downloadSortKey(const DownloadItem& item, DownloadSortBy order) {
+    switch (order) {
+    case DownloadSortBy::dateNewest:
+    case DownloadSortBy::dateOldest:
+        return {item.createdAt().toMSecsSinceEpoch(), {}};
+    case DownloadSortBy::titleAZ:
+    case DownloadSortBy::titleZA:
+        return {0, item.title().toLower()};
+    case DownloadSortBy::sizeSmallest:
+    case DownloadSortBy::sizeLargest:
+        break;
+    }
+    return {item.fileSize().value_or(0), {}};
+}
+
+bool downloadSortKeyBefore(const DownloadSortKey& a, const DownloadSortKey& b, DownloadSortBy order) {
+    switch (order) {
+    case DownloadSortBy::dateOldest:
+    case DownloadSortBy::sizeSmallest:
+        return a.number < b.number;
+    case DownloadSortBy::dateNewest:
+    case DownloadSortBy::sizeLargest:
+        return a.number > b.number;
+    case DownloadSortBy::titleAZ:
+        return QString::compare(a.text, b.text) < 0;
+    case DownloadSortBy::titleZA:
+        return QString::compare(a.text, b.text) > 0;
+    }
+    return false;
+}
+
+DownloadFields downloadSortFields(DownloadSortBy order) {
+    if (sortsByTitle(order)) {
+        return DownloadField::title;
+    }
+    if (order == DownloadSortBy::dateNewest || order == DownloadSortBy::dateOldest) {
+        return DownloadField::createdAt;
+    }
+    return DownloadField::fileSize;
+}
+
+QList<DownloadItem> sortDownloads(const QList<DownloadItem>& items, DownloadSortBy order) {
+    // Each key is worked out once, and the result is built in one pass: items are large values,
+    // so they are not moved around while sorting.
+    std::vector<std::pair<DownloadSortKey, qsizetype>> keyed;
     keyed.reserve(static_cast<std::size_t>(items.size()));
     for (qsizetype index = 0; index < items.size(); ++index) {
-        keyed.emplace_back(keyOf(items.at(index)), index);
+        keyed.emplace_back(downloadSortKey(items.at(index), order), index);
     }
-    std::stable_sort(keyed.begin(), keyed.end(),
-                     [&before](const auto& a, const auto& b) { return before(a.first, b.first); });
+    std::stable_sort(keyed.begin(), keyed.end(), [order](const auto& a, const auto& b) {
+        return downloadSortKeyBefore(a.first, b.first, order);
+    });
     QList<DownloadItem> sorted;
     sorted.reserve(items.size());
     for (const auto& entry : keyed) {
@@ -28,43 +80,12 @@ QList<DownloadItem> sortedBy(const QList<DownloadItem>& items, KeyOf keyOf, Befo
     return sorted;
 }
 
-}  // namespace
-
-QList<DownloadItem> sortDownloads(const QList<DownloadItem>& items, DownloadSortBy order) {
-    const auto created = [](const DownloadItem& item) { return item.createdAt().toMSecsSinceEpoch(); };
-    const auto size = [](const DownloadItem& item) { return item.fileSize().value_or(0); };
-    const auto title = [](const DownloadItem& item) { return item.title().toLower(); };
-    const auto titleBefore = [](const QString& a, const QString& b) { return QString::compare(a, b) < 0; };
-    const auto titleAfter = [](const QString& a, const QString& b) { return QString::compare(a, b) > 0; };
-    switch (order) {
-    case DownloadSortBy::dateNewest:
-        return sortedBy<qint64>(items, created, std::greater<>());
-    case DownloadSortBy::dateOldest:
-        return sortedBy<qint64>(items, created, std::less<>());
-    case DownloadSortBy::titleAZ:
-        return sortedBy<QString>(items, title, titleBefore);
-    case DownloadSortBy::titleZA:
-        return sortedBy<QString>(items, title, titleAfter);
-    case DownloadSortBy::sizeSmallest:
-        return sortedBy<qint64>(items, size, std::less<>());
-    case DownloadSortBy::sizeLargest:
-        return sortedBy<qint64>(items, size, std::greater<>());
-    }
-    return items;
-}
-
 DownloadSortNotifier::DownloadSortNotifier(QObject* parent) : QObject(parent) {}
 
 void DownloadSortNotifier::setState(DownloadSortBy order) {
-    if (order == _state) {
+    if (order == _state || !isKnownOrder(order)) {
         return;
     }
     _state = order;
     emit changed();
-}
-
-void DownloadSortNotifier::setSortByIndex(int index) {
-    if (index >= static_cast<int>(DownloadSortBy::dateNewest) && index <= static_cast<int>(DownloadSortBy::sizeLargest)) {
-        setState(static_cast<DownloadSortBy>(index));
-    }
 }

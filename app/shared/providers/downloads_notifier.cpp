@@ -52,46 +52,89 @@ QList<DownloadItem> DownloadsNotifier::getSortedDownloads(const QList<DownloadIt
     return sortDownloads(items, order);
 }
 
-void DownloadsNotifier::_publish(QList<DownloadItem> items) {
+void DownloadsNotifier::_resetList(QList<DownloadItem> items, LoadState state, QString error) {
     _items = std::move(items);
-    _loadState = LoadState::loaded;
-    _loadError.clear();
+    _loadState = state;
+    _loadError = std::move(error);
+    _rowIndexStale = true;
+    emit listReset();
     emit changed();
 }
 
-void DownloadsNotifier::_replaceInList(const DownloadItem& item) {
+void DownloadsNotifier::_insertInFront(const DownloadItem& item) {
     if (_loadState != LoadState::loaded) {
+        _resetList({item}, LoadState::loaded);
         return;
+    }
+    _items.prepend(item);
+    _rowIndexStale = true;
+    emit itemInserted(0);
+    emit changed();
+}
+
+void DownloadsNotifier::_removeFromList(qint64 id) {
+    if (_loadState != LoadState::loaded) {
+        _resetList({}, LoadState::loaded);
+        return;
+    }
+    const std::optional<qsizetype> row = _rowOf(id);
+    if (!row) {
+        return;
+    }
+    _items.removeAt(*row);
+    _rowIndexStale = true;
+    emit itemRemoved(static_cast<int>(*row));
+    emit changed();
+}
+
+std::optional<DownloadFields> DownloadsNotifier::_replaceInList(const DownloadItem& item) {
+    if (_loadState != LoadState::loaded || !item.id()) {
+        return std::nullopt;
+    }
+    const std::optional<qsizetype> row = _rowOf(*item.id());
+    if (!row) {
+        return std::nullopt;
     }
     // Items are replaced, never changed in place. The list is implicitly shared: whoever took a
     // copy keeps what it saw, and the list is copied only then, not on every progress line.
-    bool replaced = false;
-    for (qsizetype index = 0; index < _items.size(); ++index) {
-        if (_items.at(index).id() == item.id()) {
-            _items[index] = item;
-            replaced = true;
-        }
+    const DownloadFields fields = changedDownloadFields(_items.at(*row), item);
+    if (fields) {
+        _items[*row] = item;
+        emit itemChanged(static_cast<int>(*row), fields);
     }
-    if (replaced) {
-        emit changed();
-    }
+    return fields;
 }
 
-std::optional<DownloadItem> DownloadsNotifier::_findById(std::optional<qint64> id) const {
+std::optional<qsizetype> DownloadsNotifier::_rowOf(qint64 id) {
+    if (_rowIndexStale) {
+        _rowById.clear();
+        _rowById.reserve(_items.size());
+        for (qsizetype row = _items.size() - 1; row >= 0; --row) {
+            if (const std::optional<qint64>& itemId = _items.at(row).id()) {
+                _rowById.insert(*itemId, row);  // walking up, so the first row of an id stays
+            }
+        }
+        _rowIndexStale = false;
+    }
+    const auto found = _rowById.constFind(id);
+    if (found == _rowById.constEnd()) {
+        return std::nullopt;
+    }
+    return *found;
+}
+
+std::optional<DownloadItem> DownloadsNotifier::_findById(std::optional<qint64> id) {
     if (!id || _loadState != LoadState::loaded) {
         return std::nullopt;
     }
-    for (const DownloadItem& item : _items) {
-        if (item.id() == id) {
-            return item;
-        }
+    if (const std::optional<qsizetype> row = _rowOf(*id)) {
+        return _items.at(*row);
     }
     return std::nullopt;
 }
 
 QCoro::Task<QList<DownloadItem>> DownloadsNotifier::build() {
-    _loadState = LoadState::loading;
-    emit changed();
+    _resetList({}, LoadState::loading);
     std::exception_ptr failure;
     try {
         QList<DownloadItem> rows = co_await database().getAllDownloads();
@@ -107,32 +150,27 @@ QCoro::Task<QList<DownloadItem>> DownloadsNotifier::build() {
             co_await database().updateDownload(row);
         }
         AppLogger::debug(QStringLiteral("Loaded ") + QString::number(rows.size()) + QStringLiteral(" downloads"));
-        _publish(rows);
+        _resetList(rows, LoadState::loaded);
         co_return rows;
     } catch (const std::exception& error) {
         AppLogger::error(QStringLiteral("Failed to load downloads"), AppLogger::describe(error));
         failure = std::current_exception();
     }
-    _items.clear();
-    _loadState = LoadState::failed;
-    _loadError = DownloadErrorMapper::rawText(failure);
-    emit changed();
+    _resetList({}, LoadState::failed, DownloadErrorMapper::rawText(failure));
     std::rethrow_exception(failure);
 }
 
 QCoro::Task<> DownloadsNotifier::loadDownloads() {
-    _loadState = LoadState::loading;
-    emit changed();
+    _resetList({}, LoadState::loading);
+    QString failure;
     try {
         QList<DownloadItem> rows = co_await database().getAllDownloads();
-        _publish(std::move(rows));
+        _resetList(std::move(rows), LoadState::loaded);
         co_return;
     } catch (const std::exception& error) {
-        _items.clear();
-        _loadState = LoadState::failed;
-        _loadError = DownloadErrorMapper::rawText(error);
+        failure = DownloadErrorMapper::rawText(error);
     }
-    emit changed();
+    _resetList({}, LoadState::failed, failure);
 }
 
 QCoro::Task<DownloadItem> DownloadsNotifier::addDownload(DownloadItem item) {
@@ -143,11 +181,7 @@ QCoro::Task<DownloadItem> DownloadsNotifier::addDownload(DownloadItem item) {
         const DownloadItem stored = item.copyWith(withId);
         // The cover is fetched on the side; the list does not wait for it.
         thumbnails().cache(QString::number(id), ThumbnailCacheScope::download, stored.thumbnail());
-        QList<DownloadItem> items{stored};
-        if (_loadState == LoadState::loaded) {
-            items.append(_items);
-        }
-        _publish(std::move(items));
+        _insertInFront(stored);
         AppLogger::info(QStringLiteral("Added download: ") + stored.title());
         co_return stored;
     } catch (const std::exception& error) {
@@ -268,8 +302,14 @@ void DownloadsNotifier::_acceptServiceUpdate(const DownloadItem& update) {
     if (_stopped || (update.id() && _cancelledIds.contains(*update.id()))) {
         return;
     }
-    _replaceInList(update);
-    _chainWrite(update, false);
+    const std::optional<DownloadFields> fields = _replaceInList(update);
+    if (fields && !*fields) {
+        return;  // the listed copy, the same as this one, is written already or chained
+    }
+    // A progress line touches only the progress columns; anything else (or an item the list
+    // does not hold) is written whole, in its turn.
+    const bool progressOnly = fields && !(*fields & ~kProgressFields);
+    _chainWrite(update, false, progressOnly);
 }
 
 QCoro::Task<bool> DownloadsNotifier::_restoreCancellationIfNeeded(std::optional<qint64> id) {
@@ -324,9 +364,7 @@ QCoro::Task<> DownloadsNotifier::deleteDownload(qint64 id) {
         if (found) {
             co_await thumbnails().remove(QString::number(id), ThumbnailCacheScope::download, found->thumbnail());
         }
-        QList<DownloadItem> items = _loadState == LoadState::loaded ? _items : QList<DownloadItem>();
-        items.removeIf([id](const DownloadItem& item) { return item.id() == id; });
-        _publish(std::move(items));
+        _removeFromList(id);
     } catch (const std::exception& error) {
         AppLogger::error(QStringLiteral("Failed to delete download"), AppLogger::describe(error));
         throw;
@@ -365,14 +403,15 @@ QCoro::Task<> DownloadsNotifier::stopForAppReset() {
         }
     }
     co_await _waitForWrite(_nextTicket - 1);
+    co_await database().flushScheduledWrites();
 }
 
-quint64 DownloadsNotifier::_chainWrite(const DownloadItem& item, bool awaited) {
+quint64 DownloadsNotifier::_chainWrite(const DownloadItem& item, bool awaited, bool progressOnly) {
     const quint64 ticket = _nextTicket++;
     if (awaited) {
         _awaitedTickets.insert(ticket);
     }
-    _pendingWrites.emplace_back(ticket, item);
+    _pendingWrites.push_back({ticket, item, progressOnly});
     if (!_draining) {
         _drainChain();
     }
@@ -382,10 +421,15 @@ quint64 DownloadsNotifier::_chainWrite(const DownloadItem& item, bool awaited) {
 QCoro::Task<> DownloadsNotifier::_drainChain() {
     _draining = true;
     while (!_pendingWrites.empty()) {
-        auto [ticket, item] = std::move(_pendingWrites.front());
+        PendingWrite write = std::move(_pendingWrites.front());
+        const quint64 ticket = write.ticket;
         _pendingWrites.pop_front();
         try {
-            co_await database().updateDownload(item);
+            if (write.progressOnly) {
+                database().scheduleProgressWrite(write.item);
+            } else {
+                co_await database().updateDownload(write.item);
+            }
         } catch (const std::exception& error) {
             if (_awaitedTickets.contains(ticket)) {
                 _writeFailures.insert(ticket, std::current_exception());

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "services/downloader/download_runner.h"
+#include "shared/models/download_fields.h"
 #include "shared/models/download_item.h"
 #include "shared/models/yt_dlp_settings.h"
 #include "shared/providers/download_sort.h"
@@ -29,9 +30,11 @@ struct DownloadsNotifierDependencies {
 };
 
 // The one shared list of downloads and the queue that runs them, one at a time, through the
-// engine. Every change of the list is published at once (the list object is replaced, items are
-// never changed in place) and mirrored into the database; the engine's progress updates are
-// written one behind the other, in the order they came.
+// engine. Every change of the list is published at once (items are replaced, never changed in
+// place), row by row: watchers learn which row was inserted, changed (and which fields) or
+// removed, or that the whole list was replaced. Every change is mirrored into the database in
+// the order it came: a progress line through the database's coalescing progress writer, any
+// other change as a whole row.
 class DownloadsNotifier : public QObject {
     Q_OBJECT
     Q_PROPERTY(LoadState loadState READ loadState NOTIFY changed)
@@ -70,7 +73,14 @@ public:
     static QList<DownloadItem> getSortedDownloads(const QList<DownloadItem>& items, DownloadSortBy order);
 
 signals:
+    // The load state, the load error or the number of items changed.
     void changed();
+    // One row of the loaded list, told once the list holds the change.
+    void itemInserted(int row);
+    void itemChanged(int row, DownloadFields fields);
+    void itemRemoved(int row);
+    // The list was replaced as a whole: loaded, reloaded, or emptied while loading or failed.
+    void listReset();
     // A chained database write has landed (internal: wakes the writers that wait for theirs).
     void writesLanded();
 
@@ -84,17 +94,23 @@ private:
     QCoro::Task<> _runTurn(QueuedDownload entry);
     void _acceptServiceUpdate(const DownloadItem& update);
     QCoro::Task<bool> _restoreCancellationIfNeeded(std::optional<qint64> id);
-    std::optional<DownloadItem> _findById(std::optional<qint64> id) const;
+    std::optional<DownloadItem> _findById(std::optional<qint64> id);
     // Writes `item` behind every write already chained, waits for it, then puts it in the list.
     // A failure is logged and passed on.
     QCoro::Task<> _updateInOrder(DownloadItem item);
     // Chains a write of `item` and gives its ticket; the failure of an awaited write is kept for
-    // its waiter, any other is logged.
-    quint64 _chainWrite(const DownloadItem& item, bool awaited);
+    // its waiter, any other is logged. A progress write only hands the item to the database's
+    // progress writer when its turn comes.
+    quint64 _chainWrite(const DownloadItem& item, bool awaited, bool progressOnly = false);
     QCoro::Task<> _drainChain();
     QCoro::Task<> _waitForWrite(quint64 ticket);
-    void _publish(QList<DownloadItem> items);
-    void _replaceInList(const DownloadItem& item);
+    void _resetList(QList<DownloadItem> items, LoadState state, QString error = {});
+    void _insertInFront(const DownloadItem& item);
+    void _removeFromList(qint64 id);
+    // Puts `item` in place of the listed item with its id and gives the fields that differ;
+    // nothing when the list is not loaded or does not hold the id.
+    std::optional<DownloadFields> _replaceInList(const DownloadItem& item);
+    std::optional<qsizetype> _rowOf(qint64 id);
 
     DatabaseService& database() const;
     ThumbnailCacheService& thumbnails() const;
@@ -105,6 +121,9 @@ private:
     LoadState _loadState = LoadState::loading;
     QString _loadError;
     QList<DownloadItem> _items;
+    // Row of each id, worked out again on first use after rows were inserted or removed.
+    QHash<qint64, qsizetype> _rowById;
+    bool _rowIndexStale = true;
 
     std::deque<QueuedDownload> _queue;
     QSet<qint64> _cancelledIds;
@@ -113,7 +132,12 @@ private:
     bool _stopped = false;
 
     // The chain of database writes: tickets are handed out in order and written in that order.
-    std::deque<std::pair<quint64, DownloadItem>> _pendingWrites;
+    struct PendingWrite {
+        quint64 ticket;
+        DownloadItem item;
+        bool progressOnly;
+    };
+    std::deque<PendingWrite> _pendingWrites;
     QHash<quint64, std::exception_ptr> _writeFailures;  // failed writes someone waits for
     QSet<quint64> _awaitedTickets;
     quint64 _nextTicket = 1;

@@ -4,6 +4,9 @@
 #include "support/await.h"
 #include "support/temp_app_data.h"
 
+#include <QElapsedTimer>
+#include <QProcess>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -124,6 +127,11 @@ TEST_F(DatabaseServiceTest, RecentLinksReplaceByUrlAndComeNewestFirst) {
     EXPECT_TRUE(await(service.getAllRecentLinks()).isEmpty());
 }
 
+TEST_F(DatabaseServiceTest, TheFileKeepsAWriteAheadLog) {
+    await(service.database());
+    EXPECT_EQ(file()->execAndGet("PRAGMA journal_mode").getString(), "wal");
+}
+
 TEST_F(DatabaseServiceTest, CloseLetsGoOfTheFileAndTheNextQueryOpensItAgain) {
     await(service.insertDownload(newDownload(QStringLiteral("a"), 1)));
     await(service.close());
@@ -156,7 +164,7 @@ protected:
 
 TEST_F(ScheduledWritesTest, RapidProgressIsCoalescedAndTheLastValueLands) {
     for (int percent = 1; percent <= 100; ++percent) {
-        service.scheduleDownloadWrite(running.copyWith({.progress = percent}));
+        service.scheduleProgressWrite(running.copyWith({.progress = percent}));
     }
     // The first copy goes out at once; the rest wait for the interval and collapse into one.
     EXPECT_TRUE(test_support::waitUntil([&] { return storedProgress() == 100.0; }, 5s));
@@ -164,16 +172,16 @@ TEST_F(ScheduledWritesTest, RapidProgressIsCoalescedAndTheLastValueLands) {
 }
 
 TEST_F(ScheduledWritesTest, FlushWritesTheWaitingCopyAtOnce) {
-    service.scheduleDownloadWrite(running.copyWith({.progress = 10}));
-    service.scheduleDownloadWrite(running.copyWith({.progress = 20}));
+    service.scheduleProgressWrite(running.copyWith({.progress = 10}));
+    service.scheduleProgressWrite(running.copyWith({.progress = 20}));
     await(service.flushScheduledWrites());
     EXPECT_EQ(storedProgress(), 20.0);
     EXPECT_EQ(writes(), 2);
 }
 
 TEST_F(ScheduledWritesTest, AStatusWriteIsNotOverwrittenByAnOlderWaitingCopy) {
-    service.scheduleDownloadWrite(running.copyWith({.progress = 10}));
-    service.scheduleDownloadWrite(running.copyWith({.progress = 99}));
+    service.scheduleProgressWrite(running.copyWith({.progress = 10}));
+    service.scheduleProgressWrite(running.copyWith({.progress = 99}));
     const DownloadItem done = running.copyWith({.status = DownloadStatus::completed, .progress = 100});
     EXPECT_EQ(await(service.updateDownload(done)), 1);
     await(service.flushScheduledWrites());
@@ -183,13 +191,72 @@ TEST_F(ScheduledWritesTest, AStatusWriteIsNotOverwrittenByAnOlderWaitingCopy) {
     EXPECT_EQ(items.first().progress(), 100.0);
 }
 
+TEST_F(ScheduledWritesTest, AProgressWriteLeavesEveryOtherColumnAlone) {
+    // The status lands first (the run writes it itself); a progress copy made before it still
+    // carries the old status, and must not bring it back.
+    const DownloadItem done = running.copyWith(
+        {.status = DownloadStatus::completed, .filePath = QStringLiteral("/v/running.mp4"), .progress = 100});
+    EXPECT_EQ(await(service.updateDownload(done)), 1);
+    service.scheduleProgressWrite(running.copyWith({.progress = 42, .currentPhase = QStringLiteral("Merging")}));
+    await(service.flushScheduledWrites());
+    const DownloadItem stored = await(service.getAllDownloads()).first();
+    EXPECT_EQ(stored.status(), DownloadStatus::completed);
+    EXPECT_EQ(stored.filePath(), QStringLiteral("/v/running.mp4"));
+    EXPECT_EQ(stored.progress(), 42.0);
+    EXPECT_EQ(stored.currentPhase(), QStringLiteral("Merging"));
+}
+
 TEST_F(ScheduledWritesTest, DeletedRowIsNotWrittenAgain) {
-    service.scheduleDownloadWrite(running.copyWith({.progress = 10}));
-    service.scheduleDownloadWrite(running.copyWith({.progress = 20}));
+    service.scheduleProgressWrite(running.copyWith({.progress = 10}));
+    service.scheduleProgressWrite(running.copyWith({.progress = 20}));
     EXPECT_EQ(await(service.deleteDownload(id)), 1);
     await(service.flushScheduledWrites());
     EXPECT_EQ(writes(), 1);
     EXPECT_TRUE(await(service.getAllDownloads()).isEmpty());
+}
+
+// A process killed in the middle of a download keeps the status it wrote and loses at most the
+// progress of the last write interval (one second), with some slack for a loaded machine.
+TEST(DatabaseServiceKill, AKilledWriterKeepsItsStatusAndAllButTheLastSecondOfProgress) {
+    TempAppData folders;
+    QProcess writer;
+    writer.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    writer.start(QStringLiteral(PROGRESS_WRITER_PATH), QStringList());
+    ASSERT_TRUE(writer.waitForStarted(10000));
+
+    QElapsedTimer clock;
+    std::optional<qint64> id;
+    std::vector<std::pair<qint64, double>> handedOver;  // when each progress line was read
+    while (clock.isValid() ? clock.elapsed() < 3000 : true) {
+        ASSERT_TRUE(writer.waitForReadyRead(10000)) << "the writer stopped talking";
+        while (writer.canReadLine()) {
+            const QString line = QString::fromUtf8(writer.readLine()).trimmed();
+            if (line.startsWith(QStringLiteral("status written "))) {
+                id = line.section(QLatin1Char(' '), 2).toLongLong();
+                clock.start();
+            } else if (line.startsWith(QStringLiteral("progress ")) && clock.isValid()) {
+                handedOver.emplace_back(clock.elapsed(), line.section(QLatin1Char(' '), 1).toDouble());
+            }
+        }
+    }
+    writer.kill();  // SIGKILL: nothing runs in the writer after this
+    ASSERT_TRUE(writer.waitForFinished(10000));
+    const qint64 killedAt = clock.elapsed();
+    ASSERT_TRUE(id.has_value());
+
+    double mustHaveLanded = 0;
+    for (const auto& [readAt, progress] : handedOver) {
+        if (readAt <= killedAt - 1500) {
+            mustHaveLanded = progress;
+        }
+    }
+    ASSERT_GT(mustHaveLanded, 0.0);
+    auto db = database_files::open(database_files::databasePath(folders.appData()));
+    SQLite::Statement row(*db, "SELECT status, progress FROM downloads WHERE id = ?");
+    row.bind(1, static_cast<std::int64_t>(*id));
+    ASSERT_TRUE(row.executeStep());
+    EXPECT_EQ(row.getColumn(0).getInt(), static_cast<int>(DownloadStatus::downloading));
+    EXPECT_GE(row.getColumn(1).getDouble(), mustHaveLanded);
 }
 
 }  // namespace

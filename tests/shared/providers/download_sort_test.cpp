@@ -47,11 +47,14 @@ TEST(DownloadSortNotifier, StartsNewestFirstAndTellsOfChanges) {
     DownloadSortNotifier notifier;
     QSignalSpy spy(&notifier, &DownloadSortNotifier::changed);
     EXPECT_EQ(notifier.state(), DownloadSortBy::dateNewest);
-    notifier.setSortByIndex(4);
-    notifier.setSortByIndex(4);
-    notifier.setSortByIndex(9);
+    notifier.setState(DownloadSortBy::sizeSmallest);
+    notifier.setState(DownloadSortBy::sizeSmallest);
+    // What QML assigns is any number; one outside the orders is ignored.
+    notifier.setProperty("sortBy", 9);
     EXPECT_EQ(notifier.state(), DownloadSortBy::sizeSmallest);
-    EXPECT_EQ(spy.count(), 1);
+    EXPECT_TRUE(notifier.setProperty("sortBy", QVariant::fromValue(DownloadSortBy::titleZA)));
+    EXPECT_EQ(notifier.state(), DownloadSortBy::titleZA);
+    EXPECT_EQ(spy.count(), 2);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "support/temp_app_data.h"
 
 #include <QSet>
+#include <QSignalSpy>
 #include <QTest>
 
 #include <qcoro/qcorotimer.h>
@@ -178,6 +179,7 @@ TEST_F(DownloadsNotifierTest, RunsOneDownloadAtATimeInOrder) {
     EXPECT_EQ(runner.initializeCalls, 1);
     await(notifier.stopForAppReset());
     EXPECT_EQ(stored(*first.id())->status(), DownloadStatus::completed);
+    EXPECT_EQ(stored(*first.id())->progress(), 100) << "no progress line lands after the end";
 }
 
 TEST_F(DownloadsNotifierTest, CancellingAQueuedItemDropsItAndRetryRunsIt) {
@@ -235,23 +237,32 @@ TEST_F(DownloadsNotifierTest, CancellingTheRunningItemIgnoresItsLaterUpdatesInLi
 
 TEST_F(DownloadsNotifierTest, AFailedYouTubeSignInIsReportedAndTheItemFails) {
     await(notifier.build());
+    QSignalSpy reports(&authIssues, &YouTubeAuthIssueNotifier::changed);
     const QString botCheck = QStringLiteral("ERROR: [youtube] x: Sign in to confirm you're not a bot");
-    const DownloadItem youtube =
-        await(notifier.enqueueDownload(newItem("yt", QStringLiteral("https://www.youtube.com/watch?v=dQw4w9WgXcQ")),
-                                       YtDlpSettings()));
-    const DownloadItem other = await(notifier.enqueueDownload(newItem("other"), YtDlpSettings()));
-    runner.finishes.insert(*youtube.id(), {{12}, botCheck});
-    runner.finishes.insert(*other.id(), {{30}, botCheck});
-    ASSERT_TRUE(waitUntil([&] { return listedStatus(*other.id()) == DownloadStatus::failed; }));
     const QString friendly = QStringLiteral(
         "YouTube sign-in is required: YouTube rejected anonymous access or requested a bot check. Connect or refresh a "
         "YouTube account, then retry.");
+    // The same failure on a link that is not YouTube's fails the item but is not reported.
+    const DownloadItem other = await(notifier.enqueueDownload(newItem("other"), YtDlpSettings()));
+    const DownloadItem youtube =
+        await(notifier.enqueueDownload(newItem("yt", QStringLiteral("https://www.youtube.com/watch?v=dQw4w9WgXcQ")),
+                                       YtDlpSettings()));
+    runner.finishes.insert(*other.id(), {{30}, botCheck});
+    ASSERT_TRUE(waitUntil([&] { return listedStatus(*other.id()) == DownloadStatus::failed; }));
+    EXPECT_EQ(listed(*other.id())->errorMessage(), friendly);
+    EXPECT_EQ(reports.count(), 0);
+    EXPECT_FALSE(authIssues.hasIssue());
+
+    runner.finishes.insert(*youtube.id(), {{12}, botCheck});
+    ASSERT_TRUE(waitUntil([&] { return listedStatus(*youtube.id()) == DownloadStatus::failed; }));
     EXPECT_EQ(listed(*youtube.id())->errorMessage(), friendly);
     EXPECT_EQ(listed(*youtube.id())->progress(), 12) << "progress is kept";
+    EXPECT_EQ(reports.count(), 1);
     EXPECT_EQ(authIssues.message(), friendly);
     EXPECT_FALSE(listed(*youtube.id())->currentPhase().has_value());
     await(notifier.stopForAppReset());
     EXPECT_EQ(stored(*youtube.id())->status(), DownloadStatus::failed);
+    EXPECT_EQ(stored(*youtube.id())->progress(), 12);
 }
 
 TEST_F(DownloadsNotifierTest, AfterStopForAppResetNothingRuns) {

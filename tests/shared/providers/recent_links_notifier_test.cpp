@@ -125,12 +125,17 @@ TEST_F(RecentLinksNotifierTest, DeletingDropsTheLinkAndItsThumbnailWithoutReload
 TEST_F(RecentLinksNotifierTest, DeletingBeforeTheListIsLoadedLeavesAnEmptyList) {
     const qint64 id = await(database.insertRecentLink(link(1)));
     await(database.insertRecentLink(link(2)));
-    // Another connection holds the file for a moment, so the first load is still waiting.
-    SQLite::Database holder(database_path(folders), SQLite::OPEN_READWRITE);
-    holder.exec("BEGIN EXCLUSIVE");
+    // Another connection holds the file for a moment, so the first load is still waiting. The
+    // file keeps a write-ahead log, where only a connection in exclusive locking mode keeps
+    // readers out, and it lets go only when it closes. It can only take the file while the
+    // service's own connection is closed.
+    await(database.close());
+    auto holder = std::make_unique<SQLite::Database>(database_path(folders), SQLite::OPEN_READWRITE);
+    holder->exec("PRAGMA locking_mode = EXCLUSIVE");
+    holder->exec("BEGIN EXCLUSIVE");
     RecentLinksNotifier notifier(database, thumbnails);
     ASSERT_EQ(notifier.status(), Status::loading);
-    QTimer::singleShot(100, [&] { holder.exec("COMMIT"); });
+    QTimer::singleShot(100, [&] { holder.reset(); });
     await(notifier.deleteRecentLink(id));
     EXPECT_EQ(notifier.status(), Status::data);
     EXPECT_TRUE(notifier.links().isEmpty());

@@ -1,0 +1,359 @@
+#include "shared/providers/download_list_proxy_model.h"
+
+#include "shared/providers/download_list_model.h"
+
+#include <algorithm>
+
+namespace {
+
+// The fields the status filter and the search read.
+constexpr DownloadFields kFilteredFields = DownloadFields(DownloadField::status) | DownloadField::title |
+                                           DownloadField::url | DownloadField::formatLabel | DownloadField::quality |
+                                           DownloadField::fileExtension;
+
+bool passesStatusFilter(DownloadStatus status, DownloadListProxyModel::StatusFilter filter) {
+    using Filter = DownloadListProxyModel::StatusFilter;
+    switch (filter) {
+    case Filter::all:
+        return true;
+    case Filter::active:
+        return status == DownloadStatus::pending || status == DownloadStatus::processing ||
+               status == DownloadStatus::downloading;
+    case Filter::completed:
+        return status == DownloadStatus::completed;
+    case Filter::attention:
+        return status == DownloadStatus::failed || status == DownloadStatus::cancelled;
+    }
+    return true;
+}
+
+}  // namespace
+
+DownloadListProxyModel::DownloadListProxyModel(DownloadListModel& source, DownloadSortNotifier& order, QObject* parent)
+    : QAbstractProxyModel(parent), _source(source), _order(order), _sortBy(order.state()) {
+    QAbstractProxyModel::setSourceModel(&source);
+    rebuild();
+    connect(&source, &QAbstractItemModel::rowsInserted, this, &DownloadListProxyModel::sourceRowsInserted);
+    connect(&source, &QAbstractItemModel::rowsAboutToBeRemoved, this,
+            &DownloadListProxyModel::sourceRowsAboutToBeRemoved);
+    connect(&source, &QAbstractItemModel::rowsRemoved, this, &DownloadListProxyModel::sourceRowsRemoved);
+    connect(&source, &QAbstractItemModel::dataChanged, this, &DownloadListProxyModel::sourceDataChanged);
+    connect(&source, &QAbstractItemModel::modelAboutToBeReset, this, &DownloadListProxyModel::beginResetModel);
+    connect(&source, &QAbstractItemModel::modelReset, this, &DownloadListProxyModel::sourceReset);
+    connect(&order, &DownloadSortNotifier::changed, this, &DownloadListProxyModel::sortAgain);
+}
+
+void DownloadListProxyModel::setStatusFilter(StatusFilter filter) {
+    if (filter == _statusFilter) {
+        return;
+    }
+    _statusFilter = filter;
+    filterAgain();
+    emit statusFilterChanged();
+}
+
+void DownloadListProxyModel::setSearchText(const QString& text) {
+    if (text == _searchText) {
+        return;
+    }
+    _searchText = text;
+    const QString needle = text.trimmed().toLower();
+    if (needle != _needle) {
+        _needle = needle;
+        filterAgain();
+    }
+    emit searchTextChanged();
+}
+
+const DownloadItem& DownloadListProxyModel::itemAt(int row) const {
+    return _source.itemAt(_shown.at(static_cast<std::size_t>(row)));
+}
+
+QModelIndex DownloadListProxyModel::index(int row, int column, const QModelIndex& parent) const {
+    if (parent.isValid() || column != 0 || row < 0 || row >= count()) {
+        return {};
+    }
+    return createIndex(row, column);
+}
+
+QModelIndex DownloadListProxyModel::parent(const QModelIndex&) const {
+    return {};
+}
+
+int DownloadListProxyModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : count();
+}
+
+int DownloadListProxyModel::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : 1;
+}
+
+bool DownloadListProxyModel::hasChildren(const QModelIndex& parent) const {
+    return rowCount(parent) > 0;
+}
+
+QModelIndex DownloadListProxyModel::mapToSource(const QModelIndex& proxyIndex) const {
+    if (!proxyIndex.isValid() || proxyIndex.model() != this || proxyIndex.row() >= count()) {
+        return {};
+    }
+    return _source.index(_shown[static_cast<std::size_t>(proxyIndex.row())]);
+}
+
+QModelIndex DownloadListProxyModel::mapFromSource(const QModelIndex& sourceIndex) const {
+    if (!sourceIndex.isValid() || sourceIndex.model() != &_source) {
+        return {};
+    }
+    const int row = shownRowOf(sourceIndex.row());
+    return row < 0 ? QModelIndex() : createIndex(row, 0);
+}
+
+bool DownloadListProxyModel::accepts(int sourceRow) const {
+    const DownloadItem& item = _source.itemAt(sourceRow);
+    if (!passesStatusFilter(item.status(), _statusFilter)) {
+        return false;
+    }
+    if (_needle.isEmpty()) {
+        return true;
+    }
+    const auto holds = [this](const QString& text) { return text.toLower().contains(_needle); };
+    const auto holdsOptional = [&holds](const std::optional<QString>& text) { return text && holds(*text); };
+    return holds(item.title()) || holds(item.url()) || holdsOptional(item.formatLabel()) ||
+           holdsOptional(item.quality()) || holdsOptional(item.fileExtension());
+}
+
+bool DownloadListProxyModel::comesBefore(int sourceRow, int otherSourceRow) const {
+    const DownloadSortKey& key = _keys[static_cast<std::size_t>(sourceRow)];
+    const DownloadSortKey& other = _keys[static_cast<std::size_t>(otherSourceRow)];
+    if (downloadSortKeyBefore(key, other, _sortBy)) {
+        return true;
+    }
+    if (downloadSortKeyBefore(other, key, _sortBy)) {
+        return false;
+    }
+    return sourceRow < otherSourceRow;  // rows are never reordered in the list, so ties stay put
+}
+
+int DownloadListProxyModel::shownRowOf(int sourceRow) const {
+    if (_shownRowsStale) {
+        _shownRowBySource.assign(_keys.size(), -1);
+        for (std::size_t row = 0; row < _shown.size(); ++row) {
+            _shownRowBySource[static_cast<std::size_t>(_shown[row])] = static_cast<int>(row);
+        }
+        _shownRowsStale = false;
+    }
+    return _shownRowBySource[static_cast<std::size_t>(sourceRow)];
+}
+
+void DownloadListProxyModel::showRow(int sourceRow) {
+    const auto place = std::lower_bound(_shown.begin(), _shown.end(), sourceRow,
+                                        [this](int shown, int row) { return comesBefore(shown, row); });
+    const int row = static_cast<int>(place - _shown.begin());
+    beginInsertRows({}, row, row);
+    _shown.insert(place, sourceRow);
+    _shownRowsStale = true;
+    endInsertRows();
+}
+
+void DownloadListProxyModel::hideRow(int row) {
+    beginRemoveRows({}, row, row);
+    _shown.erase(_shown.begin() + row);
+    _shownRowsStale = true;
+    endRemoveRows();
+}
+
+int DownloadListProxyModel::placeRow(int row) {
+    // The other rows are still in order: the row's place is where its new key sorts among them.
+    const int sourceRow = _shown[static_cast<std::size_t>(row)];
+    const auto before = [this](int shown, int moving) { return comesBefore(shown, moving); };
+    const auto at = _shown.begin() + row;
+    const auto above = std::lower_bound(_shown.begin(), at, sourceRow, before);
+    const int target = above != at ? static_cast<int>(above - _shown.begin())
+                                   : static_cast<int>(std::lower_bound(at + 1, _shown.end(), sourceRow, before) -
+                                                      _shown.begin()) - 1;
+    if (target == row) {
+        return row;
+    }
+    beginMoveRows({}, row, row, {}, target > row ? target + 1 : target);
+    if (target > row) {
+        std::rotate(at, at + 1, _shown.begin() + target + 1);
+    } else {
+        std::rotate(_shown.begin() + target, at, at + 1);
+    }
+    _shownRowsStale = true;
+    endMoveRows();
+    return target;
+}
+
+void DownloadListProxyModel::rebuild() {
+    const int rows = _source.count();
+    _keys.clear();
+    _keys.reserve(static_cast<std::size_t>(rows));
+    _shown.clear();
+    for (int row = 0; row < rows; ++row) {
+        _keys.push_back(downloadSortKey(_source.itemAt(row), _sortBy));
+        if (accepts(row)) {
+            _shown.push_back(row);
+        }
+    }
+    std::sort(_shown.begin(), _shown.end(), [this](int a, int b) { return comesBefore(a, b); });
+    _shownRowsStale = true;
+}
+
+void DownloadListProxyModel::sortAgain() {
+    if (_order.state() == _sortBy) {
+        return;
+    }
+    emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+    const QModelIndexList before = persistentIndexList();
+    std::vector<int> sourceRows;
+    sourceRows.reserve(static_cast<std::size_t>(before.size()));
+    for (const QModelIndex& index : before) {
+        sourceRows.push_back(_shown[static_cast<std::size_t>(index.row())]);
+    }
+    _sortBy = _order.state();
+    for (int row = 0; row < _source.count(); ++row) {
+        _keys[static_cast<std::size_t>(row)] = downloadSortKey(_source.itemAt(row), _sortBy);
+    }
+    std::sort(_shown.begin(), _shown.end(), [this](int a, int b) { return comesBefore(a, b); });
+    _shownRowsStale = true;
+    QModelIndexList after;
+    after.reserve(before.size());
+    for (qsizetype at = 0; at < before.size(); ++at) {
+        after.append(index(shownRowOf(sourceRows[static_cast<std::size_t>(at)]), before[at].column()));
+    }
+    changePersistentIndexList(before, after);
+    emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+}
+
+void DownloadListProxyModel::filterAgain() {
+    const int countBefore = count();
+    std::vector<char> accepted(_keys.size());
+    for (std::size_t row = 0; row < accepted.size(); ++row) {
+        accepted[row] = accepts(static_cast<int>(row));
+    }
+    // Rows that leave, bottom up in runs, so the rows above keep their numbers.
+    for (int last = count() - 1; last >= 0; --last) {
+        if (accepted[static_cast<std::size_t>(_shown[static_cast<std::size_t>(last)])]) {
+            continue;
+        }
+        int first = last;
+        while (first > 0 && !accepted[static_cast<std::size_t>(_shown[static_cast<std::size_t>(first - 1)])]) {
+            --first;
+        }
+        beginRemoveRows({}, first, last);
+        _shown.erase(_shown.begin() + first, _shown.begin() + last + 1);
+        _shownRowsStale = true;
+        endRemoveRows();
+        last = first;
+    }
+    // The rows that stay are in order within the new set; the ones that join go in between, in runs.
+    std::vector<int> wanted;
+    for (std::size_t row = 0; row < accepted.size(); ++row) {
+        if (accepted[row]) {
+            wanted.push_back(static_cast<int>(row));
+        }
+    }
+    std::sort(wanted.begin(), wanted.end(), [this](int a, int b) { return comesBefore(a, b); });
+    std::size_t at = 0;
+    while (at < wanted.size()) {
+        const int staying = at < _shown.size() ? _shown[at] : -1;
+        if (wanted[at] == staying) {
+            ++at;
+            continue;
+        }
+        const std::size_t end = static_cast<std::size_t>(
+            std::find(wanted.begin() + static_cast<std::ptrdiff_t>(at), wanted.end(), staying) - wanted.begin());
+        beginInsertRows({}, static_cast<int>(at), static_cast<int>(end) - 1);
+        _shown.insert(_shown.begin() + static_cast<std::ptrdiff_t>(at), wanted.begin() + static_cast<std::ptrdiff_t>(at),
+                      wanted.begin() + static_cast<std::ptrdiff_t>(end));
+        _shownRowsStale = true;
+        endInsertRows();
+        at = end;
+    }
+    tellCountFrom(countBefore);
+}
+
+void DownloadListProxyModel::tellCountFrom(int before) {
+    if (count() != before) {
+        emit countChanged();
+    }
+}
+
+void DownloadListProxyModel::sourceRowsInserted(const QModelIndex&, int first, int last) {
+    const int countBefore = count();
+    const int added = last - first + 1;
+    // Renumber first: the shown rows keep their items.
+    for (int& sourceRow : _shown) {
+        if (sourceRow >= first) {
+            sourceRow += added;
+        }
+    }
+    _keys.insert(_keys.begin() + first, static_cast<std::size_t>(added), DownloadSortKey());
+    _shownRowsStale = true;
+    for (int row = first; row <= last; ++row) {
+        _keys[static_cast<std::size_t>(row)] = downloadSortKey(_source.itemAt(row), _sortBy);
+        if (accepts(row)) {
+            showRow(row);
+        }
+    }
+    tellCountFrom(countBefore);
+}
+
+void DownloadListProxyModel::sourceRowsAboutToBeRemoved(const QModelIndex&, int first, int last) {
+    const int countBefore = count();
+    for (int sourceRow = last; sourceRow >= first; --sourceRow) {
+        if (const int row = shownRowOf(sourceRow); row >= 0) {
+            hideRow(row);
+        }
+    }
+    tellCountFrom(countBefore);
+}
+
+void DownloadListProxyModel::sourceRowsRemoved(const QModelIndex&, int first, int last) {
+    const int removed = last - first + 1;
+    _keys.erase(_keys.begin() + first, _keys.begin() + last + 1);
+    for (int& sourceRow : _shown) {
+        if (sourceRow > last) {
+            sourceRow -= removed;
+        }
+    }
+    _shownRowsStale = true;
+}
+
+void DownloadListProxyModel::sourceDataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight,
+                                               const QList<int>& roles) {
+    const DownloadFields fields = DownloadListModel::fieldsOf(roles);
+    const bool keyChanged = fields & downloadSortFields(_sortBy);
+    const bool filterChanged = fields & kFilteredFields;
+    const int countBefore = count();
+    for (int sourceRow = topLeft.row(); sourceRow <= bottomRight.row(); ++sourceRow) {
+        if (keyChanged) {
+            _keys[static_cast<std::size_t>(sourceRow)] = downloadSortKey(_source.itemAt(sourceRow), _sortBy);
+        }
+        int row = shownRowOf(sourceRow);
+        const bool show = filterChanged ? accepts(sourceRow) : row >= 0;
+        if (row < 0) {
+            if (show) {
+                showRow(sourceRow);
+            }
+            continue;
+        }
+        if (!show) {
+            hideRow(row);
+            continue;
+        }
+        if (keyChanged) {
+            row = placeRow(row);
+        }
+        const QModelIndex changed = index(row, 0);
+        emit dataChanged(changed, changed, roles);
+    }
+    tellCountFrom(countBefore);
+}
+
+void DownloadListProxyModel::sourceReset() {
+    const int countBefore = count();
+    rebuild();
+    endResetModel();
+    tellCountFrom(countBefore);
+}

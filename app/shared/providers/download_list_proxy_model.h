@@ -1,0 +1,95 @@
+#pragma once
+
+#include "shared/models/download_item.h"
+#include "shared/providers/download_sort.h"
+
+#include <QAbstractProxyModel>
+#include <QString>
+#include <QtQml/qqmlregistration.h>
+
+#include <vector>
+
+class DownloadListModel;
+
+// The download list as the library shows it: in the chosen order (DownloadSortNotifier, ties
+// in the list's own order) and only the items that pass the status filter and the search.
+//
+// It keeps an index of the shown rows rather than a list of its own, and follows the list row by
+// row: a progress line is one changed row; a change of a sort key moves its row, a change of a
+// filtered field inserts or removes it; a new download is one inserted row. A new order is one
+// layout change; a new filter removes and inserts the rows that leave or join, in runs.
+class DownloadListProxyModel : public QAbstractProxyModel {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("The library's view of the downloads comes from the application's providers.")
+    Q_PROPERTY(StatusFilter statusFilter READ statusFilter WRITE setStatusFilter NOTIFY statusFilterChanged)
+    Q_PROPERTY(QString searchText READ searchText WRITE setSearchText NOTIFY searchTextChanged)
+    Q_PROPERTY(int count READ count NOTIFY countChanged)
+
+public:
+    // The library's status chips: every item, the unfinished ones (pending, processing,
+    // downloading), the completed ones, and those that need attention (failed, cancelled).
+    // QML: `DownloadListProxyModel.StatusFilter.attention`.
+    enum class StatusFilter { all, active, completed, attention };
+    Q_ENUM(StatusFilter)
+
+    DownloadListProxyModel(DownloadListModel& source, DownloadSortNotifier& order, QObject* parent = nullptr);
+
+    StatusFilter statusFilter() const { return _statusFilter; }
+    void setStatusFilter(StatusFilter filter);
+    // Shown are the items whose title, link, format label, quality or file type holds the text,
+    // trimmed, with letter case ignored (both sides lower-cased); an empty text shows all.
+    QString searchText() const { return _searchText; }
+    void setSearchText(const QString& text);
+
+    int count() const { return static_cast<int>(_shown.size()); }
+    // The item of a shown row, 0 <= row < count.
+    const DownloadItem& itemAt(int row) const;
+
+    QModelIndex index(int row, int column, const QModelIndex& parent = {}) const override;
+    QModelIndex parent(const QModelIndex& child) const override;
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    bool hasChildren(const QModelIndex& parent = {}) const override;
+    QModelIndex mapToSource(const QModelIndex& proxyIndex) const override;
+    QModelIndex mapFromSource(const QModelIndex& sourceIndex) const override;
+
+signals:
+    void statusFilterChanged();
+    void searchTextChanged();
+    void countChanged();
+
+private:
+    bool accepts(int sourceRow) const;
+    bool comesBefore(int sourceRow, int otherSourceRow) const;
+    // The shown row of a source row, or -1 when it is hidden.
+    int shownRowOf(int sourceRow) const;
+    void showRow(int sourceRow);
+    void hideRow(int row);
+    // Moves a shown row whose sort key changed to its place; gives the row it ends up in.
+    int placeRow(int row);
+    // Keys, shown rows and their order worked out from scratch, without telling anyone.
+    void rebuild();
+    void sortAgain();
+    void filterAgain();
+    void tellCountFrom(int before);
+
+    void sourceRowsInserted(const QModelIndex& parent, int first, int last);
+    void sourceRowsAboutToBeRemoved(const QModelIndex& parent, int first, int last);
+    void sourceRowsRemoved(const QModelIndex& parent, int first, int last);
+    void sourceDataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight, const QList<int>& roles);
+    void sourceReset();
+
+    DownloadListModel& _source;
+    DownloadSortNotifier& _order;
+    DownloadSortBy _sortBy;
+    StatusFilter _statusFilter = StatusFilter::all;
+    QString _searchText;
+    QString _needle;  // the search text trimmed and lower-cased
+    std::vector<DownloadSortKey> _keys;  // the sort key of every source row
+    std::vector<int> _shown;             // the source row of every shown row, in order
+    // The shown row of every source row (-1: hidden), worked out again on first use after the
+    // shown rows changed.
+    mutable std::vector<int> _shownRowBySource;
+    mutable bool _shownRowsStale = true;
+};
