@@ -47,7 +47,7 @@ struct UpwardInclude {
 };
 
 QList<UpwardInclude> upwardIncludes(const QString& appRoot) {
-    static const QRegularExpression includeLine(QStringLiteral(R"(^\s*#\s*include\s+"([^"]+)")"));
+    static const QRegularExpression includeLine(QStringLiteral(R"re(^\s*#\s*include\s+"([^"]+)")re"));
     QList<UpwardInclude> found;
     const QDir root(appRoot);
     QDirIterator files(appRoot, {QStringLiteral("*.h"), QStringLiteral("*.cpp")}, QDir::Files,
