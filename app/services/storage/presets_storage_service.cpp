@@ -3,6 +3,7 @@
 #include "services/logger/app_logger.h"
 #include "services/storage/stored_file.h"
 #include "shared/utils/app_folders.h"
+#include "shared/utils/replaceable_instance.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -15,7 +16,7 @@ using Json = nlohmann::ordered_json;
 
 namespace {
 
-PresetsStorageService* presetsReplacement = nullptr;
+ReplaceableInstance<PresetsStorageService> presetsInstance([] { return new PresetsStorageService(); });
 
 // A preset as the store keeps it: a user preset with a normalised option set.
 CustomPreset admitted(const CustomPreset& preset) {
@@ -62,12 +63,11 @@ QString localTimestamp() {
 }  // namespace
 
 PresetsStorageService& PresetsStorageService::instance() {
-    static PresetsStorageService service;
-    return presetsReplacement ? *presetsReplacement : service;
+    return presetsInstance.get();
 }
 
 void PresetsStorageService::setInstance(PresetsStorageService* service) {
-    presetsReplacement = service;
+    presetsInstance.replace(service);
 }
 
 QCoro::Task<> PresetsStorageService::initialize() {

@@ -2,6 +2,7 @@
 
 #include "services/logger/app_logger.h"
 #include "shared/utils/app_folders.h"
+#include "shared/utils/replaceable_instance.h"
 
 #include <QDir>
 #include <QFile>
@@ -12,10 +13,10 @@
 
 namespace {
 
-std::shared_ptr<ProtectedStore>& current() {
-    static std::shared_ptr<ProtectedStore> store;
-    return store;
-}
+ReplaceableInstance<ProtectedStore> protectedStoreInstance([] {
+    return new ProtectedStore(ProtectedStore::defaultPath(),
+                              DataProtector::platformDefault(AppFolders::applicationSupportFolder()));
+});
 
 QMap<QString, QString> decode(const QByteArray& plain) {
     const auto document = nlohmann::json::parse(plain.constData(), plain.constData() + plain.size(), nullptr, false);
@@ -43,16 +44,11 @@ QByteArray encode(const QMap<QString, QString>& entries) {
 }  // namespace
 
 ProtectedStore& ProtectedStore::instance() {
-    auto& store = current();
-    if (!store) {
-        store = std::make_shared<ProtectedStore>(
-            defaultPath(), DataProtector::platformDefault(AppFolders::applicationSupportFolder()));
-    }
-    return *store;
+    return protectedStoreInstance.get();
 }
 
-void ProtectedStore::setInstance(std::shared_ptr<ProtectedStore> store) {
-    current() = std::move(store);
+void ProtectedStore::setInstance(ProtectedStore* store) {
+    protectedStoreInstance.replace(store);
 }
 
 QString ProtectedStore::defaultPath() {

@@ -3,6 +3,7 @@
 #include "services/logger/app_logger.h"
 #include "services/storage/stored_file.h"
 #include "shared/utils/app_folders.h"
+#include "shared/utils/replaceable_instance.h"
 
 #include <QDebug>
 #include <QDir>
@@ -10,7 +11,7 @@
 
 namespace {
 
-SettingsStorageService* settingsReplacement = nullptr;
+ReplaceableInstance<SettingsStorageService> settingsInstance([] { return new SettingsStorageService(); });
 
 // The stored option set of a settings object passed through the application's policy.
 SettingsStorageService::Json normalizedEntry(const SettingsStorageService::Json& value) {
@@ -20,12 +21,11 @@ SettingsStorageService::Json normalizedEntry(const SettingsStorageService::Json&
 }  // namespace
 
 SettingsStorageService& SettingsStorageService::instance() {
-    static SettingsStorageService service;
-    return settingsReplacement ? *settingsReplacement : service;
+    return settingsInstance.get();
 }
 
 void SettingsStorageService::setInstance(SettingsStorageService* service) {
-    settingsReplacement = service;
+    settingsInstance.replace(service);
 }
 
 QCoro::Task<> SettingsStorageService::initialize() {
