@@ -3,6 +3,7 @@
 #include "shared/providers/app_update_state.h"
 
 #include <QObject>
+#include <QQmlEngine>
 #include <QString>
 
 #include <exception>
@@ -19,6 +20,8 @@ class StorageService;
 // stateChanged once.
 class AppUpdateNotifier : public QObject {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("made once for the run by the composition root")
     Q_PROPERTY(int stage READ stageIndex NOTIFY stateChanged)
     Q_PROPERTY(QString stageText READ stageText NOTIFY stateChanged)
     Q_PROPERTY(bool automaticChecks READ automaticChecks NOTIFY stateChanged)
@@ -32,9 +35,7 @@ class AppUpdateNotifier : public QObject {
 public:
     using ClientSource = std::function<AppUpdateClient&()>;
 
-    // The client is asked for at each use (by default the application's update service); the
-    // switches live in `storage`.
-    explicit AppUpdateNotifier(QObject* parent = nullptr);
+    // The client is asked for at each use; the switches live in `storage`.
     AppUpdateNotifier(ClientSource client, StorageService& storage, QObject* parent = nullptr);
 
     const AppUpdateState& state() const { return _state; }

@@ -35,6 +35,9 @@ public:
     void reload();
     // How long storing waits after the last change.
     void setQuietPeriod(std::chrono::milliseconds period) { _writer.setQuietPeriod(period); }
+    // Stores a change still waiting for its quiet moment now (before the program ends).
+    QCoro::Task<bool> flush() { return _writer.flush(); }
+    bool hasPendingWrite() const { return _writer.isPending(); }
 
     bool floatingNavigation() const { return settings().floatingNavigation(); }
     int motionMode() const { return int(settings().motionMode()); }

@@ -59,6 +59,7 @@ protected:
     }
     std::unique_ptr<RecentLinksNotifier> loadedNotifier() {
         auto notifier = std::make_unique<RecentLinksNotifier>(database, thumbnails);
+        notifier->loadRecentLinks();
         EXPECT_TRUE(waitUntil([&] { return notifier->status() == Status::data; }));
         return notifier;
     }
@@ -129,6 +130,7 @@ TEST_F(RecentLinksNotifierTest, DeletingBeforeTheListIsLoadedLeavesAnEmptyList) 
     SQLite::Database holder(database_path(folders), SQLite::OPEN_READWRITE);
     holder.exec("BEGIN EXCLUSIVE");
     RecentLinksNotifier notifier(database, thumbnails);
+    notifier.loadRecentLinks();
     ASSERT_EQ(notifier.status(), Status::loading);
     QTimer::singleShot(100, [&] { holder.exec("COMMIT"); });
     await(notifier.deleteRecentLink(id));
@@ -153,6 +155,7 @@ TEST_F(RecentLinksNotifierTest, FailuresBecomeTheErrorStateOrPassOn) {
     await(database.insertRecentLink(link(1)));
     SQLite::Database(database_path(folders), SQLite::OPEN_READWRITE).exec("UPDATE recent_links SET createdAt = 'soon'");
     auto notifier = std::make_unique<RecentLinksNotifier>(database, thumbnails);
+    notifier->loadRecentLinks();
     ASSERT_TRUE(waitUntil([&] { return notifier->status() == Status::error; }));
     EXPECT_FALSE(notifier->errorMessage().isEmpty());
     EXPECT_TRUE(notifier->links().isEmpty());
