@@ -22,14 +22,14 @@ class AppComposition : public QObject {
     Q_OBJECT
     QML_NAMED_ELEMENT(Providers)
     QML_SINGLETON
-    Q_PROPERTY(ChoiceSettingNotifier* themeMode READ themeModeHolder CONSTANT)
-    Q_PROPERTY(ChoiceSettingNotifier* themeColor READ themeColorHolder CONSTANT)
-    Q_PROPERTY(ChoiceSettingNotifier* themeVariant READ themeVariantHolder CONSTANT)
+    Q_PROPERTY(ThemeModeNotifier* themeMode READ themeMode CONSTANT)
+    Q_PROPERTY(ThemeColorNotifier* themeColor READ themeColor CONSTANT)
+    Q_PROPERTY(ThemeVariantNotifier* themeVariant READ themeVariant CONSTANT)
     Q_PROPERTY(AppearanceSettingsNotifier* appearanceSettings READ appearanceSettings CONSTANT)
     Q_PROPERTY(AppLocaleNotifier* appLocale READ appLocale CONSTANT)
-    Q_PROPERTY(ChoiceSettingNotifier* logLevel READ logLevelHolder CONSTANT)
-    Q_PROPERTY(ChoiceSettingNotifier* deletePreference READ deletePreferenceHolder CONSTANT)
-    Q_PROPERTY(ChoiceSettingNotifier* windowsCloseBehavior READ windowsCloseBehaviorHolder CONSTANT)
+    Q_PROPERTY(LogLevelNotifier* logLevel READ logLevel CONSTANT)
+    Q_PROPERTY(DeletePreferenceNotifier* deletePreference READ deletePreference CONSTANT)
+    Q_PROPERTY(WindowsCloseBehaviorNotifier* windowsCloseBehavior READ windowsCloseBehavior CONSTANT)
     Q_PROPERTY(YtDlpSettingsNotifier* ytDlpSettings READ ytDlpSettings CONSTANT)
     Q_PROPERTY(DownloadsNotifier* downloads READ downloads CONSTANT)
     Q_PROPERTY(AppUpdateNotifier* appUpdate READ appUpdate CONSTANT)
@@ -77,12 +77,6 @@ public:
     QStringList localThumbnailFolders();
 
 private:
-    ChoiceSettingNotifier* themeModeHolder() { return themeMode(); }
-    ChoiceSettingNotifier* themeColorHolder() { return themeColor(); }
-    ChoiceSettingNotifier* themeVariantHolder() { return themeVariant(); }
-    ChoiceSettingNotifier* logLevelHolder() { return logLevel(); }
-    ChoiceSettingNotifier* deletePreferenceHolder() { return deletePreference(); }
-    ChoiceSettingNotifier* windowsCloseBehaviorHolder() { return windowsCloseBehavior(); }
     QCoro::Task<> loadDownloadList();
 
     AppServices _services;

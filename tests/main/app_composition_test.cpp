@@ -174,6 +174,41 @@ TEST_F(AppCompositionTest, MakesEachHolderOnceAndQmlSeesThem) {
     EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warnings().join(u'\n');
 }
 
+TEST_F(AppCompositionTest, QmlNamesTheHoldersChoicesByTheirEnumerations) {
+    _store->set(u"theme_mode"_s, "darkAmoled");
+    _store->set(u"windows_close_behavior"_s, 1);
+    _store->set(u"log_level"_s, 4);
+    _store->set(u"motion_mode"_s, 2);
+    _store->set(u"app_locale"_s, "fa");
+    AppComposition root(services());
+    QmlHarness harness;
+    std::unique_ptr<QObject> reader = harness.create(
+        u"QtObject {\n"
+        u"  property bool themeMode: Providers.themeMode.value === AppThemeMode.AppThemeMode.darkAmoled\n"
+        u"  property bool themeColor: Providers.themeColor.value === AppThemeColor.AppThemeColor.materialYou\n"
+        u"  property bool themeVariant: Providers.themeVariant.value === AppThemeVariant.AppThemeVariant.defaultVariant\n"
+        u"  property bool logLevel: Providers.logLevel.value === LogLevel.LogLevel.error\n"
+        u"  property bool deletePreference: Providers.deletePreference.value === DeletePreference.DeletePreference.ask\n"
+        u"  property bool closeBehavior: Providers.windowsCloseBehavior.value === WindowsCloseBehavior.WindowsCloseBehavior.minimizeToTray\n"
+        u"  property bool motionMode: Providers.appearanceSettings.motionMode === AppMotionMode.AppMotionMode.reduced\n"
+        u"  property bool language: Providers.appLocale.value === AppLocaleOption.AppLocaleOption.persian\n"
+        u"  property bool updateStage: Providers.appUpdate.stage === AppUpdateStage.AppUpdateStage.idle\n"
+        u"  property bool recentLinks: Providers.recentLinks.status === RecentLinksNotifier.Status.loading\n"
+        u"}"_s);
+    ASSERT_NE(reader, nullptr) << harness.warnings().join(u'\n');
+    for (const char* name : {"themeMode", "themeColor", "themeVariant", "logLevel", "deletePreference", "closeBehavior",
+                             "motionMode", "language", "updateStage", "recentLinks"}) {
+        EXPECT_TRUE(reader->property(name).toBool()) << name;
+    }
+    EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warnings().join(u'\n');
+    // C++ sees the enumerations too, not numbers.
+    for (QObject* holder : std::initializer_list<QObject*>{root.themeMode(), root.logLevel(), root.windowsCloseBehavior(),
+                                                          root.appLocale()}) {
+        const QMetaProperty value = holder->metaObject()->property(holder->metaObject()->indexOfProperty("value"));
+        EXPECT_TRUE(value.isEnumType()) << holder->metaObject()->className();
+    }
+}
+
 TEST_F(AppCompositionTest, NothingIsThereBeforeTheRootAndOnlyOneRootAtATime) {
     {
         QmlHarness harness;

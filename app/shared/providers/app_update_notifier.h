@@ -22,7 +22,7 @@ class AppUpdateNotifier : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("made once for the run by the composition root")
-    Q_PROPERTY(int stage READ stageIndex NOTIFY stateChanged)
+    Q_PROPERTY(AppUpdateStageEnum::AppUpdateStage stage READ stage NOTIFY stateChanged)
     Q_PROPERTY(QString stageText READ stageText NOTIFY stateChanged)
     Q_PROPERTY(bool automaticChecks READ automaticChecks NOTIFY stateChanged)
     Q_PROPERTY(bool backgroundDownloads READ backgroundDownloads NOTIFY stateChanged)
@@ -58,7 +58,7 @@ public:
     // The user text for a failure of a check, download or install.
     static QString friendlyError(const std::exception_ptr& error);
 
-    int stageIndex() const { return static_cast<int>(_state.stage); }
+    AppUpdateStage stage() const { return _state.stage; }
     QString stageText() const { return appUpdateStageText(_state.stage); }
     bool automaticChecks() const { return _state.automaticChecks; }
     bool backgroundDownloads() const { return _state.backgroundDownloads; }
