@@ -88,6 +88,11 @@ void AppComposition::flushBeforeExit() {
     }
 }
 
+void AppComposition::reloadAfterImport() {
+    _settings.reloadAll();
+    _appUpdate.invalidate();
+}
+
 QStringList AppComposition::localThumbnailFolders() {
     QStringList folders = AllowedFolders::applicationFolders();
     const QString chosen = _settings.ytDlpSettings()->settings().downloadPath();

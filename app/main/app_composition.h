@@ -55,8 +55,10 @@ public:
     // The last chance when the program ends without the graceful quit: runs `flush` here, for
     // a bounded time, when a change is still waiting.
     void flushBeforeExit();
+    // After a settings import: every holder whose values an import may change reads what is
+    // stored again (the settings holders, and the update state from its two switches).
+    void reloadAfterImport();
 
-    AppSettingsHolders& settings() { return _settings; }
     ThemeModeNotifier* themeMode() { return _settings.themeMode(); }
     ThemeColorNotifier* themeColor() { return _settings.themeColor(); }
     ThemeVariantNotifier* themeVariant() { return _settings.themeVariant(); }
@@ -72,11 +74,10 @@ public:
     RecentLinksNotifier* recentLinks() { return &_recentLinks; }
     CookieNotifier* cookies() { return &_cookies; }
 
+private:
     // The folders a local thumbnail may come from: the application's own and the download
     // folder the yt-dlp settings name (the default one while they name none).
     QStringList localThumbnailFolders();
-
-private:
     QCoro::Task<> loadDownloadList();
 
     AppServices _services;

@@ -305,6 +305,25 @@ TEST_F(AppCompositionTest, LocalThumbnailsMayComeFromTheDownloadFolderOfTheSetti
     EXPECT_TRUE(accepted(inOwn));
 }
 
+TEST_F(AppCompositionTest, AfterAnImportTheHoldersReadWhatIsStored) {
+    AppComposition root(services());
+    root.start();
+    await(root.ytDlpSettings()->loaded());
+    EXPECT_EQ(root.themeMode()->themeMode(), AppThemeMode::system);
+    EXPECT_TRUE(root.appUpdate()->backgroundDownloads());
+
+    // What an import writes: preferences and settings.json behind the holders' backs.
+    _store->set(u"theme_mode"_s, "light");
+    _store->set(u"app_update_background_downloads"_s, false);
+    ASSERT_TRUE(await(_settingsFile.updateYtDlpSettings(YtDlpSettings().copyWith({.retries = 9}))));
+    root.reloadAfterImport();
+    await(root.ytDlpSettings()->loaded());
+    EXPECT_EQ(root.themeMode()->themeMode(), AppThemeMode::light);
+    EXPECT_EQ(ThemeController::instance()->inputs().mode, AppThemeMode::light);
+    EXPECT_FALSE(root.appUpdate()->backgroundDownloads());
+    EXPECT_EQ(root.ytDlpSettings()->settings().retries(), 9);
+}
+
 TEST_F(AppCompositionTest, TheGracefulQuitStoresAChangeMadeJustBeforeIt) {
     const bool quitOnClose = QGuiApplication::quitOnLastWindowClosed();
     QGuiApplication::setQuitOnLastWindowClosed(false);  // keep the test's own event loop alive
