@@ -37,5 +37,6 @@ Window {
     // The relaunch after an application reset ends this run through here.
     DesktopQuitRoutine {
         window: window
+        providers: Providers
     }
 }

@@ -1,6 +1,10 @@
 // The program as a user starts it: on a real (virtual) X server it shows a window titled
-// "Tavrane", and closing that window the way a window manager does ends it with exit code 0.
+// "Tavrane", its start-up makes the application's state holders (the download list loads and
+// marks a download left unfinished by an earlier run as failed), and closing that window the
+// way a window manager does ends it with exit code 0.
 
+#include "services/database/database_service.h"
+#include "support/await.h"
 #include "support/temp_app_data.h"
 #include "support/xvfb_session.h"
 
@@ -57,10 +61,27 @@ void sendDeleteWindow(Display* display, Window window) {
     XFlush(display);
 }
 
+// The status of the one stored download, read the way the program reads it.
+DownloadStatus storedStatus() {
+    DatabaseService database;
+    const QList<DownloadItem> items = test_support::await(database.getAllDownloads());
+    test_support::await(database.close());
+    return items.isEmpty() ? DownloadStatus::pending : items.first().status();
+}
+
 TEST(HostProgram, ShowsTheWindowAndExitsCleanlyWhenClosed) {
     TempAppData data;
     test_support::XvfbSession xvfb;
     ASSERT_TRUE(xvfb.isRunning()) << "Xvfb did not start";
+    {
+        DownloadItem::Fields unfinished;
+        unfinished.url = QStringLiteral("https://example.com/clip");
+        unfinished.status = DownloadStatus::downloading;
+        unfinished.createdAt = QDateTime::currentDateTime();
+        DatabaseService database;
+        test_support::await(database.insertDownload(DownloadItem(unfinished)));
+        test_support::await(database.close());
+    }
 
     QProcess program;
     program.setProcessEnvironment(xvfb.environment());
@@ -79,6 +100,8 @@ TEST(HostProgram, ShowsTheWindowAndExitsCleanlyWhenClosed) {
         }
     }
     ASSERT_NE(window, 0u) << "no window titled Tavrane appeared";
+    EXPECT_TRUE(test_support::waitUntil([] { return storedStatus() == DownloadStatus::failed; }, std::chrono::seconds(20)))
+        << "the start-up did not load the download list";
 
     sendDeleteWindow(display, window);
     XCloseDisplay(display);

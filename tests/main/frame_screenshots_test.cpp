@@ -3,6 +3,7 @@
 // not compared pixel by pixel; the test checks that each picture shows the frame it asked for.
 
 #include "qml_harness.h"
+#include "main/app_composition.h"
 #include "support/qt_printing.h"
 
 #include "core/localization/localization_controller.h"
@@ -30,6 +31,8 @@ TEST(FrameScreenshots, LightDarkAmoledAndPersian) {
     }
     const QString folder = QStringLiteral(TAVRANE_BINARY_DIR "/test-output");
     ASSERT_TRUE(QDir().mkpath(folder));
+    // The root component reads the run's holders, as it does in the program.
+    AppComposition root(AppServices::processWide());
     for (const Shot& shot : {Shot{"light", AppThemeMode::light, AppLocaleOption::english},
                              Shot{"dark", AppThemeMode::dark, AppLocaleOption::english},
                              Shot{"amoled", AppThemeMode::darkAmoled, AppLocaleOption::english},

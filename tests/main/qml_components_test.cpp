@@ -2,6 +2,7 @@
 // missing import module only shows at run time, so each component is created here.
 
 #include "qml_harness.h"
+#include "main/app_composition.h"
 #include "support/qt_printing.h"
 
 #include <QDirIterator>
@@ -26,6 +27,8 @@ QStringList applicationComponents() {
 TEST(QmlComponents, EveryComponentLoadsWithoutWarnings) {
     const QStringList names = applicationComponents();
     ASSERT_GT(names.size(), 15);
+    // The root component reads the run's holders, as it does in the program.
+    AppComposition root(AppServices::processWide());
     for (const QString& name : names) {
         QmlHarness harness;
         // Windows stand alone; everything else is placed in a hidden window, where popups find

@@ -1,13 +1,16 @@
 // Our controls in a real window: dialogs that keep or drop their animations and honour
 // barrierDismissible, the page stack without transitions while animations are off, texts
-// translated through the lookup, and the switch's icons.
+// translated through the lookup, the switch's icons, and the cached thumbnail's placeholder.
 
 #include "qml_harness.h"
 #include "support/qt_printing.h"
 
 #include "core/localization/localization_controller.h"
 #include "core/theme/theme_controller.h"
+#include "services/cache/thumbnail_cache_service.h"
+#include "support/temp_app_data.h"
 
+#include <QImage>
 #include <QQmlExpression>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -104,6 +107,77 @@ TEST_F(Widgets, ControlsShowTranslatedTexts) {
     EXPECT_EQ(label->property("text").toString(), u"Annuler"_s);
     QQmlExpression accessibleName(qmlContext(button), button, u"Accessible.name"_s);
     EXPECT_EQ(accessibleName.evaluate().toString(), u"Annuler"_s);
+}
+
+TEST(CachedThumbnailElement, AFileThatCannotBeDecodedShowsThePlaceholderNotThePreviousPicture) {
+    QmlHarness harness;
+    const auto show = [&](const QString& content) {
+        std::unique_ptr<QQuickWindow> window(qobject_cast<QQuickWindow*>(
+            harness.create(u"Window { width: 200; height: 200; visible: true; "_s + content + u" }"_s).release()));
+        EXPECT_NE(window, nullptr) << harness.warnings().join(u'\n');
+        if (window) {
+            EXPECT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        }
+        return window;
+    };
+    TempAppData appData;
+    const QString folder = appData.path(u"pictures"_s);
+    QDir().mkpath(folder);
+    ThumbnailCacheService::Options options;
+    options.cacheDirectoryProvider = [&] { return appData.path(u"cache"_s); };
+    options.allowedLocalFolders = [&] { return QStringList{folder}; };
+    ThumbnailCacheService cache(options);
+    ThumbnailCacheService::setInstance(&cache);
+    const QString good = folder + u"/good.png"_s;
+    QImage picture(8, 8, QImage::Format_RGB32);
+    picture.fill(Qt::blue);
+    ASSERT_TRUE(picture.save(good, "PNG"));
+    const QString broken = folder + u"/broken.png"_s;
+    QFile file(broken);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("not a picture at all");
+    file.close();
+
+    const auto window = show(u"CachedThumbnail { objectName: \"thumbnail\"; width: 40; height: 40; sourceUrl: \"a\"; "
+                       u"thumbnailUrl: \"%1\"; fallback: Component { Rectangle { objectName: \"placeholder\" } } }"_s.arg(good));
+    QQuickItem* thumbnail = window->findChild<QQuickItem*>(u"thumbnail"_s);
+    ASSERT_NE(thumbnail, nullptr);
+    const auto placeholderShown = [&] {
+        QQuickItem* placeholder = window->findChild<QQuickItem*>(u"placeholder"_s);
+        return placeholder && placeholder->isVisible();
+    };
+    const auto shownPictures = [&] {
+        QStringList shown;
+        for (QQuickItem* child : thumbnail->childItems()) {
+            if (child->inherits("QQuickImage") && child->isVisible()) {
+                shown << child->property("source").toUrl().toLocalFile();
+            }
+        }
+        return shown;
+    };
+    // The picture whose file is `path` has finished loading, whatever the outcome.
+    const auto settled = [&](const QString& path) {
+        for (QQuickItem* child : thumbnail->childItems()) {
+            const int status = child->property("status").toInt();
+            if (child->inherits("QQuickImage") && child->property("source").toUrl().toLocalFile() == path &&
+                status != 0 && status != 2) {
+                return true;
+            }
+        }
+        return false;
+    };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shownPictures() == QStringList{good}; }, 5000));
+    EXPECT_FALSE(placeholderShown());
+
+    thumbnail->setProperty("thumbnailUrl", broken);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return settled(broken); }, 5000));
+    EXPECT_TRUE(shownPictures().isEmpty()) << shownPictures().join(u", "_s).toStdString();
+    EXPECT_TRUE(placeholderShown());
+    // The one thing QML may say: that the broken file cannot be decoded.
+    for (const QString& warning : harness.warnings()) {
+        EXPECT_TRUE(warning.contains(u"Error decoding"_s) && warning.contains(broken)) << warning;
+    }
+    ThumbnailCacheService::setInstance(nullptr);
 }
 
 }  // namespace

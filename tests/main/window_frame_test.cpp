@@ -2,6 +2,7 @@
 // bar's left-to-right layout, language changes without restart and interface scaling.
 
 #include "qml_harness.h"
+#include "main/app_composition.h"
 #include "support/qt_printing.h"
 
 #include "core/localization/localization_controller.h"
@@ -59,6 +60,8 @@ protected:
 
     void click(const QString& name) { QTest::mouseClick(_window.get(), Qt::LeftButton, {}, centreOf(name)); }
 
+    // The root component reads the run's holders, as it does in the program.
+    AppComposition _root{AppServices::processWide()};
     QmlHarness _harness;
     std::unique_ptr<QQuickWindow> _window;
     QQuickItem* _frame = nullptr;

@@ -2,10 +2,23 @@
 
 #include <QList>
 #include <QLocale>
+#include <QObject>
 #include <QString>
+#include <QtQml/qqmlregistration.h>
+
+// The namespace carries the enumeration's meta-object, so that QML reads the values as
+// `AppLocaleOption.AppLocaleOption.persian` instead of bare numbers.
+namespace AppLocaleOptionEnum {
+Q_NAMESPACE
+QML_NAMED_ELEMENT(AppLocaleOption)
 
 // The eight interface languages, in the order of the language cards.
 enum class AppLocaleOption { english, persian, arabic, spanish, french, german, russian, chinese };
+Q_ENUM_NS(AppLocaleOption)
+
+}  // namespace AppLocaleOptionEnum
+
+using AppLocaleOption = AppLocaleOptionEnum::AppLocaleOption;
 
 inline constexpr int kAppLocaleOptionCount = 8;
 

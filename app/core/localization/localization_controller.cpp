@@ -36,9 +36,10 @@ void LocalizationController::setOption(AppLocaleOption option) {
     emit localeChanged();
 }
 
-QString LocalizationController::flagCountryCode(int option) const {
-    if (option < 0 || option >= kAppLocaleOptionCount) {
+QString LocalizationController::flagCountryCode(AppLocaleOption option) const {
+    // QML may hand over any number.
+    if (int(option) < 0 || int(option) >= kAppLocaleOptionCount) {
         return {};
     }
-    return app_locale::flagCountryCode(AppLocaleOption(option));
+    return app_locale::flagCountryCode(option);
 }

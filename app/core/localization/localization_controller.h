@@ -32,7 +32,7 @@ public:
     QString translate(const QString& text) const { return _translator.localizations().translate(text); }
 
     // The flag country code of the language at `option` (an index of the language list).
-    Q_INVOKABLE QString flagCountryCode(int option) const;
+    Q_INVOKABLE QString flagCountryCode(AppLocaleOption option) const;
 
 signals:
     void localeChanged();

@@ -1,9 +1,23 @@
 #pragma once
 
+#include <QObject>
+#include <QtQml/qqmlregistration.h>
+
 #include <optional>
+
+// The namespace carries the enumeration's meta-object, so that QML reads the values as
+// `AppMotionMode.AppMotionMode.reduced` instead of bare numbers.
+namespace AppMotionModeEnum {
+Q_NAMESPACE
+QML_NAMED_ELEMENT(AppMotionMode)
 
 // Whether animations follow the operating system, are always on or always off; stored by index.
 enum class AppMotionMode { system, full, reduced };
+Q_ENUM_NS(AppMotionMode)
+
+}  // namespace AppMotionModeEnum
+
+using AppMotionMode = AppMotionModeEnum::AppMotionMode;
 // The surface look; stored, but the interface is always drawn `expressive`.
 enum class AppSurfaceStyle { expressive, liquidGlass };
 

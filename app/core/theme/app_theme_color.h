@@ -1,7 +1,15 @@
 #pragma once
 
 #include <QList>
+#include <QObject>
 #include <QtGlobal>
+#include <QtQml/qqmlregistration.h>
+
+// The namespace carries the enumeration's meta-object, so that QML reads the values as
+// `AppThemeColor.AppThemeColor.violet` instead of bare numbers.
+namespace AppThemeColorEnum {
+Q_NAMESPACE
+QML_NAMED_ELEMENT(AppThemeColor)
 
 // The twelve seed colours the user picks from, in stored (index) order. `materialYou` stands
 // for the system accent colour where one is offered.
@@ -19,6 +27,11 @@ enum class AppThemeColor {
     forestBerry,
     aurora,
 };
+Q_ENUM_NS(AppThemeColor)
+
+}  // namespace AppThemeColorEnum
+
+using AppThemeColor = AppThemeColorEnum::AppThemeColor;
 
 inline constexpr int kAppThemeColorCount = 12;
 

@@ -82,6 +82,7 @@ void ThemeController::rebuild() {
     emit themeChanged();
 }
 
-QList<QColor> ThemeController::previewColors(int colorIndex) const {
-    return AppTheme::previewColors(themeColorFromIndex(colorIndex));
+QList<QColor> ThemeController::previewColors(AppThemeColor color) const {
+    // QML may hand over any number; one outside the list reads as `materialYou`.
+    return AppTheme::previewColors(themeColorFromIndex(int(color)));
 }

@@ -61,7 +61,7 @@ public:
     bool floatingNavigation() const { return _current.settings.floatingNavigation(); }
     int themeAnimationDuration() const { return _animationsOff ? 0 : 420; }
 
-    Q_INVOKABLE QList<QColor> previewColors(int colorIndex) const;
+    Q_INVOKABLE QList<QColor> previewColors(AppThemeColor color) const;
 
 signals:
     void themeChanged();

@@ -23,6 +23,13 @@ void DesktopQuitRoutine::setWindow(QWindow* window) {
     }
 }
 
+void DesktopQuitRoutine::setProviders(AppComposition* providers) {
+    if (_providers != providers) {
+        _providers = providers;
+        emit providersChanged();
+    }
+}
+
 void DesktopQuitRoutine::componentComplete() {
     QPointer<DesktopQuitRoutine> self(this);
     AppRelaunchService::instance().registerDesktopQuitHandler([self]() -> QCoro::Task<> {
@@ -38,8 +45,17 @@ QCoro::Task<> DesktopQuitRoutine::quit() {
         co_return;
     }
     quitting = true;
+    const QPointer<DesktopQuitRoutine> self(this);
+    AppLogger::info(QStringLiteral("Closing Tavrane from the Windows shell"));
+    if (_providers) {
+        // A change made just before quitting must not be lost with the run.
+        co_await _providers->flush();
+    }
+    if (!self) {
+        quitting = false;  // the routine went away meanwhile: there is no window of its own to close
+        co_return;
+    }
     try {
-        AppLogger::info(QStringLiteral("Closing Tavrane from the Windows shell"));
         if (!_window) {
             throw std::runtime_error("the main window is gone");
         }

@@ -3,6 +3,7 @@
 #include "services/cache/allowed_folders.h"
 #include "services/logger/app_logger.h"
 #include "shared/utils/app_folders.h"
+#include "shared/utils/replaceable_instance.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -20,7 +21,8 @@
 
 namespace {
 
-ThumbnailCacheService* thumbnailReplacement = nullptr;
+// Kept for the whole process: fetches started without waiting may outlive any caller.
+ReplaceableInstance<ThumbnailCacheService> thumbnailCacheInstance([] { return new ThumbnailCacheService(); });
 
 QString defaultCacheDirectory() {
     const auto folder = AppFolders::applicationCacheFolder();
@@ -71,16 +73,11 @@ ThumbnailCacheService::ThumbnailCacheService(Options options) : _options(std::mo
 }
 
 ThumbnailCacheService& ThumbnailCacheService::instance() {
-    if (thumbnailReplacement) {
-        return *thumbnailReplacement;
-    }
-    // Kept for the whole process: fetches started without waiting may outlive any caller.
-    static auto* const service = new ThumbnailCacheService();
-    return *service;
+    return thumbnailCacheInstance.get();
 }
 
 void ThumbnailCacheService::setInstance(ThumbnailCacheService* service) {
-    thumbnailReplacement = service;
+    thumbnailCacheInstance.replace(service);
 }
 
 void ThumbnailCacheService::setAllowedLocalFolders(FoldersProvider provider) {

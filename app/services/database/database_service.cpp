@@ -5,6 +5,7 @@
 #include "services/logger/app_logger.h"
 #include "shared/utils/app_folders.h"
 #include "shared/utils/private_files.h"
+#include "shared/utils/replaceable_instance.h"
 
 #include <QDir>
 
@@ -16,7 +17,8 @@
 
 namespace {
 
-DatabaseService* databaseReplacement = nullptr;
+// Made once and kept for the whole process: it must outlive every late database call.
+ReplaceableInstance<DatabaseService> databaseInstance([] { return new DatabaseService(); });
 
 // A write nobody awaits: its failure has been logged by the query's guard already.
 QCoro::Task<> writeInBackground(QCoro::Task<int> write) {
@@ -58,16 +60,11 @@ DatabaseService::DatabaseService(std::chrono::milliseconds progressWriteInterval
 DatabaseService::~DatabaseService() = default;
 
 DatabaseService& DatabaseService::instance() {
-    if (databaseReplacement) {
-        return *databaseReplacement;
-    }
-    // Made once and kept for the whole process: it must outlive every late database call.
-    static auto* const service = new DatabaseService();
-    return *service;
+    return databaseInstance.get();
 }
 
 void DatabaseService::setInstance(DatabaseService* service) {
-    databaseReplacement = service;
+    databaseInstance.replace(service);
 }
 
 QCoro::Task<> DatabaseService::initialize() {

@@ -5,6 +5,7 @@
 #include "shared/utils/app_folders.h"
 #include "shared/utils/bounded_json.h"
 #include "shared/utils/private_files.h"
+#include "shared/utils/replaceable_instance.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -17,7 +18,7 @@ using Json = nlohmann::ordered_json;
 
 namespace {
 
-PresetsStorageService* presetsReplacement = nullptr;
+ReplaceableInstance<PresetsStorageService> presetsInstance([] { return new PresetsStorageService(); });
 
 // A preset as the store keeps it: a user preset with a normalised option set.
 CustomPreset admitted(const CustomPreset& preset) {
@@ -64,12 +65,11 @@ QString localTimestamp() {
 }  // namespace
 
 PresetsStorageService& PresetsStorageService::instance() {
-    static PresetsStorageService service;
-    return presetsReplacement ? *presetsReplacement : service;
+    return presetsInstance.get();
 }
 
 void PresetsStorageService::setInstance(PresetsStorageService* service) {
-    presetsReplacement = service;
+    presetsInstance.replace(service);
 }
 
 QCoro::Task<> PresetsStorageService::initialize() {

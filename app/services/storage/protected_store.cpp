@@ -5,6 +5,7 @@
 #include "shared/utils/app_folders.h"
 #include "shared/utils/bounded_json.h"
 #include "shared/utils/private_files.h"
+#include "shared/utils/replaceable_instance.h"
 
 #include <QDir>
 #include <QFile>
@@ -14,10 +15,10 @@
 
 namespace {
 
-std::shared_ptr<ProtectedStore>& current() {
-    static std::shared_ptr<ProtectedStore> store;
-    return store;
-}
+ReplaceableInstance<ProtectedStore> protectedStoreInstance([] {
+    return new ProtectedStore(ProtectedStore::defaultPath(),
+                              DataProtector::platformDefault(AppFolders::applicationSupportFolder()));
+});
 
 QMap<QString, QString> decode(const QByteArray& plain) {
     const auto document = BoundedJson::parseOrDiscarded<nlohmann::json>(plain);
@@ -45,16 +46,11 @@ QByteArray encode(const QMap<QString, QString>& entries) {
 }  // namespace
 
 ProtectedStore& ProtectedStore::instance() {
-    auto& store = current();
-    if (!store) {
-        store = std::make_shared<ProtectedStore>(
-            defaultPath(), DataProtector::platformDefault(AppFolders::applicationSupportFolder()));
-    }
-    return *store;
+    return protectedStoreInstance.get();
 }
 
-void ProtectedStore::setInstance(std::shared_ptr<ProtectedStore> store) {
-    current() = std::move(store);
+void ProtectedStore::setInstance(ProtectedStore* store) {
+    protectedStoreInstance.replace(store);
 }
 
 QString ProtectedStore::defaultPath() {

@@ -20,7 +20,7 @@ class ProtectedStore {
 public:
     // The store of the running application; tests replace it, and none puts the default back.
     static ProtectedStore& instance();
-    static void setInstance(std::shared_ptr<ProtectedStore> store);
+    static void setInstance(ProtectedStore* store);
 
     static QString defaultPath();
 

@@ -5,6 +5,7 @@
 #include "shared/utils/app_folders.h"
 #include "shared/utils/bounded_json.h"
 #include "shared/utils/private_files.h"
+#include "shared/utils/replaceable_instance.h"
 
 #include <QDebug>
 #include <QDir>
@@ -12,7 +13,7 @@
 
 namespace {
 
-SettingsStorageService* settingsReplacement = nullptr;
+ReplaceableInstance<SettingsStorageService> settingsInstance([] { return new SettingsStorageService(); });
 
 // The stored option set of a settings object passed through the application's policy.
 SettingsStorageService::Json normalizedEntry(const SettingsStorageService::Json& value) {
@@ -22,12 +23,11 @@ SettingsStorageService::Json normalizedEntry(const SettingsStorageService::Json&
 }  // namespace
 
 SettingsStorageService& SettingsStorageService::instance() {
-    static SettingsStorageService service;
-    return settingsReplacement ? *settingsReplacement : service;
+    return settingsInstance.get();
 }
 
 void SettingsStorageService::setInstance(SettingsStorageService* service) {
-    settingsReplacement = service;
+    settingsInstance.replace(service);
 }
 
 QCoro::Task<> SettingsStorageService::initialize() {

@@ -17,7 +17,7 @@ class StorageService;
 class AppLocaleNotifier : public QObject {
     Q_OBJECT
     QML_ANONYMOUS
-    Q_PROPERTY(int value READ value NOTIFY changed)
+    Q_PROPERTY(AppLocaleOptionEnum::AppLocaleOption value READ option NOTIFY changed)
     Q_PROPERTY(QString languageCode READ languageCode NOTIFY changed)
 public:
     using SystemLanguages = std::function<QStringList()>;
@@ -27,7 +27,6 @@ public:
     AppLocaleNotifier(StorageService& storage, SystemLanguages systemLanguages, QObject* parent = nullptr);
 
     AppLocaleOption option() const;
-    int value() const { return int(option()); }
     QString languageCode() const { return app_locale::languageCode(option()); }
 
     // Sets the language and stores its code; with `completeSetup`, and only once that store

@@ -4,12 +4,7 @@
 #include "services/storage/preference_keys.h"
 #include "services/storage/storage_service.h"
 #include "services/updater/app_update_client.h"
-#include "services/updater/app_update_service.h"
 #include "shared/utils/app_errors.h"
-
-AppUpdateNotifier::AppUpdateNotifier(QObject* parent)
-    : AppUpdateNotifier([]() -> AppUpdateClient& { return AppUpdateService::instance(); }, StorageService::instance(),
-                        parent) {}
 
 AppUpdateNotifier::AppUpdateNotifier(ClientSource client, StorageService& storage, QObject* parent)
     : QObject(parent), _client(std::move(client)), _storage(storage) {

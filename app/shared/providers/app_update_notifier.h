@@ -3,6 +3,7 @@
 #include "shared/providers/app_update_state.h"
 
 #include <QObject>
+#include <QQmlEngine>
 #include <QString>
 
 #include <exception>
@@ -19,7 +20,9 @@ class StorageService;
 // stateChanged once.
 class AppUpdateNotifier : public QObject {
     Q_OBJECT
-    Q_PROPERTY(int stage READ stageIndex NOTIFY stateChanged)
+    QML_ELEMENT
+    QML_UNCREATABLE("made once for the run by the composition root")
+    Q_PROPERTY(AppUpdateStageEnum::AppUpdateStage stage READ stage NOTIFY stateChanged)
     Q_PROPERTY(QString stageText READ stageText NOTIFY stateChanged)
     Q_PROPERTY(bool automaticChecks READ automaticChecks NOTIFY stateChanged)
     Q_PROPERTY(bool backgroundDownloads READ backgroundDownloads NOTIFY stateChanged)
@@ -32,9 +35,7 @@ class AppUpdateNotifier : public QObject {
 public:
     using ClientSource = std::function<AppUpdateClient&()>;
 
-    // The client is asked for at each use (by default the application's update service); the
-    // switches live in `storage`.
-    explicit AppUpdateNotifier(QObject* parent = nullptr);
+    // The client is asked for at each use; the switches live in `storage`.
     AppUpdateNotifier(ClientSource client, StorageService& storage, QObject* parent = nullptr);
 
     const AppUpdateState& state() const { return _state; }
@@ -57,7 +58,7 @@ public:
     // The user text for a failure of a check, download or install.
     static QString friendlyError(const std::exception_ptr& error);
 
-    int stageIndex() const { return static_cast<int>(_state.stage); }
+    AppUpdateStage stage() const { return _state.stage; }
     QString stageText() const { return appUpdateStageText(_state.stage); }
     bool automaticChecks() const { return _state.automaticChecks; }
     bool backgroundDownloads() const { return _state.backgroundDownloads; }

@@ -2,12 +2,25 @@
 
 #include "services/updater/app_release.h"
 
+#include <QObject>
 #include <QString>
+#include <QtQml/qqmlregistration.h>
 
 #include <optional>
 
+// The namespace carries the enumeration's meta-object, so that QML reads the values as
+// `AppUpdateStage.AppUpdateStage.ready` instead of bare numbers.
+namespace AppUpdateStageEnum {
+Q_NAMESPACE
+QML_NAMED_ELEMENT(AppUpdateStage)
+
 // Where the application's self-update stands. The index of a stage is its position.
 enum class AppUpdateStage { idle, checking, upToDate, available, downloading, ready, installing, error };
+Q_ENUM_NS(AppUpdateStage)
+
+}  // namespace AppUpdateStageEnum
+
+using AppUpdateStage = AppUpdateStageEnum::AppUpdateStage;
 
 // "AppUpdateStage." followed by the stage's name.
 QString appUpdateStageText(AppUpdateStage stage);

@@ -58,9 +58,10 @@ void AppearanceSettingsNotifier::change(const AppAppearanceSettings::Changes& ch
     update(settings().copyWith(changes));
 }
 
-void AppearanceSettingsNotifier::setMotionMode(int value) {
-    if (value >= 0 && value <= 2) {
-        change({.motionMode = AppMotionMode(value)});
+void AppearanceSettingsNotifier::setMotionMode(AppMotionMode value) {
+    // QML may hand over any number.
+    if (int(value) >= 0 && int(value) <= 2) {
+        change({.motionMode = value});
     }
 }
 

@@ -19,7 +19,7 @@ class AppearanceSettingsNotifier : public QObject {
     Q_OBJECT
     QML_ANONYMOUS
     Q_PROPERTY(bool floatingNavigation READ floatingNavigation WRITE setFloatingNavigation NOTIFY changed)
-    Q_PROPERTY(int motionMode READ motionMode WRITE setMotionMode NOTIFY changed)
+    Q_PROPERTY(AppMotionModeEnum::AppMotionMode motionMode READ motionMode WRITE setMotionMode NOTIFY changed)
     Q_PROPERTY(double textScale READ textScale WRITE setTextScale NOTIFY changed)
     Q_PROPERTY(double interfaceScale READ interfaceScale WRITE setInterfaceScale NOTIFY changed)
     Q_PROPERTY(bool boldText READ boldText WRITE setBoldText NOTIFY changed)
@@ -35,9 +35,12 @@ public:
     void reload();
     // How long storing waits after the last change.
     void setQuietPeriod(std::chrono::milliseconds period) { _writer.setQuietPeriod(period); }
+    // Stores a change still waiting for its quiet moment now (before the program ends).
+    QCoro::Task<bool> flush() { return _writer.flush(); }
+    bool hasPendingWrite() const { return _writer.isPending(); }
 
     bool floatingNavigation() const { return settings().floatingNavigation(); }
-    int motionMode() const { return int(settings().motionMode()); }
+    AppMotionMode motionMode() const { return settings().motionMode(); }
     double textScale() const { return settings().textScale(); }
     double interfaceScale() const { return settings().interfaceScale(); }
     bool boldText() const { return settings().boldText(); }
@@ -46,7 +49,7 @@ public:
     bool reduceTransparency() const { return settings().reduceTransparency(); }
 
     void setFloatingNavigation(bool value) { change({.floatingNavigation = value}); }
-    void setMotionMode(int value);
+    void setMotionMode(AppMotionMode value);
     void setTextScale(double value) { change({.textScale = value}); }
     void setInterfaceScale(double value) { change({.interfaceScale = value}); }
     void setBoldText(bool value) { change({.boldText = value}); }

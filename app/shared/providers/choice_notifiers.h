@@ -12,6 +12,8 @@
 // Light, dark, dark AMOLED or the system's; stored by name under "theme_mode".
 class ThemeModeNotifier : public ChoiceSettingNotifier {
     Q_OBJECT
+    QML_ANONYMOUS
+    Q_PROPERTY(AppThemeModeEnum::AppThemeMode value READ themeMode NOTIFY changed)
 public:
     explicit ThemeModeNotifier(StorageService& storage, QObject* parent = nullptr);
     AppThemeMode themeMode() const { return AppThemeMode(value()); }
@@ -21,6 +23,8 @@ public:
 // The seed colour; stored by index under "theme_color".
 class ThemeColorNotifier : public ChoiceSettingNotifier {
     Q_OBJECT
+    QML_ANONYMOUS
+    Q_PROPERTY(AppThemeColorEnum::AppThemeColor value READ themeColor NOTIFY changed)
 public:
     explicit ThemeColorNotifier(StorageService& storage, QObject* parent = nullptr);
     AppThemeColor themeColor() const { return AppThemeColor(value()); }
@@ -30,6 +34,8 @@ public:
 // The scheme variant; stored by name under "theme_variant".
 class ThemeVariantNotifier : public ChoiceSettingNotifier {
     Q_OBJECT
+    QML_ANONYMOUS
+    Q_PROPERTY(AppThemeVariantEnum::AppThemeVariant value READ themeVariant NOTIFY changed)
 public:
     explicit ThemeVariantNotifier(StorageService& storage, QObject* parent = nullptr);
     AppThemeVariant themeVariant() const { return AppThemeVariant(value()); }
@@ -39,6 +45,8 @@ public:
 // How much the log records; stored by index under "log_level". The log follows every change.
 class LogLevelNotifier : public ChoiceSettingNotifier {
     Q_OBJECT
+    QML_ANONYMOUS
+    Q_PROPERTY(LogLevelEnum::LogLevel value READ logLevel NOTIFY changed)
 public:
     explicit LogLevelNotifier(StorageService& storage, QObject* parent = nullptr);
     LogLevel logLevel() const { return LogLevel(value()); }
@@ -51,6 +59,8 @@ protected:
 // What deleting a download removes; stored by index under "delete_preference".
 class DeletePreferenceNotifier : public ChoiceSettingNotifier {
     Q_OBJECT
+    QML_ANONYMOUS
+    Q_PROPERTY(DeletePreferenceEnum::DeletePreference value READ preference NOTIFY changed)
 public:
     explicit DeletePreferenceNotifier(StorageService& storage, QObject* parent = nullptr);
     DeletePreference preference() const { return DeletePreference(value()); }
@@ -60,6 +70,8 @@ public:
 // What closing the window does; stored by index under "windows_close_behavior".
 class WindowsCloseBehaviorNotifier : public ChoiceSettingNotifier {
     Q_OBJECT
+    QML_ANONYMOUS
+    Q_PROPERTY(WindowsCloseBehaviorEnum::WindowsCloseBehavior value READ behavior NOTIFY changed)
 public:
     explicit WindowsCloseBehaviorNotifier(StorageService& storage, QObject* parent = nullptr);
     WindowsCloseBehavior behavior() const { return WindowsCloseBehavior(value()); }

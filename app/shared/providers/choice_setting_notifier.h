@@ -15,11 +15,11 @@ class StorageService;
 // position). The stored value is read once, when the holder is first read; a change updates
 // the state first, so that everything bound to it redraws at once, and then stores it.
 // A store that fails is reported through `storeFailed` and the setter's result; the new
-// state stays for the rest of the run.
+// state stays for the rest of the run. Each typed holder shows QML its choice as `value`, of its
+// own enumeration.
 class ChoiceSettingNotifier : public QObject {
     Q_OBJECT
     QML_ANONYMOUS
-    Q_PROPERTY(int value READ value NOTIFY changed)
 public:
     // How the choice is kept in the preference store.
     struct Storage {

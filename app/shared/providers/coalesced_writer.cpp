@@ -19,25 +19,39 @@ QCoro::Task<bool> CoalescedWriter::request() {
         _next = std::make_shared<Outcome>();
     }
     const std::shared_ptr<Outcome> outcome = _next;
-    _dirty = true;
     _timer.start();
+    co_return co_await outcomeOf(outcome);
+}
+
+QCoro::Task<bool> CoalescedWriter::outcomeOf(std::shared_ptr<Outcome> outcome) {
     while (!outcome->done) {
         co_await firstSignal(&outcome->finished, &RunSignal::fired, std::chrono::milliseconds(-1));
     }
     co_return outcome->ok;
 }
 
+QCoro::Task<bool> CoalescedWriter::flush() {
+    // The last write asked for: the pending one, else the one under way.
+    const std::shared_ptr<Outcome> last = _next ? _next : _current;
+    if (!last) {
+        co_return true;
+    }
+    _timer.stop();
+    if (!_writing) {
+        drain();
+    }
+    co_return co_await outcomeOf(last);
+}
+
 QCoro::Task<> CoalescedWriter::drain() {
     _writing = true;
-    while (_dirty && !_timer.isActive()) {
-        _dirty = false;
-        const std::shared_ptr<Outcome> outcome = std::exchange(_next, nullptr);
+    while (_next && !_timer.isActive()) {
+        _current = std::exchange(_next, nullptr);
         const bool ok = co_await _write();
-        if (outcome) {
-            outcome->ok = ok;
-            outcome->done = true;
-            emit outcome->finished.fired();
-        }
+        const std::shared_ptr<Outcome> outcome = std::exchange(_current, nullptr);
+        outcome->ok = ok;
+        outcome->done = true;
+        emit outcome->finished.fired();
     }
     // A change that came during the last write is written when its quiet period ends.
     _writing = false;

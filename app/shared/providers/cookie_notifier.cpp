@@ -57,8 +57,3 @@ QVariantList CookieNotifier::cookiesForView() const {
 QString CookieNotifier::selectedCookieIdForView() const {
     return _state.selectedCookieId().value_or(QString());
 }
-
-CookieNotifier& cookieProvider() {
-    static CookieNotifier notifier(CookieStorageService::instance());
-    return notifier;
-}

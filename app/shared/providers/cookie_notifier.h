@@ -3,6 +3,7 @@
 #include "shared/providers/cookie_state.h"
 
 #include <QObject>
+#include <QQmlEngine>
 #include <QVariantList>
 
 #include <qcoro/qcorotask.h>
@@ -14,6 +15,8 @@ class CookieStorageService;
 // hands the error to the caller. The list shown to QML never carries the cookie texts.
 class CookieNotifier : public QObject {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("made once for the run by the composition root")
     Q_PROPERTY(QVariantList cookies READ cookiesForView NOTIFY stateChanged)
     Q_PROPERTY(QString selectedCookieId READ selectedCookieIdForView NOTIFY stateChanged)
 
@@ -41,6 +44,3 @@ private:
     CookieStorageService& _service;
     CookieState _state;
 };
-
-// The one account state holder of the run.
-CookieNotifier& cookieProvider();

@@ -20,14 +20,9 @@ QCoro::Task<> cacheThumbnail(ThumbnailCacheService& thumbnails, QString url, std
 
 }  // namespace
 
-RecentLinksNotifier::RecentLinksNotifier(QObject* parent)
-    : RecentLinksNotifier(DatabaseService::instance(), ThumbnailCacheService::instance(), parent) {}
-
 RecentLinksNotifier::RecentLinksNotifier(DatabaseService& database, ThumbnailCacheService& thumbnails,
                                          QObject* parent)
-    : QObject(parent), _database(database), _thumbnails(thumbnails) {
-    loadRecentLinks();
-}
+    : QObject(parent), _database(database), _thumbnails(thumbnails) {}
 
 QVariantList RecentLinksNotifier::linksForView() const {
     QVariantList view;

@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QObject>
+#include <QQmlEngine>
 #include <QString>
 #include <QVariantList>
 
@@ -13,10 +14,12 @@ class DatabaseService;
 class ThumbnailCacheService;
 
 // The newest remembered links (at most 50, newest first) for the screens, kept in step with the
-// table "recent_links" and with the "recent" scope of the thumbnail cache. Loading starts when
-// the holder is made. Every change of state emits stateChanged once.
+// table "recent_links" and with the "recent" scope of the thumbnail cache. The composition root
+// starts the first load at start-up. Every change of state emits stateChanged once.
 class RecentLinksNotifier : public QObject {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("made once for the run by the composition root")
     Q_PROPERTY(Status status READ status NOTIFY stateChanged)
     Q_PROPERTY(QVariantList links READ linksForView NOTIFY stateChanged)
     Q_PROPERTY(QString errorMessage READ errorMessage NOTIFY stateChanged)
@@ -25,7 +28,6 @@ public:
     enum class Status { loading, data, error };
     Q_ENUM(Status)
 
-    explicit RecentLinksNotifier(QObject* parent = nullptr);
     RecentLinksNotifier(DatabaseService& database, ThumbnailCacheService& thumbnails, QObject* parent = nullptr);
 
     Status status() const { return _status; }

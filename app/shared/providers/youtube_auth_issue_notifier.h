@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QQmlEngine>
 #include <QString>
 
 #include <optional>
@@ -13,6 +14,8 @@ struct YouTubeAuthIssue {
 
 class YouTubeAuthIssueNotifier : public QObject {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("made once for the run by the composition root")
     Q_PROPERTY(bool hasIssue READ hasIssue NOTIFY changed)
     Q_PROPERTY(QString message READ message NOTIFY changed)
 

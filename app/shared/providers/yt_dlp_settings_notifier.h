@@ -44,6 +44,9 @@ public:
     // Completes when the load started by the first read (or `reload`) has finished.
     QCoro::Task<> loaded();
     void setQuietPeriod(std::chrono::milliseconds period) { _writer.setQuietPeriod(period); }
+    // Stores a change still waiting for its quiet moment now (before the program ends).
+    QCoro::Task<bool> flush() { return _writer.flush(); }
+    bool hasPendingWrite() const { return _writer.isPending(); }
 
 signals:
     void changed();

@@ -23,12 +23,13 @@ Item {
         thumbnailUrl: root.thumbnailUrl
     }
 
-    // The last picture that loaded, kept on screen while the next one loads.
+    // The last picture that loaded, kept on screen only while the next one loads: once that one
+    // is decoded it takes over, and when it cannot be decoded the placeholder does.
     Image {
         id: previous
         anchors.fill: parent
         fillMode: root.fillMode
-        visible: image.status !== Image.Ready && status === Image.Ready && lookup.file.toString() !== ""
+        visible: image.status === Image.Loading && status === Image.Ready
     }
     Image {
         id: image
@@ -37,7 +38,14 @@ Item {
         fillMode: root.fillMode
         asynchronous: true
         visible: status === Image.Ready
-        onStatusChanged: if (status === Image.Ready) previous.source = source
+        // A new request first shows the placeholder: from then on the old picture belongs to
+        // another item and is never shown again.
+        onStatusChanged: {
+            if (status === Image.Ready)
+                previous.source = source
+            else if (status === Image.Null)
+                previous.source = ""
+        }
     }
     Loader {
         anchors.fill: parent

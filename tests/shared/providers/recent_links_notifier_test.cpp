@@ -59,6 +59,7 @@ protected:
     }
     std::unique_ptr<RecentLinksNotifier> loadedNotifier() {
         auto notifier = std::make_unique<RecentLinksNotifier>(database, thumbnails);
+        notifier->loadRecentLinks();
         EXPECT_TRUE(waitUntil([&] { return notifier->status() == Status::data; }));
         return notifier;
     }
@@ -134,6 +135,7 @@ TEST_F(RecentLinksNotifierTest, DeletingBeforeTheListIsLoadedLeavesAnEmptyList) 
     holder->exec("PRAGMA locking_mode = EXCLUSIVE");
     holder->exec("BEGIN EXCLUSIVE");
     RecentLinksNotifier notifier(database, thumbnails);
+    notifier.loadRecentLinks();
     ASSERT_EQ(notifier.status(), Status::loading);
     QTimer::singleShot(100, [&] { holder.reset(); });
     await(notifier.deleteRecentLink(id));
@@ -158,6 +160,7 @@ TEST_F(RecentLinksNotifierTest, FailuresBecomeTheErrorStateOrPassOn) {
     await(database.insertRecentLink(link(1)));
     SQLite::Database(database_path(folders), SQLite::OPEN_READWRITE).exec("UPDATE recent_links SET createdAt = 'soon'");
     auto notifier = std::make_unique<RecentLinksNotifier>(database, thumbnails);
+    notifier->loadRecentLinks();
     ASSERT_TRUE(waitUntil([&] { return notifier->status() == Status::error; }));
     EXPECT_FALSE(notifier->errorMessage().isEmpty());
     EXPECT_TRUE(notifier->links().isEmpty());

@@ -6,13 +6,11 @@
 #include "core/localization/localization_controller.h"
 #include "core/theme/theme_controller.h"
 #include "shared/models/custom_preset.h"
-#include "services/cache/allowed_folders.h"
-#include "services/download_path/download_path_service.h"
 #include "services/logger/app_logger.h"
 #include "services/storage/preference_file.h"
 #include "services/storage/settings_storage_service.h"
 #include "services/storage/storage_service.h"
-#include "shared/providers/providers.h"
+#include "shared/providers/app_settings_holders.h"
 #include "support/await.h"
 #include "support/qt_printing.h"
 #include "support/temp_app_data.h"
@@ -318,44 +316,49 @@ TEST_F(SettingsHolders, TypingIsStoredOnceAndAFailedSaveIsReported) {
     EXPECT_EQ(holder.settings().retries(), 4);
 }
 
-TEST_F(SettingsHolders, ProvidersDriveTheThemeAndTheLanguage) {
+TEST_F(SettingsHolders, HoldersDriveTheThemeAndTheLanguage) {
     put(u"app_locale"_s, "fa");
     put(u"theme_mode"_s, "dark");
-    Providers providers(StorageService::instance(), _settingsFile);
-    providers.bindInterface();
+    AppSettingsHolders holders(StorageService::instance(), _settingsFile);
+    holders.bindInterface();
     EXPECT_EQ(LocalizationController::instance()->option(), AppLocaleOption::persian);
     EXPECT_EQ(ThemeController::instance()->inputs().mode, AppThemeMode::dark);
     EXPECT_EQ(ThemeController::instance()->fontFamily(), u"Vazirmatn"_s);
     EXPECT_TRUE(ThemeController::instance()->isDark());
 
-    EXPECT_TRUE(await(providers.themeColor()->setThemeColor(AppThemeColor::red)));
+    EXPECT_TRUE(await(holders.themeColor()->setThemeColor(AppThemeColor::red)));
     EXPECT_EQ(ThemeController::instance()->inputs().color, AppThemeColor::red);
-    EXPECT_TRUE(await(providers.appLocale()->setLocale(AppLocaleOption::english, true)));
+    EXPECT_TRUE(await(holders.appLocale()->setLocale(AppLocaleOption::english, true)));
     EXPECT_EQ(LocalizationController::instance()->option(), AppLocaleOption::english);
     EXPECT_EQ(ThemeController::instance()->fontFamily(), QString());
 
     put(u"theme_mode"_s, "light");
-    providers.reloadAll();
+    holders.reloadAll();
     EXPECT_FALSE(ThemeController::instance()->isDark());
-    await(providers.ytDlpSettings()->loaded());
+    await(holders.ytDlpSettings()->loaded());
 }
 
-TEST_F(SettingsHolders, LocalThumbnailsMayComeFromTheDownloadFolder) {
-    Providers providers(StorageService::instance(), _settingsFile);
-    await(providers.ytDlpSettings()->loaded());
-    const QString defaultFolder = DownloadPathService::instance().defaultDownloadPath();
-    ASSERT_FALSE(defaultFolder.isEmpty());
-    EXPECT_TRUE(providers.localThumbnailFolders().contains(defaultFolder));
+TEST_F(SettingsHolders, FlushStoresWhatWaitsForAQuietMomentAtOnce) {
+    AppSettingsHolders holders(StorageService::instance(), _settingsFile);
+    // Quiet periods far longer than the test: only the flush can store the changes.
+    holders.appearanceSettings()->setQuietPeriod(1h);
+    holders.ytDlpSettings()->setQuietPeriod(1h);
+    await(holders.ytDlpSettings()->loaded());
+    EXPECT_FALSE(holders.hasPendingWrites());
+    EXPECT_TRUE(await(holders.flush(), 1s)) << "nothing pending: nothing to wait for";
 
-    const QString chosen = QDir::temp().filePath(u"chosen-downloads"_s);
-    ASSERT_TRUE(await(providers.ytDlpSettings()->updateSettings(
-        providers.ytDlpSettings()->settings().copyWith({.downloadPath = chosen}))));
-    const QStringList folders = providers.localThumbnailFolders();
-    EXPECT_TRUE(folders.contains(chosen));
-    EXPECT_FALSE(folders.contains(defaultFolder));
-    for (const QString& own : AllowedFolders::applicationFolders()) {
-        EXPECT_TRUE(folders.contains(own));
-    }
+    holders.appearanceSettings()->setTextScale(1.3);
+    auto typed = holders.ytDlpSettings()->updateSettings(
+        holders.ytDlpSettings()->settings().copyWith({.proxy = u"socks5://127.0.0.1:7"_s}));
+    EXPECT_TRUE(holders.hasPendingWrites());
+    EXPECT_FALSE(stored(u"accessibility_text_scale"_s).has_value());
+
+    EXPECT_TRUE(await(holders.flush(), 5s));
+    EXPECT_EQ(stored(u"accessibility_text_scale"_s), ordered_json(1.3));
+    EXPECT_EQ(settingsJson()["ytdlp_settings"]["proxy"], "socks5://127.0.0.1:7");
+    EXPECT_FALSE(holders.hasPendingWrites());
+    // The change's own store learns that its write has landed.
+    EXPECT_TRUE(await(std::move(typed), 1s));
 }
 
 }  // namespace

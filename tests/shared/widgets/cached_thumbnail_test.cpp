@@ -1,9 +1,11 @@
 // The thumbnail element's lookup over a real thumbnail cache and a local HTTP server: the
 // latest request wins, an element that went away drops its answer, and a deleted file falls
-// back to the placeholder.
+// back to the placeholder. Stale answers are awaited as they arrive (the cache has stored the
+// slow image), never for a fixed time.
 
 #include "services/cache/thumbnail_cache_service.h"
 #include "shared/widgets/thumbnail_lookup.h"
+#include "support/await.h"
 #include "support/qt_printing.h"
 #include "support/temp_app_data.h"
 #include "support/test_http_server.h"
@@ -48,6 +50,20 @@ protected:
 
     void TearDown() override { ThumbnailCacheService::setInstance(nullptr); }
 
+    // Waits until the slow image's lookup has been answered: the cache has stored it.
+    bool slowAnswerArrived(const QString& sourceUrl) {
+        const QString slow = _server.url(u"/slow.png"_s).toString();
+        const bool arrived = test_support::waitUntil(
+            [&] { return test_support::await(_cache->existing(sourceUrl, ThumbnailCacheScope::recent, slow)).has_value(); },
+            std::chrono::seconds(10));
+        QCoreApplication::processEvents();  // whatever the answer set off has run
+        return arrived;
+    }
+
+    bool slowRequestStarted() {
+        return test_support::waitUntil([&] { return _server.requestCount("/slow.png") == 1; }, std::chrono::seconds(10));
+    }
+
     QString localImage(const QString& name) {
         const QString path = _appData.path(u"local/"_s + name);
         QFile file(path);
@@ -62,16 +78,19 @@ protected:
 };
 
 TEST_F(CachedThumbnail, TheLatestRequestWinsEvenWhenTheOlderAnswerArrivesLast) {
+    const QString source = u"https://example.invalid/watch?v=1"_s;
     ThumbnailLookup lookup;
-    lookup.setSourceUrl(u"https://example.invalid/watch?v=1"_s);
+    lookup.setSourceUrl(source);
     lookup.setThumbnailUrl(_server.url(u"/slow.png"_s).toString());
-    QTest::qWait(50);  // the slow lookup is running
+    ASSERT_TRUE(slowRequestStarted());
     const QString local = localImage(u"cover.png"_s);
     lookup.setThumbnailUrl(local);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !lookup.file().isEmpty(); }, 5000));
     EXPECT_EQ(lookup.file().toLocalFile(), local);
-    QTest::qWait(600);  // the slow answer has come and must have been dropped
-    EXPECT_EQ(lookup.file().toLocalFile(), local);
+    QSignalSpy changes(&lookup, &ThumbnailLookup::fileChanged);
+    ASSERT_TRUE(slowAnswerArrived(source));
+    EXPECT_EQ(lookup.file().toLocalFile(), local) << "the older answer replaced the newer one";
+    EXPECT_EQ(changes.count(), 0);
 }
 
 TEST_F(CachedThumbnail, SameRequestStartsNoNewLookup) {
@@ -104,10 +123,18 @@ TEST_F(CachedThumbnail, AnElementRemovedBeforeItsAnswerDropsIt) {
     auto lookup = std::make_unique<ThumbnailLookup>();
     lookup->setSourceUrl(u"b"_s);
     lookup->setThumbnailUrl(_server.url(u"/slow.png"_s).toString());
-    QTest::qWait(50);
+    ASSERT_TRUE(slowRequestStarted());
     lookup.reset();
-    QTest::qWait(600);  // the answer arrives for an element that is gone
-    SUCCEED();
+    ASSERT_FALSE(test_support::await(_cache->existing(u"b"_s, ThumbnailCacheScope::recent, _server.url(u"/slow.png"_s).toString())))
+        << "the answer came before the element went";
+    ASSERT_TRUE(slowAnswerArrived(u"b"_s));
+
+    // The fetch went on without the element: the next element for it is answered from the cache.
+    ThumbnailLookup next;
+    next.setSourceUrl(u"b"_s);
+    next.setThumbnailUrl(_server.url(u"/slow.png"_s).toString());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !next.file().isEmpty(); }, 5000));
+    EXPECT_EQ(_server.requestCount("/slow.png"), 1);
 }
 
 }  // namespace

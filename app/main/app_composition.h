@@ -1,0 +1,91 @@
+#pragma once
+
+#include "main/app_services.h"
+#include "shared/providers/app_settings_holders.h"
+#include "shared/providers/app_update_notifier.h"
+#include "shared/providers/cookie_notifier.h"
+#include "shared/providers/downloads_notifier.h"
+#include "shared/providers/recent_links_notifier.h"
+#include "shared/providers/youtube_auth_issue_notifier.h"
+
+#include <QObject>
+#include <QQmlEngine>
+
+#include <qcoro/qcorotask.h>
+
+// The composition root: made once at start-up, it makes every application-wide state holder
+// from the services it is given, wires the thumbnail cache to the download folder, starts the
+// holders' loads in the order of the application's start-up and stores pending changes before
+// the program ends. Screens and view models get the holders from it (QML reads it as the
+// singleton `Providers`), never through a process-wide instance; nothing is made on first use.
+class AppComposition : public QObject {
+    Q_OBJECT
+    QML_NAMED_ELEMENT(Providers)
+    QML_SINGLETON
+    Q_PROPERTY(ThemeModeNotifier* themeMode READ themeMode CONSTANT)
+    Q_PROPERTY(ThemeColorNotifier* themeColor READ themeColor CONSTANT)
+    Q_PROPERTY(ThemeVariantNotifier* themeVariant READ themeVariant CONSTANT)
+    Q_PROPERTY(AppearanceSettingsNotifier* appearanceSettings READ appearanceSettings CONSTANT)
+    Q_PROPERTY(AppLocaleNotifier* appLocale READ appLocale CONSTANT)
+    Q_PROPERTY(LogLevelNotifier* logLevel READ logLevel CONSTANT)
+    Q_PROPERTY(DeletePreferenceNotifier* deletePreference READ deletePreference CONSTANT)
+    Q_PROPERTY(WindowsCloseBehaviorNotifier* windowsCloseBehavior READ windowsCloseBehavior CONSTANT)
+    Q_PROPERTY(YtDlpSettingsNotifier* ytDlpSettings READ ytDlpSettings CONSTANT)
+    Q_PROPERTY(DownloadsNotifier* downloads READ downloads CONSTANT)
+    Q_PROPERTY(AppUpdateNotifier* appUpdate READ appUpdate CONSTANT)
+    Q_PROPERTY(YouTubeAuthIssueNotifier* youTubeAuthIssue READ youTubeAuthIssue CONSTANT)
+    Q_PROPERTY(RecentLinksNotifier* recentLinks READ recentLinks CONSTANT)
+    Q_PROPERTY(CookieNotifier* cookies READ cookies CONSTANT)
+
+public:
+    // One root at a time: making a second while one lives is refused (std::logic_error).
+    explicit AppComposition(const AppServices& services, QObject* parent = nullptr);
+    ~AppComposition() override;
+
+    // QML's `Providers`: the root of the run. Reading it before the root exists is an error.
+    static AppComposition* create(QQmlEngine*, QJSEngine*);
+
+    // Starts the holders' start-up work, once: the interface follows the settings holders, the
+    // download list is loaded (unfinished downloads of an earlier run become failed), then the
+    // recent links and the stored yt-dlp settings.
+    void start();
+    // Stores at once every change still waiting for a quiet moment; the graceful quit awaits it
+    // before the window closes. True when everything was stored.
+    QCoro::Task<bool> flush();
+    // The last chance when the program ends without the graceful quit: runs `flush` here, for
+    // a bounded time, when a change is still waiting.
+    void flushBeforeExit();
+    // After a settings import: every holder whose values an import may change reads what is
+    // stored again (the settings holders, and the update state from its two switches).
+    void reloadAfterImport();
+
+    ThemeModeNotifier* themeMode() { return _settings.themeMode(); }
+    ThemeColorNotifier* themeColor() { return _settings.themeColor(); }
+    ThemeVariantNotifier* themeVariant() { return _settings.themeVariant(); }
+    AppearanceSettingsNotifier* appearanceSettings() { return _settings.appearanceSettings(); }
+    AppLocaleNotifier* appLocale() { return _settings.appLocale(); }
+    LogLevelNotifier* logLevel() { return _settings.logLevel(); }
+    DeletePreferenceNotifier* deletePreference() { return _settings.deletePreference(); }
+    WindowsCloseBehaviorNotifier* windowsCloseBehavior() { return _settings.windowsCloseBehavior(); }
+    YtDlpSettingsNotifier* ytDlpSettings() { return _settings.ytDlpSettings(); }
+    DownloadsNotifier* downloads() { return &_downloads; }
+    AppUpdateNotifier* appUpdate() { return &_appUpdate; }
+    YouTubeAuthIssueNotifier* youTubeAuthIssue() { return &_youTubeAuthIssue; }
+    RecentLinksNotifier* recentLinks() { return &_recentLinks; }
+    CookieNotifier* cookies() { return &_cookies; }
+
+private:
+    // The folders a local thumbnail may come from: the application's own and the download
+    // folder the yt-dlp settings name (the default one while they name none).
+    QStringList localThumbnailFolders();
+    QCoro::Task<> loadDownloadList();
+
+    AppServices _services;
+    AppSettingsHolders _settings;
+    YouTubeAuthIssueNotifier _youTubeAuthIssue;
+    DownloadsNotifier _downloads;
+    AppUpdateNotifier _appUpdate;
+    RecentLinksNotifier _recentLinks;
+    CookieNotifier _cookies;
+    bool _started = false;
+};

@@ -1,0 +1,26 @@
+#pragma once
+
+class AppUpdateClient;
+class CookieStorageService;
+class DatabaseService;
+class DownloadPathService;
+class DownloadRunner;
+class SettingsStorageService;
+class StorageService;
+class ThumbnailCacheService;
+
+// The services the application-wide state holders are made from. The program uses the
+// process-wide instances; a test puts its own in place of any of them.
+struct AppServices {
+    StorageService* preferences;
+    SettingsStorageService* settingsFile;
+    DatabaseService* database;
+    ThumbnailCacheService* thumbnails;
+    CookieStorageService* accounts;
+    DownloadRunner* downloadEngine;
+    AppUpdateClient* updates;
+    DownloadPathService* downloadFolders;
+
+    // The process-wide instance of each service.
+    static AppServices processWide();
+};
