@@ -33,7 +33,8 @@ AppComposition::AppComposition(const AppServices& services, QObject* parent)
                  DownloadsNotifierDependencies{.database = services.database, .thumbnails = services.thumbnails}),
       _appUpdate([updates = services.updates]() -> AppUpdateClient& { return *updates; }, *services.preferences),
       _recentLinks(*services.database, *services.thumbnails),
-      _cookies(*services.accounts) {
+      _cookies(*services.accounts),
+      _downloadList(_downloads) {
     if (runRoot) {
         throw std::logic_error("The application's composition root is made once per run");
     }

@@ -4,6 +4,8 @@
 #include "shared/providers/app_settings_holders.h"
 #include "shared/providers/app_update_notifier.h"
 #include "shared/providers/cookie_notifier.h"
+#include "shared/providers/download_list_model.h"
+#include "shared/providers/download_sort.h"
 #include "shared/providers/downloads_notifier.h"
 #include "shared/providers/recent_links_notifier.h"
 #include "shared/providers/youtube_auth_issue_notifier.h"
@@ -36,6 +38,8 @@ class AppComposition : public QObject {
     Q_PROPERTY(YouTubeAuthIssueNotifier* youTubeAuthIssue READ youTubeAuthIssue CONSTANT)
     Q_PROPERTY(RecentLinksNotifier* recentLinks READ recentLinks CONSTANT)
     Q_PROPERTY(CookieNotifier* cookies READ cookies CONSTANT)
+    Q_PROPERTY(DownloadListModel* downloadList READ downloadList CONSTANT)
+    Q_PROPERTY(DownloadSortNotifier* downloadSort READ downloadSort CONSTANT)
 
 public:
     // One root at a time: making a second while one lives is refused (std::logic_error).
@@ -73,6 +77,10 @@ public:
     YouTubeAuthIssueNotifier* youTubeAuthIssue() { return &_youTubeAuthIssue; }
     RecentLinksNotifier* recentLinks() { return &_recentLinks; }
     CookieNotifier* cookies() { return &_cookies; }
+    // The download list as rows, and the library's chosen order: one of each for the run, so
+    // every screen that lists downloads shows the same rows in the same order.
+    DownloadListModel* downloadList() { return &_downloadList; }
+    DownloadSortNotifier* downloadSort() { return &_downloadSort; }
 
 private:
     // The folders a local thumbnail may come from: the application's own and the download
@@ -87,5 +95,7 @@ private:
     AppUpdateNotifier _appUpdate;
     RecentLinksNotifier _recentLinks;
     CookieNotifier _cookies;
+    DownloadListModel _downloadList;
+    DownloadSortNotifier _downloadSort;
     bool _started = false;
 };

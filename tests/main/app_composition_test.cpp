@@ -85,7 +85,8 @@ RecentLink rememberedLink() {
 const QStringList holderNames{u"themeMode"_s,      u"themeColor"_s,         u"themeVariant"_s,  u"appearanceSettings"_s,
                               u"appLocale"_s,      u"logLevel"_s,           u"deletePreference"_s,
                               u"windowsCloseBehavior"_s, u"ytDlpSettings"_s, u"downloads"_s,     u"appUpdate"_s,
-                              u"youTubeAuthIssue"_s, u"recentLinks"_s,      u"cookies"_s};
+                              u"youTubeAuthIssue"_s, u"recentLinks"_s,      u"cookies"_s,
+                              u"downloadList"_s,   u"downloadSort"_s};
 
 class AppCompositionTest : public ::testing::Test {
 protected:
@@ -251,6 +252,8 @@ TEST_F(AppCompositionTest, StartLoadsTheHoldersInTheStartUpOrder) {
     EXPECT_EQ(order.first(), u"downloads"_s);
     ASSERT_EQ(root.downloads()->items().size(), 1);
     EXPECT_EQ(root.downloads()->items().first().status(), DownloadStatus::failed);
+    ASSERT_EQ(root.downloadList()->count(), 1) << "the rows follow the loaded list";
+    EXPECT_EQ(root.downloadList()->itemAt(0).status(), DownloadStatus::failed);
     EXPECT_EQ(await(_database.getAllDownloads()).first().id(), unfinished);
     EXPECT_EQ(await(_database.getAllDownloads()).first().status(), DownloadStatus::failed);
     ASSERT_EQ(root.recentLinks()->links().size(), 1);
