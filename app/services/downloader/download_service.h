@@ -97,8 +97,10 @@ private:
     QCoro::Task<> _startDownloadRoutes(DownloadItem item, UpdateCallback onUpdate, YtDlpSettings settings);
     QCoro::Task<> _startDownloadAttempt(DownloadItem item, UpdateCallback onUpdate, YtDlpSettings settings,
                                         std::optional<QString> youtubeJsSubtitleInfoPath);
+    // `afterYtDlpFailure`: the route retries a failed yt-dlp run (its failure then names both),
+    // rather than following the user's choice of YouTube.js.
     QCoro::Task<> _startYoutubeJsDownload(DownloadItem item, UpdateCallback onUpdate, YtDlpSettings settings,
-                                          ResolvedMediaSource source);
+                                          ResolvedMediaSource source, bool afterYtDlpFailure);
     QCoro::Task<RunFolders> _prepareFolders(const YtDlpSettings& settings);
     QCoro::Task<bool> _downloadYoutubeJsSubtitles(std::optional<QProcessEnvironment> environment,
                                                   std::optional<QString> ffmpegPath, QString infoPath,
