@@ -66,7 +66,7 @@ QCoro::Task<ResolvedMediaSource> MediaSourceResolver::resolve(QString link) {
     co_return source;
 }
 
-QCoro::Task<QString> MediaSourceResolver::_fetchPage(QUrl url) {
+QCoro::Task<MediaSourceResolver::Page> MediaSourceResolver::_fetchPage(QUrl url) {
     QNetworkRequest request(url);
     request.setRawHeader("accept", "text/html,application/xhtml+xml");
     request.setRawHeader("accept-language", "en-US,en;q=0.8");
@@ -79,16 +79,13 @@ QCoro::Task<QString> MediaSourceResolver::_fetchPage(QUrl url) {
     }
     const HttpStream::Whole page =
         co_await HttpStream::fetch(*_client, request, _settings.pageTimeout, _settings.pageBytes);
-    if (page.status < 200 || page.status > 299) {
-        throw StateError(QStringLiteral("Spotify metadata could not be read (HTTP %1)").arg(page.status));
-    }
-    co_return decodedBody(page.body, page.contentType);
+    co_return Page{page.status, decodedBody(page.body, page.contentType)};
 }
 
 QCoro::Task<ResolvedMediaSource> MediaSourceResolver::_resolveSpotify(QString link) {
     const QUrl requested(link);
     // The pasted page is always asked for first, even when its link turns out to be unusable.
-    QString page = co_await _fetchPage(requested);
+    Page page = co_await _fetchPage(requested);
 
     QStringList segments;
     for (const QString& segment : requested.path().split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
@@ -111,7 +108,10 @@ QCoro::Task<ResolvedMediaSource> MediaSourceResolver::_resolveSpotify(QString li
         page = co_await _fetchPage(QUrl(webOrigin + QStringLiteral("/embed/") + kind + QLatin1Char('/') + id));
     }
 
-    const std::optional<QString> pageData = SpotifyPageData::nextDataText(page);
+    if (page.status < 200 || page.status > 299) {
+        throw StateError(QStringLiteral("Spotify metadata could not be read (HTTP %1)").arg(page.status));
+    }
+    const std::optional<QString> pageData = SpotifyPageData::nextDataText(page.text);
     if (!pageData) {
         throw FormatError(QStringLiteral("Spotify returned an unknown page format"));
     }

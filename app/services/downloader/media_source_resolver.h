@@ -40,7 +40,11 @@ public:
 
 private:
     QCoro::Task<ResolvedMediaSource> _resolveSpotify(QString link);
-    QCoro::Task<QString> _fetchPage(QUrl url);
+    struct Page {
+        int status = 0;
+        QString text;
+    };
+    QCoro::Task<Page> _fetchPage(QUrl url);
 
     MediaSourceResolverSettings _settings;
     std::unique_ptr<QNetworkAccessManager> _client;
