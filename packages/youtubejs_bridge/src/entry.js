@@ -8,6 +8,7 @@ import { crypto } from './crypto.js';
 import { CustomEvent } from './events.js';
 import { Headers, Request, Response, channelFetch } from './fetch.js';
 import { describeVideo } from './payload.js';
+import { nextTurn } from './timers.js';
 
 class Unsupported {
   constructor() {
@@ -76,12 +77,15 @@ async function resolve(request) {
     location: 'US',
   });
   const info = await innertube.getBasicInfo(videoId, { client: CLIENT });
-  return describeVideo(info, {
+  await nextTurn();
+  const payload = describeVideo(info, {
     engine: 'youtubejs',
     libraryVersion: libraryPackage.version,
     client: CLIENT,
     mediaUserAgent: Constants.CLIENTS.IOS.USER_AGENT,
   });
+  await nextTurn();
+  return payload;
 }
 
 globalThis.tavraneYoutubeResolve = resolve;

@@ -4,6 +4,7 @@
 
 import { URL, URLSearchParams } from './url.js';
 import { utf8FromBinaryString } from './text_codec.js';
+import { nextTurn } from './timers.js';
 
 export const HTTP_CHANNEL = 'TavraneYoutubeHttp';
 
@@ -129,7 +130,9 @@ export class Response {
   }
 
   async json() {
-    return JSON.parse(await this.text());
+    const text = await this.text();
+    await nextTurn();
+    return JSON.parse(text);
   }
 
   async arrayBuffer() {
@@ -164,6 +167,7 @@ export function channelFetch(target = (link) => link) {
       message.body = body;
     }
     const answer = await sendMessage(HTTP_CHANNEL, JSON.stringify(message));
+    await nextTurn();
     return new Response(atob(answer.bodyBase64 || ''), {
       status: answer.status,
       statusText: answer.statusText,

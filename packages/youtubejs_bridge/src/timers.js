@@ -52,3 +52,9 @@ export function clearTimeout(id) {
 }
 
 export const clearInterval = clearTimeout;
+
+// A promise that settles on a later turn of the host's event loop. Long work is split at these
+// points, so that the window gets a turn between its pieces.
+export function nextTurn() {
+  return new Promise((resolve) => setTimeout(resolve, 0));
+}

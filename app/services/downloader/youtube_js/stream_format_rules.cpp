@@ -119,7 +119,6 @@ std::optional<Json> normalizeFormat(const Json& format, const QString& mediaUser
     const bool audioOnly = hasAudio && !hasVideo;
     const QString container = mimeType.contains(QLatin1String("webm")) ? QStringLiteral("webm") : QStringLiteral("mp4");
     const QString extension = audioOnly && container == QLatin1String("mp4") ? QStringLiteral("m4a") : container;
-    const std::optional<double> tbr = bitrate ? std::optional(*bitrate / 1000.0) : std::nullopt;
     const std::optional<double> fps = positiveNumber(at(format, "fps"));
     const std::optional<qint64> channels = positiveInt(at(format, "audioChannels"));
     const std::optional<double> sampleRate = positiveNumber(at(format, "audioSampleRate"));
@@ -143,13 +142,14 @@ std::optional<Json> normalizeFormat(const Json& format, const QString& mediaUser
     if (fps) {
         map["fps"] = *fps;
     }
-    if (tbr) {
-        map["tbr"] = *tbr;
+    if (bitrate) {
+        const double kilobits = *bitrate / 1000.0;
+        map["tbr"] = kilobits;
         if (hasVideo) {
-            map["vbr"] = *tbr;
+            map["vbr"] = kilobits;
         }
         if (audioOnly) {
-            map["abr"] = *tbr;
+            map["abr"] = kilobits;
         }
     }
     if (fileSize) {

@@ -112,7 +112,8 @@ YoutubeJsHttpExchange::Request readRequest(const HostValue& message, const Youtu
             existing->second = value;
         }
     };
-    if (const auto* entries = request[QStringLiteral("headers")].get<jarvel::HostMapPtr>(); entries && *entries) {
+    const HostValue headerValues = request[QStringLiteral("headers")];
+    if (const auto* entries = headerValues.get<jarvel::HostMapPtr>(); entries && *entries) {
         for (const auto& [key, value] : **entries) {
             const QString name = key.toText().trimmed().toLower();
             if (allowedRequestHeaders().contains(name)) {
