@@ -1,5 +1,7 @@
 // The script's HTTP channel: what may leave, what is passed on, and the bounds of every request,
 // against a local HTTPS server whose certificate authority only these tests trust.
+#include "tunnel_proxy.h"
+
 #include "services/downloader/youtube_js/youtube_js_http_channel.h"
 #include "services/downloader/youtube_js_exceptions.h"
 #include "services/network/windows_system_proxy_service.h"
@@ -273,6 +275,20 @@ TEST_F(HttpChannel, AtMostTwoConnectionsToAHostAtATime) {
     std::sort(arrivals.begin(), arrivals.end());
     EXPECT_LT(arrivals[1] - arrivals[0], 300);
     EXPECT_GE(arrivals[2] - arrivals[0], 350);
+}
+
+TEST_F(HttpChannel, RequestsTunnelThroughAProxyThatAsksForCredentials) {
+    youtube_js_test::TunnelProxy proxy("us@er:p:ss");
+    server.serve("/youtubei/v1/player", HttpResponse::json("{\"through\": \"proxy\"}"));
+    const WindowsSystemProxyService direct([] { return std::optional<SystemProxySettings>(); });
+    const auto viaProxy = test_support::await(YoutubeJsHttpChannel::createClient(
+        QStringLiteral("http://us%40er:p%3Ass@127.0.0.1:%1").arg(proxy.port()), direct, endpoints,
+        TestCertificates::instance().trusted(), YoutubeJsHttpLimits()));
+    const HostValue answer = answered(send(message({{"url", link(QStringLiteral("/youtubei/v1/player"))}}), viaProxy));
+    EXPECT_EQ(QByteArray::fromBase64(answer[QStringLiteral("bodyBase64")].toText().toLatin1()), "{\"through\": \"proxy\"}");
+    EXPECT_EQ(proxy.tunnels(), 1);
+    EXPECT_EQ(proxy.refused(), 1) << "the first attempt goes without credentials, the proxy asks for them";
+    EXPECT_EQ(server.requestCount("/youtubei/v1/player"), 1);
 }
 
 TEST(YoutubeJsProxy, TheSettingsOrTheSystemNameAnHttpProxy) {
