@@ -4,6 +4,7 @@
 #include <QMimeDatabase>
 #include <QPointer>
 #include <QRegularExpression>
+#include <QSslSocket>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
@@ -147,11 +148,40 @@ private:
     QByteArray _body;
 };
 
+// Hands out plain sockets, or, with a TLS identity, sockets that start their handshake at once.
+class ListeningServer : public QTcpServer {
+public:
+    ListeningServer(std::optional<TlsIdentity> tls, QObject* parent) : QTcpServer(parent), _tls(std::move(tls)) {}
+
+protected:
+    void incomingConnection(qintptr descriptor) override {
+        if (!_tls) {
+            QTcpServer::incomingConnection(descriptor);
+            return;
+        }
+        auto* socket = new QSslSocket(this);
+        if (!socket->setSocketDescriptor(descriptor)) {
+            delete socket;
+            return;
+        }
+        socket->setLocalCertificate(_tls->certificate);
+        socket->setPrivateKey(_tls->key);
+        // A client that refuses the certificate just goes away.
+        connect(socket, &QSslSocket::sslErrors, socket, [socket] { socket->abort(); });
+        socket->startServerEncryption();
+        addPendingConnection(socket);
+    }
+
+private:
+    std::optional<TlsIdentity> _tls;
+};
+
 }  // namespace
 
 class HttpServerCore : public QObject {
 public:
-    explicit HttpServerCore(TestHttpServer* owner) : _owner(owner) {
+    HttpServerCore(TestHttpServer* owner, std::optional<TlsIdentity> tls)
+        : _owner(owner), _server(std::move(tls), this) {
         connect(&_server, &QTcpServer::newConnection, this, [this] {
             while (QTcpSocket* socket = _server.nextPendingConnection()) {
                 new Connection(
@@ -169,13 +199,15 @@ public:
 
 private:
     TestHttpServer* _owner;
-    QTcpServer _server{this};
+    ListeningServer _server;
 };
 
-TestHttpServer::TestHttpServer() {
+TestHttpServer::TestHttpServer() : TestHttpServer(std::nullopt) {}
+
+TestHttpServer::TestHttpServer(std::optional<TlsIdentity> tls) : _secure(tls.has_value()) {
     _thread.setObjectName(QStringLiteral("TestHttpServer"));
     _thread.start();
-    _core = new HttpServerCore(this);
+    _core = new HttpServerCore(this, std::move(tls));
     _core->moveToThread(&_thread);
     // QTcpServer is a child of the core and moves with it; listening must happen on its thread.
     QMetaObject::invokeMethod(_core, [this] { _port = _core->listen(); }, Qt::BlockingQueuedConnection);
@@ -188,7 +220,10 @@ TestHttpServer::~TestHttpServer() {
 }
 
 QUrl TestHttpServer::url(const QString& path) const {
-    return QUrl(QStringLiteral("http://127.0.0.1:%1%2").arg(_port).arg(path));
+    return QUrl(QStringLiteral("%1://127.0.0.1:%2%3")
+                    .arg(_secure ? QStringLiteral("https") : QStringLiteral("http"))
+                    .arg(_port)
+                    .arg(path));
 }
 
 void TestHttpServer::route(const QByteArray& path, HttpHandler handler) {

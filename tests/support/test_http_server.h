@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/test_tls.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QMap>
@@ -10,10 +12,11 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <utility>
 
 // A small HTTP/1.1 server on 127.0.0.1 for tests, running on a thread of its own so that it
-// answers even while the test's thread waits. Routes answer with files, fixed bodies or scripted
+// answers even while the test's thread waits; given a TLS identity it speaks HTTPS. Routes answer with files, fixed bodies or scripted
 // responses: any status and headers, byte ranges (206 with Content-Range, ETag and If-Range),
 // silence before the head, a slow body, a body cut short or a connection left hanging.
 namespace test_support {
@@ -55,6 +58,7 @@ using HttpHandler = std::function<HttpResponse(const HttpRequest&)>;
 class TestHttpServer {
 public:
     TestHttpServer();
+    explicit TestHttpServer(std::optional<TlsIdentity> tls);
     ~TestHttpServer();
 
     TestHttpServer(const TestHttpServer&) = delete;
@@ -86,6 +90,7 @@ private:
     QThread _thread;
     class HttpServerCore* _core = nullptr;
     quint16 _port = 0;
+    bool _secure = false;
 };
 
 }  // namespace test_support

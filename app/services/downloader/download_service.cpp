@@ -5,7 +5,8 @@
 #include "services/database/database_service.h"
 #include "services/downloader/collected_process.h"
 #include "services/downloader/ffmpeg_manager.h"
-#include "services/downloader/media_source_resolving.h"
+#include "services/downloader/media_source_resolver.h"
+#include "services/downloader/youtube_js/youtube_js_fallback_service.h"
 #include "services/downloader/youtube_js_exceptions.h"
 #include "services/downloader/yt_dlp_manager.h"
 #include "services/logger/app_logger.h"
@@ -63,11 +64,11 @@ WindowsSystemProxyService& DownloadService::proxy() const {
 }
 
 MediaSourceResolving& DownloadService::resolver() const {
-    return _dependencies.resolver ? *_dependencies.resolver : LinkMediaSourceResolver::instance();
+    return _dependencies.resolver ? *_dependencies.resolver : MediaSourceResolver::instance();
 }
 
 YoutubeJsFallback& DownloadService::youtubeJs() const {
-    return _dependencies.youtubeJs ? *_dependencies.youtubeJs : UnavailableYoutubeJsFallback::instance();
+    return _dependencies.youtubeJs ? *_dependencies.youtubeJs : YoutubeJsFallbackService::instance();
 }
 
 QCoro::Task<> DownloadService::initialize() {
@@ -170,6 +171,6 @@ void DownloadService::_refuseUnavailableYoutubeJs(const ResolvedMediaSource& sou
     const bool youtube =
         source.provider() == MediaProvider::youtube || source.provider() == MediaProvider::youtubeMusic;
     if (youtube && !youtubeJs().isAvailable()) {
-        throw YoutubeJsFallbackException(UnavailableYoutubeJsFallback::notAvailableMessage());
+        throw YoutubeJsFallbackException(YoutubeJsFallback::notAvailableMessage());
     }
 }

@@ -111,8 +111,10 @@ private:
     QCoro::Task<> _startDownloadRoutes(DownloadItem item, UpdateCallback onUpdate, YtDlpSettings settings);
     QCoro::Task<> _startDownloadAttempt(DownloadItem item, UpdateCallback onUpdate, YtDlpSettings settings,
                                         std::optional<QString> youtubeJsSubtitleInfoPath);
+    // `afterYtDlpFailure`: the route retries a failed yt-dlp run (its failure then names both),
+    // rather than following the user's choice of YouTube.js.
     QCoro::Task<> _startYoutubeJsDownload(DownloadItem item, UpdateCallback onUpdate, YtDlpSettings settings,
-                                          ResolvedMediaSource source);
+                                          ResolvedMediaSource source, bool afterYtDlpFailure);
     QCoro::Task<DownloadRunFolders> _prepareFolders(const YtDlpSettings& settings);
     QCoro::Task<ProcessOutcome> _runYtDlp(qint64 id, QStringList args, std::optional<QProcessEnvironment> environment,
                                           UpdateCallback onUpdate, DownloadProcessFollower& follower);

@@ -53,7 +53,7 @@ QCoro::Task<> DownloadService::_startDownloadRoutes(DownloadItem item, UpdateCal
     if (item.sourceEngine() == QStringLiteral("youtubejs")) {
         _refuseUnavailableYoutubeJs(source);
         if (fallbackPossible) {
-            co_await _startYoutubeJsDownload(item, onUpdate, settings, source);
+            co_await _startYoutubeJsDownload(item, onUpdate, settings, source, false);
             co_return;
         }
     }
@@ -69,11 +69,12 @@ QCoro::Task<> DownloadService::_startDownloadRoutes(DownloadItem item, UpdateCal
     }
     AppLogger::warning(QStringLiteral("Primary yt-dlp YouTube download failed; retrying with YouTube.js media information"),
                        AppLogger::describe(failure));
-    co_await _startYoutubeJsDownload(item, onUpdate, settings, source);
+    co_await _startYoutubeJsDownload(item, onUpdate, settings, source, true);
 }
 
 QCoro::Task<> DownloadService::_startYoutubeJsDownload(DownloadItem item, UpdateCallback onUpdate,
-                                                       YtDlpSettings settings, ResolvedMediaSource source) {
+                                                       YtDlpSettings settings, ResolvedMediaSource source,
+                                                       bool afterYtDlpFailure) {
     std::optional<QString> infoFile;
     std::exception_ptr failure;
     try {
@@ -92,7 +93,10 @@ QCoro::Task<> DownloadService::_startYoutubeJsDownload(DownloadItem item, Update
         failure = std::current_exception();
     } catch (const std::exception& error) {
         AppLogger::error(QStringLiteral("YouTube.js download fallback failed"), AppLogger::describe(error));
-        failure = std::make_exception_ptr(YoutubeFallbackExhaustedException(std::current_exception()));
+        // Only a retry after yt-dlp failed may say so; the user's own choice fails as itself.
+        failure = afterYtDlpFailure
+                      ? std::make_exception_ptr(YoutubeFallbackExhaustedException(std::current_exception()))
+                      : std::current_exception();
     }
     co_await youtubeJs().deleteInfoJson(infoFile);
     if (failure) {

@@ -13,13 +13,3 @@ public:
     virtual ~MediaSourceResolving() = default;
     virtual QCoro::Task<ResolvedMediaSource> resolve(QString link) = 0;
 };
-
-// The resolver this build has: every link resolves to itself, trimmed; Spotify links, whose
-// catalog must be read from the service's pages first, are refused as not available.
-class LinkMediaSourceResolver : public MediaSourceResolving {
-public:
-    static LinkMediaSourceResolver& instance();
-    QCoro::Task<ResolvedMediaSource> resolve(QString link) override;
-
-    static QString spotifyNotAvailableMessage();
-};

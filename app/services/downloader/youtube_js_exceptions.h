@@ -24,6 +24,8 @@ private:
     std::exception_ptr _cause;
 };
 
-// An error's text fit for messages and logs: links are replaced by "[redacted URL]", the text is
-// cut to 500 characters, and an empty text becomes "YouTube.js fallback failed.".
+// An error's text fit for messages and logs: links are replaced by "[redacted URL]", an
+// over-long text keeps its final error line (where yt-dlp says what went wrong) and is cut to 500
+// characters, and an empty text becomes "YouTube.js fallback failed.".
 QString youtubeJsSafeError(const std::exception_ptr& error);
+QString youtubeJsSafeText(const QString& text);

@@ -26,7 +26,8 @@ class YoutubeJsFallback {
 public:
     virtual ~YoutubeJsFallback() = default;
 
-    // Whether this build can resolve with YouTube.js at all.
+    // Whether the YouTube.js script is there to resolve with; a user's explicit choice of the
+    // method is refused with notAvailableMessage when it is not.
     virtual bool isAvailable() const = 0;
     // Whether a video id can be read from the link.
     virtual bool canHandle(const QString& link) const = 0;
@@ -37,20 +38,6 @@ public:
     virtual QCoro::Task<QString> writeInfoJson(YoutubeJsMediaInfo media) = 0;
     // Deletes a file written by writeInfoJson; never fails.
     virtual QCoro::Task<> deleteInfoJson(std::optional<QString> file) = 0;
-};
-
-// The resolver this build has: none. Links are never handed to it, and a user's explicit choice
-// of the YouTube.js method is refused with "not available".
-class UnavailableYoutubeJsFallback : public YoutubeJsFallback {
-public:
-    static UnavailableYoutubeJsFallback& instance();
-
-    bool isAvailable() const override { return false; }
-    bool canHandle(const QString&) const override { return false; }
-    std::optional<YoutubeJsMediaInfo> cachedFor(const QString&) override { return std::nullopt; }
-    QCoro::Task<YoutubeJsMediaInfo> resolve(QString link, YtDlpSettings settings, bool forceRefresh) override;
-    QCoro::Task<QString> writeInfoJson(YoutubeJsMediaInfo media) override;
-    QCoro::Task<> deleteInfoJson(std::optional<QString> file) override;
 
     static QString notAvailableMessage();
 };

@@ -55,7 +55,15 @@ HttpStream::~HttpStream() {
 
 QCoro::Task<std::unique_ptr<HttpStream>> HttpStream::get(QNetworkAccessManager& client, QNetworkRequest request,
                                                          std::chrono::milliseconds headTimeout) {
-    std::unique_ptr<HttpStream> stream(new HttpStream(client.get(request)));
+    co_return co_await send(client, std::move(request), QByteArrayLiteral("GET"), QByteArray(), headTimeout);
+}
+
+QCoro::Task<std::unique_ptr<HttpStream>> HttpStream::send(QNetworkAccessManager& client, QNetworkRequest request,
+                                                          QByteArray method, QByteArray body,
+                                                          std::chrono::milliseconds headTimeout) {
+    QNetworkReply* sent = method == "GET" && body.isEmpty() ? client.get(request)
+                                                           : client.sendCustomRequest(request, method, body);
+    std::unique_ptr<HttpStream> stream(new HttpStream(sent));
     QNetworkReply& reply = *stream->_reply;
     QElapsedTimer clock;
     clock.start();
@@ -76,12 +84,21 @@ QCoro::Task<std::unique_ptr<HttpStream>> HttpStream::get(QNetworkAccessManager& 
 }
 
 QCoro::Task<HttpStream::Whole> HttpStream::fetch(QNetworkAccessManager& client, QNetworkRequest request,
-                                                 std::chrono::milliseconds limit) {
+                                                 std::chrono::milliseconds limit, std::optional<qint64> maxBodyBytes) {
     QElapsedTimer clock;
     clock.start();
     auto stream = co_await get(client, request, limit);
     Whole whole;
     whole.status = stream->status();
+    whole.contentType = stream->header("Content-Type");
+    const auto refuseSize = [&request, &maxBodyBytes] {
+        return StateError(QStringLiteral("The response from %1 is larger than %2 bytes")
+                              .arg(request.url().toDisplayString(QUrl::RemoveUserInfo))
+                              .arg(*maxBodyBytes));
+    };
+    if (maxBodyBytes && stream->contentLength() > *maxBodyBytes) {
+        throw refuseSize();
+    }
     while (true) {
         const auto left = limit - std::chrono::milliseconds(clock.elapsed());
         if (left.count() <= 0) {
@@ -92,6 +109,9 @@ QCoro::Task<HttpStream::Whole> HttpStream::fetch(QNetworkAccessManager& client, 
         if (!chunk) {
             break;
         }
+        if (maxBodyBytes && whole.body.size() + chunk->size() > *maxBodyBytes) {
+            throw refuseSize();
+        }
         whole.body += *chunk;
     }
     co_return whole;
@@ -101,8 +121,16 @@ int HttpStream::status() const {
     return _reply ? _reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() : 0;
 }
 
+QString HttpStream::reasonPhrase() const {
+    return _reply ? _reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString() : QString();
+}
+
 QByteArray HttpStream::header(const QByteArray& name) const {
     return _reply ? _reply->rawHeader(name) : QByteArray();
+}
+
+QList<QNetworkReply::RawHeaderPair> HttpStream::rawHeaders() const {
+    return _reply ? _reply->rawHeaderPairs() : QList<QNetworkReply::RawHeaderPair>();
 }
 
 qint64 HttpStream::contentLength() const {

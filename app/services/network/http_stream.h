@@ -36,17 +36,26 @@ public:
     // Sends a GET and returns once the response head (after redirects) has arrived.
     static QCoro::Task<std::unique_ptr<HttpStream>> get(QNetworkAccessManager& client, QNetworkRequest request,
                                                         std::chrono::milliseconds headTimeout);
+    // The same for any method, with a body (empty for none).
+    static QCoro::Task<std::unique_ptr<HttpStream>> send(QNetworkAccessManager& client, QNetworkRequest request,
+                                                         QByteArray method, QByteArray body,
+                                                         std::chrono::milliseconds headTimeout);
 
-    // Sends a GET and collects the whole body; everything must arrive within `limit`.
+    // Sends a GET and collects the whole body; everything must arrive within `limit`, and a body
+    // longer than `maxBodyBytes` (when given) is refused with a StateError.
     struct Whole {
         int status = 0;
         QByteArray body;
+        QByteArray contentType;
     };
     static QCoro::Task<Whole> fetch(QNetworkAccessManager& client, QNetworkRequest request,
-                                    std::chrono::milliseconds limit);
+                                    std::chrono::milliseconds limit, std::optional<qint64> maxBodyBytes = std::nullopt);
 
     int status() const;
+    QString reasonPhrase() const;
     QByteArray header(const QByteArray& name) const;
+    // Every header as received, repeated names included.
+    QList<QNetworkReply::RawHeaderPair> rawHeaders() const;
     // The announced body length, or -1 when the response announced none.
     qint64 contentLength() const;
     QUrl url() const;

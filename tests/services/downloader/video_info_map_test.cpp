@@ -1,8 +1,4 @@
-#include "services/downloader/media_source_resolving.h"
-#include "services/downloader/engine_exceptions.h"
 #include "services/downloader/video_info_map.h"
-
-#include "support/await.h"
 
 #include <gtest/gtest.h>
 
@@ -68,17 +64,6 @@ TEST(VideoInfoMap, PlaybackLinkOfAMatchedSearch) {
               QStringLiteral("https://www.youtube.com/watch?v=abc"));
     EXPECT_EQ(VideoInfoMap::youtubePlaybackUrl(QStringLiteral("ytsearch1:x"), Json(), Json("ftp://x")),
               QStringLiteral("ytsearch1:x"));
-}
-
-TEST(LinkMediaSourceResolver, ResolvesLinksToThemselvesAndRefusesSpotify) {
-    const ResolvedMediaSource source =
-        test_support::await(LinkMediaSourceResolver::instance().resolve(QStringLiteral("  https://youtu.be/abc ")));
-    EXPECT_EQ(source.sourceUrl(), QStringLiteral("https://youtu.be/abc"));
-    EXPECT_EQ(source.effectiveUrl(), QStringLiteral("https://youtu.be/abc"));
-    EXPECT_EQ(source.provider(), MediaProvider::youtube);
-    EXPECT_THROW(test_support::await(
-                     LinkMediaSourceResolver::instance().resolve(QStringLiteral("https://open.spotify.com/track/1"))),
-                 PlainException);
 }
 
 }  // namespace
