@@ -2,6 +2,7 @@
 
 #include "services/lifecycle/app_relaunch_service.h"
 #include "services/logger/app_logger.h"
+#include "shared/utils/app_errors.h"
 
 
 namespace {
@@ -57,7 +58,7 @@ QCoro::Task<> DesktopQuitRoutine::quit() {
     }
     try {
         if (!_window) {
-            throw std::runtime_error("the main window is gone");
+            throw StateError(QStringLiteral("the main window is gone"));
         }
         // Closing the last window ends the program's event loop with exit code 0.
         _window->close();

@@ -2,6 +2,7 @@
 
 #include "services/cache/allowed_folders.h"
 #include "services/logger/app_logger.h"
+#include "shared/utils/app_errors.h"
 #include "shared/utils/app_folders.h"
 #include "shared/utils/replaceable_instance.h"
 
@@ -14,8 +15,6 @@
 #include <QTimer>
 #include <QUrl>
 
-#include <stdexcept>
-
 #include <qcoro/qcorofuture.h>
 #include <qcoro/qcorosignal.h>
 
@@ -27,7 +26,7 @@ ReplaceableInstance<ThumbnailCacheService> thumbnailCacheInstance([] { return ne
 QString defaultCacheDirectory() {
     const auto folder = AppFolders::applicationCacheFolder();
     if (!folder) {
-        throw std::runtime_error("No application cache folder is known for this user");
+        throw StateError(QStringLiteral("No application cache folder is known for this user"));
     }
     return *folder;
 }
@@ -45,7 +44,7 @@ QString localPathOfFileLink(const QString& link) {
 #endif
     const QString path = local ? url.toLocalFile() : QString();
     if (path.isEmpty()) {
-        throw std::invalid_argument("The thumbnail link does not name a local file: " + link.toStdString());
+        throw FormatError(QStringLiteral("The thumbnail link does not name a local file: ") + link);
     }
     return path;
 }
@@ -93,8 +92,8 @@ QString ThumbnailCacheService::_root() {
         try {
             const QString folder = _folderPath();
             if (!QDir().mkpath(folder)) {
-                throw std::runtime_error("Could not create the thumbnail cache folder " +
-                                         QDir::toNativeSeparators(folder).toStdString());
+                throw FileSystemError(QStringLiteral("Could not create the thumbnail cache folder ") +
+                                      QDir::toNativeSeparators(folder));
             }
             _rootFolder = folder;
         } catch (...) {
@@ -255,10 +254,10 @@ QCoro::Task<std::optional<QString>> ThumbnailCacheService::_download(const QStri
 
         const int status = raw->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
         if (timedOut) {
-            throw std::runtime_error("The thumbnail did not arrive in time");
+            throw TimeoutError(QStringLiteral("The thumbnail did not arrive in time"));
         }
         if (!tooLarge && status == 0) {
-            throw std::runtime_error(raw->errorString().toStdString());
+            throw ConnectionError(raw->errorString());
         }
         const QString contentType = raw->header(QNetworkRequest::ContentTypeHeader).toString().toLower();
         if (tooLarge || status < 200 || status > 299 ||
@@ -277,8 +276,8 @@ QCoro::Task<std::optional<QString>> ThumbnailCacheService::_download(const QStri
         QFile partFile(part);
         if (!partFile.open(QIODevice::WriteOnly | QIODevice::Truncate) || partFile.write(body) != body.size() ||
             !partFile.flush()) {
-            throw std::runtime_error("Could not write " + part.toStdString() + ": " +
-                                     partFile.errorString().toStdString());
+            throw FileSystemError(QStringLiteral("Could not write ") + part + QStringLiteral(": ") +
+                                  partFile.errorString());
         }
         partFile.close();
         if (!_isRevisionCurrent(scope, cacheKey, keyRevision, scopeRevision)) {
@@ -286,10 +285,10 @@ QCoro::Task<std::optional<QString>> ThumbnailCacheService::_download(const QStri
             co_return std::nullopt;
         }
         if (QFile::exists(target) && !QFile::remove(target)) {
-            throw std::runtime_error("Could not replace " + target.toStdString());
+            throw FileSystemError(QStringLiteral("Could not replace ") + target);
         }
         if (!QFile::rename(part, target)) {
-            throw std::runtime_error("Could not move " + part.toStdString() + " into place");
+            throw FileSystemError(QStringLiteral("Could not move ") + part + QStringLiteral(" into place"));
         }
         AppLogger::debug(QStringLiteral("Cached thumbnail for %1: %2").arg(thumbnailCacheScopeName(scope), sourceKey));
         co_return target;
@@ -311,7 +310,7 @@ QCoro::Task<> ThumbnailCacheService::remove(const QString& sourceKey, ThumbnailC
         const QString target = QDir(_root()).filePath(_fileName(sourceKey, scope, link));
         for (const QString& path : {target, target + QStringLiteral(".part")}) {
             if (QFile::exists(path) && !QFile::remove(path)) {
-                throw std::runtime_error("Could not delete " + path.toStdString());
+                throw FileSystemError(QStringLiteral("Could not delete ") + path);
             }
         }
     } catch (const std::exception& error) {
@@ -330,7 +329,7 @@ QCoro::Task<> ThumbnailCacheService::clearScope(ThumbnailCacheScope scope) {
         const QStringList names = folder.entryList({prefix + QLatin1Char('*')}, QDir::Files | QDir::Hidden);
         for (const QString& name : names) {
             if (!QFile::remove(folder.filePath(name))) {
-                throw std::runtime_error("Could not delete " + folder.filePath(name).toStdString());
+                throw FileSystemError(QStringLiteral("Could not delete ") + folder.filePath(name));
             }
         }
     } catch (const std::exception& error) {

@@ -33,7 +33,8 @@ QString textForm(const ordered_json& value) {
 // The bytes reach the disk before yt-dlp is started on the file.
 void syncToDisk(QFile& file) {
     if (!file.flush()) {
-        throw std::runtime_error(("Cannot write " + file.fileName() + ": " + file.errorString()).toStdString());
+        throw FileSystemError(QStringLiteral("Cannot write ") + file.fileName() + QStringLiteral(": ") +
+                              file.errorString());
     }
 #ifdef _WIN32
     _commit(file.handle());
@@ -113,7 +114,8 @@ QCoro::Task<> CookieStorageService::loadCookies() {
             co_return;
         }
         if (!file.open(QIODevice::ReadOnly)) {
-            throw std::runtime_error(("Cannot read " + file.fileName() + ": " + file.errorString()).toStdString());
+            throw FileSystemError(QStringLiteral("Cannot read ") + file.fileName() + QStringLiteral(": ") +
+                                  file.errorString());
         }
         const ordered_json document = BoundedJson::parse<ordered_json>(file.readAll());
         if (!document.is_object()) {
@@ -295,12 +297,14 @@ QCoro::Task<std::optional<QString>> CookieStorageService::materializeSelectedCoo
     QTemporaryFile file(QDir(folder).filePath(selected->id() + QStringLiteral("-XXXXXX.cookies.txt")));
     file.setAutoRemove(false);
     if (!file.open()) {
-        throw std::runtime_error(("Cannot create a cookie file in " + folder + ": " + file.errorString()).toStdString());
+        throw FileSystemError(QStringLiteral("Cannot create a cookie file in ") + folder + QStringLiteral(": ") +
+                              file.errorString());
     }
     const QByteArray bytes = selected->content().toUtf8();
     if (file.write(bytes) != bytes.size()) {
         file.remove();
-        throw std::runtime_error(("Cannot write " + file.fileName() + ": " + file.errorString()).toStdString());
+        throw FileSystemError(QStringLiteral("Cannot write ") + file.fileName() + QStringLiteral(": ") +
+                              file.errorString());
     }
     syncToDisk(file);
     const QString path = QFileInfo(file.fileName()).absoluteFilePath();
@@ -314,7 +318,7 @@ QCoro::Task<> CookieStorageService::releaseMaterializedCookie(const std::optiona
     }
     try {
         if (QFileInfo::exists(*path) && !QFile::remove(*path)) {
-            throw std::runtime_error(("Cannot delete " + *path).toStdString());
+            throw FileSystemError(QStringLiteral("Cannot delete ") + *path);
         }
     } catch (const std::exception& e) {
         AppLogger::warning(QStringLiteral("Could not remove the temporary YouTube cookie file"), AppLogger::describe(e));

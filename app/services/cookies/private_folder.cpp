@@ -1,13 +1,12 @@
 #include "services/cookies/private_folder.h"
 
+#include "shared/utils/app_errors.h"
 #include "shared/utils/app_folders.h"
 #include "shared/utils/private_files.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-
-#include <stdexcept>
 
 #ifndef _WIN32
 #include <unistd.h>
@@ -43,23 +42,26 @@ bool belongsToUser(const QFileInfo& info) {
 void ensure(const QString& path) {
     const QFileInfo before(path);
     if (before.isSymLink()) {
-        throw std::runtime_error(("Refusing to use " + path + ": it is a link").toStdString());
+        throw FileSystemError(QStringLiteral("Refusing to use ") + path + QStringLiteral(": it is a link"));
     }
     if (before.exists() && !(before.isDir() && belongsToUser(before))) {
-        throw std::runtime_error(("Refusing to use " + path + ": it is not a folder of this user").toStdString());
+        throw FileSystemError(QStringLiteral("Refusing to use ") + path +
+                              QStringLiteral(": it is not a folder of this user"));
     }
     try {
         PrivateFiles::ensureFolder(path);
     } catch (const std::exception& e) {
-        throw std::runtime_error(("Cannot create " + path + ": " + e.what()).toStdString());
+        throw FileSystemError(QStringLiteral("Cannot create ") + path + QStringLiteral(": ") +
+                              QString::fromUtf8(e.what()));
     }
     // Checked again once it stands: someone may have put something there meanwhile.
     if (!isOwn(path)) {
-        throw std::runtime_error(("Refusing to use " + path + ": it is not a folder of this user").toStdString());
+        throw FileSystemError(QStringLiteral("Refusing to use ") + path +
+                              QStringLiteral(": it is not a folder of this user"));
     }
     if (!QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadUser |
                                          QFile::WriteUser | QFile::ExeUser)) {
-        throw std::runtime_error(("Cannot restrict " + path + " to its owner").toStdString());
+        throw FileSystemError(QStringLiteral("Cannot restrict ") + path + QStringLiteral(" to its owner"));
     }
 }
 
@@ -78,7 +80,7 @@ QString firstUsable(const QStringList& candidates) {
             reasons += QStringLiteral("; ") + QString::fromUtf8(e.what());
         }
     }
-    throw std::runtime_error(("No private folder can be used" + reasons).toStdString());
+    throw FileSystemError(QStringLiteral("No private folder can be used") + reasons);
 }
 
 void empty(const QString& path) {
@@ -88,7 +90,8 @@ void empty(const QString& path) {
         const bool removed = entry.isDir() && !entry.isSymLink() ? QDir(entry.filePath()).removeRecursively()
                                                                   : QFile::remove(entry.filePath());
         if (!removed) {
-            throw std::runtime_error(("Cannot empty " + path + ": " + entry.fileName() + " stays").toStdString());
+            throw FileSystemError(QStringLiteral("Cannot empty ") + path + QStringLiteral(": ") + entry.fileName() +
+                                  QStringLiteral(" stays"));
         }
     }
 }

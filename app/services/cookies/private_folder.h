@@ -9,7 +9,7 @@
 namespace PrivateFolder {
 
 // Creates the folder with its parents when missing and restricts it to the user.
-// Throws std::runtime_error when that is not possible or the folder is not the user's own.
+// Throws FileSystemError when that is not possible or the folder is not the user's own.
 void ensure(const QString& path);
 
 // True when a real folder (not a link) that belongs to the user stands at `path`.
@@ -21,11 +21,11 @@ QStringList candidatesNamed(const QString& name);
 
 // The first of `candidates` that is, or can be made, a private folder of the user's (see ensure).
 // One that someone else holds, or a link, is passed over, so another local user cannot block
-// the feature by taking a name first. Throws std::runtime_error when none can be used.
+// the feature by taking a name first. Throws FileSystemError when none can be used.
 QString firstUsable(const QStringList& candidates);
 
 // Removes everything inside the folder; the folder itself stays (so its name is never free for
-// someone else to take). Links inside are removed, never followed. Throws std::runtime_error.
+// someone else to take). Links inside are removed, never followed. Throws FileSystemError.
 void empty(const QString& path);
 
 }  // namespace PrivateFolder

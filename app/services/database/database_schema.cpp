@@ -1,10 +1,10 @@
 #include "services/database/database_schema.h"
 
 #include "services/logger/app_logger.h"
+#include "shared/utils/app_errors.h"
 
 #include <SQLiteCpp/Transaction.h>
 
-#include <stdexcept>
 #include <string>
 
 namespace {
@@ -34,7 +34,7 @@ void DatabaseSchema::prepare(SQLite::Database& db) {
         return;
     }
     if (stored < 0) {
-        throw std::runtime_error("Unsupported database version: " + std::to_string(stored));
+        throw FormatError(QStringLiteral("Unsupported database version: %1").arg(stored));
     }
     if (stored > version) {
         AppLogger::warning(QStringLiteral("Database version %1 is newer than %2; opened without schema changes")

@@ -1,9 +1,9 @@
 #include "services/database/sql_rows.h"
 
+#include "shared/utils/app_errors.h"
+
 #include <SQLiteCpp/Column.h>
 #include <sqlite3.h>
-
-#include <stdexcept>
 
 namespace SqlRows {
 
@@ -80,7 +80,8 @@ int bind(SQLite::Statement& statement, const RowMap& row, int firstIndex) {
         } else if (value.is_string()) {
             statement.bind(index, value.get_ref<const std::string&>());
         } else {
-            throw std::invalid_argument("Column '" + name + "' holds a value SQLite cannot store");
+            throw FormatError(QStringLiteral("Column '%1' holds a value SQLite cannot store")
+                                  .arg(QString::fromStdString(name)));
         }
         ++index;
     }

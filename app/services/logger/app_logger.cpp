@@ -2,6 +2,7 @@
 
 #include "services/logger/log_file_writer.h"
 #include "services/logger/log_sanitizer.h"
+#include "shared/utils/app_errors.h"
 #include "shared/utils/app_folders.h"
 #include "shared/utils/private_files.h"
 
@@ -139,7 +140,7 @@ QCoro::Task<QString> AppLogger::getLogContent() {
         co_return QString();
     }
     if (!file.open(QIODevice::ReadOnly)) {
-        throw std::runtime_error(file.errorString().toStdString());
+        throw FileSystemError(file.errorString());
     }
     co_return QString::fromUtf8(file.readAll());
 }

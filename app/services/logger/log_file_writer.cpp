@@ -1,11 +1,10 @@
 #include "services/logger/log_file_writer.h"
 
+#include "shared/utils/app_errors.h"
 #include "shared/utils/private_files.h"
 
 #include <QDebug>
 #include <QFileInfo>
-
-#include <stdexcept>
 
 namespace {
 // How much may wait in memory before a caller is made to wait for the disk.
@@ -39,7 +38,7 @@ void LogFileWriter::open(const QString& path) {
     }
     if (!_file.isOpen() &&
         !PrivateFiles::open(_file, QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered)) {
-        throw std::runtime_error(_file.errorString().toStdString());
+        throw FileSystemError(_file.errorString());
     }
     _writtenBytes = _file.size();
     _open = true;

@@ -24,7 +24,7 @@ public:
 
     // Points the writer at `path` (after everything queued so far is written): rotates a file
     // that has already reached the size limit and counts the bytes of the one kept.
-    // Throws std::runtime_error when the file cannot be prepared.
+    // Throws FileSystemError when the file cannot be prepared.
     void open(const QString& path);
     // Writes what is queued, then lets go of the file; later lines are dropped until `open`.
     void close();

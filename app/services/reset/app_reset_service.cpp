@@ -27,7 +27,7 @@ void removeEntry(const QString& path) {
     }
     if (info.isDir() && !info.isSymLink() && !info.isJunction()) {
         if (!QDir(path).removeRecursively()) {
-            throw std::runtime_error(("Could not delete the folder " + path).toStdString());
+            throw FileSystemError(QStringLiteral("Could not delete the folder ") + path);
         }
         return;
     }
@@ -35,7 +35,8 @@ void removeEntry(const QString& path) {
     if (!file.remove()) {
         // A Windows junction is a folder to the file API.
         if (!(info.isJunction() && QDir().rmdir(path))) {
-            throw std::runtime_error(("Could not delete " + path + ": " + file.errorString()).toStdString());
+            throw FileSystemError(QStringLiteral("Could not delete ") + path + QStringLiteral(": ") +
+                                  file.errorString());
         }
     }
 }

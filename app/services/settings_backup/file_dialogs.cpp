@@ -1,10 +1,10 @@
 #include "services/settings_backup/file_dialogs.h"
 
+#include "shared/utils/app_errors.h"
+
 #include <QDir>
 #include <QFileDialog>
 #include <QSaveFile>
-
-#include <stdexcept>
 
 namespace {
 
@@ -27,7 +27,7 @@ public:
         }
         QSaveFile file(path);
         if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-            throw std::runtime_error(("Cannot write " + path + ": " + file.errorString()).toStdString());
+            throw FileSystemError(QStringLiteral("Cannot write ") + path + QStringLiteral(": ") + file.errorString());
         }
         co_return path;
     }

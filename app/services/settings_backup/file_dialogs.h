@@ -14,7 +14,7 @@ public:
     virtual ~FileDialogs() = default;
 
     // Asks where to save, offering `suggestedName`, and writes `bytes` there; gives the chosen
-    // path, or none when the user cancelled. Throws std::runtime_error when writing fails.
+    // path, or none when the user cancelled. Throws FileSystemError when writing fails.
     virtual QCoro::Task<std::optional<QString>> save(const QString& title, const QString& suggestedName,
                                                      const QStringList& extensions, const QByteArray& bytes) = 0;
     // Asks for one existing file; none when the user cancelled.

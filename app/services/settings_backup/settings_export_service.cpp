@@ -31,7 +31,7 @@ QString appVersion() {
 ordered_json readJsonFile(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        throw std::runtime_error(("Cannot read " + path + ": " + file.errorString()).toStdString());
+        throw FileSystemError(QStringLiteral("Cannot read ") + path + QStringLiteral(": ") + file.errorString());
     }
     const QByteArray bytes = file.readAll();
     QStringDecoder decoder(QStringDecoder::Utf8);
@@ -162,7 +162,7 @@ QCoro::Task<std::optional<SettingsImportResult>> SettingsExportService::readBack
         if (hasSettings) {
             const bool written = co_await settingsFile.importSettings(settings);
             if (!written) {
-                throw std::runtime_error("The settings file could not be written");
+                throw FileSystemError(QStringLiteral("The settings file could not be written"));
             }
         }
         co_await StorageService::instance().importValues(preferences);
@@ -215,7 +215,7 @@ QCoro::Task<std::optional<QString>> SettingsExportService::writeLogCopy() {
     AppLogger::flush();
     QFile file(*logPath);
     if (!file.open(QIODevice::ReadOnly)) {
-        throw std::runtime_error(("Cannot read " + *logPath + ": " + file.errorString()).toStdString());
+        throw FileSystemError(QStringLiteral("Cannot read ") + *logPath + QStringLiteral(": ") + file.errorString());
     }
     const QByteArray bytes = file.readAll();
     const QString name = QStringLiteral("tavrane-logs-%1.txt").arg(QDateTime::currentMSecsSinceEpoch());
@@ -229,11 +229,11 @@ QCoro::Task<> SettingsExportService::openConfigFolder() {
     const std::optional<QString> base =
         roaming.isEmpty() ? AppFolders::documentsFolder() : std::optional<QString>(QDir::fromNativeSeparators(roaming));
     if (!base) {
-        throw std::runtime_error("Neither APPDATA nor a documents folder is known");
+        throw StateError(QStringLiteral("Neither APPDATA nor a documents folder is known"));
     }
     const QString folder = QDir(*base).filePath(QStringLiteral("KovraDownloader"));
     if (!QDir().mkpath(folder)) {
-        throw std::runtime_error(("Cannot create " + folder).toStdString());
+        throw FileSystemError(QStringLiteral("Cannot create ") + folder);
     }
     co_await FileExplorer::openFolder(folder);
     AppLogger::info(QStringLiteral("Opened config folder: ") + folder);

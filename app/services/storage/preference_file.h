@@ -1,5 +1,7 @@
 #pragma once
 
+#include "shared/utils/app_errors.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -7,7 +9,7 @@
 
 #include <memory>
 #include <optional>
-#include <stdexcept>
+#include <string>
 
 // The key-value preference store: one JSON object in a file, every key carrying the prefix
 // "velk." on disk while callers name keys without it. Values are bools, integers, doubles, texts
@@ -15,9 +17,9 @@
 // through a temporary name, so a crash never leaves half a file behind.
 class PreferenceFile {
 public:
-    class Error : public std::runtime_error {
+    class Error : public AppError {
     public:
-        using std::runtime_error::runtime_error;
+        explicit Error(const std::string& what) : AppError(QString::fromStdString(what)) {}
     };
 
     static constexpr const char* keyPrefix = "velk.";

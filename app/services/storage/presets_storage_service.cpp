@@ -2,6 +2,7 @@
 
 #include "services/logger/app_logger.h"
 #include "services/storage/stored_file.h"
+#include "shared/utils/app_errors.h"
 #include "shared/utils/app_folders.h"
 #include "shared/utils/bounded_json.h"
 #include "shared/utils/private_files.h"
@@ -237,7 +238,7 @@ QCoro::Task<int> PresetsStorageService::restorePresets(QString path, bool overwr
     int count = 0;
     try {
         if (!QFile::exists(path)) {
-            throw std::runtime_error("Backup file not found");
+            throw FileSystemError(QStringLiteral("Backup file not found"));
         }
         const QByteArray bytes = StoredFile::read(path);
         const Json backup = BoundedJson::parse<Json>(bytes);

@@ -2,6 +2,7 @@
 
 #include "services/logger/app_logger.h"
 #include "services/storage/stored_file.h"
+#include "shared/utils/app_errors.h"
 #include "shared/utils/app_folders.h"
 #include "shared/utils/bounded_json.h"
 #include "shared/utils/private_files.h"
@@ -70,7 +71,7 @@ QMap<QString, QString>& ProtectedStore::entries() {
         return _entries.emplace();
     }
     if (!file.open(QIODevice::ReadOnly)) {
-        throw std::runtime_error(("Cannot read the protected store: " + file.errorString()).toStdString());
+        throw FileSystemError(QStringLiteral("Cannot read the protected store: ") + file.errorString());
     }
     const QByteArray sealed = file.readAll();
     file.close();
@@ -119,7 +120,7 @@ QCoro::Task<> ProtectedStore::removeAll() {
     // copies set aside earlier, which hold the accounts of their day.
     for (const QString& path : QStringList{_filePath} + StoredFile::setAsideCopies(_filePath)) {
         if (QFile::exists(path) && !QFile::remove(path)) {
-            throw std::runtime_error(("Cannot delete the protected store " + path).toStdString());
+            throw FileSystemError(QStringLiteral("Cannot delete the protected store ") + path);
         }
     }
     _entries.emplace();

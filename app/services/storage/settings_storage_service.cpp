@@ -2,6 +2,7 @@
 
 #include "services/logger/app_logger.h"
 #include "services/storage/stored_file.h"
+#include "shared/utils/app_errors.h"
 #include "shared/utils/app_folders.h"
 #include "shared/utils/bounded_json.h"
 #include "shared/utils/private_files.h"
@@ -55,7 +56,7 @@ SettingsStorageService::Json SettingsStorageService::parse(const QByteArray& byt
     }
     Json json = BoundedJson::parse<Json>(bytes);
     if (!json.is_object()) {
-        throw std::runtime_error("the settings file does not hold a JSON object");
+        throw FormatError(QStringLiteral("the settings file does not hold a JSON object"));
     }
     return json;
 }
@@ -105,7 +106,7 @@ QCoro::Task<bool> SettingsStorageService::saveSettings(Json settings) {
     }
     try {
         if (!settings.is_object()) {
-            throw std::runtime_error("settings must be a JSON object");
+            throw FormatError(QStringLiteral("settings must be a JSON object"));
         }
         const auto entry = settings.find(ytDlpSettingsKey);
         if (entry != settings.end() && !entry->is_null()) {

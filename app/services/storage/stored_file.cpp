@@ -1,5 +1,6 @@
 #include "services/storage/stored_file.h"
 
+#include "shared/utils/app_errors.h"
 #include "shared/utils/private_files.h"
 #include "shared/utils/save_file_leftovers.h"
 
@@ -9,15 +10,13 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
-#include <stdexcept>
-
 namespace StoredFile {
 
 namespace {
 const QString damagedInfix = QStringLiteral(".damaged-");
 
 [[noreturn]] void fail(const QString& what, const QString& path, const QString& reason) {
-    throw std::runtime_error((what + QStringLiteral(" ") + path + QStringLiteral(": ") + reason).toStdString());
+    throw FileSystemError(what + QStringLiteral(" ") + path + QStringLiteral(": ") + reason);
 }
 }  // namespace
 

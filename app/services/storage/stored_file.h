@@ -13,7 +13,7 @@ namespace StoredFile {
 
 // Replaces the file at `path` with `bytes`: they go to a temporary file beside it, which is
 // flushed and then renamed over the old one, so a crash mid-write leaves either the old or the
-// new content, never a mixture. Throws std::runtime_error when the file cannot be written; the
+// new content, never a mixture. Throws FileSystemError when the file cannot be written; the
 // old content then stays. The new file is the user's alone (0600 on Linux).
 void write(const QString& path, const QByteArray& bytes);
 
@@ -21,13 +21,13 @@ void write(const QString& path, const QByteArray& bytes);
 // the temporary copies a killed write left beside it are removed. Gives the number removed.
 int prepare(const QString& path);
 
-// Reads the whole file. Throws std::runtime_error when it cannot be opened or read.
+// Reads the whole file. Throws FileSystemError when it cannot be opened or read.
 QByteArray read(const QString& path);
 
 // Moves a file that could not be read back out of the way, to the same name followed by
 // ".damaged-" and the current time in epoch milliseconds (and "-2", "-3"... when that name is
 // taken), so that the next write cannot destroy what the user had. Returns the new path.
-// Throws std::runtime_error when the file cannot be moved.
+// Throws FileSystemError when the file cannot be moved.
 QString setAside(const QString& path);
 
 // The copies of the file at `path` that were set aside, by name.
@@ -35,7 +35,7 @@ QStringList setAsideCopies(const QString& path);
 
 // Guards a write over a stored document: when a file exists at `path` and cannot be read, or
 // `parse` throws on its bytes, it is set aside (see above) and the new path is returned. Gives
-// none when there is no file or it is intact. Throws std::runtime_error when a damaged file
+// none when there is no file or it is intact. Throws FileSystemError when a damaged file
 // cannot be moved, so the caller writes nothing over it.
 std::optional<QString> setAsideIfDamaged(const QString& path, const std::function<void(const QByteArray&)>& parse);
 

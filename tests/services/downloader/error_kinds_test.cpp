@@ -3,6 +3,7 @@
 #include "platform/data_protector.h"
 #include "services/downloader/engine_exceptions.h"
 #include "services/downloader/youtube_js_exceptions.h"
+#include "services/storage/preference_file.h"
 #include "shared/models/download_status.h"
 #include "shared/models/json_type_error.h"
 #include "shared/models/model_errors.h"
@@ -45,6 +46,8 @@ TEST(ErrorKinds, EveryFailureIsAnAppErrorWithItsTextKept) {
          "APPDATA environment variable not found", "APPDATA environment variable not found"},
         {"DataLost", [] { throw DataProtector::DataLost("The protected data names no known key"); },
          "The protected data names no known key", "The protected data names no known key"},
+        {"PreferenceFile::Error", [] { throw PreferenceFile::Error("The preference store is not initialized"); },
+         "The preference store is not initialized", "The preference store is not initialized"},
     };
     for (const ErrorKindCase& c : cases) {
         try {
