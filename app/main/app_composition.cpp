@@ -3,11 +3,10 @@
 #include "services/cache/allowed_folders.h"
 #include "services/cache/thumbnail_cache_service.h"
 #include "services/download_path/download_path_service.h"
+#include "shared/utils/app_errors.h"
 #include "shared/utils/blocking_run.h"
 
 #include <QCoreApplication>
-
-#include <stdexcept>
 
 namespace {
 
@@ -36,7 +35,7 @@ AppComposition::AppComposition(const AppServices& services, QObject* parent)
       _cookies(*services.accounts),
       _downloadList(_downloads) {
     if (runRoot) {
-        throw std::logic_error("The application's composition root is made once per run");
+        throw StateError(QStringLiteral("The application's composition root is made once per run"));
     }
     runRoot = this;
     _services.thumbnails->setAllowedLocalFolders([this] { return localThumbnailFolders(); });

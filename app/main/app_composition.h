@@ -42,7 +42,7 @@ class AppComposition : public QObject {
     Q_PROPERTY(DownloadSortNotifier* downloadSort READ downloadSort CONSTANT)
 
 public:
-    // One root at a time: making a second while one lives is refused (std::logic_error).
+    // One root at a time: making a second while one lives is refused (StateError).
     explicit AppComposition(const AppServices& services, QObject* parent = nullptr);
     ~AppComposition() override;
 

@@ -218,7 +218,7 @@ TEST_F(AppCompositionTest, NothingIsThereBeforeTheRootAndOnlyOneRootAtATime) {
         EXPECT_TRUE(harness.warnings().join(u'\n').contains(u"Providers"_s)) << harness.warnings().join(u'\n');
     }
     auto first = std::make_unique<AppComposition>(services());
-    EXPECT_THROW(AppComposition second(services()), std::logic_error);
+    EXPECT_THROW(AppComposition second(services()), StateError);
     first.reset();
     AppComposition again(services());
     EXPECT_EQ(again.downloads()->loadState(), DownloadsNotifier::LoadState::loading) << "nothing loads before start";
