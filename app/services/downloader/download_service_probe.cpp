@@ -12,6 +12,7 @@
 #include "services/network/windows_system_proxy_service.h"
 #include "services/cookies/cookie_storage_service.h"
 #include "shared/utils/media_url_classifier.h"
+#include "shared/utils/bounded_json.h"
 
 namespace {
 
@@ -171,7 +172,8 @@ QCoro::Task<DownloadService::Json> DownloadService::_extractDesktopData(QString 
             const QString error = output.standardError.trimmed();
             throw PlainException(error.isEmpty() ? QStringLiteral("yt-dlp extraction failed") : error);
         }
-        Json result = Json::parse(output.standardOutput.toStdString());
+        // The information comes from the page: nesting past any sane depth is refused unread.
+        Json result = BoundedJson::parse<Json>(output.standardOutput.toUtf8());
         if (!result.is_object()) {
             throw PlainException(QStringLiteral("yt-dlp returned no information object"));
         }

@@ -1,5 +1,7 @@
 #include "services/downloader/yt_dlp_output_parser.h"
 
+#include "shared/utils/bounded_json.h"
+
 #include <QRegularExpression>
 
 #include <nlohmann/json.hpp>
@@ -29,7 +31,7 @@ std::optional<QString> finalPath(const QString& line) {
         return std::nullopt;
     }
     const QString rest = line.mid(marker.size()).trimmed();
-    const nlohmann::json decoded = nlohmann::json::parse(rest.toStdString(), nullptr, false);
+    const nlohmann::json decoded = BoundedJson::parseOrDiscarded<nlohmann::json>(rest.toUtf8());
     if (decoded.is_string()) {
         return QString::fromStdString(decoded.get<std::string>());
     }

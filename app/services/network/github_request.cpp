@@ -2,6 +2,7 @@
 
 #include "services/network/http_stream.h"
 #include "shared/utils/app_errors.h"
+#include "shared/utils/bounded_json.h"
 
 #include <QNetworkAccessManager>
 
@@ -22,8 +23,8 @@ QCoro::Task<nlohmann::ordered_json> fetchObject(QUrl url, QByteArray userAgent, 
     if (response.status != 200) {
         throw HttpError(statusFailure(response.status));
     }
-    const auto body = nlohmann::ordered_json::parse(response.body.constData(),
-                                                    response.body.constData() + response.body.size(), nullptr, false);
+    // A release document is a peer's answer: one nested past any sane depth is refused unread.
+    const auto body = BoundedJson::parseOrDiscarded<nlohmann::ordered_json>(response.body);
     if (!body.is_object()) {
         throw FormatError(QStringLiteral("GitHub returned an invalid release document"));
     }

@@ -185,12 +185,19 @@ TEST_F(YoutubeJsRoutes, AFailedYtDlpRunIsRetriedThroughYouTubeJs) {
         QStringLiteral("Primary yt-dlp YouTube download failed; retrying with YouTube.js media information")));
 }
 
-TEST_F(YoutubeJsRoutes, AFailedYouTubeJsRouteEndsAsExhaustedAndLeavesNoFile) {
+// The user's own choice of YouTube.js fails as itself: nothing in its text says yt-dlp failed.
+TEST_F(YoutubeJsRoutes, AFailedYouTubeJsRouteFailsAsItselfAndLeavesNoFile) {
     fallback.media.reset();
     Updates updates;
-    EXPECT_THROW(await(youtube.startDownload(youtubeJsItem(url(QStringLiteral("/clip.mp4"))), updates.callback(),
-                                             settingsIn({}))),
-                 YoutubeFallbackExhaustedException);
+    try {
+        await(youtube.startDownload(youtubeJsItem(url(QStringLiteral("/clip.mp4"))), updates.callback(),
+                                    settingsIn({})));
+        ADD_FAILURE() << "the route did not fail";
+    } catch (const YoutubeFallbackExhaustedException& error) {
+        ADD_FAILURE() << "the user's choice failed as a yt-dlp failure: " << error.what();
+    } catch (const YoutubeJsFallbackException& error) {
+        EXPECT_FALSE(QString::fromUtf8(error.what()).contains(QStringLiteral("yt-dlp"))) << error.what();
+    }
     EXPECT_EQ(fallback.deleted, (QList<std::optional<QString>>{std::nullopt}));
     EXPECT_EQ(server.requestCount("/clip.mp4"), 0);
 

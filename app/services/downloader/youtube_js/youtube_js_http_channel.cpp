@@ -3,6 +3,7 @@
 #include "services/downloader/youtube_js_exceptions.h"
 #include "services/network/windows_system_proxy_service.h"
 #include "shared/utils/app_errors.h"
+#include "shared/utils/bounded_json.h"
 
 #include "jarvel/js_future.h"
 
@@ -21,7 +22,7 @@ HostValue decodedMessage(const HostValue& message) {
         return message;
     }
     if (const QString* text = message.get<QString>()) {
-        const auto decoded = nlohmann::ordered_json::parse(text->toStdString(), nullptr, false);
+        const auto decoded = BoundedJson::parseOrDiscarded<nlohmann::ordered_json>(text->toUtf8());
         if (!decoded.is_discarded() && decoded.is_object()) {
             return HostValue::fromJson(decoded);
         }
