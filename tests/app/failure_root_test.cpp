@@ -3,8 +3,9 @@
 // failures. This test reads every source line under app/ and names each bare standard exception
 // thrown (or made into an exception_ptr) and each failure class rooted anywhere but AppError.
 
+#include "app/source_lines.h"
+
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QRegularExpression>
 #include <QStringList>
@@ -33,31 +34,13 @@ struct BareFailure {
     QString text;
 };
 
-QList<BareFailure> bareFailures(const QString& appRoot) {
+QList<BareFailure> bareFailures() {
     QList<BareFailure> found;
-    const QDir root(appRoot);
-    QDirIterator files(appRoot, {QStringLiteral("*.h"), QStringLiteral("*.cpp")}, QDir::Files,
-                       QDirIterator::Subdirectories);
-    while (files.hasNext()) {
-        const QString path = files.next();
-        const QString relative = root.relativeFilePath(path);
-        if (relative == kFailureRoot) {
-            continue;
+    forEachAppSourceLine([&](const QString& file, int lineNumber, const QString& line) {
+        if (file != kFailureRoot && raisesBareStandardFailure(line)) {
+            found.append({file, lineNumber, line.trimmed()});
         }
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
-            ADD_FAILURE() << "cannot read " << relative.toStdString();
-            continue;
-        }
-        int lineNumber = 0;
-        while (!file.atEnd()) {
-            const QString line = QString::fromUtf8(file.readLine());
-            ++lineNumber;
-            if (raisesBareStandardFailure(line)) {
-                found.append({relative, lineNumber, line.trimmed()});
-            }
-        }
-    }
+    });
     return found;
 }
 
@@ -65,7 +48,7 @@ TEST(FailureRoot, NoApplicationCodeRaisesABareStandardException) {
     const QString appRoot = QStringLiteral(TAVRANE_SOURCE_DIR "/app");
     ASSERT_TRUE(QDir(appRoot).exists());
     ASSERT_TRUE(QFile::exists(QDir(appRoot).filePath(kFailureRoot)));
-    for (const BareFailure& failure : bareFailures(appRoot)) {
+    for (const BareFailure& failure : bareFailures()) {
         ADD_FAILURE() << failure.file.toStdString() << ":" << failure.line << " raises a standard exception, not an "
                       << "AppError kind: " << failure.text.toStdString();
     }

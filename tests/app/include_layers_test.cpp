@@ -3,9 +3,8 @@
 // application frame, the state holders and widgets, and last the screens and the start-up. This
 // test reads every `#include "..."` line under app/ and names each one that goes up.
 
-#include <QDir>
-#include <QDirIterator>
-#include <QFile>
+#include "app/source_lines.h"
+
 #include <QRegularExpression>
 #include <QStringList>
 
@@ -46,45 +45,25 @@ struct UpwardInclude {
     QString included;
 };
 
-QList<UpwardInclude> upwardIncludes(const QString& appRoot) {
+QList<UpwardInclude> upwardIncludes() {
     static const QRegularExpression includeLine(QStringLiteral(R"re(^\s*#\s*include\s+"([^"]+)")re"));
     QList<UpwardInclude> found;
-    const QDir root(appRoot);
-    QDirIterator files(appRoot, {QStringLiteral("*.h"), QStringLiteral("*.cpp")}, QDir::Files,
-                       QDirIterator::Subdirectories);
-    while (files.hasNext()) {
-        const QString path = files.next();
-        const QString relative = root.relativeFilePath(path);
-        const std::optional<int> ownLayer = layerOf(relative);
-        if (!ownLayer) {
-            continue;
+    forEachAppSourceLine([&](const QString& file, int lineNumber, const QString& line) {
+        const std::optional<int> ownLayer = layerOf(file);
+        const QRegularExpressionMatch match = includeLine.match(line);
+        if (!ownLayer || !match.hasMatch()) {
+            return;
         }
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
-            ADD_FAILURE() << "cannot read " << relative.toStdString();
-            continue;
+        const std::optional<int> includedLayer = layerOf(match.captured(1));
+        if (includedLayer && *includedLayer > *ownLayer) {
+            found.append({file, lineNumber, match.captured(1)});
         }
-        int lineNumber = 0;
-        while (!file.atEnd()) {
-            const QString line = QString::fromUtf8(file.readLine());
-            ++lineNumber;
-            const QRegularExpressionMatch match = includeLine.match(line);
-            if (!match.hasMatch()) {
-                continue;
-            }
-            const std::optional<int> includedLayer = layerOf(match.captured(1));
-            if (includedLayer && *includedLayer > *ownLayer) {
-                found.append({relative, lineNumber, match.captured(1)});
-            }
-        }
-    }
+    });
     return found;
 }
 
 TEST(IncludeLayers, NoFileIncludesAHigherLayer) {
-    const QString appRoot = QStringLiteral(TAVRANE_SOURCE_DIR "/app");
-    ASSERT_TRUE(QDir(appRoot).exists());
-    for (const UpwardInclude& include : upwardIncludes(appRoot)) {
+    for (const UpwardInclude& include : upwardIncludes()) {
         ADD_FAILURE() << include.file.toStdString() << ":" << include.line << " includes "
                       << include.included.toStdString() << " from a higher layer";
     }
