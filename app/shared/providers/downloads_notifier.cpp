@@ -8,6 +8,7 @@
 #include "shared/utils/media_url_classifier.h"
 #include "shared/utils/signal_wait.h"
 
+#include <QPointer>
 
 namespace {
 
@@ -135,9 +136,15 @@ std::optional<DownloadItem> DownloadsNotifier::_findById(std::optional<qint64> i
 
 QCoro::Task<QList<DownloadItem>> DownloadsNotifier::build() {
     _resetList({}, LoadState::loading);
+    // The list may go while the database answers (the program ending during its start-up):
+    // nothing of it is touched after that.
+    const QPointer<DownloadsNotifier> alive(this);
     std::exception_ptr failure;
     try {
         QList<DownloadItem> rows = co_await database().getAllDownloads();
+        if (!alive) {
+            co_return rows;
+        }
         for (DownloadItem& row : rows) {
             if (!isUnfinished(row.status())) {
                 continue;
@@ -148,6 +155,9 @@ QCoro::Task<QList<DownloadItem>> DownloadsNotifier::build() {
             changes.clearCurrentPhase = true;
             row = row.copyWith(changes);
             co_await database().updateDownload(row);
+            if (!alive) {
+                co_return rows;
+            }
         }
         AppLogger::debug(QStringLiteral("Loaded ") + QString::number(rows.size()) + QStringLiteral(" downloads"));
         _resetList(rows, LoadState::loaded);
@@ -156,21 +166,28 @@ QCoro::Task<QList<DownloadItem>> DownloadsNotifier::build() {
         AppLogger::error(QStringLiteral("Failed to load downloads"), AppLogger::describe(error));
         failure = std::current_exception();
     }
-    _resetList({}, LoadState::failed, DownloadErrorMapper::rawText(failure));
+    if (alive) {
+        _resetList({}, LoadState::failed, DownloadErrorMapper::rawText(failure));
+    }
     std::rethrow_exception(failure);
 }
 
 QCoro::Task<> DownloadsNotifier::loadDownloads() {
     _resetList({}, LoadState::loading);
+    const QPointer<DownloadsNotifier> alive(this);
     QString failure;
     try {
         QList<DownloadItem> rows = co_await database().getAllDownloads();
-        _resetList(std::move(rows), LoadState::loaded);
+        if (alive) {
+            _resetList(std::move(rows), LoadState::loaded);
+        }
         co_return;
     } catch (const std::exception& error) {
         failure = DownloadErrorMapper::rawText(error);
     }
-    _resetList({}, LoadState::failed, failure);
+    if (alive) {
+        _resetList({}, LoadState::failed, failure);
+    }
 }
 
 QCoro::Task<DownloadItem> DownloadsNotifier::addDownload(DownloadItem item) {

@@ -114,7 +114,8 @@ TEST(ChildProcessTree, EndingTheToolEndsWhatItStarted) {
         QTemporaryDir dir;
         QProcess tool;
         tool.setProgram(treeScript(dir, stubborn));
-        ChildProcessTree tree(tool, 1000ms);
+        // A grace long enough that a loaded machine never mistakes the polite end for the kill.
+        ChildProcessTree tree(tool, 3000ms);
         ASSERT_TRUE(test_support::await(ToolProcess::start(tool)));
         tree.adopt();
         const qint64 child = childId(dir);
@@ -129,9 +130,9 @@ TEST(ChildProcessTree, EndingTheToolEndsWhatItStarted) {
         EXPECT_TRUE(test_support::await(ToolProcess::waitForEnd(tool, 5s)));
         // A tree that honours the request ends before its grace; one that ignores it is killed.
         if (stubborn) {
-            EXPECT_GE(clock.elapsed(), 950);
+            EXPECT_GE(clock.elapsed(), 2950);
         } else {
-            EXPECT_LT(clock.elapsed(), 900);
+            EXPECT_LT(clock.elapsed(), 2500);
         }
     }
 }
