@@ -13,7 +13,6 @@
 #include "services/downloader/yt_dlp_manager.h"
 #include "services/network/windows_system_proxy_service.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -126,11 +125,3 @@ void BM_ProgressLines(benchmark::State& state) {
 BENCHMARK(BM_ProgressLines)->Arg(0)->Arg(5000)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-    QCoreApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -8,7 +8,6 @@
 #include "support/test_http_server.h"
 #include "support/zip_builder.h"
 
-#include <QCoreApplication>
 #include <QNetworkAccessManager>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
@@ -86,11 +85,3 @@ void BM_ExtractFfmpegAndFfprobe(benchmark::State& state) {
 BENCHMARK(BM_ExtractFfmpegAndFfprobe)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-    QCoreApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -77,11 +77,3 @@ void BM_EvaluatePromises(benchmark::State& state) {
 BENCHMARK(BM_EvaluatePromises)->Iterations(kEvaluations)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-    QCoreApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
