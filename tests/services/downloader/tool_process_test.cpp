@@ -128,9 +128,10 @@ TEST(ChildProcessTree, EndingTheToolEndsWhatItStarted) {
         EXPECT_TRUE(tree.isGone()) << "stubborn: " << stubborn;
         EXPECT_FALSE(fake_tools::processRuns(child)) << "stubborn: " << stubborn;
         EXPECT_TRUE(test_support::await(ToolProcess::waitForEnd(tool, 5s)));
-        // A tree that honours the request ends before its grace; one that ignores it is killed.
+        // A tree that honours the request ends before its grace; one that ignores it is killed
+        // once the grace is over (a coarse timer may fire up to 5% early).
         if (stubborn) {
-            EXPECT_GE(clock.elapsed(), 2950);
+            EXPECT_GE(clock.elapsed(), 2850);
         } else {
             EXPECT_LT(clock.elapsed(), 2500);
         }
