@@ -1,6 +1,6 @@
 // The program the user starts: a Qt application that loads the application module
-// Tavrane.App from the data folder beside the executable and runs its root component inside the
-// scope that makes the application's state holders.
+// Tavrane.App from the data folder beside the executable and runs its entry routine, which
+// prepares the window, opens the local data and starts the interface.
 
 #include <QApplication>
 #include <QDir>
@@ -16,9 +16,8 @@ int main(int argc, char* argv[]) {
     const QString dataFolder = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("data"));
     engine.addImportPath(QDir(dataFolder).filePath(QStringLiteral("qml")));
 
-    // Qt 6.4 cannot load a component from a module by name, so a short document imports it: the
-    // scope of the run's state holders first, with the root component inside it.
-    engine.loadData(QByteArrayLiteral("import Tavrane.App\nProviderScope { Main {} }\n"),
+    // Qt 6.4 cannot load a component from a module by name, so a short document imports it.
+    engine.loadData(QByteArrayLiteral("import Tavrane.App\nAppEntryPoint {}\n"),
                     QUrl::fromLocalFile(QDir(dataFolder).filePath(QStringLiteral("host.qml"))));
     if (engine.rootObjects().isEmpty()) {
         return 1;

@@ -67,7 +67,8 @@ void AppComposition::start() {
     _settings.bindInterface();
     loadDownloadList();
     _recentLinks.loadRecentLinks();
-    _settings.ytDlpSettings()->loaded();
+    // The first read of the yt-dlp settings starts loading the stored ones.
+    _settings.ytDlpSettings()->settings();
 }
 
 QCoro::Task<> AppComposition::loadDownloadList() {

@@ -63,6 +63,10 @@ public:
     // stored again (the settings holders, and the update state from its two switches).
     void reloadAfterImport();
 
+    // The services the holders were made from; the start-up reads the preference store and
+    // readies the download engine through them.
+    const AppServices& services() const { return _services; }
+
     ThemeModeNotifier* themeMode() { return _settings.themeMode(); }
     ThemeColorNotifier* themeColor() { return _settings.themeColor(); }
     ThemeVariantNotifier* themeVariant() { return _settings.themeVariant(); }

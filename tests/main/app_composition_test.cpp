@@ -5,6 +5,7 @@
 #include "main/app_composition.h"
 #include "main/lifecycle/desktop_quit_routine.h"
 #include "qml_harness.h"
+#include "app_services_fixture.h"
 
 #include "core/localization/localization_controller.h"
 #include "core/theme/theme_controller.h"
@@ -88,32 +89,10 @@ const QStringList holderNames{u"themeMode"_s,      u"themeColor"_s,         u"th
                               u"youTubeAuthIssue"_s, u"recentLinks"_s,      u"cookies"_s,
                               u"downloadList"_s,   u"downloadSort"_s};
 
-class AppCompositionTest : public ::testing::Test {
+class AppCompositionTest : public AppServicesFixture {
 protected:
-    void SetUp() override {
-        _store = PreferenceFile::open(_appData.path(u"prefs/shared_preferences.json"_s));
-        StorageService::setStore(_store);
-        await(_settingsFile.initialize());
-        await(DatabaseService::initialize());
-    }
-
-    void TearDown() override {
-        await(_database.close());
-        StorageService::setStore(nullptr);
-        ThemeController::instance()->setInputs({});
-        LocalizationController::instance()->setOption(AppLocaleOption::english);
-    }
-
-    AppServices services() {
-        return {.preferences = &StorageService::instance(),
-                .settingsFile = &_settingsFile,
-                .database = &_database,
-                .thumbnails = &_thumbnails,
-                .accounts = &_accounts,
-                .downloadEngine = &_engine,
-                .updates = &_updates,
-                .downloadFolders = &_downloadFolders};
-    }
+    DownloadRunner& engine() override { return _engine; }
+    AppUpdateClient& updates() override { return _updates; }
 
     ordered_json settingsJson() {
         QFile file(*_settingsFile.getSettingsFilePath());
@@ -135,16 +114,8 @@ protected:
         return await(_thumbnails.cache(u"item"_s, ThumbnailCacheScope::download, path)).has_value();
     }
 
-    TempAppData _appData;
-    std::shared_ptr<PreferenceFile> _store;
-    SettingsStorageService _settingsFile;
-    DatabaseService _database{0ms};
-    ThumbnailCacheService _thumbnails{ThumbnailCacheService::Options{[this] { return _appData.path(u"cache"_s); }, {}, {}}};
-    CookieStorageService _accounts;
     RefusingEngine _engine;
     QuietUpdates _updates;
-    DownloadPathService _downloadFolders{{[this] { return std::optional(_appData.path(u"home/Downloads"_s)); },
-                                          [this] { return std::optional(_appData.path(u"home/Documents"_s)); }}};
 };
 
 TEST_F(AppCompositionTest, MakesEachHolderOnceAndQmlSeesThem) {

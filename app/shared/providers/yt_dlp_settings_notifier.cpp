@@ -74,7 +74,11 @@ QCoro::Task<> YtDlpSettingsNotifier::load(quint64 generation) {
 QCoro::Task<> YtDlpSettingsNotifier::loaded() {
     settings();
     while (_loading) {
-        co_await firstSignal(this, &YtDlpSettingsNotifier::loadFinished, std::chrono::milliseconds(-1));
+        // Without a time limit the wait ends unfired only when the holder is gone.
+        const bool fired = co_await firstSignal(this, &YtDlpSettingsNotifier::loadFinished, std::chrono::milliseconds(-1));
+        if (!fired) {
+            co_return;
+        }
     }
 }
 

@@ -23,6 +23,7 @@ using namespace Qt::StringLiterals;
 using namespace std::chrono_literals;
 using nlohmann::ordered_json;
 using test_support::await;
+using test_support::waitUntil;
 
 namespace {
 
@@ -265,6 +266,19 @@ TEST_F(SettingsHolders, ALateLoadNeverOverwritesTheUsersChange) {
     EXPECT_EQ(holder.settings().proxy(), u"socks5://127.0.0.1:1080"_s);
     EXPECT_EQ(holder.settings().retries(), CustomPreset::defaultPreset().settings().retries());
     EXPECT_EQ(settingsJson()["ytdlp_settings"]["proxy"], "socks5://127.0.0.1:1080");
+}
+
+TEST_F(SettingsHolders, AWaitForTheLoadEndsQuietlyWhenTheHolderGoesFirst) {
+    writeSettingsJson({{"ytdlp_settings", YtDlpSettings().copyWith({.retries = 3}).toJson()}});
+    auto holder = std::make_unique<YtDlpSettingsNotifier>(StorageService::instance(), _settingsFile);
+    bool waitEnded = false;
+    const auto waitForLoad = [](YtDlpSettingsNotifier* holder, bool& ended) -> QCoro::Task<> {
+        co_await holder->loaded();
+        ended = true;
+    };
+    auto waiting = waitForLoad(holder.get(), waitEnded);
+    holder.reset();  // the program ends before the stored settings have been read
+    EXPECT_TRUE(waitUntil([&] { return waitEnded; }));
 }
 
 TEST_F(SettingsHolders, PresetsTakeTransportValuesOnly) {

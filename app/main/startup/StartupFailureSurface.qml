@@ -1,0 +1,62 @@
+import QtQuick
+import Tavrane.App
+
+// What the window shows when the application could not open its local data: what failed, the
+// reason, where the log file is, and a way to quit. Nothing else can run without those data.
+Rectangle {
+    id: surface
+
+    property string what: ""
+    property string detail: ""
+    property string logFilePath: ""
+
+    color: Theme.scaffoldBackground
+
+    Column {
+        anchors.centerIn: parent
+        width: Math.min(parent.width - 48, 560)
+        spacing: 12
+
+        AppIcon {
+            name: "error"
+            size: 48
+            color: Theme.colors.error
+            anchors.horizontalCenter: parent.horizontalCenter
+        }
+        AppText {
+            objectName: "failureTitle"
+            english: "Tavrane could not open " + surface.what + "."
+            textRole: "titleLarge"
+            width: parent.width
+            horizontalAlignment: Text.AlignHCenter
+            wrapMode: Text.Wrap
+            Accessible.role: Accessible.AlertMessage
+        }
+        AppText {
+            english: surface.detail
+            visible: surface.detail !== ""
+            color: Theme.colors.onSurfaceVariant
+            width: parent.width
+            horizontalAlignment: Text.AlignHCenter
+            wrapMode: Text.Wrap
+            maximumLineCount: 6
+            elide: Text.ElideRight
+        }
+        AppText {
+            objectName: "logFileLine"
+            english: surface.logFilePath !== "" ? "The log file is at " + surface.logFilePath : "No log file could be written."
+            color: Theme.colors.onSurfaceVariant
+            width: parent.width
+            horizontalAlignment: Text.AlignHCenter
+            wrapMode: Text.WrapAnywhere
+        }
+        Item { width: 1; height: 8 }
+        AppButton {
+            objectName: "quitButton"
+            text: "Quit"
+            anchors.horizontalCenter: parent.horizontalCenter
+            focus: true
+            onClicked: Qt.exit(1)
+        }
+    }
+}

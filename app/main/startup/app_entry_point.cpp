@@ -1,0 +1,79 @@
+#include "main/startup/app_entry_point.h"
+
+#include "main/startup/local_data_opening.h"
+#include "main/window/window_placement.h"
+#include "services/logger/app_logger.h"
+
+#include <QCoreApplication>
+#include <QPointer>
+#include <QQmlComponent>
+#include <QQmlEngine>
+
+AppEntryPoint::AppEntryPoint(QObject* parent) : QObject(parent) {}
+
+AppEntryPoint::~AppEntryPoint() {
+    // The interface reads the holders up to its end, so the window goes first.
+    _window.reset();
+    _root.reset();
+}
+
+void AppEntryPoint::componentComplete() {
+    run();
+}
+
+QCoro::Task<> AppEntryPoint::run() {
+    const QPointer<AppEntryPoint> self(this);
+    if (!makeWindow()) {
+        // Without a window there is nothing to run: the program ends with a failure.
+        _stage = Stage::failed;
+        emit finished();
+        QMetaObject::invokeMethod(QCoreApplication::instance(), [] { QCoreApplication::exit(1); }, Qt::QueuedConnection);
+        co_return;
+    }
+    window_placement::prepare(*_window);
+    window_placement::showAndFocus(*_window);
+
+    const std::optional<LocalDataFailure> failure = co_await openLocalData(localDataSteps());
+    if (!self) {
+        co_return;
+    }
+    if (failure) {
+        const std::optional<QString> logFile = co_await AppLogger::getLogFilePath();
+        if (!self) {
+            co_return;
+        }
+        _window->setProperty("failedWhat", failure->what);
+        _window->setProperty("failureDetail", failure->detail);
+        _window->setProperty("logFilePath", logFile.value_or(QString()));
+        _stage = Stage::failed;
+        emit finished();
+        co_return;
+    }
+    startInterface();
+    emit finished();
+}
+
+bool AppEntryPoint::makeWindow() {
+    QQmlEngine* engine = qmlEngine(this);
+    if (!engine) {
+        qWarning("The entry routine was not made by a QML engine");
+        return false;
+    }
+    QQmlComponent component(engine);
+    component.setData(QByteArrayLiteral("import Tavrane.App\nAppWindow {}\n"), QUrl(QStringLiteral("qrc:/tavrane/window.qml")));
+    _window.reset(qobject_cast<QQuickWindow*>(component.create()));
+    if (!_window) {
+        qWarning("The application window could not be made: %s", qPrintable(component.errorString()));
+        return false;
+    }
+    QQmlEngine::setObjectOwnership(_window.get(), QQmlEngine::CppOwnership);
+    return true;
+}
+
+void AppEntryPoint::startInterface() {
+    _root = std::make_unique<AppComposition>(AppServices::processWide());
+    // Setting the flag builds the root component inside the window; its holders then start.
+    _window->setProperty("interfaceStarted", true);
+    _stage = Stage::running;
+    _root->start();
+}

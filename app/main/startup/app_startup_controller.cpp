@@ -1,0 +1,97 @@
+#include "main/startup/app_startup_controller.h"
+
+#include "services/downloader/download_runner.h"
+#include "services/logger/app_logger.h"
+#include "shared/providers/app_locale_notifier.h"
+#include "shared/providers/app_update_notifier.h"
+
+#include <QTimer>
+
+AppStartupController::AppStartupController(QObject* parent) : QObject(parent) {}
+
+void AppStartupController::setProviders(AppComposition* providers) {
+    if (_providers != providers) {
+        _providers = providers;
+        emit providersChanged();
+    }
+}
+
+void AppStartupController::setWindow(QQuickWindow* window) {
+    if (_window != window) {
+        _window = window;
+        emit windowChanged();
+    }
+}
+
+void AppStartupController::begin() {
+    if (_begun || !_providers) {
+        return;
+    }
+    _begun = true;
+    if (AppLocaleNotifier::isSetupComplete(*_providers->services().preferences)) {
+        setPhase(StartupPhase::checking);
+        checkSetup();
+    } else {
+        setPhase(StartupPhase::language);
+    }
+}
+
+void AppStartupController::continueAfterLanguageSelection() {
+    if (_phase != StartupPhase::language) {
+        return;
+    }
+    setPhase(StartupPhase::checking);
+    checkSetup();
+}
+
+QCoro::Task<> AppStartupController::checkSetup() {
+    const QPointer<AppStartupController> self(this);
+    try {
+        co_await _providers->services().downloadEngine->initialize();
+    } catch (...) {
+        // The tools can still be fetched on first use: the interface opens all the same.
+        AppLogger::error(QStringLiteral("Bundled Windows tool setup failed"),
+                         AppLogger::describe(std::current_exception()));
+    }
+    if (self) {
+        enterReady();
+    }
+}
+
+void AppStartupController::enterReady() {
+    setPhase(StartupPhase::ready);
+    startApplicationUpdater();
+}
+
+void AppStartupController::startApplicationUpdater() {
+    if (_updaterStarted) {
+        return;
+    }
+    _updaterStarted = true;
+    const QPointer<AppStartupController> self(this);
+    afterNextFrame([self] {
+        if (self && self->_providers) {
+            self->_providers->appUpdate()->startAutomaticCheck();
+        }
+    });
+}
+
+void AppStartupController::afterNextFrame(std::function<void()> action) {
+    if (!_window) {
+        QTimer::singleShot(0, this, std::move(action));
+        return;
+    }
+    auto connection = std::make_shared<QMetaObject::Connection>();
+    *connection = connect(_window, &QQuickWindow::frameSwapped, this, [connection, action = std::move(action)] {
+        QObject::disconnect(*connection);
+        action();
+    }, Qt::QueuedConnection);
+    _window->update();
+}
+
+void AppStartupController::setPhase(StartupPhase phase) {
+    if (_phase != phase) {
+        _phase = phase;
+        emit phaseChanged();
+    }
+}

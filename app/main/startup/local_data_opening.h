@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QString>
+#include <QList>
+
+#include <functional>
+#include <optional>
+
+#include <qcoro/qcorotask.h>
+
+// The application's local data, opened in a fixed order before the interface starts: the log,
+// the preference store, the settings file, the custom presets, the YouTube accounts, the
+// database engine and the database. The log, the settings file and the accounts catch and
+// report their own failures; a failure of any other step ends the opening there.
+struct LocalDataStep {
+    // What the user is told could not be opened, as in "Tavrane could not open <what>."
+    QString what;
+    std::function<QCoro::Task<>()> open;
+};
+
+QList<LocalDataStep> localDataSteps();
+
+// The step that ended the opening and what went wrong.
+struct LocalDataFailure {
+    QString what;
+    QString detail;
+};
+
+// Runs `steps` in order, each awaited before the next; logs and answers the failure that ends
+// the opening, or none when every step succeeded.
+QCoro::Task<std::optional<LocalDataFailure>> openLocalData(QList<LocalDataStep> steps);

@@ -1,0 +1,55 @@
+import QtQuick
+import Tavrane.App
+import QtQuick.Window
+
+// The application window: frameless with a transparent background; our own frame draws its
+// shape and title bar, and the interface below it is scaled by the interface-scale setting and
+// mirrored for right-to-left languages. The entry routine prepares and shows it, then either
+// starts the interface in it or reports the local data that could not be opened.
+Window {
+    id: window
+
+    // Set by the entry routine once the local data are open.
+    property bool interfaceStarted: false
+    // Set by the entry routine when opening the local data failed.
+    property string failedWhat: ""
+    property string failureDetail: ""
+    property string logFilePath: ""
+
+    title: "Tavrane"
+    width: 1120
+    height: 760
+    minimumWidth: 360
+    minimumHeight: 600
+    flags: Qt.Window | Qt.FramelessWindowHint
+    color: "transparent"
+
+    VelkWindowFrame {
+        objectName: "windowFrame"
+        anchors.fill: parent
+
+        InterfaceScaledViewport {
+            objectName: "interfaceViewport"
+            anchors.fill: parent
+            interfaceScale: Theme.interfaceScale
+            LayoutMirroring.enabled: Localization.isRtl
+            LayoutMirroring.childrenInherit: true
+
+            Loader {
+                objectName: "interfaceLoader"
+                anchors.fill: parent
+                active: window.interfaceStarted
+                sourceComponent: KovraDownloaderApp {}
+            }
+            Loader {
+                anchors.fill: parent
+                active: window.failedWhat !== ""
+                sourceComponent: StartupFailureSurface {
+                    what: window.failedWhat
+                    detail: window.failureDetail
+                    logFilePath: window.logFilePath
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,12 @@
+// The yardstick of the start-up benchmark: a bare QML window of the application's start size on
+// the same Qt Quick backend, with nothing in it.
+
+#include <QGuiApplication>
+#include <QQmlApplicationEngine>
+
+int main(int argc, char* argv[]) {
+    QGuiApplication application(argc, argv);
+    QQmlApplicationEngine engine;
+    engine.loadData(QByteArrayLiteral("import QtQuick\nWindow { visible: true; width: 1120; height: 760; color: \"white\" }\n"));
+    return engine.rootObjects().isEmpty() ? 1 : QGuiApplication::exec();
+}

@@ -1,0 +1,146 @@
+// The start-up phases over real services in a temporary data folder: the language choice only
+// on the first run, a tool check that fails still opening the interface, and the automatic
+// update check made at most once per run and never when it is off.
+
+#include "main/startup/app_startup_controller.h"
+#include "app_services_fixture.h"
+
+#include "services/logger/app_logger.h"
+#include "services/storage/preference_keys.h"
+#include "shared/utils/app_errors.h"
+#include "support/qt_printing.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+using test_support::await;
+using test_support::waitUntil;
+using Phase = AppStartupController::StartupPhase;
+
+namespace {
+
+// A download engine whose preparation fails when told to, and counts its calls.
+class PreparingEngine : public DownloadRunner {
+public:
+    QCoro::Task<> initialize() override {
+        ++calls;
+        if (fails) {
+            throw FileSystemError(u"the bundled tools are damaged"_s);
+        }
+        co_return;
+    }
+    QCoro::Task<> startDownload(DownloadItem, UpdateCallback, YtDlpSettings) override { co_return; }
+    QCoro::Task<> cancelDownload(qint64) override { co_return; }
+
+    int calls = 0;
+    bool fails = false;
+};
+
+// An update source that counts the checks made.
+class CountingUpdates : public AppUpdateClient {
+public:
+    QCoro::Task<QString> currentVersion() override { co_return u"1.0.0.0"_s; }
+    QCoro::Task<std::optional<AppRelease>> checkForUpdate() override {
+        ++checks;
+        co_return std::nullopt;
+    }
+    QCoro::Task<QString> download(AppRelease, std::function<void(double)>) override {
+        throw StateError(u"not offered"_s);
+        co_return QString();
+    }
+    QCoro::Task<bool> install(QString) override { co_return false; }
+
+    int checks = 0;
+};
+
+class AppStartupControllerTest : public AppServicesFixture {
+protected:
+    void SetUp() override {
+        AppServicesFixture::SetUp();
+        await(AppLogger::initialize());
+    }
+    void TearDown() override {
+        AppLogger::close();
+        AppServicesFixture::TearDown();
+    }
+
+    DownloadRunner& engine() override { return _engine; }
+    AppUpdateClient& updates() override { return _updates; }
+
+    void setPreference(const char* key, bool value) {
+        await(StorageService::instance().setBool(preferenceKey(key), value));
+    }
+
+    bool logged(const QString& message) {
+        AppLogger::flush();
+        for (const AppLogEntry& entry : await(AppLogger::getLogEntries())) {
+            if (entry.message() == message) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    PreparingEngine _engine;
+    CountingUpdates _updates;
+};
+
+TEST_F(AppStartupControllerTest, TheFirstRunAsksForTheLanguageBeforeCheckingTheTools) {
+    AppComposition root(services());
+    root.start();
+    AppStartupController controller;
+    controller.setProviders(&root);
+    controller.begin();
+    EXPECT_EQ(controller.phase(), Phase::language);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(_engine.calls, 0) << "the tools are checked only once the language is chosen";
+
+    QSignalSpy phases(&controller, &AppStartupController::phaseChanged);
+    controller.continueAfterLanguageSelection();
+    ASSERT_TRUE(waitUntil([&] { return controller.phase() == Phase::ready; }));
+    EXPECT_EQ(phases.count(), 2) << "checking, then ready";
+    EXPECT_EQ(_engine.calls, 1);
+    // A second continue (a double tap on the button) starts nothing more.
+    controller.continueAfterLanguageSelection();
+    EXPECT_EQ(controller.phase(), Phase::ready);
+    EXPECT_EQ(_engine.calls, 1);
+}
+
+TEST_F(AppStartupControllerTest, LaterRunsCheckTheToolsAtOnceAndAFailedCheckStillOpensTheInterface) {
+    setPreference(PreferenceKeys::languageSetupComplete, true);
+    _engine.fails = true;
+    AppComposition root(services());
+    root.start();
+    AppStartupController controller;
+    QSignalSpy phases(&controller, &AppStartupController::phaseChanged);
+    controller.setProviders(&root);
+    controller.begin();
+    ASSERT_TRUE(waitUntil([&] { return controller.phase() == Phase::ready; }));
+    EXPECT_EQ(phases.count(), 2) << "checking, then ready";
+    EXPECT_TRUE(logged(u"Bundled Windows tool setup failed"_s));
+}
+
+TEST_F(AppStartupControllerTest, TheAutomaticUpdateCheckRunsOncePerRunAndNotWhenItIsOff) {
+    setPreference(PreferenceKeys::languageSetupComplete, true);
+    for (const bool automaticChecks : {true, false}) {
+        setPreference(PreferenceKeys::appUpdateAutomaticChecks, automaticChecks);
+        _updates.checks = 0;
+        AppComposition root(services());
+        root.start();
+        AppStartupController controller;
+        controller.setProviders(&root);
+        controller.begin();
+        ASSERT_TRUE(waitUntil([&] { return controller.phase() == Phase::ready; }));
+        EXPECT_TRUE(controller.updaterStarted());
+        controller.startApplicationUpdater();
+        controller.startApplicationUpdater();
+        // Give any check that was (wrongly) scheduled more than once the time to run.
+        QTest::qWait(50);
+        EXPECT_EQ(_updates.checks, automaticChecks ? 1 : 0) << "automatic checks: " << automaticChecks;
+    }
+}
+
+}  // namespace
