@@ -56,7 +56,6 @@ Rectangle {
             Layout.bottomMargin: 24
         }
         AppText {
-            objectName: "languageHeading"
             english: "Choose your language"
             textRole: "headlineSmall"
             baseWeight: Font.ExtraBold
