@@ -1,0 +1,75 @@
+// Pictures of the language screen on a real X server (Xvfb), saved into the build's test-output
+// folder for people to look at: the first start at three window sizes in light, dark and
+// Persian, and the settings page once. Each picture is checked to show the page's background.
+
+#include "language_page_fixture.h"
+
+#include "core/theme/theme_controller.h"
+#include "shared/providers/app_locale_notifier.h"
+#include "support/await.h"
+#include "support/qt_printing.h"
+
+#include <QDir>
+#include <QGuiApplication>
+#include <QImage>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+using test_support::await;
+
+namespace {
+
+struct Shot {
+    QString look;
+    AppThemeMode mode;
+    AppLocaleOption language;
+};
+
+class LanguageScreenshots : public LanguagePageFixture {
+protected:
+    void SetUp() override {
+        if (QGuiApplication::platformName() != u"xcb"_s) {
+            GTEST_SKIP() << "pictures are taken under Xvfb (the screenshot test of this folder)";
+        }
+        LanguagePageFixture::SetUp();
+        ASSERT_TRUE(QDir().mkpath(_folder));
+    }
+
+    void take(const Shot& shot, bool isFirstRun, QSize size, const QString& name) {
+        ThemeInputs inputs;
+        inputs.mode = shot.mode;
+        inputs.color = AppThemeColor::violet;
+        inputs.rightToLeft = app_locale::isRtl(shot.language);
+        ThemeController::instance()->setInputs(inputs);
+        await(locale().setLocale(shot.language, false));
+        show(isFirstRun, size);
+        ASSERT_NE(_window, nullptr);
+        // The pointer rests outside the page, so no card shows a hover tint.
+        QTest::mouseMove(_window.get(), QPoint(size.width() - 1, size.height() - 1));
+        QTest::qWait(300);
+        const QImage image = _window->grabWindow();
+        ASSERT_FALSE(image.isNull()) << name;
+        const QString path = u"%1/language-%2.png"_s.arg(_folder, name);
+        ASSERT_TRUE(image.save(path)) << path;
+        const QColor corner = image.pixelColor(2, image.height() - 3);
+        EXPECT_EQ(corner.rgb(), ThemeController::instance()->scaffoldBackground().rgb()) << name;
+    }
+
+    const QString _folder = QStringLiteral(TAVRANE_BINARY_DIR "/test-output");
+};
+
+TEST_F(LanguageScreenshots, FirstStartInLightDarkAndPersian) {
+    for (const Shot& shot : {Shot{u"light"_s, AppThemeMode::light, AppLocaleOption::english},
+                             Shot{u"dark"_s, AppThemeMode::dark, AppLocaleOption::english},
+                             Shot{u"persian"_s, AppThemeMode::light, AppLocaleOption::persian}}) {
+        for (const QSize size : {QSize(1280, 800), QSize(900, 700), QSize(400, 700)}) {
+            take(shot, true, size, u"first-run-%1-%2x%3"_s.arg(shot.look).arg(size.width()).arg(size.height()));
+        }
+    }
+}
+
+TEST_F(LanguageScreenshots, SettingsPage) {
+    take(Shot{u"light"_s, AppThemeMode::light, AppLocaleOption::german}, false, QSize(900, 700), u"settings-german"_s);
+}
+
+}  // namespace
