@@ -1,0 +1,110 @@
+// The program's start-up as a user meets it, on real services in a temporary data folder: the
+// window is prepared and shown, a first run leads through the language choice to the main
+// interface with the choice stored, and a preference store that cannot be opened leaves a window
+// that says so instead of an empty one.
+
+#include "main/startup/app_entry_point.h"
+#include "qml_harness.h"
+
+#include "services/database/database_service.h"
+#include "services/logger/app_logger.h"
+#include "services/storage/preference_file.h"
+#include "services/storage/preference_keys.h"
+#include "services/storage/storage_service.h"
+#include "support/await.h"
+#include "support/qt_printing.h"
+#include "support/temp_app_data.h"
+
+#include <QDir>
+#include <QQuickItem>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+using test_support::await;
+using test_support::waitUntil;
+
+namespace {
+
+QQuickItem* findItem(QQuickWindow* window, const QString& name) {
+    return window->contentItem()->findChild<QQuickItem*>(name);
+}
+
+void click(QQuickItem* item) {
+    const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+    QTest::mouseClick(item->window(), Qt::LeftButton, {}, centre.toPoint());
+}
+
+class AppEntryPointTest : public ::testing::Test {
+protected:
+    void TearDown() override {
+        _entry.reset();
+        await(DatabaseService::instance().close());
+        StorageService::setStore(nullptr);
+        AppLogger::close();
+    }
+
+    // Runs the entry routine as the program does and waits until it has finished.
+    AppEntryPoint* start() {
+        _entry = _harness.create(u"AppEntryPoint {}"_s);
+        auto* entry = qobject_cast<AppEntryPoint*>(_entry.get());
+        EXPECT_NE(entry, nullptr) << _harness.warnings().join(u'\n');
+        if (entry) {
+            EXPECT_TRUE(waitUntil([&] { return entry->stage() != AppEntryPoint::Stage::opening; }));
+        }
+        return entry;
+    }
+
+    TempAppData _appData;
+    QmlHarness _harness;
+    std::unique_ptr<QObject> _entry;
+};
+
+TEST_F(AppEntryPointTest, AFirstRunLeadsThroughTheLanguageChoiceToTheMainInterface) {
+    AppEntryPoint* entry = start();
+    ASSERT_NE(entry, nullptr);
+    ASSERT_EQ(entry->stage(), AppEntryPoint::Stage::running);
+    QQuickWindow* window = entry->window();
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(window->title(), u"Tavrane"_s);
+    EXPECT_EQ(window->size(), QSize(1120, 760));
+    EXPECT_EQ(window->minimumSize(), QSize(360, 600));
+
+    QQuickItem* continueButton = findItem(window, u"languageContinue"_s);
+    ASSERT_NE(continueButton, nullptr) << "the first run opens on the language choice";
+    EXPECT_FALSE(StorageService::instance().getBool(preferenceKey(PreferenceKeys::languageSetupComplete), false));
+    click(continueButton);
+    ASSERT_TRUE(waitUntil([&] { return findItem(window, u"mainScaffold"_s) != nullptr; }));
+    EXPECT_TRUE(StorageService::instance().getBool(preferenceKey(PreferenceKeys::languageSetupComplete), false));
+    EXPECT_EQ(findItem(window, u"languageContinue"_s), nullptr);
+    EXPECT_TRUE(_harness.warnings().isEmpty()) << _harness.warnings().join(u'\n');
+}
+
+TEST_F(AppEntryPointTest, ARunAfterTheLanguageChoiceGoesStraightToTheMainInterface) {
+    const auto store = PreferenceFile::open(PreferenceFile::defaultPath());
+    store->set(preferenceKey(PreferenceKeys::languageSetupComplete), true);
+    AppEntryPoint* entry = start();
+    ASSERT_NE(entry, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return findItem(entry->window(), u"mainScaffold"_s) != nullptr; }));
+    EXPECT_EQ(findItem(entry->window(), u"languageContinue"_s), nullptr);
+}
+
+TEST_F(AppEntryPointTest, APreferenceStoreThatCannotBeOpenedIsReportedInTheShownWindow) {
+    // A folder where the preference file belongs.
+    ASSERT_TRUE(QDir().mkpath(PreferenceFile::defaultPath()));
+    AppEntryPoint* entry = start();
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry->stage(), AppEntryPoint::Stage::failed);
+    QQuickWindow* window = entry->window();
+    EXPECT_TRUE(window->isVisible());
+    QQuickItem* title = findItem(window, u"failureTitle"_s);
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(title->property("text").toString(), u"Tavrane could not open its preference store."_s);
+    const QString logLine = findItem(window, u"logFileLine"_s)->property("text").toString();
+    EXPECT_TRUE(logLine.contains(*await(AppLogger::getLogFilePath()))) << logLine;
+    EXPECT_NE(findItem(window, u"quitButton"_s), nullptr);
+    EXPECT_EQ(findItem(window, u"languageContinue"_s), nullptr) << "nothing of the interface starts";
+}
+
+}  // namespace
