@@ -1,6 +1,7 @@
 #pragma once
 
 #include "main/app_services.h"
+#include "main/router/app_router.h"
 #include "shared/providers/app_settings_holders.h"
 #include "shared/providers/app_update_notifier.h"
 #include "shared/providers/cookie_notifier.h"
@@ -40,6 +41,7 @@ class AppComposition : public QObject {
     Q_PROPERTY(CookieNotifier* cookies READ cookies CONSTANT)
     Q_PROPERTY(DownloadListModel* downloadList READ downloadList CONSTANT)
     Q_PROPERTY(DownloadSortNotifier* downloadSort READ downloadSort CONSTANT)
+    Q_PROPERTY(AppRouter* router READ router CONSTANT)
 
 public:
     // One root at a time: making a second while one lives is refused (StateError).
@@ -85,6 +87,8 @@ public:
     // every screen that lists downloads shows the same rows in the same order.
     DownloadListModel* downloadList() { return &_downloadList; }
     DownloadSortNotifier* downloadSort() { return &_downloadSort; }
+    // The navigation of the run: the views follow it, and the tray and banners move it.
+    AppRouter* router() { return &_router; }
 
 private:
     // The folders a local thumbnail may come from: the application's own and the download
@@ -101,5 +105,6 @@ private:
     CookieNotifier _cookies;
     DownloadListModel _downloadList;
     DownloadSortNotifier _downloadSort;
+    AppRouter _router;
     bool _started = false;
 };

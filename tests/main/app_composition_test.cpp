@@ -87,7 +87,7 @@ const QStringList holderNames{u"themeMode"_s,      u"themeColor"_s,         u"th
                               u"appLocale"_s,      u"logLevel"_s,           u"deletePreference"_s,
                               u"windowsCloseBehavior"_s, u"ytDlpSettings"_s, u"downloads"_s,     u"appUpdate"_s,
                               u"youTubeAuthIssue"_s, u"recentLinks"_s,      u"cookies"_s,
-                              u"downloadList"_s,   u"downloadSort"_s};
+                              u"downloadList"_s,   u"downloadSort"_s,       u"router"_s};
 
 class AppCompositionTest : public AppServicesFixture {
 protected:

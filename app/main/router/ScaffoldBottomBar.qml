@@ -1,0 +1,34 @@
+import QtQuick
+import Tavrane.App
+
+// The navigation bar of the narrow layouts: the four destinations side by side on a transparent
+// ground, their labels always shown or always hidden.
+Item {
+    id: bar
+
+    property int currentIndex: 0
+    property bool labelsShown: true
+    signal chosen(int index)
+
+    implicitHeight: 80
+
+    Row {
+        id: destinations
+        anchors.fill: parent
+
+        Repeater {
+            model: ScaffoldDestinations {}
+            delegate: ScaffoldDestination {
+                objectName: "barDestination" + model.index
+                width: destinations.width / 4
+                height: destinations.height
+                indicatorWidth: Math.min(64, destinations.width / 4 - 8)
+                text: model.label
+                iconName: model.iconName
+                labelPlacement: bar.labelsShown ? "below" : "none"
+                selected: model.index === bar.currentIndex
+                onClicked: bar.chosen(model.index)
+            }
+        }
+    }
+}

@@ -1,0 +1,98 @@
+// The router's state: the location with its query, the pages pushed above it, and which page
+// type shows a location.
+
+#include "main/router/app_router.h"
+#include "support/qt_printing.h"
+
+#include <QSignalSpy>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(AppRouter, StartsAtHomeAndKeepsTheQueryOfALocation) {
+    AppRouter router;
+    EXPECT_EQ(router.location(), "/home");
+    EXPECT_TRUE(router.showsShell());
+
+    router.go(QStringLiteral("/home?recent=12"));
+    EXPECT_EQ(router.location(), "/home?recent=12");
+    EXPECT_EQ(router.path(), "/home");
+    EXPECT_EQ(router.queryParameters().value(QStringLiteral("recent")).toString(), "12");
+    EXPECT_TRUE(router.showsShell());
+}
+
+TEST(AppRouter, PageTypesByExactPath) {
+    AppRouter router;
+    const struct {
+        const char* location;
+        const char* page;
+    } cases[] = {
+        {"/home", "HomePage"},
+        {"/home?recent=3", "HomePage"},
+        {"/downloads", "HistoryPage"},
+        {"/history", "RecentLinksPage"},
+        {"/settings", "SettingsPage"},
+        {"/ytdlp-settings", "YtDlpSettingsPage"},
+        {"/Home", "RouteNotFoundPage"},
+        {"/home/", "RouteNotFoundPage"},
+        {"home", "RouteNotFoundPage"},
+        {"", "RouteNotFoundPage"},
+        {"/nowhere?x=1", "RouteNotFoundPage"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(router.pageTypeOf(QString::fromUtf8(c.location)), QString::fromUtf8(c.page)) << c.location;
+    }
+}
+
+TEST(AppRouter, OnlyTheFourScaffoldPathsShowTheShell) {
+    AppRouter router;
+    for (const char* location : {"/ytdlp-settings", "/nowhere"}) {
+        router.go(QString::fromUtf8(location));
+        EXPECT_FALSE(router.showsShell()) << location;
+    }
+    router.go(QStringLiteral("/settings"));
+    EXPECT_TRUE(router.showsShell());
+}
+
+TEST(AppRouter, GoingToWhereItIsTellsNobody) {
+    AppRouter router;
+    QSignalSpy moves(&router, &AppRouter::locationChanged);
+    QSignalSpy pushes(&router, &AppRouter::pushedLocationsChanged);
+    router.go(QStringLiteral("/home"));
+    EXPECT_EQ(moves.count(), 0);
+    EXPECT_EQ(pushes.count(), 0);
+}
+
+TEST(AppRouter, PushedPagesPopAndAreClosedByGo) {
+    AppRouter router;
+    router.go(QStringLiteral("/settings"));
+    EXPECT_FALSE(router.canPop());
+    EXPECT_FALSE(router.pop());
+
+    router.push(QStringLiteral("/ytdlp-settings"));
+    EXPECT_TRUE(router.canPop());
+    EXPECT_EQ(router.pushedLocations(), QStringList{"/ytdlp-settings"});
+    // The page underneath stays where it was.
+    EXPECT_EQ(router.location(), "/settings");
+    EXPECT_TRUE(router.pop());
+    EXPECT_FALSE(router.canPop());
+    EXPECT_EQ(router.location(), "/settings");
+
+    router.push(QStringLiteral("/ytdlp-settings"));
+    router.push(QStringLiteral("/elsewhere"));
+    QSignalSpy pushes(&router, &AppRouter::pushedLocationsChanged);
+    router.go(QStringLiteral("/downloads"));
+    EXPECT_EQ(pushes.count(), 1);
+    EXPECT_TRUE(router.pushedLocations().isEmpty());
+    EXPECT_EQ(router.location(), "/downloads");
+}
+
+TEST(AppRouter, ScaffoldPagesAreNotPushed) {
+    AppRouter router;
+    router.push(QStringLiteral("/downloads"));
+    EXPECT_FALSE(router.canPop());
+    EXPECT_EQ(router.location(), "/home");
+}
+
+}  // namespace
