@@ -1,5 +1,7 @@
 #include "core/theme/theme_controller.h"
 
+#include <QTimer>
+
 #include <algorithm>
 
 ThemeController::ThemeController() : _system(SystemAppearance::create()) {
@@ -21,6 +23,13 @@ ThemeController* ThemeController::create(QQmlEngine*, QJSEngine*) {
 void ThemeController::setInputs(const ThemeInputs& inputs) {
     _inputs = inputs;
     rebuild();
+    if (!_settled) {
+        // Everything bound to the first inputs has taken them at once by the next turn.
+        QTimer::singleShot(0, this, [this] {
+            _settled = true;
+            emit themeChanged();
+        });
+    }
 }
 
 void ThemeController::setSystemAppearance(std::unique_ptr<SystemAppearance> system) {

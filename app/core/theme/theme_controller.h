@@ -59,7 +59,9 @@ public:
     bool largerTouchTargets() const { return _current.settings.largerTouchTargets(); }
     bool reduceTransparency() const { return _current.settings.reduceTransparency(); }
     bool floatingNavigation() const { return _current.settings.floatingNavigation(); }
-    int themeAnimationDuration() const { return _animationsOff ? 0 : 420; }
+    // Theme changes fade, except the first inputs the run applies: the stored theme replaces the
+    // default one at once, so a dark-theme user never sees the window fade in from light.
+    int themeAnimationDuration() const { return _animationsOff || !_settled ? 0 : 420; }
 
     Q_INVOKABLE QList<QColor> previewColors(AppThemeColor color) const;
 
@@ -79,4 +81,5 @@ private:
     double _textFactor = 1.0;
     double _interfaceScale = 1.0;
     bool _animationsOff = false;
+    bool _settled = false;
 };

@@ -73,6 +73,7 @@ Item {
     Component {
         id: scaffoldComponent
         MainScaffold {
+            objectName: "mainScaffold"
             router: root.router
         }
     }
@@ -83,11 +84,11 @@ Item {
         anchors.fill: parent
     }
 
-    // The banner host of the whole root navigator (AppNotificationHost) goes here, above every
-    // page.
-    Item {
+    // The banners of the whole root navigator (application-wide events), above every page.
+    AppNotificationHost {
         id: rootOverlayArea
         objectName: "rootOverlayArea"
         anchors.fill: parent
+        bottomClearance: FloatingNavigation.scrollClearance
     }
 }

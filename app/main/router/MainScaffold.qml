@@ -155,11 +155,11 @@ Rectangle {
         onChosen: (index) => viewModel.select(index)
     }
 
-    // The banner host of the shell (AppNotificationHost) goes here: over the page area, beside
-    // the rail on wide windows.
-    Item {
+    // The banners of the shell's screens: over the page area, beside the rail on wide windows.
+    AppNotificationHost {
         id: shellOverlayArea
         objectName: "shellOverlayArea"
         anchors.fill: pageArea
+        bottomClearance: FloatingNavigation.scrollClearance
     }
 }

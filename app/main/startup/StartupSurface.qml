@@ -17,6 +17,8 @@ Rectangle {
         Item { width: 1; height: 28 }
         AppProgressIndicator {
             objectName: "startupProgress"
+            circular: true
+            indeterminate: true
             width: 42
             height: 42
             strokeWidth: 4

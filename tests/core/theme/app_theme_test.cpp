@@ -145,6 +145,7 @@ TEST_F(ThemeAssembly, ScreenEnvironment) {
         apply(AppThemeMode::light, AppThemeColor::blue, AppThemeVariant::defaultVariant,
               AppAppearanceSettings().copyWith({.motionMode = m.mode}));
         EXPECT_EQ(theme().animationsOff(), m.expectedOff) << int(m.mode) << " " << m.systemOff;
+        QCoreApplication::processEvents();  // past the first inputs, which apply at once
         EXPECT_EQ(theme().themeAnimationDuration(), m.expectedOff ? 0 : 420);
     }
 
