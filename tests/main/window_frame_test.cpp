@@ -196,7 +196,7 @@ TEST_F(WindowFrame, TextsRetranslateWhenTheLanguageChanges) {
     EXPECT_EQ(text->property("text").toString(), u"Home"_s);
     LocalizationController::instance()->setOption(AppLocaleOption::persian);
     EXPECT_EQ(text->property("text").toString(), u"خانه"_s);
-    EXPECT_EQ(ThemeController::instance()->fontFamily(), QString());
+    EXPECT_EQ(ThemeController::instance()->fontFamily(), u"Roboto"_s);
     LocalizationController::instance()->setOption(AppLocaleOption::german);
     EXPECT_EQ(text->property("text").toString(), u"Start"_s);
 }
