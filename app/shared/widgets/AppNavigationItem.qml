@@ -41,6 +41,7 @@ T.Button {
             height: fullHeight
 
             Rectangle {
+                objectName: "indicator"
                 anchors.centerIn: parent
                 width: control.selected ? parent.width : parent.width / 2
                 height: parent.height
