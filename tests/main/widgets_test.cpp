@@ -225,6 +225,31 @@ TEST_F(Widgets, NavigationIndicatorGrowsOnlyWhileAnimationsAreOn) {
     }
 }
 
+TEST_F(Widgets, IconButtonShowsItsNameAsATooltipWhileThePointerRestsOnIt) {
+    setMotion(AppMotionMode::reduced);
+    LocalizationController::instance()->setOption(AppLocaleOption::french);
+    auto window = show(u"AppIconButton { objectName: \"button\"; x: 100; y: 100; iconName: \"close\"; text: \"Cancel\" }"_s);
+    QQuickItem* button = window->findChild<QQuickItem*>(u"button"_s);
+    ASSERT_NE(button, nullptr);
+    const auto tooltip = [&]() -> QObject* {
+        for (QObject* child : button->findChildren<QObject*>()) {
+            if (child->inherits("QQuickToolTip")) {
+                return child;
+            }
+        }
+        return nullptr;
+    };
+    EXPECT_EQ(tooltip(), nullptr);
+    QTest::mouseMove(window.get(), QPoint(124, 124));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tooltip() && tooltip()->property("opened").toBool(); }, 3000));
+    EXPECT_EQ(tooltip()->property("text").toString(), u"Cancel"_s);
+    QQuickItem* label = tooltip()->property("contentItem").value<QQuickItem*>();
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->property("text").toString(), u"Annuler"_s);
+    QTest::mouseMove(window.get(), QPoint(300, 300));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tooltip() == nullptr; }));
+}
+
 TEST(CachedThumbnailElement, AFileThatCannotBeDecodedShowsThePlaceholderNotThePreviousPicture) {
     QmlHarness harness;
     const auto show = [&](const QString& content) {

@@ -23,12 +23,12 @@ Item {
     Accessible.name: qsTr("Progress")
     Accessible.description: indeterminate ? "" : Math.round(_value * 100) + "%"
 
-    // Circular: the track and the active arc, the gap between them as wide as the stroke plus
-    // its round ends.
+    // Circular: the track and the active arc, 4 px apart between their round ends (each end
+    // reaches half the stroke beyond its angle).
     Item {
         id: ring
 
-        readonly property real gapDegrees: (root.strokeWidth * 2) / Math.max(1, (width - root.strokeWidth) / 2) * 180 / Math.PI
+        readonly property real gapDegrees: (4 + root.strokeWidth) / Math.max(1, (width - root.strokeWidth) / 2) * 180 / Math.PI
         // The part of the circle the active arc covers while indeterminate: it grows and shrinks.
         property real sweep: 270
 
