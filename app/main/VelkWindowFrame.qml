@@ -1,11 +1,12 @@
 import QtQuick
 import Tavrane.App
 import QtQuick.Window
-import Qt5Compat.GraphicalEffects
 
 // The visible shape of the frameless window: a rounded, bordered, shadowed surface with the
 // title bar above the framed interface. Square and flat while maximised or full screen; a
 // quieter border and title bar while the window is inactive. The edges resize the window.
+// The rounded shape needs no mask over the window: the title bar rounds its own top corners and
+// the interface keeps a few pixels clear of the rounded bottom corners, inside the border.
 Item {
     id: frame
 
@@ -16,6 +17,10 @@ Item {
     readonly property bool square: maximized || fullScreen
     // Room around the surface for the shadow and the resize grips.
     readonly property real outerMargin: square ? 0 : 10
+    readonly property real cornerRadius: square ? 0 : 12
+    // How far the interface stays from the sides and the bottom so that its square corners lie
+    // within the rounded ones: (12 - 4) x sqrt(2) reaches just under the border line.
+    readonly property real bodyInset: square ? 0 : 4
     readonly property var targetWindow: Window.window
 
     function minimize() { targetWindow.showMinimized() }
@@ -63,44 +68,35 @@ Item {
         id: surface
         anchors.fill: parent
         anchors.margins: frame.outerMargin
-        radius: frame.square ? 0 : 12
+        radius: frame.cornerRadius
         color: Theme.scaffoldBackground
         // A theme change fades over 420 ms (at once while animations are off).
         Behavior on color { ColorAnimation { duration: Theme.themeAnimationDuration; easing.type: Easing.OutCubic } }
 
+        VelkWindowTitleBar {
+            id: titleBar
+            objectName: "titleBar"
+            anchors.left: parent.left
+            anchors.right: parent.right
+            anchors.top: parent.top
+            cornerRadius: surface.radius
+            focused: frame.focused
+            maximized: frame.maximized
+            onMinimizeRequested: frame.minimize()
+            onToggleMaximizeRequested: frame.toggleMaximize()
+            onCloseRequested: frame.close()
+            onMoveRequested: frame.targetWindow.startSystemMove()
+        }
         Item {
-            id: clipped
-            anchors.fill: parent
-            layer.enabled: !frame.square
-            layer.effect: OpacityMask {
-                maskSource: Rectangle {
-                    width: clipped.width
-                    height: clipped.height
-                    radius: surface.radius
-                }
-            }
-
-            VelkWindowTitleBar {
-                id: titleBar
-                objectName: "titleBar"
-                anchors.left: parent.left
-                anchors.right: parent.right
-                anchors.top: parent.top
-                focused: frame.focused
-                maximized: frame.maximized
-                onMinimizeRequested: frame.minimize()
-                onToggleMaximizeRequested: frame.toggleMaximize()
-                onCloseRequested: frame.close()
-                onMoveRequested: frame.targetWindow.startSystemMove()
-            }
-            Item {
-                id: body
-                anchors.left: parent.left
-                anchors.right: parent.right
-                anchors.top: titleBar.bottom
-                anchors.bottom: parent.bottom
-                clip: true
-            }
+            id: body
+            anchors.left: parent.left
+            anchors.right: parent.right
+            anchors.top: titleBar.bottom
+            anchors.bottom: parent.bottom
+            anchors.leftMargin: frame.bodyInset
+            anchors.rightMargin: frame.bodyInset
+            anchors.bottomMargin: frame.bodyInset
+            clip: true
         }
 
         Rectangle {

@@ -9,12 +9,15 @@ Rectangle {
 
     property bool focused: true
     property bool maximized: false
+    // The window's corner radius: the bar rounds its top corners to it.
+    property real cornerRadius: 0
     signal minimizeRequested()
     signal toggleMaximizeRequested()
     signal closeRequested()
     signal moveRequested()
 
     implicitHeight: 44
+    radius: cornerRadius
     color: focused ? Theme.colors.surfaceContainerHigh : Theme.colors.surfaceContainer
     Behavior on color { ColorAnimation { duration: 200 } }
     LayoutMirroring.enabled: false
@@ -66,6 +69,15 @@ Rectangle {
         }
     }
 
+    // The bottom corners stay square.
+    Rectangle {
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        height: parent.height / 2
+        color: bar.color
+    }
+
     Item {
         id: moveArea
         anchors.left: parent.left
@@ -101,7 +113,9 @@ Rectangle {
         WindowControlButton {
             objectName: "minimizeButton"
             label: "Minimize"
-            iconName: "minimize"
+            // A line through the middle, like the other two glyphs (the "minimize" icon sits on
+            // the baseline).
+            iconName: "remove"
             onActivated: bar.minimizeRequested()
         }
         WindowControlButton {

@@ -1,12 +1,14 @@
 // Our controls in a real window: dialogs that keep or drop their animations and honour
 // barrierDismissible, the page stack without transitions while animations are off, texts
-// translated through the lookup, the switch's icons, and the cached thumbnail's placeholder.
+// translated through the lookup, the shapes of buttons, segmented buttons, sliders, flags and
+// the brand mark as drawn, the navigation indicator, and the cached thumbnail's placeholder.
 
 #include "qml_harness.h"
 #include "support/qt_printing.h"
 
 #include "core/localization/localization_controller.h"
 #include "core/theme/theme_controller.h"
+#include "core/theme/color/color_roles.h"
 #include "services/cache/thumbnail_cache_service.h"
 #include "support/temp_app_data.h"
 
@@ -107,6 +109,145 @@ TEST_F(Widgets, ControlsShowTranslatedTexts) {
     EXPECT_EQ(label->property("text").toString(), u"Annuler"_s);
     QQmlExpression accessibleName(qmlContext(button), button, u"Accessible.name"_s);
     EXPECT_EQ(accessibleName.evaluate().toString(), u"Annuler"_s);
+}
+
+// Whether a grabbed pixel shows `expected`, allowing for the blending of an antialiased edge.
+bool shows(QRgb pixel, quint32 expected, int tolerance = 24) {
+    const QColor a = QColor::fromRgb(pixel);
+    const QColor b = QColor::fromRgba(expected);
+    return std::abs(a.red() - b.red()) <= tolerance && std::abs(a.green() - b.green()) <= tolerance &&
+           std::abs(a.blue() - b.blue()) <= tolerance;
+}
+
+TEST_F(Widgets, ButtonsOfEveryKindShareTheirHeightInARow) {
+    auto window = show(u"Row { objectName: \"row\"; AppButton { text: \"Save\" } AppButton { text: \"Cancel\"; kind: \"tonal\" } "
+                       u"AppButton { text: \"Retry\"; kind: \"outlined\" } AppButton { text: \"Clear\"; kind: \"text\" } }"_s);
+    QQuickItem* row = window->findChild<QQuickItem*>(u"row"_s);
+    ASSERT_NE(row, nullptr);
+    const QList<QQuickItem*> buttons = row->childItems();
+    ASSERT_EQ(buttons.size(), 4);
+    for (QQuickItem* button : buttons) {
+        EXPECT_DOUBLE_EQ(button->height(), 52.0) << button->property("kind").toString();
+        EXPECT_DOUBLE_EQ(button->y(), 0.0);
+    }
+}
+
+TEST_F(Widgets, SegmentedButtonIsOneOutlineWithASingleDividerBetweenSegments) {
+    auto window = show(u"color: \"white\"; AppSegmentedButton { objectName: \"group\"; x: 20; y: 20; "
+                       u"labels: [\"Light\", \"Dark\", \"System Default\"]; currentIndex: 1 }"_s);
+    QQuickItem* group = window->findChild<QQuickItem*>(u"group"_s);
+    ASSERT_NE(group, nullptr);
+    const QImage image = window->grabWindow().convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(image.devicePixelRatio(), 1.0);
+    const ColorRoles& colors = ThemeController::instance()->current().colors;
+    const int left = 20;
+    const int top = 20;
+    const int segment = qRound(group->width() / 3);
+    const int bottom = top + qRound(group->height()) - 1;
+    // The outer ends are rounded: the group's own corner is empty.
+    EXPECT_TRUE(shows(image.pixel(left, top), 0xffffffff));
+    // The top line runs straight into the join, where the first segment's end is square.
+    EXPECT_TRUE(shows(image.pixel(left + segment - 2, top), colors.outline));
+    EXPECT_TRUE(shows(image.pixel(left + segment - 2, bottom), colors.outline));
+    // One divider, one pixel wide, between the first two segments.
+    int dividers = 0;
+    for (int x = left + segment - 4; x <= left + segment + 4; ++x) {
+        dividers += shows(image.pixel(x, top + 6), colors.outline);
+    }
+    EXPECT_EQ(dividers, 1);
+    // The selected middle segment is filled up to its square corners.
+    EXPECT_TRUE(shows(image.pixel(left + segment + 2, top + 2), colors.secondaryContainer));
+    EXPECT_TRUE(shows(image.pixel(left + 2 * segment - 2, bottom - 2), colors.secondaryContainer));
+}
+
+TEST_F(Widgets, SliderTracksKeepAGapOnBothSidesOfTheHandle) {
+    for (const bool mirrored : {false, true}) {
+        auto window = show(u"color: \"white\"; Item { anchors.fill: parent; LayoutMirroring.enabled: %1; "
+                           u"LayoutMirroring.childrenInherit: true; AppSlider { x: 20; y: 20; width: 204; value: 0.25 } }"_s
+                               .arg(mirrored ? u"true"_s : u"false"_s));
+        const QImage image = window->grabWindow().convertToFormat(QImage::Format_RGB32);
+        const ColorRoles& colors = ThemeController::instance()->current().colors;
+        // The handle bar stands a quarter along the track from its start: 20 + 50 to 54 (or
+        // mirrored, 20 + 150 to 154); the track's middle line is at 20 + 22.
+        const int handle = mirrored ? 20 + 150 : 20 + 50;
+        const int y = 42;
+        EXPECT_TRUE(shows(image.pixel(handle + 2, y), colors.primary)) << mirrored;
+        for (const int gap : {-5, -2, 6, 9}) {
+            EXPECT_TRUE(shows(image.pixel(handle + gap, y), 0xffffffff)) << mirrored << " " << gap;
+        }
+        const int before = handle - 12;
+        const int after = handle + 4 + 12;
+        EXPECT_TRUE(shows(image.pixel(mirrored ? after : before, y), colors.primary)) << mirrored;
+        EXPECT_TRUE(shows(image.pixel(mirrored ? before : after, y), colors.surfaceContainerHighest)) << mirrored;
+    }
+}
+
+TEST_F(Widgets, FlagsHaveRoundedCornersAndTheBrandMarkTakesTheTileColour) {
+    auto window = show(u"color: \"black\"; "
+                       u"AppLocaleFlag { x: 10; y: 10; width: 40; height: 28; option: 1 } "
+                       u"ShapedSvgImage { x: 100; y: 10; width: 96; height: 96; source: Assets.brandMark; tint: \"#ff0000\" }"_s);
+    const QImage image = window->grabWindow().convertToFormat(QImage::Format_RGB32);
+    // Corner radius 7: the corner pixel stays black, the flag's middle does not.
+    EXPECT_TRUE(shows(image.pixel(10, 10), 0xff000000));
+    EXPECT_TRUE(shows(image.pixel(49, 37), 0xff000000));
+    EXPECT_FALSE(shows(image.pixel(30, 24), 0xff000000));
+    EXPECT_FALSE(shows(image.pixel(12, 24), 0xff000000));
+    // The mark's triangle is drawn in the tint, its surroundings stay untouched.
+    EXPECT_TRUE(shows(image.pixel(100 + 45, 10 + 38), 0xffff0000, 4));
+    EXPECT_TRUE(shows(image.pixel(100 + 10, 10 + 90), 0xff000000, 4));
+}
+
+TEST_F(Widgets, NavigationIndicatorGrowsOnlyWhileAnimationsAreOn) {
+    for (const auto& [mode, animated] : {std::pair{AppMotionMode::reduced, false}, std::pair{AppMotionMode::full, true}}) {
+        setMotion(mode);
+        auto window = show(u"AppNavigationBar { objectName: \"bar\"; width: 400; "
+                           u"destinations: [{ label: \"Home\", iconName: \"check\" }, { label: \"History\", iconName: \"close\" }] }"_s);
+        QQuickItem* bar = window->findChild<QQuickItem*>(u"bar"_s);
+        ASSERT_NE(bar, nullptr);
+        // The pill of the second destination.
+        QQuickItem* pill = nullptr;
+        const std::function<void(QQuickItem*)> find = [&](QQuickItem* item) {
+            if (item->objectName() == u"indicator"_s && item->mapToItem(bar, QPointF()).x() > 200) {
+                pill = item;
+            }
+            for (QQuickItem* child : item->childItems()) {
+                find(child);
+            }
+        };
+        find(bar);
+        ASSERT_NE(pill, nullptr);
+        const auto pillWidth = [&] { return pill->width(); };
+        EXPECT_DOUBLE_EQ(pillWidth(), 28.0);
+        bar->setProperty("currentIndex", 1);
+        // Without animations the pill is whole at once; with them it grows over 320 ms.
+        EXPECT_EQ(pillWidth() < 56.0, animated) << int(mode);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return pillWidth() == 56.0; }));
+    }
+}
+
+TEST_F(Widgets, IconButtonShowsItsNameAsATooltipWhileThePointerRestsOnIt) {
+    setMotion(AppMotionMode::reduced);
+    LocalizationController::instance()->setOption(AppLocaleOption::french);
+    auto window = show(u"AppIconButton { objectName: \"button\"; x: 100; y: 100; iconName: \"close\"; text: \"Cancel\" }"_s);
+    QQuickItem* button = window->findChild<QQuickItem*>(u"button"_s);
+    ASSERT_NE(button, nullptr);
+    const auto tooltip = [&]() -> QObject* {
+        for (QObject* child : button->findChildren<QObject*>()) {
+            if (child->inherits("QQuickToolTip")) {
+                return child;
+            }
+        }
+        return nullptr;
+    };
+    EXPECT_EQ(tooltip(), nullptr);
+    QTest::mouseMove(window.get(), QPoint(124, 124));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tooltip() && tooltip()->property("opened").toBool(); }, 3000));
+    EXPECT_EQ(tooltip()->property("text").toString(), u"Cancel"_s);
+    QQuickItem* label = tooltip()->property("contentItem").value<QQuickItem*>();
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->property("text").toString(), u"Annuler"_s);
+    QTest::mouseMove(window.get(), QPoint(300, 300));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tooltip() == nullptr; }));
 }
 
 TEST(CachedThumbnailElement, AFileThatCannotBeDecodedShowsThePlaceholderNotThePreviousPicture) {

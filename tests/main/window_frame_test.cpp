@@ -9,6 +9,7 @@
 #include "core/theme/theme_controller.h"
 
 #include <QGuiApplication>
+#include <QImage>
 #include <QQmlExpression>
 #include <QStyleHints>
 #include <QQuickItem>
@@ -146,6 +147,30 @@ TEST_F(WindowFrame, CloseButtonTurnsErrorColouredOnHover) {
     EXPECT_NEAR(minimize->property("color").value<QColor>().alphaF(), 0.08, 0.01);
 }
 
+TEST_F(WindowFrame, EveryWindowButtonGlyphIsCentredInItsButton) {
+    const QImage image = _window->grabWindow();
+    ASSERT_FALSE(image.isNull());
+    const qreal ratio = image.devicePixelRatio();
+    for (const QString& name : {u"minimizeButton"_s, u"maximizeButton"_s, u"closeButton"_s}) {
+        QQuickItem* button = item(name);
+        const QRect box = QRectF(button->mapToScene(QPointF(0, 0)) * ratio, button->size() * ratio).toRect();
+        // The glyph is every pixel that differs from the button's own background.
+        const QRgb background = image.pixel(box.topLeft() + QPoint(2, 2));
+        int top = box.bottom();
+        int bottom = box.top();
+        for (int y = box.top(); y <= box.bottom(); ++y) {
+            for (int x = box.left(); x <= box.right(); ++x) {
+                if (image.pixel(x, y) != background) {
+                    top = std::min(top, y);
+                    bottom = std::max(bottom, y);
+                }
+            }
+        }
+        ASSERT_LE(top, bottom) << name << ": no glyph drawn";
+        EXPECT_NEAR((top + bottom) / 2.0, box.center().y(), 1.5 * ratio) << name;
+    }
+}
+
 TEST_F(WindowFrame, PressingAndLeavingAButtonRunsNothing) {
     QQuickItem* close = item(u"closeButton"_s);
     QSignalSpy closing(_window.get(), &QQuickWindow::closing);
@@ -196,7 +221,7 @@ TEST_F(WindowFrame, TextsRetranslateWhenTheLanguageChanges) {
     EXPECT_EQ(text->property("text").toString(), u"Home"_s);
     LocalizationController::instance()->setOption(AppLocaleOption::persian);
     EXPECT_EQ(text->property("text").toString(), u"خانه"_s);
-    EXPECT_EQ(ThemeController::instance()->fontFamily(), QString());
+    EXPECT_EQ(ThemeController::instance()->fontFamily(), u"Roboto"_s);
     LocalizationController::instance()->setOption(AppLocaleOption::german);
     EXPECT_EQ(text->property("text").toString(), u"Start"_s);
 }

@@ -1,5 +1,7 @@
 #include "core/localization/localization_controller.h"
 
+#include "core/utils/app_assets.h"
+
 #include <QCoreApplication>
 
 LocalizationController::LocalizationController() {
@@ -19,7 +21,7 @@ LocalizationController* LocalizationController::create(QQmlEngine* engine, QJSEn
 }
 
 QString LocalizationController::fontFamily() const {
-    return isRtl() ? QStringLiteral("Vazirmatn") : QString();
+    return isRtl() ? AppAssets::rightToLeftFontFamily() : AppAssets::latinFontFamily();
 }
 
 void LocalizationController::setOption(AppLocaleOption option) {

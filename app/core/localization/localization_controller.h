@@ -17,7 +17,7 @@ class LocalizationController : public QObject {
     QML_SINGLETON
     Q_PROPERTY(QString languageCode READ languageCode NOTIFY localeChanged)
     Q_PROPERTY(bool isRtl READ isRtl NOTIFY localeChanged)
-    // "Vazirmatn" for right-to-left languages, else empty (the default font).
+    // "Vazirmatn" for right-to-left languages, else "Roboto".
     Q_PROPERTY(QString fontFamily READ fontFamily NOTIFY localeChanged)
 public:
     static LocalizationController* instance();

@@ -1,5 +1,7 @@
 #include "core/theme/theme_controller.h"
 
+#include "core/utils/app_assets.h"
+
 #include <QTimer>
 
 #include <algorithm>
@@ -15,6 +17,8 @@ ThemeController* ThemeController::instance() {
 }
 
 ThemeController* ThemeController::create(QQmlEngine*, QJSEngine*) {
+    // The fonts the theme names are in the font database before the first themed text is laid out.
+    AppAssets::instance();
     ThemeController* controller = instance();
     QJSEngine::setObjectOwnership(controller, QJSEngine::CppOwnership);
     return controller;
@@ -41,7 +45,7 @@ void ThemeController::setSystemAppearance(std::unique_ptr<SystemAppearance> syst
 void ThemeController::rebuild() {
     // The liquid-glass style is stored but never drawn.
     const AppAppearanceSettings settings = _inputs.appearance.copyWith({.surfaceStyle = AppSurfaceStyle::expressive});
-    const QString font = _inputs.rightToLeft ? QStringLiteral("Vazirmatn") : QString();
+    const QString font = _inputs.rightToLeft ? AppAssets::rightToLeftFontFamily() : AppAssets::latinFontFamily();
     const bool useSystemColors =
         _inputs.color == AppThemeColor::materialYou && _inputs.variant == AppThemeVariant::defaultVariant;
     const std::optional<QColor> accent = useSystemColors ? _system->accentColor() : std::nullopt;

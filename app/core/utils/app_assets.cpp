@@ -17,6 +17,7 @@ QString& dataFolderOverride() {
 
 AppAssets::AppAssets() {
     loadFonts();
+    loadIconGlyphs();
 }
 
 AppAssets* AppAssets::instance() {
@@ -57,8 +58,9 @@ QUrl AppAssets::flag(const QString& countryCode) const {
 
 void AppAssets::loadFonts() {
     const QDir fonts(QDir(dataFolder()).filePath(QStringLiteral("fonts")));
-    const QStringList files = fonts.entryList({QStringLiteral("*.ttf"), QStringLiteral("*.otf"), QStringLiteral("*.woff2")},
-                                              QDir::Files, QDir::Name);
+    // Plain TrueType and OpenType files only: a compressed web font would be unpacked again each
+    // time the font engine opens it.
+    const QStringList files = fonts.entryList({QStringLiteral("*.ttf"), QStringLiteral("*.otf")}, QDir::Files, QDir::Name);
     if (files.isEmpty()) {
         AppLogger::warning(QStringLiteral("No application fonts found in ") + fonts.path());
     }
@@ -72,6 +74,24 @@ void AppAssets::loadFonts() {
             if (!_families.contains(family)) {
                 _families.append(family);
             }
+        }
+    }
+}
+
+void AppAssets::loadIconGlyphs() {
+    // One line per icon the QML names: its name and its code point in hexadecimal, written by
+    // the build beside the icon fonts.
+    QFile map(QDir(dataFolder()).filePath(QStringLiteral("fonts/MaterialSymbolsRounded.codepoints")));
+    if (!map.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        AppLogger::warning(QStringLiteral("The icon map is missing: ") + map.fileName());
+        return;
+    }
+    while (!map.atEnd()) {
+        const QList<QByteArray> fields = map.readLine().trimmed().split(' ');
+        bool valid = false;
+        const char32_t code = fields.size() == 2 ? fields[1].toUInt(&valid, 16) : 0;
+        if (valid) {
+            _iconGlyphs.insert(QString::fromLatin1(fields[0]), QString::fromUcs4(&code, 1));
         }
     }
 }

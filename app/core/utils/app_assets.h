@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QObject>
 #include <QQmlEngine>
 #include <QString>
@@ -12,8 +13,10 @@ class AppAssets : public QObject {
     QML_NAMED_ELEMENT(Assets)
     QML_SINGLETON
     Q_PROPERTY(QUrl brandMark READ brandMark CONSTANT)
-    // The family name of the icon font; icons are drawn as its ligatures ("close", "minimize").
+    // The family names of the icon fonts, outlined and filled. They hold only the icons the QML
+    // names, each drawn by its code point (`iconGlyph`).
     Q_PROPERTY(QString iconFontFamily READ iconFontFamily CONSTANT)
+    Q_PROPERTY(QString filledIconFontFamily READ filledIconFontFamily CONSTANT)
 public:
     static AppAssets* instance();
     static AppAssets* create(QQmlEngine*, QJSEngine*);
@@ -22,8 +25,15 @@ public:
     static QString dataFolder();
     static void setDataFolder(const QString& folder);
 
+    // The interface font of left-to-right languages, and of right-to-left ones.
+    static QString latinFontFamily() { return QStringLiteral("Roboto"); }
+    static QString rightToLeftFontFamily() { return QStringLiteral("Vazirmatn"); }
+
     QUrl brandMark() const;
     QString iconFontFamily() const { return QStringLiteral("Material Symbols Rounded"); }
+    QString filledIconFontFamily() const { return QStringLiteral("Material Symbols Rounded Filled"); }
+    // The character that draws the icon `name` in the icon fonts; empty for a name they lack.
+    Q_INVOKABLE QString iconGlyph(const QString& name) const { return _iconGlyphs.value(name); }
     // The flag of a two-letter country code, in either letter case.
     Q_INVOKABLE QUrl flag(const QString& countryCode) const;
 
@@ -33,6 +43,8 @@ public:
 private:
     AppAssets();
     void loadFonts();
+    void loadIconGlyphs();
 
     QStringList _families;
+    QHash<QString, QString> _iconGlyphs;
 };

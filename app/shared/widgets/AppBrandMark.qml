@@ -1,8 +1,9 @@
 import QtQuick
 import Tavrane.App
-import Qt5Compat.GraphicalEffects
 
-// The application's logo tile: a square of `size` on the primary container colour.
+// The application's logo tile: a square of `size` on the primary container colour, corner
+// radius 0.32 x size, the mark inside a margin of 0.1 x size drawn in the tile's content colour,
+// so that it reads in light and dark themes.
 Rectangle {
     id: root
 
@@ -14,20 +15,10 @@ Rectangle {
     color: Theme.colors.primaryContainer
     Accessible.ignored: true
 
-    Image {
-        id: mark
-        visible: false
+    ShapedSvgImage {
         anchors.fill: parent
         anchors.margins: 0.1 * root.size
         source: Assets.brandMark
-        sourceSize: Qt.size(0.78 * root.size, 0.78 * root.size)
-        fillMode: Image.PreserveAspectFit
-        smooth: true
-    }
-    // The mark is drawn in the tile's content colour, so it reads in light and dark themes.
-    ColorOverlay {
-        anchors.fill: mark
-        source: mark
-        color: Theme.colors.onPrimaryContainer
+        tint: Theme.colors.onPrimaryContainer
     }
 }

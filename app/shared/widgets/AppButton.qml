@@ -3,7 +3,8 @@ import Tavrane.App
 import QtQuick.Templates as T
 
 // A Material button: "filled", "tonal", "outlined" or "text". `text` is English and shown
-// translated.
+// translated. Every kind is 52 px high, so buttons of different kinds in one row share their
+// height and their labels' baseline.
 T.Button {
     id: control
 
@@ -17,11 +18,11 @@ T.Button {
 
     readonly property real _extra: Theme.largerTouchTargets ? 4 : 0
     implicitWidth: Math.max(_boxed ? 64 : 48, implicitContentWidth + leftPadding + rightPadding)
-    implicitHeight: Math.max(_boxed ? 52 : 40, implicitContentHeight + topPadding + bottomPadding) + _extra
+    implicitHeight: Math.max(52, implicitContentHeight + topPadding + bottomPadding) + _extra
     leftPadding: _boxed ? 24 : 12
     rightPadding: _boxed ? 24 : 12
-    topPadding: _boxed ? 14 : 8
-    bottomPadding: _boxed ? 14 : 8
+    topPadding: 14
+    bottomPadding: 14
     hoverEnabled: true
     Accessible.name: qsTr(text)
 
@@ -55,6 +56,9 @@ T.Button {
             hovered: control.hovered
             pressed: control.pressed
             tint: control._content
+        }
+        FocusRing {
+            shown: control.visualFocus
         }
     }
 }

@@ -2,13 +2,15 @@ import QtQuick
 import Tavrane.App
 import QtQuick.Templates as T
 
-// A round 48 x 48 icon button. `text` (English) is its accessible name.
+// A round 48 x 48 icon button. `text` (English) is its accessible name and, while the pointer
+// rests on it, its tooltip.
 T.Button {
     id: control
 
     property string iconName: ""
     property color iconColor: Theme.colors.onSurfaceVariant
     property real iconSize: 24
+    property bool showTooltip: true
 
     implicitWidth: 48 + (Theme.largerTouchTargets ? 4 : 0)
     implicitHeight: implicitWidth
@@ -27,6 +29,18 @@ T.Button {
             hovered: control.hovered
             pressed: control.pressed
             tint: control.iconColor
+        }
+        FocusRing {
+            shown: control.visualFocus
+        }
+    }
+    // Made only while the pointer is over the button.
+    Loader {
+        active: control.showTooltip && control.hovered && control.text !== ""
+        sourceComponent: AppTooltip {
+            parent: control
+            text: control.text
+            visible: true
         }
     }
 }

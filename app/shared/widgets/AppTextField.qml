@@ -34,10 +34,12 @@ T.TextField {
         border.width: control._hasError ? (control.activeFocus ? 2 : 1) : (control.activeFocus ? 2 : 0)
         border.color: control._hasError ? Theme.colors.error : Theme.colors.primary
 
+        // Both texts start where the typed text starts: at the right in right-to-left layouts.
         AppText {
             visible: control.label !== ""
             english: control.label
-            x: control.leftPadding
+            anchors.left: parent.left
+            anchors.leftMargin: control.leftPadding
             y: control._floating ? 8 : (parent.height - height) / 2
             textRole: control._floating ? "bodySmall" : "bodyLarge"
             color: control._hasError ? Theme.colors.error : control.activeFocus ? Theme.colors.primary : Theme.colors.onSurfaceVariant
@@ -47,8 +49,10 @@ T.TextField {
             english: control.errorText
             anchors.top: parent.bottom
             anchors.topMargin: 4
-            x: control.leftPadding
+            anchors.left: parent.left
+            anchors.leftMargin: control.leftPadding
             width: parent.width - 2 * control.leftPadding
+            horizontalAlignment: Text.AlignLeft
             textRole: "bodySmall"
             color: Theme.colors.error
         }

@@ -344,7 +344,7 @@ TEST_F(SettingsHolders, HoldersDriveTheThemeAndTheLanguage) {
     EXPECT_EQ(ThemeController::instance()->inputs().color, AppThemeColor::red);
     EXPECT_TRUE(await(holders.appLocale()->setLocale(AppLocaleOption::english, true)));
     EXPECT_EQ(LocalizationController::instance()->option(), AppLocaleOption::english);
-    EXPECT_EQ(ThemeController::instance()->fontFamily(), QString());
+    EXPECT_EQ(ThemeController::instance()->fontFamily(), u"Roboto"_s);
 
     put(u"theme_mode"_s, "light");
     holders.reloadAll();

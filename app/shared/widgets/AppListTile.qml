@@ -1,0 +1,87 @@
+import QtQuick
+import Tavrane.App
+import QtQuick.Templates as T
+
+// One row of a list: an optional leading icon, a title and an optional supporting line (both
+// English), and an optional trailing item (placed inside the tile: a switch, an icon, a value).
+// Corner radius 18, content 20 from the sides; the whole tile reacts to a click.
+T.ItemDelegate {
+    id: control
+
+    property string iconName: ""
+    property string subtitle: ""
+    default property alias trailing: trailingSlot.data
+
+    readonly property real _extra: Theme.largerTouchTargets ? 4 : 0
+
+    hoverEnabled: true
+    leftPadding: 20
+    rightPadding: 20
+    topPadding: 4
+    bottomPadding: 4
+    spacing: 16
+    implicitWidth: 360
+    implicitHeight: Math.max(subtitle !== "" ? 72 : 56, implicitContentHeight + topPadding + bottomPadding) + _extra
+    Accessible.name: qsTr(text)
+    Accessible.description: qsTr(subtitle)
+
+    contentItem: Item {
+        implicitHeight: Math.max(texts.implicitHeight, trailingSlot.implicitHeight, 24)
+
+        AppIcon {
+            id: leading
+            visible: control.iconName !== ""
+            anchors.left: parent.left
+            anchors.verticalCenter: parent.verticalCenter
+            name: control.iconName
+            color: Theme.colors.onSurfaceVariant
+        }
+        Column {
+            id: texts
+            anchors.left: leading.visible ? leading.right : parent.left
+            anchors.leftMargin: leading.visible ? control.spacing : 0
+            anchors.right: trailingSlot.left
+            anchors.rightMargin: trailingSlot.implicitWidth > 0 ? control.spacing : 0
+            anchors.verticalCenter: parent.verticalCenter
+            spacing: 2
+
+            AppText {
+                width: parent.width
+                english: control.text
+                textRole: "bodyLarge"
+                color: control.enabled ? Theme.colors.onSurface : Qt.rgba(Theme.colors.onSurface.r, Theme.colors.onSurface.g, Theme.colors.onSurface.b, 0.38)
+                horizontalAlignment: Text.AlignLeft
+            }
+            AppText {
+                visible: control.subtitle !== ""
+                width: parent.width
+                english: control.subtitle
+                textRole: "bodyMedium"
+                color: Theme.colors.onSurfaceVariant
+                horizontalAlignment: Text.AlignLeft
+                wrapMode: Text.Wrap
+                maximumLineCount: 2
+            }
+        }
+        Item {
+            id: trailingSlot
+            anchors.right: parent.right
+            anchors.verticalCenter: parent.verticalCenter
+            implicitWidth: childrenRect.width
+            implicitHeight: childrenRect.height
+            width: implicitWidth
+            height: implicitHeight
+        }
+    }
+    background: Rectangle {
+        radius: 18
+        color: "transparent"
+        StateLayer {
+            hovered: control.hovered
+            pressed: control.pressed
+        }
+        FocusRing {
+            shown: control.visualFocus
+        }
+    }
+}

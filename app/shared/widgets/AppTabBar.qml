@@ -1,0 +1,87 @@
+import QtQuick
+import Tavrane.App
+import QtQuick.Templates as T
+
+// A row of tabs (`labels` in English, optional `iconNames`): the selected tab lies on a stadium
+// of the secondary container that covers the whole tab and slides to the tab chosen next; no
+// divider line under the row. `activated(index)` reports a choice.
+T.TabBar {
+    id: control
+
+    property var labels: []
+    property var iconNames: []
+    property int indicatorDuration: Theme.animationsOff ? 0 : 250
+    signal activated(int index)
+
+    implicitWidth: contentWidth + leftPadding + rightPadding
+    implicitHeight: 48 + (Theme.largerTouchTargets ? 4 : 0)
+    spacing: 4
+    Accessible.role: Accessible.PageTabList
+
+    contentItem: ListView {
+        model: control.contentModel
+        currentIndex: control.currentIndex
+        spacing: control.spacing
+        orientation: ListView.Horizontal
+        boundsBehavior: Flickable.StopAtBounds
+        flickableDirection: Flickable.AutoFlickIfNeeded
+        interactive: contentWidth > width
+        highlightMoveDuration: control.indicatorDuration
+        highlightResizeDuration: control.indicatorDuration
+        highlightFollowsCurrentItem: true
+        highlight: Rectangle {
+            radius: height / 2
+            color: Theme.colors.secondaryContainer
+        }
+    }
+    background: Item {}
+
+    Repeater {
+        model: control.labels
+        delegate: T.TabButton {
+            id: tab
+
+            required property int index
+            required property string modelData
+            readonly property string iconName: control.iconNames[index] || ""
+            readonly property bool selected: control.currentIndex === index
+
+            hoverEnabled: true
+            leftPadding: 16
+            rightPadding: 16
+            implicitWidth: implicitContentWidth + leftPadding + rightPadding
+            implicitHeight: control.implicitHeight
+            Accessible.name: qsTr(modelData)
+            onClicked: control.activated(index)
+
+            contentItem: Row {
+                spacing: 8
+                AppIcon {
+                    visible: tab.iconName !== ""
+                    name: tab.iconName
+                    size: 20
+                    color: tab.selected ? Theme.colors.onSecondaryContainer : Theme.colors.onSurfaceVariant
+                    anchors.verticalCenter: parent.verticalCenter
+                }
+                AppText {
+                    english: tab.modelData
+                    textRole: "titleSmall"
+                    baseWeight: tab.selected ? Font.Bold : Font.Medium
+                    color: tab.selected ? Theme.colors.onSecondaryContainer : Theme.colors.onSurfaceVariant
+                    anchors.verticalCenter: parent.verticalCenter
+                }
+            }
+            background: Rectangle {
+                radius: height / 2
+                color: "transparent"
+                StateLayer {
+                    hovered: tab.hovered
+                    pressed: tab.pressed
+                }
+                FocusRing {
+                    shown: tab.visualFocus
+                }
+            }
+        }
+    }
+}
