@@ -63,7 +63,9 @@ Figures runOnce(const QString& program, const QProcessEnvironment& environment) 
     while (figures.firstFrameMs < 0 && clock.elapsed() < 30000 && process.state() != QProcess::NotRunning) {
         process.waitForReadyRead(50);
         output += process.readAll();
-        if (output.contains("Frame rendered") || output.contains("frame swapped") || output.contains("Frame prepared")) {
+        // Both render loops log each rendered frame ("Frame rendered with 'software' renderloop",
+        // "syncAndRender: frame rendered in").
+        if (output.contains("rame rendered")) {
             figures.firstFrameMs = double(clock.nsecsElapsed()) / 1e6;
         }
     }

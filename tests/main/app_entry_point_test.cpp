@@ -27,8 +27,21 @@ using test_support::waitUntil;
 
 namespace {
 
+// The item of that name among everything the window shows.
+QQuickItem* findIn(QQuickItem* item, const QString& name) {
+    if (item->objectName() == name) {
+        return item;
+    }
+    for (QQuickItem* child : item->childItems()) {
+        if (QQuickItem* found = findIn(child, name)) {
+            return found;
+        }
+    }
+    return nullptr;
+}
+
 QQuickItem* findItem(QQuickWindow* window, const QString& name) {
-    return window->contentItem()->findChild<QQuickItem*>(name);
+    return findIn(window->contentItem(), name);
 }
 
 void click(QQuickItem* item) {

@@ -46,7 +46,7 @@ TEST(FrameScreenshots, LightDarkAmoledAndPersian) {
         ThemeController::instance()->setInputs(inputs);
 
         QmlHarness harness;
-        std::unique_ptr<QQuickWindow> window(qobject_cast<QQuickWindow*>(harness.create(QStringLiteral("Main {}")).release()));
+        std::unique_ptr<QQuickWindow> window(qobject_cast<QQuickWindow*>(harness.create(QStringLiteral("AppWindow { visible: true }")).release()));
         ASSERT_NE(window, nullptr) << harness.warnings().join(QLatin1Char('\n'));
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
         QTest::qWait(300);

@@ -33,8 +33,8 @@ TEST(QmlComponents, EveryComponentLoadsWithoutWarnings) {
         QmlHarness harness;
         // Windows stand alone; everything else is placed in a hidden window, where popups find
         // their overlay.
-        const QString body = name == QLatin1String("Main")
-                                 ? QStringLiteral("Main { visible: false }")
+        const QString body = name == QLatin1String("AppWindow")
+                                 ? QStringLiteral("AppWindow { visible: false }")
                                  : QStringLiteral("Window { visible: false; width: 400; height: 400; %1 {} }").arg(name);
         std::unique_ptr<QObject> object = harness.create(body);
         EXPECT_NE(object, nullptr) << name;

@@ -26,7 +26,7 @@ namespace {
 class WindowFrame : public ::testing::Test {
 protected:
     void SetUp() override {
-        _window.reset(qobject_cast<QQuickWindow*>(_harness.create(u"Main {}"_s).release()));
+        _window.reset(qobject_cast<QQuickWindow*>(_harness.create(u"AppWindow { visible: true }"_s).release()));
         ASSERT_NE(_window, nullptr) << _harness.warnings().join(u'\n');
         ASSERT_TRUE(QTest::qWaitForWindowExposed(_window.get()));
         _frame = _window->findChild<QQuickItem*>(u"windowFrame"_s);

@@ -3,11 +3,17 @@
 #include "main/startup/local_data_opening.h"
 #include "main/window/window_placement.h"
 #include "services/logger/app_logger.h"
+#include "shared/utils/signal_wait.h"
 
 #include <QCoreApplication>
 #include <QPointer>
 #include <QQmlComponent>
 #include <QQmlEngine>
+
+namespace {
+// How long the interface waits for the window's first frame at most.
+constexpr std::chrono::milliseconds firstFrameWait{500};
+}  // namespace
 
 AppEntryPoint::AppEntryPoint(QObject* parent) : QObject(parent) {}
 
@@ -49,6 +55,14 @@ QCoro::Task<> AppEntryPoint::run() {
         emit finished();
         co_return;
     }
+    // The window's first frame (its frame and background) is on screen before the interface
+    // takes the UI thread to build itself; a window that is never exposed does not hold it up.
+    if (!_firstFrameShown) {
+        co_await firstSignal(_window.get(), &QQuickWindow::frameSwapped, firstFrameWait);
+        if (!self) {
+            co_return;
+        }
+    }
     startInterface();
     emit finished();
 }
@@ -67,6 +81,8 @@ bool AppEntryPoint::makeWindow() {
         return false;
     }
     QQmlEngine::setObjectOwnership(_window.get(), QQmlEngine::CppOwnership);
+    connect(_window.get(), &QQuickWindow::frameSwapped, this, [this] { _firstFrameShown = true; },
+            Qt::SingleShotConnection);
     return true;
 }
 

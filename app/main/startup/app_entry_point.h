@@ -45,6 +45,7 @@ private:
     void startInterface();
 
     Stage _stage = Stage::opening;
+    bool _firstFrameShown = false;
     // The holders outlive the window whose interface reads them.
     std::unique_ptr<AppComposition> _root;
     std::unique_ptr<QQuickWindow> _window;

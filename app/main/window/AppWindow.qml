@@ -35,11 +35,13 @@ Window {
             LayoutMirroring.enabled: Localization.isRtl
             LayoutMirroring.childrenInherit: true
 
+            // Named by its file, so that the window's own first frame waits for none of the
+            // interface's components.
             Loader {
                 objectName: "interfaceLoader"
                 anchors.fill: parent
                 active: window.interfaceStarted
-                sourceComponent: KovraDownloaderApp {}
+                source: window.interfaceStarted ? Qt.resolvedUrl("../KovraDownloaderApp.qml") : ""
             }
             Loader {
                 anchors.fill: parent
