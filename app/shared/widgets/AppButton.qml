@@ -26,21 +26,29 @@ T.Button {
     hoverEnabled: true
     Accessible.name: qsTr(text)
 
-    contentItem: Row {
-        spacing: 8
-        AppIcon {
-            visible: control.iconName !== ""
-            name: control.iconName
-            size: 18
-            color: control._content
-            anchors.verticalCenter: parent.verticalCenter
-        }
-        AppText {
-            english: control.text
-            textRole: "labelLarge"
-            baseWeight: control.kind === "filled" ? Font.Bold : Font.Medium
-            color: control._content
-            anchors.verticalCenter: parent.verticalCenter
+    // The icon and label stay centred however wide the button is stretched.
+    contentItem: Item {
+        implicitWidth: content.implicitWidth
+        implicitHeight: content.implicitHeight
+
+        Row {
+            id: content
+            anchors.centerIn: parent
+            spacing: 8
+            AppIcon {
+                visible: control.iconName !== ""
+                name: control.iconName
+                size: 18
+                color: control._content
+                anchors.verticalCenter: parent.verticalCenter
+            }
+            AppText {
+                english: control.text
+                textRole: "labelLarge"
+                baseWeight: control.kind === "filled" ? Font.Bold : Font.Medium
+                color: control._content
+                anchors.verticalCenter: parent.verticalCenter
+            }
         }
     }
 
