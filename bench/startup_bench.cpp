@@ -3,7 +3,8 @@
 // interface has come up, beside a bare QML window on the same Qt Quick backend. Each figure is
 // the median of 9 runs, for the default backend and the software one, with an empty history and
 // with 100,000 downloads in the database.
-// Run under an X server: xvfb-run -a -s "-screen 0 1400x900x24" build/debug/bench/startup_bench
+// Run the release build under an X server and a session bus, as a desktop has them:
+//   xvfb-run -a -s "-screen 0 1400x900x24" dbus-run-session build/release/bench/startup_bench
 
 #include "support/download_history.h"
 
@@ -118,8 +119,9 @@ void prepareUser(int downloads) {
 
 int main(int argc, char* argv[]) {
     QCoreApplication application(argc, argv);
-    if (qEnvironmentVariableIsEmpty("DISPLAY")) {
-        std::fprintf(stderr, "Run under an X server: xvfb-run -a %s\n", argv[0]);
+    if (qEnvironmentVariableIsEmpty("DISPLAY") || qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS")) {
+        // Without a session bus every start would pay for launching one.
+        std::fprintf(stderr, "Run under an X server and a session bus: xvfb-run -a dbus-run-session %s\n", argv[0]);
         return 2;
     }
     std::printf("%-10s %-9s %-14s %12s %12s\n", "backend", "history", "program", "frame (ms)", "memory (MB)");

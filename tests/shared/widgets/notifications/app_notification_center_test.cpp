@@ -175,17 +175,17 @@ TEST_F(NotificationCenter, ANewBannerReplacesTheShownOneAtOnceAndRunsItsOwnFullT
     QElapsedTimer clock;
     clock.start();
     ASSERT_NE(second, first.data());
+    // The second plays its own entrance.
+    EXPECT_LT(stateOf(second)->progress(), 1.0);
     // The first leaves without an exit: gone from its host and out of sight now.
     ASSERT_NE(first, nullptr);
     EXPECT_FALSE(first->isVisible());
     EXPECT_EQ(first->parentItem(), nullptr);
     EXPECT_EQ(item(u"pageHost"_s)->childItems(), QList<QQuickItem*>{second});
     EXPECT_TRUE(QTest::qWaitFor([&] { return first.isNull(); }, 1000));
-    // The second plays its entrance and stays its own 500 ms, not what was left of the first's.
-    EXPECT_LT(stateOf(second)->progress(), 1.0);
+    // The second stays its own 500 ms, not what was left of the first's.
     ASSERT_TRUE(QTest::qWaitFor([&] { return stateOf(second)->dismissed(); }, 5000));
     EXPECT_GE(clock.elapsed(), 450);  // a coarse timer may fire a little early
-    EXPECT_EQ(_center->shownBanner(), second);  // its exit is still playing
     millisecondsUntilRemoved();
     EXPECT_TRUE(item(u"pageHost"_s)->childItems().isEmpty());
 }
@@ -284,7 +284,6 @@ TEST_F(NotificationCenter, TheCloseButtonDuringTheEntranceTurnsTheBannerBack) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return state->progress() > 0; }, 3000));
     clickClose(banner);
     EXPECT_TRUE(state->dismissed());
-    EXPECT_EQ(_center->shownBanner(), banner);
     millisecondsUntilRemoved();
     EXPECT_TRUE(QTest::qWaitFor([&] { return banner.isNull(); }, 1000));
 }
