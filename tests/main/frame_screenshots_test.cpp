@@ -4,6 +4,7 @@
 // shows the frame it asked for.
 
 #include "qml_harness.h"
+#include "screen_look.h"
 #include "main/app_composition.h"
 #include "support/qt_printing.h"
 
@@ -38,12 +39,7 @@ TEST(FrameScreenshots, LightDarkAmoledAndPersian) {
                              Shot{"dark", AppThemeMode::dark, AppLocaleOption::english},
                              Shot{"amoled", AppThemeMode::darkAmoled, AppLocaleOption::english},
                              Shot{"persian", AppThemeMode::light, AppLocaleOption::persian}}) {
-        LocalizationController::instance()->setOption(shot.language);
-        ThemeInputs inputs;
-        inputs.mode = shot.mode;
-        inputs.color = AppThemeColor::violet;
-        inputs.rightToLeft = app_locale::isRtl(shot.language);
-        ThemeController::instance()->setInputs(inputs);
+        applyScreenLook(shot.mode, shot.language);
 
         QmlHarness harness;
         std::unique_ptr<QQuickWindow> window(qobject_cast<QQuickWindow*>(harness.create(QStringLiteral("AppWindow { visible: true }")).release()));
@@ -77,14 +73,7 @@ TEST(FrameScreenshots, ControlGallery) {
     for (const Shot& shot : {Shot{"light", AppThemeMode::light, AppLocaleOption::english},
                              Shot{"dark", AppThemeMode::dark, AppLocaleOption::english},
                              Shot{"persian", AppThemeMode::light, AppLocaleOption::persian}}) {
-        LocalizationController::instance()->setOption(shot.language);
-        ThemeInputs inputs;
-        inputs.mode = shot.mode;
-        inputs.color = AppThemeColor::oceanSunset;
-        inputs.rightToLeft = app_locale::isRtl(shot.language);
-        // Still pictures: the indeterminate indicators and the indicator pills stand still.
-        inputs.appearance = AppAppearanceSettings().copyWith({.motionMode = AppMotionMode::reduced});
-        ThemeController::instance()->setInputs(inputs);
+        applyScreenLook(shot.mode, shot.language, AppThemeColor::oceanSunset, stillPictures());
         QmlHarness harness;
         std::unique_ptr<QQuickWindow> window(qobject_cast<QQuickWindow*>(harness.create(QStringLiteral(R"(
 Window {

@@ -3,6 +3,7 @@
 // over a busy page, taken under Xvfb into the build's test-output folder for people to look at.
 
 #include "qml_harness.h"
+#include "screen_look.h"
 #include "main/app_composition.h"
 #include "support/qt_printing.h"
 
@@ -31,13 +32,7 @@ struct Look {
 };
 
 void apply(const Look& look) {
-    LocalizationController::instance()->setOption(look.language);
-    ThemeInputs inputs;
-    inputs.mode = look.mode;
-    inputs.color = AppThemeColor::violet;
-    inputs.rightToLeft = app_locale::isRtl(look.language);
-    inputs.appearance = AppAppearanceSettings().copyWith({.motionMode = AppMotionMode::reduced});
-    ThemeController::instance()->setInputs(inputs);
+    applyScreenLook(look.mode, look.language, AppThemeColor::violet, stillPictures());
 }
 
 void save(QQuickWindow* window, const QString& name) {

@@ -3,6 +3,7 @@
 // Persian, and the settings page once. Each picture is checked to show the page's background.
 
 #include "language_page_fixture.h"
+#include "screen_look.h"
 
 #include "core/theme/theme_controller.h"
 #include "shared/providers/app_locale_notifier.h"
@@ -36,11 +37,7 @@ protected:
     }
 
     void take(const Shot& shot, bool isFirstRun, QSize size, const QString& name) {
-        ThemeInputs inputs;
-        inputs.mode = shot.mode;
-        inputs.color = AppThemeColor::violet;
-        inputs.rightToLeft = app_locale::isRtl(shot.language);
-        ThemeController::instance()->setInputs(inputs);
+        applyScreenLook(shot.mode, shot.language);
         await(locale().setLocale(shot.language, false));
         show(isFirstRun, size);
         ASSERT_NE(_window, nullptr);

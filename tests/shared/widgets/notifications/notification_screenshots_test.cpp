@@ -4,6 +4,7 @@
 // compared pixel by pixel; the test checks that each banner shows its surface.
 
 #include "qml_harness.h"
+#include "screen_look.h"
 #include "support/qt_printing.h"
 
 #include "core/localization/localization_controller.h"
@@ -89,14 +90,7 @@ protected:
     }
 
     static void apply(const Look& look) {
-        LocalizationController::instance()->setOption(look.language);
-        ThemeInputs inputs;
-        inputs.mode = look.mode;
-        inputs.color = AppThemeColor::violet;
-        inputs.rightToLeft = app_locale::isRtl(look.language);
-        // Still pictures: every banner is fully in at once.
-        inputs.appearance = AppAppearanceSettings().copyWith({.motionMode = AppMotionMode::reduced});
-        ThemeController::instance()->setInputs(inputs);
+        applyScreenLook(look.mode, look.language, AppThemeColor::violet, stillPictures());
     }
 
     std::unique_ptr<QQuickWindow> open(QmlHarness& harness, const QString& body) {
