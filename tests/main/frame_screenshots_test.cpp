@@ -19,6 +19,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+
 namespace {
 
 struct Shot {
@@ -180,3 +182,49 @@ Window {
 }
 
 }  // namespace
+
+// What the window shows while the tools are readied and when the local data cannot be opened,
+// wide and narrow, light, dark and in Persian.
+TEST(FrameScreenshots, StartUpSurfaces) {
+    if (QGuiApplication::platformName() != QLatin1String("xcb")) {
+        GTEST_SKIP() << "pictures are taken under Xvfb (the screenshot test of this folder)";
+    }
+    const QString folder = QStringLiteral(TAVRANE_BINARY_DIR "/test-output");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    // Each surface: its name in the pictures, its type and what it is given.
+    const std::array<std::array<QString, 3>, 2> surfaces{{
+        {QStringLiteral("checking"), QStringLiteral("StartupSurface"), QString()},
+        {QStringLiteral("failed"), QStringLiteral("StartupFailureSurface"),
+         QStringLiteral("what: \"its preference store\"; detail: \"The preference file is a folder\"; "
+                        "logFilePath: \"/home/someone/.local/share/Tavrane/logs/tavrane.log\"")},
+    }};
+    for (const Shot& shot : {Shot{"light", AppThemeMode::light, AppLocaleOption::english},
+                             Shot{"dark", AppThemeMode::dark, AppLocaleOption::english},
+                             Shot{"persian", AppThemeMode::light, AppLocaleOption::persian}}) {
+        applyScreenLook(shot.mode, shot.language, AppThemeColor::violet, stillPictures());
+        for (const QSize size : {QSize(1280, 800), QSize(400, 700)}) {
+            for (const auto& [name, type, properties] : surfaces) {
+                QmlHarness harness;
+                std::unique_ptr<QQuickWindow> window(qobject_cast<QQuickWindow*>(
+                    harness.create(QStringLiteral("Window { width: %1; height: %2; visible: true; Item { anchors.fill: parent; "
+                                                  "LayoutMirroring.enabled: Localization.isRtl; LayoutMirroring.childrenInherit: true; "
+                                                  "%3 { anchors.fill: parent; %4 } } }")
+                                       .arg(size.width())
+                                       .arg(size.height())
+                                       .arg(type, properties))
+                        .release()));
+                ASSERT_NE(window, nullptr) << harness.warnings().join(QLatin1Char('\n'));
+                ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+                QTest::qWait(200);
+                const QString path = QStringLiteral("%1/startup-%2-%3-%4x%5.png")
+                                         .arg(folder, name, QLatin1String(shot.name))
+                                         .arg(size.width())
+                                         .arg(size.height());
+                ASSERT_TRUE(window->grabWindow().save(path)) << path;
+                EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warnings().join(QLatin1Char('\n'));
+            }
+        }
+    }
+    LocalizationController::instance()->setOption(AppLocaleOption::english);
+    ThemeController::instance()->setInputs({});
+}
