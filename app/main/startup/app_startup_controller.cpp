@@ -81,11 +81,8 @@ void AppStartupController::afterNextFrame(std::function<void()> action) {
         QTimer::singleShot(0, this, std::move(action));
         return;
     }
-    auto connection = std::make_shared<QMetaObject::Connection>();
-    *connection = connect(_window, &QQuickWindow::frameSwapped, this, [connection, action = std::move(action)] {
-        QObject::disconnect(*connection);
-        action();
-    }, Qt::QueuedConnection);
+    connect(_window, &QQuickWindow::frameSwapped, this, std::move(action),
+            static_cast<Qt::ConnectionType>(Qt::QueuedConnection | Qt::SingleShotConnection));
     _window->update();
 }
 
