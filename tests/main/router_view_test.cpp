@@ -288,6 +288,19 @@ TEST_F(RouterView, GoClosesPushedPages) {
     EXPECT_TRUE(isA(current("shellNavigator"), "HistoryPage"));
 }
 
+TEST_F(RouterView, OpenedPageShowsWithItsPropertiesAndClosesWithItsResult) {
+    show(1280, 800);
+    router().openPage(u"RouteNotFoundPage"_s, {{u"location"_s, u"/somewhere"_s}});
+    QQuickItem* opened = current("rootNavigator");
+    ASSERT_TRUE(isA(opened, "RouteNotFoundPage"));
+    EXPECT_EQ(opened->property("location").toString(), "/somewhere");
+    QSignalSpy closed(&router(), &AppRouter::pageClosed);
+    router().closePage(7);
+    ASSERT_EQ(closed.count(), 1);
+    EXPECT_EQ(closed.at(0).at(1).toInt(), 7);
+    EXPECT_TRUE(isA(current("rootNavigator"), "MainScaffold"));
+}
+
 TEST_F(RouterView, UnknownLocationShowsPageNotFoundWithAWayHome) {
     show(900, 700);
     router().go(u"/nowhere?x=1"_s);

@@ -21,6 +21,8 @@ Item {
     }
 
     function _properties(location) {
+        if (router.isOpenedPage(location))
+            return router.pagePropertiesOf(location)
         return router.pageTypeOf(location) === _notFoundPage ? { "location": location } : {}
     }
 

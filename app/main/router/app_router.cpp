@@ -4,13 +4,16 @@
 #include "core/router/scroll_reveal.h"
 #include "core/theme/theme_controller.h"
 #include "main/router/app_routes.h"
+#include "shared/utils/run_signal.h"
 
 #include <QPointer>
 #include <QUrlQuery>
 
+#include <qcoro/qcorosignal.h>
 #include <qcoro/qcorotimer.h>
 
 #include <array>
+#include <utility>
 
 namespace {
 
@@ -64,15 +67,12 @@ bool AppRouter::showsShell() const {
 
 void AppRouter::go(const QString& location) {
     const bool moved = location != _location;
-    const bool closesPushed = !_pushed.isEmpty();
     _location = location;
-    _pushed.clear();
+    const QStringList closed = std::exchange(_pushed, {});
     if (moved) {
         emit locationChanged();
     }
-    if (closesPushed) {
-        emit pushedLocationsChanged();
-    }
+    _tellClosed(closed, {});
 }
 
 void AppRouter::push(const QString& location) {
@@ -86,15 +86,69 @@ void AppRouter::push(const QString& location) {
 }
 
 bool AppRouter::pop() {
+    return closePage({});
+}
+
+bool AppRouter::closePage(const QVariant& result) {
     if (_pushed.isEmpty()) {
         return false;
     }
-    _pushed.removeLast();
-    emit pushedLocationsChanged();
+    _tellClosed({_pushed.takeLast()}, result);
     return true;
 }
 
+void AppRouter::_tellClosed(const QStringList& closed, const QVariant& resultOfTopmost) {
+    if (closed.isEmpty()) {
+        return;
+    }
+    emit pushedLocationsChanged();
+    // Topmost first, as the pages go.
+    for (qsizetype i = closed.size() - 1; i >= 0; --i) {
+        if (_openedPages.remove(closed[i])) {
+            emit pageClosed(closed[i], i == closed.size() - 1 ? resultOfTopmost : QVariant());
+        }
+    }
+}
+
+QString AppRouter::openPage(const QString& pageType, const QVariantMap& properties) {
+    // The '#' keeps the key apart from every location: no route and no path starts with it.
+    const QString key = QStringLiteral("#page-%1").arg(_nextPageNumber++);
+    _openedPages.insert(key, {pageType, properties});
+    _pushed.append(key);
+    emit pushedLocationsChanged();
+    return key;
+}
+
+QVariantMap AppRouter::pagePropertiesOf(const QString& key) const {
+    return _openedPages.value(key).properties;
+}
+
+QCoro::Task<QVariant> AppRouter::showPage(QString pageType, QVariantMap properties) {
+    RunSignal closed;
+    QVariant result;
+    bool done = false;
+    const QString key = openPage(pageType, properties);
+    connect(this, &AppRouter::pageClosed, &closed, [&](const QString& closedKey, const QVariant& value) {
+        if (!done && closedKey == key) {
+            done = true;
+            result = value;
+            emit closed.fired();
+        }
+    });
+    connect(this, &QObject::destroyed, &closed, [&] {
+        if (!done) {
+            done = true;
+            emit closed.fired();
+        }
+    });
+    co_await qCoro(&closed, &RunSignal::fired);
+    co_return result;
+}
+
 QString AppRouter::pageTypeOf(const QString& location) const {
+    if (const auto opened = _openedPages.constFind(location); opened != _openedPages.cend()) {
+        return opened->pageType;
+    }
     const app_routes::Route* route = app_routes::find(pathPart(location));
     return (route ? route->pageType : app_routes::notFoundPage).toString();
 }

@@ -1,9 +1,11 @@
 #pragma once
 
+#include <QHash>
 #include <QObject>
 #include <QQmlEngine>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 #include <QVariantMap>
 
 #include <qcoro/qcorotask.h>
@@ -15,6 +17,11 @@
 // scaffold; a root route ("/ytdlp-settings") shows its page on its own; any other location shows
 // the "Page not found" page. `go` also closes every pushed page. `push` opens a root route's page
 // above everything (its back button `pop`s it), so the page underneath keeps its state.
+//
+// A page that is not a route (the format chooser, a settings sub-page, the accounts page from
+// the sign-in dialog) opens above everything with `openPage`, given its QML type and its
+// properties; it ends with `closePage` (a result) or `pop` (no result). `showPage` opens one and
+// gives its result once it is closed: an invalid QVariant when it went back or was closed by `go`.
 //
 // One router per run, made by the composition root (QML: `Providers.router`). The views
 // (AppRouterView, MainScaffold) follow its state.
@@ -49,8 +56,19 @@ public:
     Q_INVOKABLE void push(const QString& location);
     // Closes the topmost pushed page; false when there is none.
     Q_INVOKABLE bool pop();
-    // The QML type of the page that shows `location`.
+    // The QML type of the page that shows `location` (or the pushed page of that key).
     Q_INVOKABLE QString pageTypeOf(const QString& location) const;
+
+    // Pushes a page of the QML type `pageType` with `properties` and gives the key under which it
+    // stands in `pushedLocations`.
+    Q_INVOKABLE QString openPage(const QString& pageType, const QVariantMap& properties = {});
+    // True for the key of a page opened with `openPage` and not closed yet.
+    Q_INVOKABLE bool isOpenedPage(const QString& key) const { return _openedPages.contains(key); }
+    // The properties a page was opened with (empty for a route's page).
+    Q_INVOKABLE QVariantMap pagePropertiesOf(const QString& key) const;
+    // Closes the topmost pushed page with `result`; false when there is none.
+    Q_INVOKABLE bool closePage(const QVariant& result);
+    QCoro::Task<QVariant> showPage(QString pageType, QVariantMap properties = {});
 
     // Goes to the settings screen and scrolls its "App updates" section near the top once it is
     // there: tried about 80, 260 and 580 ms after the call; a section that never appears leaves
@@ -60,8 +78,20 @@ public:
 signals:
     void locationChanged();
     void pushedLocationsChanged();
+    // A page opened with `openPage` has closed with `result` (invalid when it had none).
+    void pageClosed(const QString& key, const QVariant& result);
 
 private:
+    struct OpenedPage {
+        QString pageType;
+        QVariantMap properties;
+    };
+
+    // Tells of pushed entries just taken off (bottom to top), the opened pages among them too.
+    void _tellClosed(const QStringList& closed, const QVariant& resultOfTopmost);
+
     QString _location;
     QStringList _pushed;
+    QHash<QString, OpenedPage> _openedPages;
+    quint64 _nextPageNumber = 1;
 };

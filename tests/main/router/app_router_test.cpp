@@ -2,6 +2,7 @@
 // type shows a location.
 
 #include "main/router/app_router.h"
+#include "support/await.h"
 #include "support/qt_printing.h"
 
 #include <QSignalSpy>
@@ -86,6 +87,40 @@ TEST(AppRouter, PushedPagesPopAndAreClosedByGo) {
     EXPECT_EQ(pushes.count(), 1);
     EXPECT_TRUE(router.pushedLocations().isEmpty());
     EXPECT_EQ(router.location(), "/downloads");
+}
+
+TEST(AppRouter, OpenedPagesGiveTheirResultOnceClosed) {
+    AppRouter router;
+    router.go(QStringLiteral("/home"));
+    auto chosen = router.showPage(QStringLiteral("FormatSelectionPage"), {{"title", "Clip"}});
+    const QString key = router.pushedLocations().value(0);
+    EXPECT_EQ(router.pageTypeOf(key), "FormatSelectionPage");
+    EXPECT_EQ(router.pagePropertiesOf(key).value("title"), "Clip");
+    EXPECT_EQ(router.location(), "/home");
+    EXPECT_TRUE(router.closePage(QVariantMap{{"jobs", 2}}));
+    EXPECT_EQ(test_support::await(std::move(chosen)).toMap().value("jobs"), 2);
+    EXPECT_FALSE(router.canPop());
+    // A closed page's type and properties are gone with it.
+    EXPECT_EQ(router.pageTypeOf(key), "RouteNotFoundPage");
+
+    auto backed = router.showPage(QStringLiteral("AccountsPage"));
+    EXPECT_TRUE(router.pop());
+    EXPECT_FALSE(test_support::await(std::move(backed)).isValid());
+}
+
+TEST(AppRouter, GoClosesEveryOpenedPageWithoutAResult) {
+    AppRouter router;
+    auto lower = router.showPage(QStringLiteral("SettingsSubPage"));
+    router.push(QStringLiteral("/ytdlp-settings"));
+    auto upper = router.showPage(QStringLiteral("SettingsSubPage"));
+    QSignalSpy closed(&router, &AppRouter::pageClosed);
+    router.go(QStringLiteral("/downloads"));
+    EXPECT_FALSE(test_support::await(std::move(lower)).isValid());
+    EXPECT_FALSE(test_support::await(std::move(upper)).isValid());
+    // The topmost goes first, as the pages do.
+    ASSERT_EQ(closed.count(), 2);
+    EXPECT_EQ(closed.at(0).at(0).toString(), "#page-2");
+    EXPECT_FALSE(router.canPop());
 }
 
 TEST(AppRouter, ScaffoldPagesAreNotPushed) {
