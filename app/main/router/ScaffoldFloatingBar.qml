@@ -1,13 +1,10 @@
 import QtQuick
 import Tavrane.App
-import Qt5Compat.GraphicalEffects
 
 // The floating navigation bar of the narrow layout: a translucent stadium over the page with a
 // blur of the page behind it, or an almost opaque one without blur when transparency is reduced.
 //
-// The blur stays cheap: only the strip of `backdrop` under the bar is captured (a texture the
-// size of the bar) and blurred, never the whole window. `backdrop` is the item the bar floats
-// over, laid out in the same parent as the bar.
+// `backdrop` is the item the bar floats over, laid out in the same parent as the bar.
 Item {
     id: floating
 
@@ -19,44 +16,24 @@ Item {
     readonly property bool _blurred: !Theme.reduceTransparency && backdrop !== null
 
     // Elevation 3: a soft shadow in the scheme's shadow colour at 18 %.
-    RectangularGlow {
+    AppElevationShadow {
         anchors.fill: parent
         anchors.topMargin: 2
         anchors.bottomMargin: -2
-        glowRadius: 6
-        spread: 0.1
-        cornerRadius: height / 2 + glowRadius
+        radius: height / 2
+        spread: 6
         color: Qt.rgba(Theme.colors.shadow.r, Theme.colors.shadow.g, Theme.colors.shadow.b, 0.18)
     }
 
-    Item {
-        id: blur
+    // Loaded by its file, so that the blur's effects load only once a bar shows one.
+    Loader {
+        objectName: "floatingBarBlur"
         anchors.fill: parent
-        visible: floating._blurred
-        layer.enabled: visible
-        layer.effect: OpacityMask {
-            maskSource: Rectangle {
-                width: blur.width
-                height: blur.height
-                radius: height / 2
-            }
-        }
-
-        ShaderEffectSource {
-            id: behind
-            anchors.fill: parent
-            visible: false
-            live: floating._blurred
-            sourceItem: floating._blurred ? floating.backdrop : null
-            sourceRect: floating.backdrop ? Qt.rect(floating.x - floating.backdrop.x, floating.y - floating.backdrop.y,
-                                                    floating.width, floating.height)
-                                          : Qt.rect(0, 0, 0, 0)
-        }
-        // About a Gaussian blur of sigma 12.
-        FastBlur {
-            anchors.fill: parent
-            source: behind
-            radius: 32
+        active: floating._blurred && floating.visible
+        source: active ? Qt.resolvedUrl("ScaffoldFloatingBlur.qml") : ""
+        onLoaded: {
+            item.bar = floating
+            item.backdrop = Qt.binding(() => floating.backdrop)
         }
     }
 

@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Layouts
 import QtQuick.Templates as T
-import Qt5Compat.GraphicalEffects
 import Tavrane.App
 
 // One in-app banner near the bottom centre of its host: an icon tile in the kind's accent
@@ -77,12 +76,11 @@ Item {
         when: banner.notification !== null
     }
 
-    RectangularGlow {
+    AppElevationShadow {
         anchors.fill: surface
         anchors.topMargin: 4
-        glowRadius: 8
-        spread: 0.05
-        cornerRadius: surface.radius + glowRadius
+        radius: surface.radius
+        spread: 8
         color: Qt.rgba(Theme.colors.shadow.r, Theme.colors.shadow.g, Theme.colors.shadow.b, 0.28)
     }
 
