@@ -301,6 +301,35 @@ TEST_F(RouterView, OpenedPageShowsWithItsPropertiesAndClosesWithItsResult) {
     EXPECT_TRUE(isA(current("rootNavigator"), "MainScaffold"));
 }
 
+TEST_F(RouterView, SubPagesOpenInTheScaffoldUnderTheRootPagesAndKeepTheNavigationInView) {
+    show(1280, 800);
+    router().go(u"/settings"_s);
+    QQuickItem* settings = current("shellNavigator");
+    router().openShellPage(u"LanguageSelectionPage"_s, {{u"isFirstRun"_s, false}});
+    QQuickItem* language = current("shellNavigator");
+    ASSERT_TRUE(isA(language, "LanguageSelectionPage"));
+    EXPECT_EQ(item("shellNavigator")->property("depth").toInt(), 2);
+    EXPECT_TRUE(isA(current("rootNavigator"), "MainScaffold"));
+    EXPECT_TRUE(item("scaffoldRail")->isVisible());
+
+    // A root page covers it and goes first; the sub-page's own back button closes it.
+    router().push(u"/ytdlp-settings"_s);
+    EXPECT_TRUE(isA(current("rootNavigator"), "YtDlpSettingsPage"));
+    router().pop();
+    EXPECT_EQ(current("shellNavigator"), language);
+    click(itemsNamed(language, u"languageTitleBar"_s).value(0)->childItems().value(0));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !router().canPop(); }));
+    EXPECT_EQ(item("shellNavigator")->property("depth").toInt(), 1);
+    EXPECT_EQ(current("shellNavigator"), settings);
+
+    // A destination of the rail closes the sub-page too.
+    router().openShellPage(u"LanguageSelectionPage"_s);
+    click(shown(u"railDestination1"_s));
+    EXPECT_EQ(item("shellNavigator")->property("depth").toInt(), 1);
+    EXPECT_FALSE(router().canPop());
+    EXPECT_TRUE(isA(current("shellNavigator"), "HistoryPage") || isA(current("shellNavigator"), "RecentLinksPage"));
+}
+
 TEST_F(RouterView, UnknownLocationShowsPageNotFoundWithAWayHome) {
     show(900, 700);
     router().go(u"/nowhere?x=1"_s);
