@@ -42,10 +42,12 @@ protected:
         ThemeController::instance()->setInputs(inputs);
     }
 
-    void show(int width, int height, const QString& extra = {}) {
+    // `withPages` false leaves the router's views out: only `extra` follows the router.
+    void show(int width, int height, const QString& extra = {}, bool withPages = true) {
+        const QString pages = withPages ? u"AppRouterView { anchors.fill: parent }"_s : QString();
         _window.reset(qobject_cast<QQuickWindow*>(
             _harness
-                .create(u"Window { width: %1; height: %2; visible: true; AppRouterView { anchors.fill: parent } %3 }"_s.arg(width).arg(height).arg(extra))
+                .create(u"Window { width: %1; height: %2; visible: true; %3 %4 }"_s.arg(width).arg(height).arg(pages, extra))
                 .release()));
         ASSERT_NE(_window, nullptr) << _harness.warnings().join(u'\n');
         ASSERT_TRUE(QTest::qWaitForWindowExposed(_window.get()));
@@ -435,7 +437,8 @@ Window {
 
 class AppUpdateSettings : public RouterView {
 protected:
-    // A settings page whose "App updates" section appears `delay` ms after the settings are shown.
+    // A stand-in settings page, without the real one, whose "App updates" section appears `delay`
+    // ms after the router has gone to the settings.
     void showSettingsWithSection(int delay) {
         show(900, 700, uR"(
     Loader {
@@ -457,7 +460,7 @@ protected:
         running: Providers.router.path === "/settings"
         onTriggered: settingsPage.active = true
     }
-)"_s.arg(delay));
+)"_s.arg(delay), false);
     }
 
     double scrolled() const { return item("settingsScroll")->property("contentY").toDouble(); }

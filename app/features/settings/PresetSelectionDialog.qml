@@ -38,6 +38,7 @@ AppDialog {
         width: parent ? parent.width : 0
         hoverEnabled: true
         padding: 2
+        implicitHeight: implicitContentHeight + topPadding + bottomPadding
         Accessible.role: Accessible.CheckBox
         Accessible.name: qsTr(text)
         Accessible.checked: ticked
@@ -67,31 +68,37 @@ AppDialog {
         }
     }
 
-    contentItem: Column {
+    contentItem: Item {
         implicitWidth: 400
-        spacing: 4
-        CheckRow {
-            objectName: "selectAllRow"
-            text: "Select All"
-            ticked: selection.selectAll
-            onToggledTo: (on) => selection.selectAll = on
-        }
-        AppDivider { width: parent.width }
-        ListView {
-            id: list
+        implicitHeight: choices.implicitHeight
+
+        Column {
+            id: choices
             width: parent.width
-            height: Math.min(contentHeight, 320)
-            clip: true
-            model: selection
-            delegate: CheckRow {
-                required property int index
-                required property string name
-                required property bool checked
-                objectName: "presetRow" + index
-                width: list.width
-                text: name
-                ticked: checked
-                onToggledTo: (on) => selection.setChecked(index, on)
+            spacing: 4
+            CheckRow {
+                objectName: "selectAllRow"
+                text: "Select All"
+                ticked: selection.selectAll
+                onToggledTo: (on) => selection.selectAll = on
+            }
+            AppDivider { width: parent.width }
+            ListView {
+                id: list
+                width: parent.width
+                height: Math.min(contentHeight, 320)
+                clip: true
+                model: selection
+                delegate: CheckRow {
+                    required property int index
+                    required property string name
+                    required property bool chosen
+                    objectName: "presetRow" + index
+                    width: list.width
+                    text: name
+                    ticked: chosen
+                    onToggledTo: (on) => selection.setChecked(index, on)
+                }
             }
         }
     }

@@ -40,76 +40,83 @@ AppDialog {
         }
     }
 
-    contentItem: Column {
+    contentItem: Item {
         implicitWidth: Math.min(dialog.contentMaxWidth, 400)
-        spacing: 4
+        implicitHeight: choices.implicitHeight
 
-        AppText {
-            visible: dialog.intro !== ""
+        Column {
+            id: choices
             width: parent.width
-            english: dialog.intro
-            color: Theme.colors.onSurfaceVariant
-            wrapMode: Text.Wrap
-            horizontalAlignment: Text.AlignLeft
-            bottomPadding: 8
-        }
-        Repeater {
-            model: dialog.options
-            T.ItemDelegate {
-                id: row
-                required property var modelData
-                required property int index
-                objectName: "choice" + index
-                width: parent.width
-                hoverEnabled: true
-                padding: 4
-                text: dialog.titleOf(modelData)
-                Accessible.role: Accessible.RadioButton
-                Accessible.name: qsTr(text)
-                Accessible.checked: radio.checked
-                onClicked: dialog.chosen(index)
+            spacing: 4
 
-                contentItem: Row {
-                    spacing: 8
-                    AppRadioButton {
-                        id: radio
-                        anchors.verticalCenter: parent.verticalCenter
-                        text: row.text
-                        checked: row.index === dialog.current
-                        focusPolicy: Qt.NoFocus
-                        onClicked: dialog.chosen(row.index)
-                    }
-                    Column {
-                        anchors.verticalCenter: parent.verticalCenter
-                        width: row.availableWidth - radio.width - 8
-                        spacing: 2
-                        AppText {
-                            width: parent.width
-                            english: row.text
-                            textRole: "bodyLarge"
-                            horizontalAlignment: Text.AlignLeft
-                            wrapMode: Text.Wrap
+            AppText {
+                visible: dialog.intro !== ""
+                width: parent.width
+                english: dialog.intro
+                color: Theme.colors.onSurfaceVariant
+                wrapMode: Text.Wrap
+                horizontalAlignment: Text.AlignLeft
+                bottomPadding: 8
+            }
+            Repeater {
+                model: dialog.options
+                T.ItemDelegate {
+                    id: row
+                    required property var modelData
+                    required property int index
+                    objectName: "choice" + index
+                    width: parent.width
+                    hoverEnabled: true
+                    padding: 4
+                    implicitHeight: implicitContentHeight + topPadding + bottomPadding
+                    text: dialog.titleOf(modelData)
+                    Accessible.role: Accessible.RadioButton
+                    Accessible.name: qsTr(text)
+                    Accessible.checked: radio.checked
+                    onClicked: dialog.chosen(index)
+
+                    contentItem: Row {
+                        spacing: 8
+                        AppRadioButton {
+                            id: radio
+                            anchors.verticalCenter: parent.verticalCenter
+                            text: row.text
+                            checked: row.index === dialog.current
+                            focusPolicy: Qt.NoFocus
+                            onClicked: dialog.chosen(row.index)
                         }
-                        AppText {
-                            visible: english !== ""
-                            width: parent.width
-                            english: dialog.descriptionOf(row.modelData)
-                            textRole: "bodySmall"
-                            color: Theme.colors.onSurfaceVariant
-                            horizontalAlignment: Text.AlignLeft
-                            wrapMode: Text.Wrap
+                        Column {
+                            anchors.verticalCenter: parent.verticalCenter
+                            width: row.availableWidth - radio.width - 8
+                            spacing: 2
+                            AppText {
+                                width: parent.width
+                                english: row.text
+                                textRole: "bodyLarge"
+                                horizontalAlignment: Text.AlignLeft
+                                wrapMode: Text.Wrap
+                            }
+                            AppText {
+                                visible: english !== ""
+                                width: parent.width
+                                english: dialog.descriptionOf(row.modelData)
+                                textRole: "bodySmall"
+                                color: Theme.colors.onSurfaceVariant
+                                horizontalAlignment: Text.AlignLeft
+                                wrapMode: Text.Wrap
+                            }
                         }
                     }
-                }
-                background: Rectangle {
-                    radius: 12
-                    color: "transparent"
-                    StateLayer {
-                        hovered: row.hovered
-                        pressed: row.pressed
-                    }
-                    FocusRing {
-                        shown: row.visualFocus
+                    background: Rectangle {
+                        radius: 12
+                        color: "transparent"
+                        StateLayer {
+                            hovered: row.hovered
+                            pressed: row.pressed
+                        }
+                        FocusRing {
+                            shown: row.visualFocus
+                        }
                     }
                 }
             }

@@ -15,8 +15,13 @@ AppCard {
     bottomPadding: 8
     Accessible.role: Accessible.Grouping
     Accessible.name: qsTr(title)
+    // The frame template leaves its size to a style; the card takes its column's height.
+    contentHeight: column.implicitHeight
+    implicitWidth: 320
+    implicitHeight: contentHeight + topPadding + bottomPadding
 
     contentItem: Column {
+        id: column
         spacing: 0
 
         Row {

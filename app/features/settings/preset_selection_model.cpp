@@ -24,7 +24,7 @@ QVariant PresetSelectionModel::data(const QModelIndex& index, int role) const {
 }
 
 QHash<int, QByteArray> PresetSelectionModel::roleNames() const {
-    return {{NameRole, "name"}, {CheckedRole, "checked"}};
+    return {{NameRole, "name"}, {CheckedRole, "chosen"}};
 }
 
 QString PresetSelectionModel::idAt(int row) const {

@@ -45,6 +45,7 @@ void SettingsFixture::SetUp() {
     SettingsStorageService::setInstance(&_settingsFile);
     PresetsStorageService::setInstance(&_presets);
     await(DatabaseService::initialize());
+    await(_accounts.initialize());
 
     YtDlpManagerSettings ytDlp;
     ytDlp.githubApi = _server.url(u"/api"_s);

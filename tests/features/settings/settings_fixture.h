@@ -5,6 +5,8 @@
 #pragma once
 
 #include "main/app_composition.h"
+#include "platform/linux/sodium_protector.h"
+#include "services/storage/protected_store.h"
 #include "services/cache/thumbnail_cache_service.h"
 #include "services/cookies/cookie_storage_service.h"
 #include "services/database/database_service.h"
@@ -62,7 +64,11 @@ protected:
     DatabaseService _database{std::chrono::milliseconds(0)};
     ThumbnailCacheService _thumbnails{
         ThumbnailCacheService::Options{[this] { return _appData.path(QStringLiteral("cache")); }, {}, {}}};
-    CookieStorageService _accounts;
+    // The accounts' protected store keeps its key in a file, never in the developer's keyring.
+    std::shared_ptr<ProtectedStore> _protected = std::make_shared<ProtectedStore>(
+        _appData.path(QStringLiteral("protected/store.dat")),
+        std::make_shared<SodiumProtector>(_appData.path(QStringLiteral("protected/store.key")), nullptr));
+    CookieStorageService _accounts{_protected.get()};
     DownloadPathService _downloadFolders{
         {[this] { return std::optional(_appData.path(QStringLiteral("home/Downloads"))); },
          [this] { return std::optional(_appData.path(QStringLiteral("home/Documents"))); }}};

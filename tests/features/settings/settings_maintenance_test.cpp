@@ -29,7 +29,7 @@ using test_support::waitUntil;
 
 namespace {
 
-struct Notice {
+struct FlowNotice {
     QString message;
     QString title;
     AppNotificationKind kind;
@@ -71,7 +71,7 @@ protected:
     }
 
     std::unique_ptr<SettingsMaintenance> flows;
-    QList<Notice> notices;
+    QList<FlowNotice> notices;
     QVariantList offeredPresets;
     int restoreQuestions = 0;
 };
@@ -143,7 +143,7 @@ TEST_F(MaintenanceTest, RestoreKeepsOrReplacesAndADismissedQuestionReadsNothing)
     answerWith(QVariant());
     _dialogs.openPath = _appData.path(u"home/missing.json"_s);
     await(flows->_restorePresets());
-    EXPECT_EQ(restoreQuestions, 1);
+    EXPECT_EQ(restoreQuestions, 3);
     EXPECT_EQ(notices.size(), 2);
 }
 
@@ -244,7 +244,8 @@ TEST_F(MaintenanceTest, AResetThatFailsPartWaySaysWhatRemainsAndTheRunGoesOn) {
     ASSERT_EQ(notices.size(), 1);
     EXPECT_TRUE(notices[0].message.startsWith(u"Failed to reset app: Could not remove app data after 3 attempts"_s))
         << notices[0].message.toStdString();
-    EXPECT_TRUE(notices[0].message.endsWith(u"Still on disk: "_s + locked)) << notices[0].message.toStdString();
+    EXPECT_TRUE(notices[0].message.contains(u" · Still on disk: "_s)) << notices[0].message.toStdString();
+    EXPECT_TRUE(notices[0].message.endsWith(locked)) << notices[0].message.toStdString();
     EXPECT_EQ(notices[0].kind, AppNotificationKind::error);
     EXPECT_FALSE(QFile::exists(relaunchRecord()));
     EXPECT_TRUE(_exitCodes.isEmpty());

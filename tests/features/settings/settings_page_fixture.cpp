@@ -1,6 +1,9 @@
 #include "settings_page_fixture.h"
 
+#include "screen_look.h"
+
 #include "core/localization/localization_controller.h"
+#include "core/router/scroll_reveal.h"
 #include "core/theme/theme_controller.h"
 #include "shared/widgets/notifications/app_notification_center.h"
 
@@ -38,6 +41,8 @@ void SettingsPageFixture::SetUp() {
         ThemeController::instance()->setInputs(inputs);
     });
     AppNotificationCenter::instance()->setDisplayTimeScale(20);
+    // Pages and dialogs change at once.
+    applyScreenLook(AppThemeMode::light, AppLocaleOption::english, AppThemeColor::violet, stillPictures());
     _harness = std::make_unique<QmlHarness>();
 }
 
@@ -106,6 +111,13 @@ QQuickItem* SettingsPageFixture::current(const QString& navigator) const {
 
 void SettingsPageFixture::click(QQuickItem* target) {
     ASSERT_NE(target, nullptr);
+    // A row of the settings list comes into view first, as the user would scroll to it.
+    for (QQuickItem* up = target->parentItem(); up; up = up->parentItem()) {
+        if (up->objectName() == u"settingsScroll"_s) {
+            revealInScrollView(target, 0.3, std::chrono::milliseconds(0));
+            break;
+        }
+    }
     settle();
     const QPointF middle = target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
     QTest::mouseClick(_window.get(), Qt::LeftButton, {}, middle.toPoint());

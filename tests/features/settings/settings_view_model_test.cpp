@@ -11,6 +11,7 @@
 
 #include <QDesktopServices>
 #include <QSignalSpy>
+#include <QTest>
 
 using namespace Qt::StringLiterals;
 using test_support::await;
@@ -69,7 +70,7 @@ TEST_F(SettingsViewModelTest, DialogChoicesAreStoredAndOutOfRangeOnesIgnored) {
     for (const int behavior : {int(WindowsCloseBehavior::exit), int(WindowsCloseBehavior::exit)}) {
         QSignalSpy stored(&viewModel, &SettingsViewModel::closeBehaviorStored);
         viewModel.chooseCloseBehavior(behavior);
-        ASSERT_TRUE(stored.wait(3000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return stored.count() == 1; }, 3000));
         EXPECT_EQ(_store->value(PreferenceKeys::windowsCloseBehavior).value(), 2);
         EXPECT_EQ(viewModel.closeBehaviorLabel(), u"Exit Tavrane"_s);
     }

@@ -21,7 +21,7 @@ using Tool = ToolCardViewModel::Tool;
 
 namespace {
 
-struct Notice {
+struct ToolNotice {
     QString message;
     QString title;
     AppNotificationKind kind;
@@ -38,7 +38,7 @@ protected:
         return made;
     }
 
-    QList<Notice> notices;
+    QList<ToolNotice> notices;
 };
 
 TEST(ToolVersions, OnlyANewerReleaseIsAnUpdate) {
