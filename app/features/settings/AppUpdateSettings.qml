@@ -58,7 +58,7 @@ Column {
     SettingsRow {
         objectName: "updateStatusRow"
         text: viewModel.title
-        subtitle: viewModel.subtitle
+        subtitle: viewModel.detectingVersion ? "Installed version: " + qsTr("detecting…") : viewModel.subtitle
         trailingMark: "none"
         hoverEnabled: false
         focusPolicy: Qt.NoFocus

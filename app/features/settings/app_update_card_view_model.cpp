@@ -84,6 +84,14 @@ AppUpdateCardViewModel::Action AppUpdateCardViewModel::action(AppUpdateStage sta
     }
 }
 
+bool AppUpdateCardViewModel::detectingVersion() const {
+    if (!_notifier) {
+        return false;
+    }
+    const AppUpdateState& state = _notifier->state();
+    return !state.message && state.stage != AppUpdateStage::downloading && state.currentVersion.isEmpty();
+}
+
 QString AppUpdateCardViewModel::statusKind() const {
     return QString::fromLatin1(QMetaEnum::fromType<StatusIcon>().valueToKey(int(statusIcon())));
 }

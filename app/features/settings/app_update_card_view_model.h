@@ -20,6 +20,9 @@ class AppUpdateCardViewModel : public QObject {
     Q_PROPERTY(QString statusKind READ statusKind NOTIFY changed)
     Q_PROPERTY(QString actionKind READ actionKind NOTIFY changed)
     Q_PROPERTY(bool showsProgress READ showsProgress NOTIFY changed)
+    // The subtitle waits for the installed version ("Installed version: detecting…"), whose
+    // last part the page translates on its own.
+    Q_PROPERTY(bool detectingVersion READ detectingVersion NOTIFY changed)
 
 public:
     enum class StatusIcon { update, upToDate, newRelease, error };
@@ -43,6 +46,7 @@ public:
     QString statusKind() const;
     QString actionKind() const;
     bool showsProgress() const { return stage() == AppUpdateStage::downloading; }
+    bool detectingVersion() const;
 
     // The card's controls; none is awaited, the state tells how they go.
     Q_INVOKABLE void setAutomaticChecks(bool enabled);
