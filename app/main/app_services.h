@@ -1,13 +1,20 @@
 #pragma once
 
+class AppRelaunchService;
+class AppResetService;
 class AppUpdateClient;
 class CookieStorageService;
 class DatabaseService;
 class DownloadPathService;
 class DownloadRunner;
+class FFmpegManager;
+class FileDialogs;
+class PresetsStorageService;
+class SettingsExportService;
 class SettingsStorageService;
 class StorageService;
 class ThumbnailCacheService;
+class YtDlpManager;
 
 // The services the application-wide state holders are made from. The program uses the
 // process-wide instances; a test puts its own in place of any of them.
@@ -20,6 +27,15 @@ struct AppServices {
     DownloadRunner* downloadEngine;
     AppUpdateClient* updates;
     DownloadPathService* downloadFolders;
+    // What the settings screen maintains: the tools, the presets and their backups, the
+    // settings backup, the reset and the relaunch.
+    YtDlpManager* ytDlpTool;
+    FFmpegManager* ffmpegTool;
+    PresetsStorageService* presets;
+    FileDialogs* fileDialogs;
+    SettingsExportService* settingsBackup;
+    AppResetService* reset;
+    AppRelaunchService* relaunch;
 
     // The process-wide instance of each service.
     static AppServices processWide();

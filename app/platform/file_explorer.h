@@ -12,4 +12,9 @@ namespace FileExplorer {
 // Throws StateError when no file manager could be started.
 QCoro::Task<> openFolder(const QString& folder);
 
+// Shows the folder holding `file` with the file selected (Explorer's "/select,"; the desktop's
+// ShowItems), or the bare folder where the file manager cannot select. Throws StateError when no
+// file manager could be started.
+QCoro::Task<> revealFile(const QString& file);
+
 }  // namespace FileExplorer

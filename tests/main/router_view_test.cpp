@@ -42,10 +42,12 @@ protected:
         ThemeController::instance()->setInputs(inputs);
     }
 
-    void show(int width, int height, const QString& extra = {}) {
+    // `withPages` false leaves the router's views out: only `extra` follows the router.
+    void show(int width, int height, const QString& extra = {}, bool withPages = true) {
+        const QString pages = withPages ? u"AppRouterView { anchors.fill: parent }"_s : QString();
         _window.reset(qobject_cast<QQuickWindow*>(
             _harness
-                .create(u"Window { width: %1; height: %2; visible: true; AppRouterView { anchors.fill: parent } %3 }"_s.arg(width).arg(height).arg(extra))
+                .create(u"Window { width: %1; height: %2; visible: true; %3 %4 }"_s.arg(width).arg(height).arg(pages, extra))
                 .release()));
         ASSERT_NE(_window, nullptr) << _harness.warnings().join(u'\n');
         ASSERT_TRUE(QTest::qWaitForWindowExposed(_window.get()));
@@ -301,6 +303,35 @@ TEST_F(RouterView, OpenedPageShowsWithItsPropertiesAndClosesWithItsResult) {
     EXPECT_TRUE(isA(current("rootNavigator"), "MainScaffold"));
 }
 
+TEST_F(RouterView, SubPagesOpenInTheScaffoldUnderTheRootPagesAndKeepTheNavigationInView) {
+    show(1280, 800);
+    router().go(u"/settings"_s);
+    QQuickItem* settings = current("shellNavigator");
+    router().openShellPage(u"LanguageSelectionPage"_s, {{u"isFirstRun"_s, false}});
+    QQuickItem* language = current("shellNavigator");
+    ASSERT_TRUE(isA(language, "LanguageSelectionPage"));
+    EXPECT_EQ(item("shellNavigator")->property("depth").toInt(), 2);
+    EXPECT_TRUE(isA(current("rootNavigator"), "MainScaffold"));
+    EXPECT_TRUE(item("scaffoldRail")->isVisible());
+
+    // A root page covers it and goes first; the sub-page's own back button closes it.
+    router().push(u"/ytdlp-settings"_s);
+    EXPECT_TRUE(isA(current("rootNavigator"), "YtDlpSettingsPage"));
+    router().pop();
+    EXPECT_EQ(current("shellNavigator"), language);
+    click(itemsNamed(language, u"languageTitleBar"_s).value(0)->childItems().value(0));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !router().canPop(); }));
+    EXPECT_EQ(item("shellNavigator")->property("depth").toInt(), 1);
+    EXPECT_EQ(current("shellNavigator"), settings);
+
+    // A destination of the rail closes the sub-page too.
+    router().openShellPage(u"LanguageSelectionPage"_s);
+    click(shown(u"railDestination1"_s));
+    EXPECT_EQ(item("shellNavigator")->property("depth").toInt(), 1);
+    EXPECT_FALSE(router().canPop());
+    EXPECT_TRUE(isA(current("shellNavigator"), "HistoryPage") || isA(current("shellNavigator"), "RecentLinksPage"));
+}
+
 TEST_F(RouterView, UnknownLocationShowsPageNotFoundWithAWayHome) {
     show(900, 700);
     router().go(u"/nowhere?x=1"_s);
@@ -406,7 +437,8 @@ Window {
 
 class AppUpdateSettings : public RouterView {
 protected:
-    // A settings page whose "App updates" section appears `delay` ms after the settings are shown.
+    // A stand-in settings page, without the real one, whose "App updates" section appears `delay`
+    // ms after the router has gone to the settings.
     void showSettingsWithSection(int delay) {
         show(900, 700, uR"(
     Loader {
@@ -428,7 +460,7 @@ protected:
         running: Providers.router.path === "/settings"
         onTriggered: settingsPage.active = true
     }
-)"_s.arg(delay));
+)"_s.arg(delay), false);
     }
 
     double scrolled() const { return item("settingsScroll")->property("contentY").toDouble(); }

@@ -24,15 +24,21 @@ public:
 
     bool registered() const { return _registered; }
     const QStringList& shownFolders() const { return _shown; }
+    const QStringList& shownItems() const { return _shownItems; }
 
 public slots:
     void ShowFolders(const QStringList& uris, const QString& startupId) {
         Q_UNUSED(startupId);
         _shown << uris;
     }
+    void ShowItems(const QStringList& uris, const QString& startupId) {
+        Q_UNUSED(startupId);
+        _shownItems << uris;
+    }
 
 private:
     QDBusConnection _bus;
     bool _registered = false;
     QStringList _shown;
+    QStringList _shownItems;
 };

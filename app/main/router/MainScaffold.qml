@@ -33,6 +33,8 @@ Rectangle {
     }
 
     property string _shownPath: ""
+    // The sub-pages shown above the routed page (keys of the router's shellPushedLocations).
+    property var _shownPushed: []
 
     // Shows the router's shell page; a location outside the shell is not this navigator's.
     function _showRoutedPage() {
@@ -44,8 +46,31 @@ Rectangle {
         if (shellNavigator.depth === 0)
             shellNavigator.push(component, {}, T.StackView.Immediate)
         else
-            shellNavigator.replace(component)
+            shellNavigator.replace(null, component)
         _shownPath = router.path
+        _shownPushed = []
+        _followPushed()
+    }
+
+    // Shows the sub-pages the router has opened on this navigator; a sub-page's own
+    // `backRequested`, when it has one, closes it.
+    function _followPushed() {
+        if (!router || shellNavigator.depth === 0)
+            return
+        const pushed = Array.from(router.shellPushedLocations)
+        let kept = 0
+        while (kept < _shownPushed.length && kept < pushed.length && _shownPushed[kept] === pushed[kept])
+            ++kept
+        if (kept < _shownPushed.length)
+            shellNavigator.pop(shellNavigator.get(kept))
+        for (let i = kept; i < pushed.length; ++i) {
+            const operation = i === pushed.length - 1 ? T.StackView.Transition : T.StackView.Immediate
+            const page = shellNavigator.push(pages.component(router.pageTypeOf(pushed[i])),
+                                             router.pagePropertiesOf(pushed[i]), operation)
+            if (page && page.backRequested)
+                page.backRequested.connect(() => scaffold.router.pop())
+        }
+        _shownPushed = pushed
     }
 
     Component.onCompleted: _showRoutedPage()
@@ -53,6 +78,7 @@ Rectangle {
     Connections {
         target: scaffold.router
         function onLocationChanged() { scaffold._showRoutedPage() }
+        function onShellPushedLocationsChanged() { scaffold._followPushed() }
     }
 
     ScaffoldRail {
@@ -107,7 +133,8 @@ Rectangle {
         // press and vertical drag.
         DragHandler {
             id: swipe
-            enabled: viewModel.swipeEnabled
+            // Sub-pages keep every drag to themselves.
+            enabled: viewModel.swipeEnabled && scaffold._shownPushed.length === 0
             target: null
             yAxis.enabled: false
             property real _lastX: 0

@@ -69,10 +69,12 @@ void AppRouter::go(const QString& location) {
     const bool moved = location != _location;
     _location = location;
     const QStringList closed = std::exchange(_pushed, {});
+    const QStringList closedInShell = std::exchange(_shellPushed, {});
     if (moved) {
         emit locationChanged();
     }
-    _tellClosed(closed, {});
+    _tellClosed(closed, false, {});
+    _tellClosed(closedInShell, true, {});
 }
 
 void AppRouter::push(const QString& location) {
@@ -83,6 +85,7 @@ void AppRouter::push(const QString& location) {
     }
     _pushed.append(location);
     emit pushedLocationsChanged();
+    emit canPopChanged();
 }
 
 bool AppRouter::pop() {
@@ -90,18 +93,28 @@ bool AppRouter::pop() {
 }
 
 bool AppRouter::closePage(const QVariant& result) {
-    if (_pushed.isEmpty()) {
-        return false;
+    // The root navigator's pages cover the scaffold's.
+    if (!_pushed.isEmpty()) {
+        _tellClosed({_pushed.takeLast()}, false, result);
+        return true;
     }
-    _tellClosed({_pushed.takeLast()}, result);
-    return true;
+    if (!_shellPushed.isEmpty()) {
+        _tellClosed({_shellPushed.takeLast()}, true, result);
+        return true;
+    }
+    return false;
 }
 
-void AppRouter::_tellClosed(const QStringList& closed, const QVariant& resultOfTopmost) {
+void AppRouter::_tellClosed(const QStringList& closed, bool fromShell, const QVariant& resultOfTopmost) {
     if (closed.isEmpty()) {
         return;
     }
-    emit pushedLocationsChanged();
+    if (fromShell) {
+        emit shellPushedLocationsChanged();
+    } else {
+        emit pushedLocationsChanged();
+    }
+    emit canPopChanged();
     // Topmost first, as the pages go.
     for (qsizetype i = closed.size() - 1; i >= 0; --i) {
         if (_openedPages.remove(closed[i])) {
@@ -110,12 +123,29 @@ void AppRouter::_tellClosed(const QStringList& closed, const QVariant& resultOfT
     }
 }
 
-QString AppRouter::openPage(const QString& pageType, const QVariantMap& properties) {
+QString AppRouter::_addOpenedPage(const QString& pageType, const QVariantMap& properties) {
     // The '#' keeps the key apart from every location: no route and no path starts with it.
     const QString key = QStringLiteral("#page-%1").arg(_nextPageNumber++);
     _openedPages.insert(key, {pageType, properties});
+    return key;
+}
+
+QString AppRouter::openPage(const QString& pageType, const QVariantMap& properties) {
+    const QString key = _addOpenedPage(pageType, properties);
     _pushed.append(key);
     emit pushedLocationsChanged();
+    emit canPopChanged();
+    return key;
+}
+
+QString AppRouter::openShellPage(const QString& pageType, const QVariantMap& properties) {
+    if (!showsShell()) {
+        return openPage(pageType, properties);
+    }
+    const QString key = _addOpenedPage(pageType, properties);
+    _shellPushed.append(key);
+    emit shellPushedLocationsChanged();
+    emit canPopChanged();
     return key;
 }
 

@@ -18,10 +18,12 @@
 // the "Page not found" page. `go` also closes every pushed page. `push` opens a root route's page
 // above everything (its back button `pop`s it), so the page underneath keeps its state.
 //
-// A page that is not a route (the format chooser, a settings sub-page, the accounts page from
-// the sign-in dialog) opens above everything with `openPage`, given its QML type and its
-// properties; it ends with `closePage` (a result) or `pop` (no result). `showPage` opens one and
-// gives its result once it is closed: an invalid QVariant when it went back or was closed by `go`.
+// A page that is not a route (the format chooser, the accounts page from the sign-in dialog)
+// opens above everything with `openPage`, given its QML type and its properties; it ends with
+// `closePage` (a result) or `pop` (no result). `showPage` opens one and gives its result once it
+// is closed: an invalid QVariant when it went back or was closed by `go`. A settings sub-page
+// opens with `openShellPage` on the main scaffold's own navigator instead, so that the
+// navigation stays in view under it; pages on the root navigator lie above it and close first.
 //
 // One router per run, made by the composition root (QML: `Providers.router`). The views
 // (AppRouterView, MainScaffold) follow its state.
@@ -35,7 +37,9 @@ class AppRouter : public QObject {
     // True while the location is one of the scaffold's pages.
     Q_PROPERTY(bool showsShell READ showsShell NOTIFY locationChanged)
     Q_PROPERTY(QStringList pushedLocations READ pushedLocations NOTIFY pushedLocationsChanged)
-    Q_PROPERTY(bool canPop READ canPop NOTIFY pushedLocationsChanged)
+    // The keys of the pages opened on the main scaffold's navigator, bottom to top.
+    Q_PROPERTY(QStringList shellPushedLocations READ shellPushedLocations NOTIFY shellPushedLocationsChanged)
+    Q_PROPERTY(bool canPop READ canPop NOTIFY canPopChanged)
     // The key under which the settings screen marks its "App updates" section (ScrollAnchor.key).
     Q_PROPERTY(QString appUpdatesSettingsSectionKey READ appUpdatesSettingsSectionKey CONSTANT)
 
@@ -49,7 +53,8 @@ public:
     QVariantMap queryParameters() const;
     bool showsShell() const;
     QStringList pushedLocations() const { return _pushed; }
-    bool canPop() const { return !_pushed.isEmpty(); }
+    QStringList shellPushedLocations() const { return _shellPushed; }
+    bool canPop() const { return !_pushed.isEmpty() || !_shellPushed.isEmpty(); }
 
     Q_INVOKABLE void go(const QString& location);
     // Only root routes and unknown locations (shown as "Page not found") can be pushed.
@@ -62,6 +67,9 @@ public:
     // Pushes a page of the QML type `pageType` with `properties` and gives the key under which it
     // stands in `pushedLocations`.
     Q_INVOKABLE QString openPage(const QString& pageType, const QVariantMap& properties = {});
+    // The same on the main scaffold's navigator, under the pages of the root navigator; while the
+    // location is not one of the scaffold's, the page opens on the root navigator.
+    Q_INVOKABLE QString openShellPage(const QString& pageType, const QVariantMap& properties = {});
     // True for the key of a page opened with `openPage` and not closed yet.
     Q_INVOKABLE bool isOpenedPage(const QString& key) const { return _openedPages.contains(key); }
     // The properties a page was opened with (empty for a route's page).
@@ -78,6 +86,8 @@ public:
 signals:
     void locationChanged();
     void pushedLocationsChanged();
+    void shellPushedLocationsChanged();
+    void canPopChanged();
     // A page opened with `openPage` has closed with `result` (invalid when it had none).
     void pageClosed(const QString& key, const QVariant& result);
 
@@ -87,11 +97,13 @@ private:
         QVariantMap properties;
     };
 
-    // Tells of pushed entries just taken off (bottom to top), the opened pages among them too.
-    void _tellClosed(const QStringList& closed, const QVariant& resultOfTopmost);
+    // Tells of entries just taken off one navigator (bottom to top), the opened pages among them.
+    void _tellClosed(const QStringList& closed, bool fromShell, const QVariant& resultOfTopmost);
+    QString _addOpenedPage(const QString& pageType, const QVariantMap& properties);
 
     QString _location;
     QStringList _pushed;
+    QStringList _shellPushed;
     QHash<QString, OpenedPage> _openedPages;
     quint64 _nextPageNumber = 1;
 };

@@ -14,4 +14,12 @@ QCoro::Task<> openFolder(const QString& folder) {
     co_return;
 }
 
+QCoro::Task<> revealFile(const QString& file) {
+    const QStringList arguments{QStringLiteral("/select,"), QDir::toNativeSeparators(file)};
+    if (!QProcess::startDetached(QStringLiteral("explorer.exe"), arguments)) {
+        throw StateError(QStringLiteral("Could not start explorer.exe for ") + file);
+    }
+    co_return;
+}
+
 }  // namespace FileExplorer

@@ -92,6 +92,18 @@ QCoro::Task<> AppResetService::reset(const QString& folderToKeep) {
     }
 }
 
+QStringList AppResetService::remainingLocations() const {
+    const AppResetLocations locations = _operations.resolveLocations();
+    QStringList remaining;
+    for (const QString& path : locations.directories + locations.files) {
+        const QFileInfo info(path);
+        if ((info.exists() || info.isSymLink()) && !remaining.contains(path)) {
+            remaining << path;
+        }
+    }
+    return remaining;
+}
+
 QCoro::Task<> AppResetService::removeLocations(const QString& folderToKeep) {
     const AppResetLocations locations = _operations.resolveLocations();
     const bool keeping = !folderToKeep.trimmed().isEmpty();

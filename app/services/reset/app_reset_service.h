@@ -30,6 +30,9 @@ public:
 
     // Fails with the first error; what was removed before it stays removed.
     QCoro::Task<> reset(const QString& folderToKeep);
+    // The folders and files a reset removes that are still there (after a failed reset: what
+    // remains to be removed by hand or by another reset).
+    QStringList remainingLocations() const;
 
     // Empties the preference store and reads it back; fails with a StateError when a key is left.
     static QCoro::Task<> clearAllPreferences();

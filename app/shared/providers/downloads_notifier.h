@@ -69,6 +69,8 @@ public:
     // Stops the queue for good and the running downloads; returns once the pending database
     // writes have landed.
     QCoro::Task<> stopForAppReset();
+    // After a reset that failed part-way the application goes on: the queue takes work again.
+    void resumeAfterFailedReset() { _stopped = false; }
 
     static QList<DownloadItem> getSortedDownloads(const QList<DownloadItem>& items, DownloadSortBy order);
 

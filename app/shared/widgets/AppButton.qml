@@ -2,7 +2,8 @@ import QtQuick
 import Tavrane.App
 import QtQuick.Templates as T
 
-// A Material button: "filled", "tonal", "outlined" or "text". `text` is English and shown
+// A Material button: "filled", "tonal", "outlined" or "text", or "danger" (filled in the error
+// colour, for an action that destroys data). `text` is English and shown
 // translated. Every kind is 52 px high, so buttons of different kinds in one row share their
 // height and their labels' baseline.
 T.Button {
@@ -10,9 +11,11 @@ T.Button {
 
     property string kind: "filled"
     property string iconName: ""
-    readonly property bool _boxed: kind === "filled" || kind === "outlined" || kind === "tonal"
+    readonly property bool _filled: kind === "filled" || kind === "danger"
+    readonly property bool _boxed: _filled || kind === "outlined" || kind === "tonal"
     readonly property color _content: !enabled ? Qt.rgba(Theme.colors.onSurface.r, Theme.colors.onSurface.g, Theme.colors.onSurface.b, 0.38)
         : kind === "filled" ? Theme.colors.onPrimary
+        : kind === "danger" ? Theme.colors.onError
         : kind === "tonal" ? Theme.colors.onSecondaryContainer
         : Theme.colors.primary
 
@@ -45,7 +48,7 @@ T.Button {
             AppText {
                 english: control.text
                 textRole: "labelLarge"
-                baseWeight: control.kind === "filled" ? Font.Bold : Font.Medium
+                baseWeight: control._filled ? Font.Bold : Font.Medium
                 color: control._content
                 anchors.verticalCenter: parent.verticalCenter
             }
@@ -56,6 +59,7 @@ T.Button {
         radius: height / 2
         color: !control.enabled && control._boxed && control.kind !== "outlined" ? Qt.rgba(Theme.colors.onSurface.r, Theme.colors.onSurface.g, Theme.colors.onSurface.b, 0.12)
             : control.kind === "filled" ? Theme.colors.primary
+            : control.kind === "danger" ? Theme.colors.error
             : control.kind === "tonal" ? Theme.colors.secondaryContainer
             : "transparent"
         border.width: control.kind === "outlined" ? 1 : 0

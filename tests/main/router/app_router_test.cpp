@@ -123,6 +123,48 @@ TEST(AppRouter, GoClosesEveryOpenedPageWithoutAResult) {
     EXPECT_FALSE(router.canPop());
 }
 
+TEST(AppRouter, ShellPagesStayUnderRootPagesAndCloseLikeThem) {
+    AppRouter router;
+    router.go(QStringLiteral("/settings"));
+    QSignalSpy canPop(&router, &AppRouter::canPopChanged);
+    auto folder = router.openShellPage(QStringLiteral("DownloadPathSettings"), {{"mode", 1}});
+    EXPECT_TRUE(router.pushedLocations().isEmpty());
+    ASSERT_EQ(router.shellPushedLocations().size(), 1);
+    const QString key = router.shellPushedLocations().constFirst();
+    EXPECT_EQ(key, folder);
+    EXPECT_EQ(router.pageTypeOf(key), "DownloadPathSettings");
+    EXPECT_EQ(router.pagePropertiesOf(key).value("mode"), 1);
+    EXPECT_TRUE(router.canPop());
+    EXPECT_EQ(canPop.count(), 1);
+
+    // A page of the root navigator covers the sub-page and closes first.
+    router.push(QStringLiteral("/ytdlp-settings"));
+    EXPECT_TRUE(router.pop());
+    EXPECT_TRUE(router.pushedLocations().isEmpty());
+    EXPECT_EQ(router.shellPushedLocations(), QStringList{key});
+    QSignalSpy closed(&router, &AppRouter::pageClosed);
+    EXPECT_TRUE(router.closePage(5));
+    ASSERT_EQ(closed.count(), 1);
+    EXPECT_EQ(closed.at(0).at(1).toInt(), 5);
+    EXPECT_FALSE(router.canPop());
+    EXPECT_EQ(router.location(), "/settings");
+
+    // Going anywhere, the settings themselves included, closes sub-pages of both navigators.
+    router.openShellPage(QStringLiteral("LogsViewerPage"));
+    router.openPage(QStringLiteral("FormatSelectionPage"));
+    QSignalSpy shellChanges(&router, &AppRouter::shellPushedLocationsChanged);
+    router.go(QStringLiteral("/settings"));
+    EXPECT_EQ(shellChanges.count(), 1);
+    EXPECT_FALSE(router.canPop());
+    EXPECT_EQ(closed.count(), 3);
+
+    // Outside the scaffold there is no scaffold navigator: the page goes on the root navigator.
+    router.go(QStringLiteral("/ytdlp-settings"));
+    router.openShellPage(QStringLiteral("CookieManagerPage"));
+    EXPECT_EQ(router.pushedLocations().size(), 1);
+    EXPECT_TRUE(router.shellPushedLocations().isEmpty());
+}
+
 TEST(AppRouter, ScaffoldPagesAreNotPushed) {
     AppRouter router;
     router.push(QStringLiteral("/downloads"));

@@ -182,6 +182,21 @@ TEST_F(DownloadsNotifierTest, RunsOneDownloadAtATimeInOrder) {
     EXPECT_EQ(stored(*first.id())->progress(), 100) << "no progress line lands after the end";
 }
 
+TEST_F(DownloadsNotifierTest, AfterAFailedResetTheQueueTakesWorkAgain) {
+    await(notifier.build());
+    await(notifier.stopForAppReset());
+    const DownloadItem held = await(notifier.enqueueDownload(newItem("held"), YtDlpSettings()));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(runner.started.isEmpty()) << "a stopped queue starts nothing";
+
+    notifier.resumeAfterFailedReset();
+    runner.finishes.insert(*held.id(), {});
+    const DownloadItem next = await(notifier.enqueueDownload(newItem("next"), YtDlpSettings()));
+    runner.finishes.insert(*next.id(), {});
+    ASSERT_TRUE(waitUntil([&] { return listedStatus(*next.id()) == DownloadStatus::completed; }));
+    EXPECT_EQ(runner.started, (QList<qint64>{*held.id(), *next.id()}));
+}
+
 TEST_F(DownloadsNotifierTest, CancellingAQueuedItemDropsItAndRetryRunsIt) {
     await(notifier.build());
     const DownloadItem running = await(notifier.enqueueDownload(newItem("running"), YtDlpSettings()));

@@ -1,0 +1,111 @@
+import QtQuick
+import Tavrane.App
+import QtQuick.Templates as T
+
+// A compact row of the settings screens: a leading icon (or the item given as `leading`), the
+// title and a supporting line (English, shown translated), and at the end a chevron when the row
+// opens something, an external-link mark when it leaves the application, or the items placed
+// inside it. The whole row reacts to a click.
+T.ItemDelegate {
+    id: control
+
+    property string iconName: ""
+    property string subtitle: ""
+    property int subtitleLines: 2
+    property int subtitleWrap: Text.Wrap
+    // "chevron", "external" or "none"; the row's own children replace the mark.
+    property string trailingMark: "chevron"
+    property color titleColor: Theme.colors.onSurface
+    property color markColor: Theme.colors.onSurfaceVariant
+    property Component leading: null
+    default property alias trailing: trailingSlot.data
+    readonly property bool _external: trailingMark === "external"
+
+    hoverEnabled: true
+    leftPadding: 12
+    rightPadding: 12
+    topPadding: 8
+    bottomPadding: 8
+    spacing: 14
+    width: parent ? parent.width : implicitWidth
+    implicitWidth: 320
+    implicitHeight: Math.max(subtitle !== "" ? 64 : 52, implicitContentHeight + topPadding + bottomPadding) + (Theme.largerTouchTargets ? 4 : 0)
+    Accessible.name: qsTr(text)
+    Accessible.description: qsTr(subtitle)
+
+    contentItem: Item {
+        implicitHeight: Math.max(texts.implicitHeight, trailingSlot.implicitHeight, lead.implicitHeight, 24)
+
+        Loader {
+            id: lead
+            anchors.left: parent.left
+            anchors.verticalCenter: parent.verticalCenter
+            sourceComponent: control.leading !== null ? control.leading : control.iconName !== "" ? iconLead : null
+        }
+        Component {
+            id: iconLead
+            AppIcon {
+                name: control.iconName
+                color: control.titleColor === Theme.colors.onSurface ? Theme.colors.onSurfaceVariant : control.titleColor
+            }
+        }
+        Column {
+            id: texts
+            anchors.left: lead.item ? lead.right : parent.left
+            anchors.leftMargin: lead.item ? control.spacing : 0
+            anchors.right: trailingSlot.left
+            anchors.rightMargin: trailingSlot.implicitWidth > 0 ? control.spacing : 0
+            anchors.verticalCenter: parent.verticalCenter
+            spacing: 2
+
+            AppText {
+                width: parent.width
+                english: control.text
+                textRole: "bodyLarge"
+                baseWeight: Font.Medium
+                color: control.enabled ? control.titleColor : Qt.rgba(Theme.colors.onSurface.r, Theme.colors.onSurface.g, Theme.colors.onSurface.b, 0.38)
+                horizontalAlignment: Text.AlignLeft
+            }
+            AppText {
+                visible: control.subtitle !== ""
+                width: parent.width
+                english: control.subtitle
+                textRole: "bodyMedium"
+                color: Theme.colors.onSurfaceVariant
+                horizontalAlignment: Text.AlignLeft
+                wrapMode: control.subtitleWrap
+                maximumLineCount: control.subtitleLines
+            }
+        }
+        Item {
+            id: trailingSlot
+            anchors.right: parent.right
+            anchors.verticalCenter: parent.verticalCenter
+            implicitWidth: childrenRect.width
+            implicitHeight: childrenRect.height
+            width: implicitWidth
+            height: implicitHeight
+
+            AppIcon {
+                visible: trailingSlot.children.length === 1 && control.trailingMark !== "none"
+                // The chevron points onward, which is to the left in right-to-left languages.
+                name: control._external ? "open_in_new" : Localization.isRtl ? "chevron_left" : "chevron_right"
+                size: control._external ? 20 : 24
+                width: visible ? size : 0
+                height: visible ? size : 0
+                color: control.markColor
+            }
+        }
+    }
+    background: Rectangle {
+        radius: 16
+        color: "transparent"
+        StateLayer {
+            hovered: control.hovered
+            pressed: control.pressed
+        }
+        FocusRing {
+            shown: control.visualFocus
+        }
+    }
+}

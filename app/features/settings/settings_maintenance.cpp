@@ -1,0 +1,326 @@
+#include "features/settings/settings_maintenance.h"
+
+#include "main/app_composition.h"
+#include "platform/file_explorer.h"
+#include "services/download_path/download_path_service.h"
+#include "services/lifecycle/app_relaunch_service.h"
+#include "services/logger/app_logger.h"
+#include "services/reset/app_reset_service.h"
+#include "services/settings_backup/file_dialogs.h"
+#include "services/settings_backup/settings_export_service.h"
+#include "services/storage/presets_storage_service.h"
+#include "services/storage/settings_storage_service.h"
+#include "shared/utils/signal_wait.h"
+
+#include <QClipboard>
+#include <QFileInfo>
+#include <QGuiApplication>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+const QString settingsTitle = QStringLiteral("Settings");
+const QString logsTitle = QStringLiteral("Application logs");
+const QString backupTitle = QStringLiteral("Preset backup");
+const QString restoreTitle = QStringLiteral("Preset restore");
+
+QString textOf(const std::exception& error) {
+    return AppLogger::describe(error);
+}
+
+}  // namespace
+
+SettingsMaintenance::SettingsMaintenance(QObject* parent) : QObject(parent) {}
+
+SettingsMaintenance::SettingsMaintenance(AppComposition& root, QObject* parent) : QObject(parent), _root(&root) {}
+
+void SettingsMaintenance::setRoot(AppComposition* root) {
+    if (_root != root) {
+        _root = root;
+        emit rootChanged();
+    }
+}
+
+void SettingsMaintenance::answer(const QVariant& value) {
+    if (!_asking) {
+        return;
+    }
+    _asking = false;
+    _answer = value;
+    emit answered();
+}
+
+template <typename Emit>
+QCoro::Task<std::optional<QVariant>> SettingsMaintenance::ask(Emit emitRequest) {
+    QPointer<SettingsMaintenance> self(this);
+    _answer.reset();
+    _asking = true;
+    emitRequest();
+    // A page may answer before the request's emission has returned.
+    if (self && _asking) {
+        const bool fired = co_await firstSignal(this, &SettingsMaintenance::answered, -1ms);
+        if (!fired || !self) {
+            co_return std::nullopt;
+        }
+    }
+    if (!self) {
+        co_return std::nullopt;
+    }
+    const std::optional<QVariant> given = std::exchange(_answer, std::nullopt);
+    if (!given || !given->isValid() || given->isNull()) {
+        co_return std::nullopt;
+    }
+    co_return given;
+}
+
+QCoro::Task<> SettingsMaintenance::_backupPresets() {
+    if (!_root) {
+        co_return;
+    }
+    QPointer<SettingsMaintenance> self(this);
+    try {
+        PresetsStorageService& presets = *_root->services().presets;
+        co_await presets.initialize();
+        if (!self) {
+            co_return;
+        }
+        const QList<CustomPreset> custom = presets.getCustomPresets();
+        if (custom.isEmpty()) {
+            emit notice(QStringLiteral("There are no custom presets to back up."), backupTitle, AppNotificationKind::warning);
+            co_return;
+        }
+        QVariantList offered;
+        for (const CustomPreset& preset : custom) {
+            offered << QVariantMap{{QStringLiteral("id"), preset.id()}, {QStringLiteral("name"), preset.name()}};
+        }
+        const std::optional<QVariant> chosen = co_await ask([&] { emit presetSelectionRequested(offered); });
+        if (!self || !chosen) {
+            co_return;
+        }
+        const QStringList ids = chosen->toStringList();
+        if (ids.isEmpty()) {
+            co_return;
+        }
+        const std::optional<QString> backup = presets.createBackupJson(ids);
+        if (!backup) {
+            co_return;
+        }
+        const QStringList extensions{QStringLiteral("json")};
+        const QString dialogTitle = QStringLiteral("Save Preset Backup");
+        const QString name = PresetsStorageService::suggestedBackupFileName();
+        const std::optional<QString> path =
+            co_await _root->services().fileDialogs->save(dialogTitle, name, extensions, backup->toUtf8());
+        if (!self || !path) {
+            co_return;
+        }
+        emit notice(QStringLiteral("Backed up %1 presets successfully.").arg(ids.size()), backupTitle,
+                    AppNotificationKind::success);
+    } catch (const std::exception& error) {
+        AppLogger::error(QStringLiteral("Failed to backup presets"), textOf(error));
+        if (self) {
+            emit notice(QStringLiteral("Failed to back up presets: ") + textOf(error), backupTitle,
+                        AppNotificationKind::error);
+        }
+    }
+}
+
+QCoro::Task<> SettingsMaintenance::_restorePresets() {
+    if (!_root) {
+        co_return;
+    }
+    QPointer<SettingsMaintenance> self(this);
+    try {
+        const QStringList extensions{QStringLiteral("json")};
+        const QString dialogTitle = QStringLiteral("Select Preset Backup");
+        const std::optional<QString> path = co_await _root->services().fileDialogs->open(dialogTitle, extensions);
+        if (!self || !path || path->isEmpty()) {
+            co_return;
+        }
+        const std::optional<QVariant> replace = co_await ask([&] { emit restoreQuestionRequested(); });
+        if (!self || !replace) {
+            co_return;
+        }
+        const int restored = co_await _root->services().presets->restorePresets(*path, replace->toBool());
+        if (self) {
+            emit notice(QStringLiteral("Restored %1 presets successfully.").arg(restored), restoreTitle,
+                        AppNotificationKind::success);
+        }
+    } catch (const std::exception& error) {
+        AppLogger::error(QStringLiteral("Failed to restore presets"), textOf(error));
+        if (self) {
+            emit notice(QStringLiteral("Failed to restore presets: ") + textOf(error), restoreTitle,
+                        AppNotificationKind::error);
+        }
+    }
+}
+
+QCoro::Task<> SettingsMaintenance::_exportSettings() {
+    if (!_root) {
+        co_return;
+    }
+    QPointer<SettingsMaintenance> self(this);
+    try {
+        const std::optional<QString> path = co_await _root->services().settingsBackup->exportSettings();
+        if (self && path) {
+            emit notice(QStringLiteral("Settings exported successfully."), settingsTitle, AppNotificationKind::success);
+        }
+    } catch (const std::exception& error) {
+        if (self) {
+            emit notice(QStringLiteral("Failed to export: ") + textOf(error), settingsTitle, AppNotificationKind::error);
+        }
+    }
+}
+
+QCoro::Task<> SettingsMaintenance::_importSettings() {
+    if (!_root) {
+        co_return;
+    }
+    QPointer<SettingsMaintenance> self(this);
+    try {
+        const std::optional<SettingsImportResult> result = co_await _root->services().settingsBackup->importSettings();
+        if (!self || !result || !_root) {
+            co_return;
+        }
+        _root->reloadAfterImport();
+        emit notice(QStringLiteral("Settings applied · %1 preferences · %2 presets")
+                        .arg(result->preferenceCount)
+                        .arg(result->presetCount),
+                    settingsTitle, AppNotificationKind::success);
+    } catch (const std::exception& error) {
+        if (self) {
+            emit notice(QStringLiteral("Failed to import: ") + textOf(error), settingsTitle, AppNotificationKind::error);
+        }
+    }
+}
+
+QCoro::Task<> SettingsMaintenance::_exportLogs() {
+    if (!_root) {
+        co_return;
+    }
+    QPointer<SettingsMaintenance> self(this);
+    try {
+        const std::optional<QString> path = co_await _root->services().settingsBackup->exportLogs();
+        if (self && path) {
+            emit notice(QStringLiteral("Logs exported successfully."), logsTitle, AppNotificationKind::success);
+        }
+    } catch (const std::exception& error) {
+        if (self) {
+            emit notice(QStringLiteral("Failed to export logs: ") + textOf(error), logsTitle, AppNotificationKind::error);
+        }
+    }
+}
+
+QCoro::Task<> SettingsMaintenance::_openConfigFolder() {
+    if (!_root) {
+        co_return;
+    }
+    QPointer<SettingsMaintenance> self(this);
+    try {
+        co_await _root->services().settingsBackup->openConfigFolder();
+    } catch (const std::exception& error) {
+        if (self) {
+            emit notice(QStringLiteral("Failed to open folder: ") + textOf(error), settingsTitle,
+                        AppNotificationKind::error);
+        }
+    }
+}
+
+QCoro::Task<> SettingsMaintenance::_openSettingsFolder() {
+    if (!_root) {
+        co_return;
+    }
+    QPointer<SettingsMaintenance> self(this);
+    const std::optional<QString> file = _root->services().settingsFile->getSettingsFilePath();
+    if (!file) {
+        emit notice(QStringLiteral("Settings file is not initialized."), settingsTitle, AppNotificationKind::warning);
+        co_return;
+    }
+    try {
+        co_await FileExplorer::revealFile(*file);
+        AppLogger::info(QStringLiteral("Opened settings folder: ") + QFileInfo(*file).absolutePath());
+    } catch (const std::exception& error) {
+        AppLogger::error(QStringLiteral("Failed to open settings folder"), textOf(error));
+        if (self) {
+            emit notice(QStringLiteral("Failed to open folder: ") + textOf(error), settingsTitle,
+                        AppNotificationKind::error);
+        }
+    }
+}
+
+void SettingsMaintenance::copySettingsPath() {
+    const std::optional<QString> file = _root ? _root->services().settingsFile->getSettingsFilePath() : std::nullopt;
+    if (!file) {
+        emit notice(QStringLiteral("Settings file is not initialized."), settingsTitle, AppNotificationKind::warning);
+        return;
+    }
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    if (!clipboard) {
+        AppLogger::error(QStringLiteral("Failed to copy settings path"), QStringLiteral("No clipboard"));
+        emit notice(QStringLiteral("Failed to copy: No clipboard"), settingsTitle, AppNotificationKind::error);
+        return;
+    }
+    clipboard->setText(*file);
+    emit notice(QStringLiteral("Settings path copied to clipboard."), settingsTitle, AppNotificationKind::success);
+    AppLogger::debug(QStringLiteral("Settings path copied: ") + *file);
+}
+
+QCoro::Task<> SettingsMaintenance::_openLogFolder() {
+    QPointer<SettingsMaintenance> self(this);
+    const std::optional<QString> logFile = co_await AppLogger::getLogFilePath();
+    if (!self) {
+        co_return;
+    }
+    if (!logFile) {
+        emit notice(QStringLiteral("Log file not found."), logsTitle, AppNotificationKind::warning);
+        co_return;
+    }
+    const QString folder = QFileInfo(*logFile).absolutePath();
+    try {
+        co_await FileExplorer::openFolder(folder);
+        AppLogger::info(QStringLiteral("Opened log folder: ") + folder);
+    } catch (const std::exception& error) {
+        AppLogger::error(QStringLiteral("Failed to open log folder"), textOf(error));
+        if (self) {
+            emit notice(QStringLiteral("Failed to open folder: ") + textOf(error), logsTitle, AppNotificationKind::error);
+        }
+    }
+}
+
+QCoro::Task<> SettingsMaintenance::_resetApp() {
+    if (!_root) {
+        co_return;
+    }
+    QPointer<SettingsMaintenance> self(this);
+    QPointer<AppComposition> root(_root);
+    const AppServices services = _root->services();
+    emit resetStarted();
+    AppLogger::info(QStringLiteral("Starting app reset..."));
+    bool queueStopped = false;
+    try {
+        QString keep = _root->ytDlpSettings()->settings().downloadPath();
+        if (keep.trimmed().isEmpty()) {
+            keep = co_await services.downloadFolders->getDefaultDownloadPath();
+        }
+        co_await _root->downloads()->stopForAppReset();
+        queueStopped = true;
+        co_await services.reset->reset(keep);
+        co_await services.relaunch->relaunch();
+    } catch (const std::exception& error) {
+        AppLogger::error(QStringLiteral("Failed to reset app"), textOf(error));
+        // What was removed stays removed; the rest of the run goes on with the queue open again,
+        // and the user learns what is still on disk.
+        if (queueStopped && root) {
+            root->downloads()->resumeAfterFailedReset();
+        }
+        const QStringList remaining = services.reset->remainingLocations();
+        if (self) {
+            emit resetFailed();
+            QString message = QStringLiteral("Failed to reset app: ") + textOf(error);
+            if (!remaining.isEmpty()) {
+                message += QStringLiteral(" · Still on disk: ") + remaining.join(QStringLiteral(", "));
+            }
+            emit notice(message, settingsTitle, AppNotificationKind::error);
+        }
+    }
+}

@@ -1,0 +1,92 @@
+#pragma once
+
+#include "main/app_composition.h"
+#include "shared/widgets/notifications/app_notification_kind.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QQmlEngine>
+#include <QString>
+#include <QStringList>
+#include <QUrl>
+#include <QVariantList>
+
+#include <qcoro/qcorotask.h>
+
+
+// The settings screen: the current value of every simple preference as its row shows it, the
+// three choice dialogs' options and choices, and the repository link. Everything it shows comes
+// from the run's holders (given as `root`, QML's `Providers`) and follows their changes.
+class SettingsViewModel : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(AppComposition* root READ root WRITE setRoot NOTIFY rootChanged)
+    Q_PROPERTY(QString accountSubtitle READ accountSubtitle NOTIFY changed)
+    Q_PROPERTY(int deletePreference READ deletePreference NOTIFY changed)
+    Q_PROPERTY(QString deletePreferenceLabel READ deletePreferenceLabel NOTIFY changed)
+    Q_PROPERTY(int closeBehavior READ closeBehavior NOTIFY changed)
+    Q_PROPERTY(QString closeBehaviorLabel READ closeBehaviorLabel NOTIFY changed)
+    Q_PROPERTY(int logLevel READ logLevel NOTIFY changed)
+    Q_PROPERTY(QString logLevelLabel READ logLevelLabel NOTIFY changed)
+    // Theme mode, colour and surface style labels, each translated where shown.
+    Q_PROPERTY(QStringList appearanceParts READ appearanceParts NOTIFY changed)
+    Q_PROPERTY(int language READ language NOTIFY changed)
+    Q_PROPERTY(QString languageSubtitle READ languageSubtitle NOTIFY changed)
+    // Empty when the settings file service has no file.
+    Q_PROPERTY(QString settingsFilePath READ settingsFilePath NOTIFY changed)
+    // "1.2.4 (124)"; empty while unknown.
+    Q_PROPERTY(QString versionText READ versionText CONSTANT)
+    Q_PROPERTY(QStringList logLevelOptions READ logLevelOptions CONSTANT)
+    // Each a map of "title" and "description".
+    Q_PROPERTY(QVariantList deletePreferenceOptions READ deletePreferenceOptions CONSTANT)
+    Q_PROPERTY(QVariantList closeBehaviorOptions READ closeBehaviorOptions CONSTANT)
+    Q_PROPERTY(QUrl repositoryUrl READ repositoryUrl WRITE setRepositoryUrl NOTIFY repositoryUrlChanged)
+
+public:
+    explicit SettingsViewModel(QObject* parent = nullptr);
+    explicit SettingsViewModel(AppComposition& root, QObject* parent = nullptr);
+
+    AppComposition* root() const { return _root; }
+    void setRoot(AppComposition* root);
+
+    QString accountSubtitle() const;
+    int deletePreference() const;
+    QString deletePreferenceLabel() const;
+    int closeBehavior() const;
+    QString closeBehaviorLabel() const;
+    int logLevel() const;
+    QString logLevelLabel() const;
+    QStringList appearanceParts() const;
+    int language() const;
+    QString languageSubtitle() const;
+    QString settingsFilePath() const;
+    static QString versionText();
+    static QStringList logLevelOptions();
+    static QVariantList deletePreferenceOptions();
+    static QVariantList closeBehaviorOptions();
+    QUrl repositoryUrl() const { return _repositoryUrl; }
+    void setRepositoryUrl(const QUrl& url);
+
+    // Store the choice without waiting (the dialog closes at once); a value out of range is
+    // ignored.
+    Q_INVOKABLE void chooseLogLevel(int level);
+    Q_INVOKABLE void chooseDeletePreference(int preference);
+    // Stores the choice and emits closeBehaviorStored once it is stored (or failed to be).
+    Q_INVOKABLE void chooseCloseBehavior(int behavior);
+    // Opens the project's repository page in the browser; a failure ends in a banner.
+    Q_INVOKABLE void openRepository();
+
+signals:
+    void rootChanged();
+    void changed();
+    void repositoryUrlChanged();
+    void closeBehaviorStored();
+    // A banner for the page to show.
+    void notice(const QString& message, const QString& title, AppNotificationKindEnum::AppNotificationKind kind);
+
+private:
+    QCoro::Task<> storeCloseBehavior(int behavior);
+
+    QPointer<AppComposition> _root;
+    QUrl _repositoryUrl;
+};

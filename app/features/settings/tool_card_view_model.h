@@ -1,0 +1,115 @@
+#pragma once
+
+#include "main/app_composition.h"
+#include "shared/widgets/notifications/app_notification_kind.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QQmlEngine>
+#include <QString>
+
+#include <optional>
+
+#include <qcoro/qcorotask.h>
+
+class FFmpegManager;
+class YtDlpManager;
+class YtDlpSettingsNotifier;
+
+// One tool card of the settings (yt-dlp or the FFmpeg pair): the installed and the newest
+// version, "Check for Updates", and the download that installs, updates or re-installs the tool
+// with its live progress. The tool work is the managers'; the card only starts it and tells the
+// outcome in banners (`notice`), never after the card has gone.
+class ToolCardViewModel : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(AppComposition* root READ root WRITE setRoot NOTIFY rootChanged)
+    // "ytdlp" or "ffmpeg".
+    Q_PROPERTY(QString tool READ toolName WRITE setToolName NOTIFY toolChanged)
+    Q_PROPERTY(QString currentVersion READ currentVersion NOTIFY changed)
+    Q_PROPERTY(QString latestVersion READ latestVersion NOTIFY changed)
+    Q_PROPERTY(bool installed READ installed NOTIFY changed)
+    Q_PROPERTY(bool hasLatest READ hasLatest NOTIFY changed)
+    Q_PROPERTY(bool updateAvailable READ updateAvailable NOTIFY changed)
+    Q_PROPERTY(bool checking READ checking NOTIFY changed)
+    Q_PROPERTY(bool downloading READ downloading NOTIFY changed)
+    // Percent, 0 to 100.
+    Q_PROPERTY(double progress READ progress NOTIFY changed)
+    Q_PROPERTY(QString status READ status NOTIFY changed)
+    // yt-dlp's update channel as stored ("stable", "nightly", "master").
+    Q_PROPERTY(QString channel READ channel NOTIFY channelChanged)
+    Q_PROPERTY(QString toolTitle READ toolTitle NOTIFY toolChanged)
+    Q_PROPERTY(QString progressTitle READ progressTitle NOTIFY toolChanged)
+    Q_PROPERTY(QString downloadTitle READ downloadTitle NOTIFY changed)
+    Q_PROPERTY(QString downloadSubtitle READ downloadSubtitle NOTIFY changed)
+    Q_PROPERTY(QString redownloadTitle READ redownloadTitle NOTIFY toolChanged)
+    Q_PROPERTY(QString redownloadSubtitle READ redownloadSubtitle NOTIFY toolChanged)
+
+public:
+    enum class Tool { ytDlp, ffmpeg };
+
+    explicit ToolCardViewModel(QObject* parent = nullptr);
+    ToolCardViewModel(Tool tool, AppComposition& root, QObject* parent = nullptr);
+
+    // Whether `latest` is a newer version than `installed`. Dotted numbers are compared part by
+    // part ("2025.03.10" over "2025.02.28", "7.1.1" over "7.1"); when either text has no dotted
+    // number the two can only be told apart, and a different text counts as newer.
+    static bool isNewerVersion(const QString& latest, const QString& installed);
+
+    AppComposition* root() const { return _root; }
+    void setRoot(AppComposition* root);
+    QString toolName() const { return _tool == Tool::ffmpeg ? QStringLiteral("ffmpeg") : QStringLiteral("ytdlp"); }
+    void setToolName(const QString& name);
+
+    QString currentVersion() const { return _current.value_or(QString()); }
+    QString latestVersion() const { return _latest.value_or(QString()); }
+    bool installed() const { return _current.has_value(); }
+    bool hasLatest() const { return _latest.has_value(); }
+    bool updateAvailable() const { return installed() && hasLatest() && isNewerVersion(*_latest, *_current); }
+    bool checking() const { return _checking; }
+    bool downloading() const { return _downloading; }
+    double progress() const { return _progress; }
+    QString status() const { return _status; }
+    QString channel() const;
+
+    QString toolTitle() const;
+    QString progressTitle() const;
+    QString downloadTitle() const;
+    QString downloadSubtitle() const;
+    QString redownloadTitle() const;
+    QString redownloadSubtitle() const;
+
+    // Reads the installed and the newest version (cached answers allowed); the card starts it
+    // once it is made. Failures are logged only.
+    Q_INVOKABLE void loadVersionInfo() { _loadVersionInfo(); }
+    // Asks the release source afresh and tells the result.
+    Q_INVOKABLE void checkForUpdates() { _checkForUpdates(); }
+    // Installs, updates or re-installs the tool, following its progress.
+    Q_INVOKABLE void downloadUpdate() { _downloadUpdate(); }
+
+    QCoro::Task<> _loadVersionInfo();
+    QCoro::Task<> _checkForUpdates();
+    QCoro::Task<> _downloadUpdate();
+
+signals:
+    void rootChanged();
+    void toolChanged();
+    void changed();
+    void channelChanged();
+    void notice(const QString& message, const QString& title, AppNotificationKindEnum::AppNotificationKind kind);
+
+private:
+    QCoro::Task<std::optional<QString>> readCurrent();
+    QCoro::Task<std::optional<QString>> readLatest(bool force);
+    void showNotice(const QString& message, bool isError = false);
+    QString toolLabel() const { return _tool == Tool::ffmpeg ? QStringLiteral("FFmpeg") : QStringLiteral("yt-dlp"); }
+
+    QPointer<AppComposition> _root;
+    Tool _tool = Tool::ytDlp;
+    std::optional<QString> _current;
+    std::optional<QString> _latest;
+    bool _checking = false;
+    bool _downloading = false;
+    double _progress = 0;
+    QString _status;
+};

@@ -1,0 +1,169 @@
+#include "settings_fixture.h"
+
+#include "core/localization/localization_controller.h"
+#include "core/theme/theme_controller.h"
+#include "services/logger/app_logger.h"
+#include "services/storage/storage_service.h"
+#include "support/await.h"
+#include "support/test_files.h"
+#include "support/zip_builder.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+
+using namespace std::chrono_literals;
+using namespace Qt::StringLiterals;
+using test_support::await;
+using test_support::HttpResponse;
+
+namespace {
+
+QByteArray printingScript(const QByteArray& output) {
+    return "#!/bin/sh\necho '" + output + "'\n";
+}
+
+QByteArray sha256Hex(const QByteArray& bytes) {
+    return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex();
+}
+
+QByteArray fakeFfmpeg(const QByteArray& version) {
+    return "#!/bin/sh\necho 'ffmpeg version " + version + " Copyright (c) 2000-2025 the FFmpeg developers'\n";
+}
+
+QByteArray fakeFfprobe(const QByteArray& version) {
+    return "#!/bin/sh\necho 'ffprobe version " + version + " Copyright' >&2\n";
+}
+
+}  // namespace
+
+void SettingsFixture::SetUp() {
+    _previousExit = ProcessExit::setHandler([this](int code) { _exitCodes.append(code); });
+    _store = PreferenceFile::open(_appData.path(u"prefs/shared_preferences.json"_s));
+    StorageService::setStore(_store);
+    await(AppLogger::initialize());
+    await(_settingsFile.initialize());
+    SettingsStorageService::setInstance(&_settingsFile);
+    PresetsStorageService::setInstance(&_presets);
+    await(DatabaseService::initialize());
+    await(_accounts.initialize());
+
+    YtDlpManagerSettings ytDlp;
+    ytDlp.githubApi = _server.url(u"/api"_s);
+    ytDlp.bundledFolder = _appData.path(u"install/data/tools"_s);
+    ytDlp.versionTimeout = 5s;
+    ytDlp.feedTimeout = 3s;
+    ytDlp.downloadHeadTimeout = 3s;
+    ytDlp.downloadIdleTimeout = 3s;
+    _ytDlp = std::make_unique<YtDlpManager>(ytDlp);
+
+    FFmpegManagerSettings ffmpeg;
+    ffmpeg.buildSite = _server.url(u"/site/"_s);
+    ffmpeg.bundledFolder = _appData.path(u"install/data/tools"_s);
+    ffmpeg.versionTimeout = 5s;
+    ffmpeg.latestTimeout = 3s;
+    ffmpeg.requestTimeout = 3s;
+    ffmpeg.streamIdleTimeout = 3s;
+    _ffmpeg = std::make_unique<FFmpegManager>(ffmpeg);
+
+    AppUpdateSettings updates;
+    updates.feedUrl = _server.url(u"/repos/kovra/tavrane/releases/latest"_s);
+    updates.runningVersion = u"1.2.4+124"_s;
+    updates.executablePath = _appData.path(u"install/Tavrane"_s);
+    updates.feedTimeout = 3s;
+    updates.downloadHeadTimeout = 3s;
+    updates.downloadIdleTimeout = 3s;
+    updates.exitDelay = 10ms;
+    _updates = std::make_unique<AppUpdateService>(updates);
+    test_support::writeExecutable(_appData.path(u"install/updater"_s),
+                                  "#!/bin/sh\nprintf '%s\\n' \"$@\" > '" + installerRecord().toUtf8() + ".tmp'\nmv '" +
+                                      installerRecord().toUtf8() + ".tmp' '" + installerRecord().toUtf8() + "'\n");
+    test_support::writeExecutable(_appData.path(u"install/Tavrane"_s),
+                                  "#!/bin/sh\necho started > '" + relaunchRecord().toUtf8() + "'\n");
+
+    _resetFolders = {QDir(_appData.appData()).filePath(u"KovraDownloader"_s), _appData.path(u"cache"_s)};
+    _reset = std::make_unique<AppResetService>(AppResetService::Operations{
+        .resolveLocations = [this] { return AppResetLocations{.directories = _resetFolders, .files = _resetFiles}; },
+        .closeDatabase = [this] { return _database.close(); },
+        .clearAccounts = [this] { return _accounts.clearAll(); },
+        .clearPreferences = AppResetService::clearAllPreferences,
+    });
+    _relaunch = std::make_unique<AppRelaunchService>(_appData.path(u"install/Tavrane"_s), 0ms);
+    _root = std::make_unique<AppComposition>(services());
+}
+
+void SettingsFixture::TearDown() {
+    _root.reset();
+    await(_database.close());
+    PresetsStorageService::setInstance(nullptr);
+    SettingsStorageService::setInstance(nullptr);
+    AppLogger::close();
+    StorageService::setStore(nullptr);
+    ThemeController::instance()->setInputs({});
+    LocalizationController::instance()->setOption(AppLocaleOption::english);
+    ProcessExit::setHandler(_previousExit);
+}
+
+AppServices SettingsFixture::services() {
+    return {.preferences = &StorageService::instance(),
+            .settingsFile = &_settingsFile,
+            .database = &_database,
+            .thumbnails = &_thumbnails,
+            .accounts = &_accounts,
+            .downloadEngine = &DownloadService::instance(),
+            .updates = _updates.get(),
+            .downloadFolders = &_downloadFolders,
+            .ytDlpTool = _ytDlp.get(),
+            .ffmpegTool = _ffmpeg.get(),
+            .presets = &_presets,
+            .fileDialogs = &_dialogs,
+            .settingsBackup = &_settingsBackup,
+            .reset = _reset.get(),
+            .relaunch = _relaunch.get()};
+}
+
+void SettingsFixture::publishYtDlp(const QByteArray& version, const QByteArray& feed) {
+    const QByteArray program = printingScript(version);
+    HttpResponse asset;
+    asset.body = program;
+    _server.serve("/download/" + version, asset);
+    _server.serve(feed, HttpResponse::json("{\"tag_name\": \"" + version +
+                                           "\", \"assets\": [{\"name\": \"yt-dlp_linux\", \"browser_download_url\": \"" +
+                                           _server.url(QString::fromLatin1("/download/" + version)).toString().toUtf8() +
+                                           "\", \"digest\": \"sha256:" + sha256Hex(program) + "\"}]}"));
+}
+
+void SettingsFixture::installYtDlp(const QByteArray& version) {
+    test_support::writeExecutable(QDir(_appData.appData()).filePath(u"KovraDownloader/yt-dlp"_s), printingScript(version));
+}
+
+void SettingsFixture::publishFFmpeg(const QByteArray& version) {
+    const QList<test_zip::Entry> entries{
+        {.name = "ffmpeg-essentials/bin/ffmpeg", .content = fakeFfmpeg(version)},
+        {.name = "ffmpeg-essentials/bin/ffprobe", .content = fakeFfprobe(version)},
+    };
+    HttpResponse archive;
+    archive.body = test_zip::build(entries).bytes;
+    archive.acceptRanges = true;
+    archive.etag = "\"release-" + version + "\"";
+    const QByteArray path = "/site/ffmpeg/builds/ffmpeg-release-essentials.zip";
+    _server.serve(path, archive);
+    _server.serve(path + ".ver", HttpResponse::text(version));
+}
+
+void SettingsFixture::installFFmpeg(const QByteArray& version) {
+    const QString folder = QDir(_appData.appData()).filePath(u"KovraDownloader/ffmpeg"_s);
+    test_support::writeExecutable(folder + u"/ffmpeg"_s, fakeFfmpeg(version));
+    test_support::writeExecutable(folder + u"/ffprobe"_s, fakeFfprobe(version));
+}
+
+void SettingsFixture::publishApp(const QByteArray& version, const QByteArray& package) {
+    HttpResponse body;
+    body.body = package;
+    _server.serve("/download/Tavrane-Linux-x64.zip", body);
+    _server.serve("/repos/kovra/tavrane/releases/latest",
+                  HttpResponse::json("{\"tag_name\": \"v" + version +
+                                     "\", \"assets\": [{\"name\": \"Tavrane-Linux-x64.zip\", \"browser_download_url\": \"" +
+                                     _server.url(u"/download/Tavrane-Linux-x64.zip"_s).toString().toUtf8() +
+                                     "\", \"size\": " + QByteArray::number(package.size()) + ", \"digest\": \"sha256:" +
+                                     sha256Hex(package) + "\"}]}"));
+}

@@ -1,0 +1,91 @@
+// The settings screen's world over a temporary data folder: the real services the screen uses
+// (settings file, presets, backups with file dialogs a test answers, the tools pointed at a local
+// release source, the update client at a local feed, the reset over this folder, the relaunch of
+// a stand-in program) and the composition root QML reads as `Providers`.
+#pragma once
+
+#include "main/app_composition.h"
+#include "platform/linux/sodium_protector.h"
+#include "services/storage/protected_store.h"
+#include "services/cache/thumbnail_cache_service.h"
+#include "services/cookies/cookie_storage_service.h"
+#include "services/database/database_service.h"
+#include "services/download_path/download_path_service.h"
+#include "services/downloader/download_service.h"
+#include "services/downloader/ffmpeg_manager.h"
+#include "services/downloader/yt_dlp_manager.h"
+#include "services/lifecycle/app_relaunch_service.h"
+#include "services/lifecycle/process_exit.h"
+#include "services/reset/app_reset_service.h"
+#include "services/settings_backup/settings_export_service.h"
+#include "services/storage/preference_file.h"
+#include "services/storage/presets_storage_service.h"
+#include "services/storage/settings_storage_service.h"
+#include "services/updater/app_update_service.h"
+#include "services/settings_backup/scripted_file_dialogs.h"
+#include "support/temp_app_data.h"
+#include "support/test_http_server.h"
+
+#include <QList>
+#include <QString>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <tuple>
+
+class SettingsFixture : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // The feed path of yt-dlp's nightly channel (the default one) on the local server.
+    static QByteArray ytDlpNightlyFeed() { return "/api/repos/yt-dlp/yt-dlp-nightly-builds/releases/latest"; }
+    // Publishes a yt-dlp release on `feed`: a script printing `version`, with its digest.
+    void publishYtDlp(const QByteArray& version, const QByteArray& feed = ytDlpNightlyFeed());
+    // Puts a managed yt-dlp printing `version` in place.
+    void installYtDlp(const QByteArray& version);
+    // Publishes an FFmpeg build (archive and version text) printing `version`.
+    void publishFFmpeg(const QByteArray& version);
+    void installFFmpeg(const QByteArray& version);
+    // Publishes an application release `version` whose package is `package`.
+    void publishApp(const QByteArray& version, const QByteArray& package);
+    QString installerRecord() const { return _appData.path(QStringLiteral("installer-arguments")); }
+    QString relaunchRecord() const { return _appData.path(QStringLiteral("relaunched")); }
+
+    AppServices services();
+    AppComposition& root() { return *_root; }
+
+    TempAppData _appData;
+    test_support::TestHttpServer _server;
+    std::shared_ptr<PreferenceFile> _store;
+    SettingsStorageService _settingsFile;
+    PresetsStorageService _presets;
+    DatabaseService _database{std::chrono::milliseconds(0)};
+    ThumbnailCacheService _thumbnails{
+        ThumbnailCacheService::Options{[this] { return _appData.path(QStringLiteral("cache")); }, {}, {}}};
+    // The accounts' protected store keeps its key in a file, never in the developer's keyring.
+    std::shared_ptr<ProtectedStore> _protected = std::make_shared<ProtectedStore>(
+        _appData.path(QStringLiteral("protected/store.dat")),
+        std::make_shared<SodiumProtector>(_appData.path(QStringLiteral("protected/store.key")), nullptr));
+    CookieStorageService _accounts{_protected.get()};
+    DownloadPathService _downloadFolders{
+        {[this] { return std::optional(_appData.path(QStringLiteral("home/Downloads"))); },
+         [this] { return std::optional(_appData.path(QStringLiteral("home/Documents"))); }}};
+    ScriptedFileDialogs _dialogs;
+    SettingsExportService _settingsBackup{&_dialogs};
+    std::unique_ptr<YtDlpManager> _ytDlp;
+    std::unique_ptr<FFmpegManager> _ffmpeg;
+    std::unique_ptr<AppUpdateService> _updates;
+    std::unique_ptr<AppResetService> _reset;
+    std::unique_ptr<AppRelaunchService> _relaunch;
+    // Exits of the process the services asked for (the test's process goes on).
+    QList<int> _exitCodes;
+    // Asked by the reset to delete these; a test adds a path that cannot be deleted.
+    QStringList _resetFolders;
+    QStringList _resetFiles;
+    std::unique_ptr<AppComposition> _root;
+
+private:
+    ProcessExit::Handler _previousExit;
+};

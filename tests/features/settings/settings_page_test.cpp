@@ -1,0 +1,215 @@
+// The settings screen loaded offscreen with the real services: every row with its value, the
+// layout for wide and narrow windows, the choice dialogs storing their value, the sub-pages
+// opening on the scaffold's navigator, the update section reached from outside, and flows that
+// run from the rows through their dialogs.
+
+#include "settings_page_fixture.h"
+
+#include "core/router/floating_navigation.h"
+#include "services/storage/preference_keys.h"
+#include "shared/widgets/notifications/app_notification_center.h"
+#include "support/await.h"
+#include "support/qt_printing.h"
+#include "support/test_files.h"
+
+#include <QFile>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+using namespace std::chrono_literals;
+using test_support::await;
+using test_support::waitUntil;
+
+namespace {
+
+class SettingsPage : public SettingsPageFixture {
+protected:
+    QString subtitleOf(const char* row) const { return item(QString::fromLatin1(row))->property("subtitle").toString(); }
+    double yOf(const char* name) const {
+        QQuickItem* found = item(QString::fromLatin1(name));
+        return found ? found->mapToItem(item(u"settingsBody"_s), QPointF()).y() : -1;
+    }
+    double xOf(const char* name) const {
+        QQuickItem* found = item(QString::fromLatin1(name));
+        return found ? found->mapToItem(item(u"settingsBody"_s), QPointF()).x() : -1;
+    }
+    QString bannerText() const {
+        QQuickItem* banner = AppNotificationCenter::instance()->shownBanner();
+        return banner ? banner->property("message").toString() : QString();
+    }
+};
+
+TEST_F(SettingsPage, EveryRowShowsItsValue) {
+    show();
+    ASSERT_TRUE(isA(page(), "SettingsPage"));
+    const struct {
+        const char* row;
+        const char* subtitle;
+    } rows[] = {
+        {"downloadFolderRow", "Choose and verify where completed files go"},
+        {"ytDlpRow", "Connection, retries, captions, and advanced controls"},
+        {"accountsRow", "Anonymous mode · safest default"},
+        {"deleteBehaviorRow", "Always ask"},
+        {"appearanceRow", "System Default · Material You · Material Expressive"},
+        {"closeBehaviorRow", "Ask every time"},
+        {"languageRow", "English · English"},
+        {"logsRow", "Search errors, warnings, and download details"},
+        {"logLevelRow", "WARNING"},
+        {"logFolderRow", "View diagnostic files in Explorer"},
+        {"backupPresetsRow", "Save custom presets to a file"},
+        {"restorePresetsRow", "Restore custom presets from a backup"},
+        {"exportSettingsRow", "Save all app settings to a file"},
+        {"importSettingsRow", "Restore app settings from a file"},
+        {"exportLogsRow", "Save application logs to a file"},
+        {"configFolderRow", "View Tavrane configuration files"},
+        {"versionRow", "1.2.4 (124)"},
+        {"openSourceRow", "Source code, documentation, and issue tracker"},
+        {"resetRow", "Clear all local app data and start over"},
+    };
+    for (const auto& r : rows) {
+        ASSERT_NE(item(QString::fromLatin1(r.row)), nullptr) << r.row;
+        EXPECT_EQ(subtitleOf(r.row), QString::fromUtf8(r.subtitle)) << r.row;
+    }
+    EXPECT_EQ(subtitleOf("settingsFileRow"), _settingsFile.getSettingsFilePath().value());
+    for (const char* name : {"ytdlp_settings_section", "ffmpeg_settings_section", "ytdlp_settings_widget",
+                             "ffmpeg_settings_widget", "updateStatusRow"}) {
+        EXPECT_NE(item(QString::fromLatin1(name)), nullptr) << name;
+    }
+    // A value changed elsewhere shows at once.
+    await(root().deletePreference()->setPreference(DeletePreference::fileOnly));
+    EXPECT_EQ(subtitleOf("deleteBehaviorRow"), u"Delete file only"_s);
+}
+
+TEST_F(SettingsPage, WideWindowsShowTwoColumnsAndNarrowOnesOneInTheirOrder) {
+    show({1280, 800});
+    EXPECT_EQ(xOf("appUpdatesSection"), xOf("downloadsSection"));
+    EXPECT_GT(yOf("appUpdatesSection"), yOf("downloadsSection"));
+    EXPECT_GT(xOf("appearanceSection"), xOf("downloadsSection"));
+    EXPECT_GT(yOf("diagnosticsSection"), yOf("languageSection"));
+    EXPECT_GT(xOf("ffmpeg_settings_section"), xOf("ytdlp_settings_section"));
+
+    _window->setWidth(900);
+    settle();
+    const char* order[] = {"downloadsSection", "appearanceSection", "languageSection", "appUpdatesSection",
+                           "diagnosticsSection", "ytdlp_settings_section", "ffmpeg_settings_section",
+                           "backupSection", "aboutSection"};
+    for (std::size_t i = 1; i < std::size(order); ++i) {
+        EXPECT_EQ(xOf(order[i]), xOf(order[0])) << order[i];
+        EXPECT_GT(yOf(order[i]), yOf(order[i - 1])) << order[i];
+    }
+    // The side margins: 24 from 720 of width, else 12.
+    EXPECT_EQ(item(u"settingsBody"_s)->x(), 24);
+    _window->setWidth(600);
+    settle();
+    EXPECT_EQ(item(u"settingsBody"_s)->x(), 12);
+}
+
+TEST_F(SettingsPage, ChoiceDialogsStoreTheChosenValue) {
+    show();
+    click(item(u"logLevelRow"_s));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return isOpen(u"logLevelDialog"_s); }));
+    click(item(u"choice4"_s));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !isOpen(u"logLevelDialog"_s); }));
+    EXPECT_EQ(subtitleOf("logLevelRow"), u"ERROR"_s);
+    ASSERT_TRUE(waitUntil([&] { return _store->value(PreferenceKeys::logLevel) == 4; }, 3s));
+
+    click(item(u"deleteBehaviorRow"_s));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return isOpen(u"deletePreferenceDialog"_s); }));
+    click(item(u"choice1"_s));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !isOpen(u"deletePreferenceDialog"_s); }));
+    EXPECT_EQ(subtitleOf("deleteBehaviorRow"), u"Remove from list only"_s);
+
+    click(item(u"closeBehaviorRow"_s));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return isOpen(u"closeBehaviorDialog"_s); }));
+    click(item(u"choice1"_s));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !isOpen(u"closeBehaviorDialog"_s); }));
+    EXPECT_EQ(subtitleOf("closeBehaviorRow"), u"Minimize to system tray"_s);
+    EXPECT_EQ(_store->value(PreferenceKeys::windowsCloseBehavior).value(), 1);
+
+    // Cancel leaves the value.
+    click(item(u"logLevelRow"_s));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return isOpen(u"logLevelDialog"_s); }));
+    click(item(u"choiceCancel"_s));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !isOpen(u"logLevelDialog"_s); }));
+    EXPECT_EQ(subtitleOf("logLevelRow"), u"ERROR"_s);
+}
+
+TEST_F(SettingsPage, SubPagesOpenUnderTheNavigationAndTheYtDlpScreenAboveIt) {
+    show();
+    const struct {
+        const char* row;
+        const char* page;
+    } pages[] = {
+        {"downloadFolderRow", "DownloadPathSettings"}, {"accountsRow", "CookieManagerPage"},
+        {"appearanceRow", "AppearanceSettingsPage"},   {"languageRow", "LanguageSelectionPage"},
+        {"logsRow", "LogsViewerPage"},
+    };
+    QQuickItem* settings = page();
+    for (const auto& p : pages) {
+        QQuickItem* row = item(QString::fromLatin1(p.row));
+        ASSERT_NE(row, nullptr) << p.row;
+        click(row);
+        EXPECT_TRUE(isA(page(), p.page)) << p.row;
+        EXPECT_TRUE(isA(current(u"rootNavigator"_s), "MainScaffold"));
+        EXPECT_TRUE(item(u"scaffoldRail"_s)->isVisible());
+        EXPECT_TRUE(root().router()->pop());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return page() == settings; })) << p.row;
+    }
+    click(item(u"languageRow"_s));
+    EXPECT_FALSE(page()->property("isFirstRun").toBool());
+    root().router()->pop();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page() == settings; }));
+
+    click(item(u"ytDlpRow"_s));
+    EXPECT_TRUE(isA(current(u"rootNavigator"_s), "YtDlpSettingsPage"));
+    EXPECT_EQ(root().router()->pushedLocations(), QStringList{u"/ytdlp-settings"_s});
+}
+
+TEST_F(SettingsPage, TheUpdateBannersActionScrollsToTheUpdateCard) {
+    show({400, 700});
+    root().router()->go(u"/home"_s);
+    await(root().router()->openAppUpdateSettings());
+    QQuickItem* scroll = item(u"settingsScroll"_s);
+    QQuickItem* section = item(u"appUpdatesSection"_s);
+    ASSERT_NE(section, nullptr);
+    const double top = section->mapToItem(scroll, QPointF()).y();
+    EXPECT_GT(scroll->property("contentY").toDouble(), 0);
+    EXPECT_GE(top, 0);
+    EXPECT_LT(top, scroll->height() / 2);
+}
+
+TEST_F(SettingsPage, PresetBackupRunsThroughItsDialogAndRestoreAsksFirst) {
+    await(_presets.addPreset(CustomPreset(u"music"_s, u"Music"_s, YtDlpSettings(), QDateTime::currentDateTime())));
+    await(_presets.addPreset(CustomPreset(u"talks"_s, u"Talks"_s, YtDlpSettings(), QDateTime::currentDateTime())));
+    _dialogs.savePath = _appData.path(u"home/presets.json"_s);
+    show();
+    click(item(u"backupPresetsRow"_s));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return isOpen(u"presetSelectionDialog"_s); }));
+    EXPECT_FALSE(item(u"backupButton"_s)->isEnabled());
+    click(item(u"presetRow1"_s));
+    EXPECT_EQ(item(u"backupButton"_s)->property("text").toString(), u"Backup (1)"_s);
+    click(item(u"selectAllRow"_s));
+    EXPECT_EQ(item(u"backupButton"_s)->property("text").toString(), u"Backup (2)"_s);
+    click(item(u"backupButton"_s));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(*_dialogs.savePath); }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return bannerText() == u"Backed up 2 presets successfully."_s; }));
+
+    // Restore asks before it reads; a tap outside the question ends it.
+    _dialogs.openPath = *_dialogs.savePath;
+    click(item(u"restorePresetsRow"_s));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return isOpen(u"restorePresetsDialog"_s); }));
+    click(item(u"replaceButton"_s));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return bannerText() == u"Restored 2 presets successfully."_s; }));
+}
+
+TEST_F(SettingsPage, ResetAsksThenShowsItsProgressAndRelaunches) {
+    show();
+    click(item(u"resetRow"_s));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return isOpen(u"resetDialog"_s); }));
+    click(item(u"confirmResetButton"_s));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return popup(u"resetProgressDialog"_s)->property("visible").toBool(); }));
+    ASSERT_TRUE(waitUntil([&] { return !_exitCodes.isEmpty(); }, 10s));
+    EXPECT_TRUE(QFile::exists(relaunchRecord()) || waitUntil([&] { return QFile::exists(relaunchRecord()); }, 5s));
+}
+
+}  // namespace

@@ -1,0 +1,174 @@
+// The yt-dlp and FFmpeg cards against a local release source and real (stand-in) tool programs:
+// versions read back from the installed program, check, install, update and re-install with live
+// progress, the banners, and that an older release is never offered as an update.
+
+#include "settings_fixture.h"
+
+#include "features/settings/tool_card_view_model.h"
+#include "support/await.h"
+#include "support/qt_printing.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+using namespace std::chrono_literals;
+using test_support::await;
+using test_support::waitUntil;
+using Tool = ToolCardViewModel::Tool;
+
+namespace {
+
+struct ToolNotice {
+    QString message;
+    QString title;
+    AppNotificationKind kind;
+};
+
+class ToolCardTest : public SettingsFixture {
+protected:
+    std::unique_ptr<ToolCardViewModel> card(Tool tool) {
+        auto made = std::make_unique<ToolCardViewModel>(tool, root());
+        QObject::connect(made.get(), &ToolCardViewModel::notice,
+                         [this](const QString& message, const QString& title, AppNotificationKind kind) {
+                             notices.append({message, title, kind});
+                         });
+        return made;
+    }
+
+    QList<ToolNotice> notices;
+};
+
+TEST(ToolVersions, OnlyANewerReleaseIsAnUpdate) {
+    const QList<std::tuple<QString, QString, bool>> cases{
+        {"2025.03.10", "2025.02.28", true},
+        {"2025.02.28", "2025.03.10", false},  // the release source is behind the installed copy
+        {"2025.03.10", "2025.03.10", false},
+        {"2025.03.10.123456", "2025.03.10", true},  // nightly builds carry a fourth part
+        {"7.1.1", "7.1", true},
+        {"7.0", "7.1.1", false},
+        {"v7.1", "7.1", false},
+        {"2025-01-01-git-abcdef", "2024-12-01-git-123456", true},  // no dotted number: told apart only
+    };
+    for (const auto& [latest, installed, newer] : cases) {
+        EXPECT_EQ(ToolCardViewModel::isNewerVersion(latest, installed), newer)
+            << latest.toStdString() << " over " << installed.toStdString();
+    }
+}
+
+TEST_F(ToolCardTest, NotInstalledYtDlpInstallsFromTheChannelWithLiveProgress) {
+    publishYtDlp("2025.03.10");
+    auto ytDlp = card(Tool::ytDlp);
+    ytDlp->loadVersionInfo();
+    EXPECT_TRUE(ytDlp->checking());
+    ASSERT_TRUE(waitUntil([&] { return !ytDlp->checking(); }, 10s));
+    EXPECT_FALSE(ytDlp->installed());
+    EXPECT_EQ(ytDlp->latestVersion(), u"2025.03.10"_s);
+    EXPECT_EQ(ytDlp->channel(), u"nightly"_s);
+    EXPECT_FALSE(ytDlp->updateAvailable());
+    EXPECT_EQ(ytDlp->downloadTitle(), u"Download yt-dlp"_s);
+    EXPECT_EQ(ytDlp->downloadSubtitle(), u"Download latest version"_s);
+
+    // "Check for Updates" with nothing installed offers the release.
+    ytDlp->checkForUpdates();
+    ASSERT_TRUE(waitUntil([&] { return !ytDlp->checking(); }, 10s));
+    ASSERT_EQ(notices.size(), 1);
+    EXPECT_EQ(notices[0].message, u"Update available: 2025.03.10"_s);
+    EXPECT_EQ(notices[0].title, u"yt-dlp"_s);
+    EXPECT_EQ(notices[0].kind, AppNotificationKind::success);
+
+    QStringList statuses;
+    QObject::connect(ytDlp.get(), &ToolCardViewModel::changed, [&] {
+        if (statuses.isEmpty() || statuses.last() != ytDlp->status()) {
+            statuses << ytDlp->status();
+        }
+    });
+    ytDlp->downloadUpdate();
+    EXPECT_TRUE(ytDlp->downloading());
+    EXPECT_EQ(ytDlp->progress(), 0);
+    ASSERT_TRUE(waitUntil([&] { return notices.size() == 2; }, 15s));
+    EXPECT_EQ(notices[1].message, u"yt-dlp updated successfully!"_s);
+    EXPECT_FALSE(ytDlp->downloading());
+    EXPECT_EQ(ytDlp->progress(), 100);
+    EXPECT_TRUE(statuses.contains(u"Verifying SHA-256..."_s)) << statuses.join(u" | "_s).toStdString();
+    EXPECT_EQ(statuses.constFirst(), u"Starting download..."_s);
+    // The version comes back from the installed program itself.
+    ASSERT_TRUE(waitUntil([&] { return !ytDlp->checking() && ytDlp->installed(); }, 10s));
+    EXPECT_EQ(ytDlp->currentVersion(), u"2025.03.10"_s);
+    EXPECT_FALSE(ytDlp->updateAvailable());
+    EXPECT_EQ(ytDlp->redownloadTitle(), u"Re-download yt-dlp"_s);
+}
+
+TEST_F(ToolCardTest, AnOlderReleaseIsNotOfferedAndANewerOneIs) {
+    installYtDlp("2025.03.10");
+    publishYtDlp("2025.02.01");
+    auto ytDlp = card(Tool::ytDlp);
+    ytDlp->checkForUpdates();
+    ASSERT_TRUE(waitUntil([&] { return !ytDlp->checking() && !notices.isEmpty(); }, 10s));
+    EXPECT_EQ(ytDlp->currentVersion(), u"2025.03.10"_s);
+    EXPECT_EQ(ytDlp->latestVersion(), u"2025.02.01"_s);
+    EXPECT_FALSE(ytDlp->updateAvailable());
+    EXPECT_EQ(notices.last().message, u"yt-dlp is up to date!"_s);
+
+    publishYtDlp("2025.04.01");
+    ytDlp->checkForUpdates();
+    ASSERT_TRUE(waitUntil([&] { return !ytDlp->checking() && notices.size() == 2; }, 10s));
+    EXPECT_TRUE(ytDlp->updateAvailable());
+    EXPECT_EQ(ytDlp->downloadTitle(), u"Download Update"_s);
+    EXPECT_EQ(ytDlp->downloadSubtitle(), u"Update to 2025.04.01"_s);
+    EXPECT_EQ(notices.last().message, u"Update available: 2025.04.01"_s);
+}
+
+TEST_F(ToolCardTest, AnUnreachableSourceHidesTheLatestVersionWithoutABannerAndAFailedInstallSaysSo) {
+    installYtDlp("2025.03.10");
+    auto ytDlp = card(Tool::ytDlp);
+    ytDlp->checkForUpdates();
+    ASSERT_TRUE(waitUntil([&] { return !ytDlp->checking(); }, 10s));
+    EXPECT_FALSE(ytDlp->hasLatest());
+    EXPECT_TRUE(notices.isEmpty());
+
+    ytDlp->downloadUpdate();
+    ASSERT_TRUE(waitUntil([&] { return !notices.isEmpty(); }, 15s));
+    EXPECT_EQ(notices[0].message, u"Failed to update yt-dlp"_s);
+    EXPECT_EQ(notices[0].title, u"yt-dlp needs attention"_s);
+    EXPECT_EQ(notices[0].kind, AppNotificationKind::error);
+    EXPECT_FALSE(ytDlp->downloading());
+    EXPECT_EQ(ytDlp->currentVersion(), u"2025.03.10"_s);
+}
+
+TEST_F(ToolCardTest, FFmpegUpdatesThePairFromTheBuildSite) {
+    installFFmpeg("7.0.2");
+    publishFFmpeg("7.1.1");
+    auto ffmpeg = card(Tool::ffmpeg);
+    ffmpeg->loadVersionInfo();
+    ASSERT_TRUE(waitUntil([&] { return !ffmpeg->checking(); }, 10s));
+    EXPECT_EQ(ffmpeg->currentVersion(), u"7.0.2"_s);
+    EXPECT_EQ(ffmpeg->latestVersion(), u"7.1.1"_s);
+    EXPECT_TRUE(ffmpeg->updateAvailable());
+    EXPECT_EQ(ffmpeg->downloadSubtitle(), u"Update to 7.1.1 (FFmpeg + FFprobe only)"_s);
+    EXPECT_EQ(ffmpeg->progressTitle(), u"Downloading required FFmpeg tools"_s);
+
+    ffmpeg->downloadUpdate();
+    ASSERT_TRUE(waitUntil([&] { return !notices.isEmpty(); }, 30s));
+    EXPECT_EQ(notices[0].message, u"FFmpeg updated successfully!"_s);
+    EXPECT_EQ(notices[0].title, u"FFmpeg"_s);
+    ASSERT_TRUE(waitUntil([&] { return !ffmpeg->checking() && ffmpeg->currentVersion() == u"7.1.1"_s; }, 10s));
+    EXPECT_FALSE(ffmpeg->updateAvailable());
+    EXPECT_EQ(ffmpeg->redownloadSubtitle(), u"Re-download FFmpeg + FFprobe only"_s);
+}
+
+TEST_F(ToolCardTest, ACardThatHasGoneShowsNothingLater) {
+    publishYtDlp("2025.03.10");
+    auto ytDlp = card(Tool::ytDlp);
+    ytDlp->downloadUpdate();
+    ytDlp.reset();
+    // The download goes on in the manager; its end is told to nobody.
+    const QString managed = QDir(_appData.appData()).filePath(u"KovraDownloader/yt-dlp"_s);
+    ASSERT_TRUE(waitUntil([&] { return QFile::exists(managed) && !QFile::exists(managed + u".backup"_s); }, 15s));
+    QTest::qWait(300);
+    EXPECT_TRUE(notices.isEmpty());
+}
+
+}  // namespace
