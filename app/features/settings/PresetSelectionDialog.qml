@@ -47,7 +47,7 @@ AppDialog {
             spacing: 8
             AppCheckBox {
                 anchors.verticalCenter: parent.verticalCenter
-                text: row.text
+                Accessible.name: qsTr(row.text)
                 checked: row.ticked
                 focusPolicy: Qt.NoFocus
                 onClicked: row.toggledTo(checked)
