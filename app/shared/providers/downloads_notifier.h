@@ -12,6 +12,7 @@
 #include <QSet>
 #include <QString>
 
+#include <chrono>
 #include <deque>
 #include <exception>
 #include <functional>
@@ -69,6 +70,12 @@ public:
     // Stops the queue for good and the running downloads; returns once the pending database
     // writes have landed.
     QCoro::Task<> stopForAppReset();
+    // Before the program ends: stops the queue for good, records every unfinished download as
+    // cancelled (as a cancellation by the user is recorded) and waits, at most `limit`, until the
+    // running download's processes are gone and the writes have landed.
+    QCoro::Task<> stopForQuit(std::chrono::milliseconds limit = std::chrono::seconds(8));
+    // Whether a download is queued or under way.
+    bool hasUnfinishedDownloads() const;
 
     static QList<DownloadItem> getSortedDownloads(const QList<DownloadItem>& items, DownloadSortBy order);
 
@@ -83,6 +90,8 @@ signals:
     void listReset();
     // A chained database write has landed (internal: wakes the writers that wait for theirs).
     void writesLanded();
+    // The queue has no turn under way any more.
+    void queueIdle();
 
 private:
     struct QueuedDownload {
