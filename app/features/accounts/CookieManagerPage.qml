@@ -119,10 +119,17 @@ Rectangle {
             }
 
             // The safe sign-in flow.
-            AppCard {
+            Rectangle {
                 width: parent.width
-                padding: 20
-                contentItem: Column {
+                height: signInFlow.implicitHeight + 40
+                radius: 24
+                color: Theme.colors.surfaceContainerLow
+
+                Column {
+                    id: signInFlow
+                    x: 20
+                    y: 20
+                    width: parent.width - 40
                     spacing: 14
                     AppText {
                         width: parent.width
@@ -200,10 +207,6 @@ Rectangle {
             Repeater {
                 model: viewModel.accounts
                 YouTubeAccountCard {
-                    required property string accountId
-                    required property string name
-                    required property string refreshed
-                    required property bool active
                     objectName: "accountCard-" + accountId
                     width: content.width
                     onSwitchRequested: viewModel.switchTo(accountId)
@@ -211,16 +214,19 @@ Rectangle {
                     onSignOutRequested: viewModel.signOut(accountId)
                 }
             }
-            AppCard {
+            Rectangle {
                 objectName: "noAccountCard"
                 visible: viewModel.count === 0
                 width: parent.width
-                padding: 28
-                background: Rectangle {
-                    radius: 24
-                    color: Theme.colors.surfaceContainerHighest
-                }
-                contentItem: Column {
+                height: noAccount.implicitHeight + 56
+                radius: 24
+                color: Theme.colors.surfaceContainerHighest
+
+                Column {
+                    id: noAccount
+                    x: 28
+                    y: 28
+                    width: parent.width - 56
                     spacing: 10
                     AppIcon {
                         anchors.horizontalCenter: parent.horizontalCenter

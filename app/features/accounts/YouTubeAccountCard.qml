@@ -1,29 +1,31 @@
 import QtQuick
 import Tavrane.App
-import QtQuick.Templates as T
 
 // One saved account: its name, when its cookies were refreshed, whether it is active (else a
 // "Switch" to make it so), and "Sign in again" and "Sign out".
-T.Frame {
+Rectangle {
     id: card
 
-    property string accountId: ""
-    property string name: ""
-    property string refreshed: ""
-    property bool active: false
+    // One row of the account list.
+    required property string accountId
+    required property string name
+    required property string refreshed
+    required property bool active
 
     signal switchRequested()
     signal refreshRequested()
     signal signOutRequested()
 
-    padding: 16
-    background: Rectangle {
-        radius: 24
-        color: card.active ? Theme.colors.primaryContainer : Theme.colors.surfaceContainerLow
-    }
+    implicitHeight: cardContent.implicitHeight + 32
+    radius: 24
+    color: active ? Theme.colors.primaryContainer : Theme.colors.surfaceContainerLow
     readonly property color _content: active ? Theme.colors.onPrimaryContainer : Theme.colors.onSurface
 
-    contentItem: Column {
+    Column {
+        id: cardContent
+        x: 16
+        y: 16
+        width: parent.width - 32
         spacing: 12
 
         Item {

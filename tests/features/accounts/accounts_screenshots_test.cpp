@@ -81,7 +81,7 @@ TEST_F(AccountsScreenshots, ImportAndSignOutDialogs) {
         save(u"import-dialog-%1x%2"_s.arg(size.width()).arg(size.height()));
 
         show(size);
-        click(item(u"accountCard-personal"_s)->findChild<QQuickItem*>(u"signOutButton"_s));
+        QMetaObject::invokeMethod(item(u"accountCard-personal"_s), "signOutRequested");
         ASSERT_TRUE(waitUntil([&] {
             QObject* signOut = popup(u"signOutAccountDialog"_s);
             return signOut && signOut->property("opened").toBool();

@@ -46,7 +46,8 @@ TEST_F(CookieManagerPageTest, WithoutAccountsItSaysDownloadsStayAnonymous) {
 
 TEST_F(CookieManagerPageTest, SwitchingAndSigningOutThroughTheCards) {
     saveAccounts({u"Personal"_s, u"Music"_s});
-    ASSERT_NE(show(), nullptr);
+    // Tall enough that no card lies under the floating import button.
+    ASSERT_NE(show(QSize(1280, 1400)), nullptr);
     QQuickItem* personal = item(u"accountCard-personal"_s);
     click(personal->findChild<QQuickItem*>(u"switchAccountButton"_s));
     ASSERT_TRUE(waitUntil([&] { return _root->cookies()->state().selectedCookieId() == u"personal"_s; }));
