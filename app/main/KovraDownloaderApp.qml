@@ -43,7 +43,8 @@ Item {
 
     // The root navigator's banner area: present from the phase "ready" on.
     readonly property Item _rootContext: startup.phase === AppStartupController.StartupPhase.ready
-                                         && phaseContent.item ? phaseContent.item.overlayArea : null
+                                         && phaseContent.item && phaseContent.item.overlayArea
+                                         ? phaseContent.item.overlayArea : null
 
     // The tray, close behaviour, restore and the graceful quit (which a relaunch runs too).
     WindowsShell {

@@ -207,6 +207,12 @@ Rectangle {
             Repeater {
                 model: viewModel.accounts
                 YouTubeAccountCard {
+                    // The row of the account list this card shows.
+                    required property var model
+                    accountId: model.accountId
+                    name: model.name
+                    refreshed: model.refreshed
+                    active: model.active
                     objectName: "accountCard-" + accountId
                     width: content.width
                     onSwitchRequested: viewModel.switchTo(accountId)

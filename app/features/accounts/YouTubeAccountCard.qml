@@ -6,11 +6,10 @@ import Tavrane.App
 Rectangle {
     id: card
 
-    // One row of the account list.
-    required property string accountId
-    required property string name
-    required property string refreshed
-    required property bool active
+    property string accountId: ""
+    property string name: ""
+    property string refreshed: ""
+    property bool active: false
 
     signal switchRequested()
     signal refreshRequested()
