@@ -8,6 +8,7 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QDir>
 #include <QFileInfo>
 
@@ -257,8 +258,12 @@ QCoro::Task<> WindowsShell::quit() {
             throw StateError(QStringLiteral("the main window is gone"));
         }
         setCloseInterception(false);
-        // Closing the last window ends the program's event loop with exit code 0.
+        // Closing the last window ends the program's event loop with exit code 0; a window that
+        // was hidden in the tray does not count as one closing, so the program is told as well.
         _window->close();
+        if (QGuiApplication::quitOnLastWindowClosed()) {
+            QCoreApplication::quit();
+        }
     } catch (const std::exception& error) {
         if (!self) {
             co_return;
