@@ -17,6 +17,7 @@ Item {
     }
 
     Loader {
+        id: phaseContent
         objectName: "phaseContent"
         anchors.fill: parent
         sourceComponent: startup.phase === AppStartupController.StartupPhase.language
@@ -40,9 +41,48 @@ Item {
         AppRouterView {}
     }
 
-    // The relaunch after an application reset ends this run through here.
-    DesktopQuitRoutine {
+    // The root navigator's banner area: present from the phase "ready" on.
+    readonly property Item _rootContext: startup.phase === AppStartupController.StartupPhase.ready
+                                         && phaseContent.item && phaseContent.item.overlayArea
+                                         ? phaseContent.item.overlayArea : null
+
+    // The tray, close behaviour, restore and the graceful quit (which a relaunch runs too).
+    WindowsShell {
+        id: shell
+        objectName: "windowsShell"
         window: app.Window.window
         providers: Providers
+        dialogsAvailable: app._rootContext !== null
+        onCloseDialogRequested: closeDialog.open()
+    }
+    CloseAppDialog {
+        id: closeDialog
+        trayOffered: shell.trayAvailable
+        onDecided: (action, remember) => shell.answerCloseDialog(action, remember)
+    }
+
+    // Banners and dialogs for download, update and sign-in events.
+    AppEventBanners {
+        id: events
+        objectName: "appEventBanners"
+        providers: Providers
+        window: app.Window.window
+        context: app._rootContext
+        onSignInDialogRequested: message => {
+            signInDialog.message = message
+            signInDialog.open()
+        }
+        onInstallConfirmationRequested: running => {
+            installDialog.runningDownloads = running
+            installDialog.open()
+        }
+    }
+    YouTubeSignInDialog {
+        id: signInDialog
+        onAnswered: manageAccounts => events.answerSignInDialog(manageAccounts)
+    }
+    UpdateInstallConfirmDialog {
+        id: installDialog
+        onAnswered: install => events.answerInstallConfirmation(install)
     }
 }

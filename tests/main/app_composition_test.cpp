@@ -3,7 +3,6 @@
 // the download folder, and no settings change is lost when the program ends right after it.
 
 #include "main/app_composition.h"
-#include "main/lifecycle/desktop_quit_routine.h"
 #include "qml_harness.h"
 #include "app_services_fixture.h"
 
@@ -296,38 +295,6 @@ TEST_F(AppCompositionTest, AfterAnImportTheHoldersReadWhatIsStored) {
     EXPECT_EQ(ThemeController::instance()->inputs().mode, AppThemeMode::light);
     EXPECT_FALSE(root.appUpdate()->backgroundDownloads());
     EXPECT_EQ(root.ytDlpSettings()->settings().retries(), 9);
-}
-
-TEST_F(AppCompositionTest, TheGracefulQuitStoresAChangeMadeJustBeforeIt) {
-    const bool quitOnClose = QGuiApplication::quitOnLastWindowClosed();
-    QGuiApplication::setQuitOnLastWindowClosed(false);  // keep the test's own event loop alive
-    AppComposition root(services());
-    // Quiet periods far longer than the test: only the quit can store the changes.
-    root.appearanceSettings()->setQuietPeriod(1h);
-    root.ytDlpSettings()->setQuietPeriod(1h);
-    QWindow window;
-    window.show();
-    DesktopQuitRoutine routine;
-    routine.setWindow(&window);
-    routine.setProviders(&root);
-
-    std::optional<ordered_json> scaleWhenClosed;
-    ordered_json proxyWhenClosed;
-    QObject::connect(&window, &QWindow::visibleChanged, [&](bool visible) {
-        if (!visible) {
-            scaleWhenClosed = _store->value(u"accessibility_text_scale"_s);
-            proxyWhenClosed = settingsJson()["ytdlp_settings"]["proxy"];
-        }
-    });
-    root.appearanceSettings()->setTextScale(1.4);
-    YtDlpSettingsNotifier& settings = *root.ytDlpSettings();
-    settings.updateSettings(settings.settings().copyWith({.proxy = u"socks5://127.0.0.1:5"_s}));
-    await(routine.quit(), 5s);
-
-    EXPECT_FALSE(window.isVisible());
-    EXPECT_EQ(scaleWhenClosed, ordered_json(1.4)) << "the window closed before the change was stored";
-    EXPECT_EQ(proxyWhenClosed, "socks5://127.0.0.1:5");
-    QGuiApplication::setQuitOnLastWindowClosed(quitOnClose);
 }
 
 TEST_F(AppCompositionTest, AChangeStillWaitingWhenTheProgramEndsIsStored) {

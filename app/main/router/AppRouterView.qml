@@ -9,6 +9,8 @@ Item {
     id: root
 
     property AppRouter router: Providers.router
+    // Where application-wide banners appear: over everything the root navigator shows.
+    readonly property Item overlayArea: rootOverlayArea
 
     readonly property string _notFoundPage: "RouteNotFoundPage"
     // What the navigator shows: its bottom ("shell" or the location shown alone) and the

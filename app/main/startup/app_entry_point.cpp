@@ -1,5 +1,6 @@
 #include "main/startup/app_entry_point.h"
 
+#include "corvane_plugin.h"
 #include "main/startup/local_data_opening.h"
 #include "main/window/window_placement.h"
 #include "services/logger/app_logger.h"
@@ -24,6 +25,8 @@ AppEntryPoint::~AppEntryPoint() {
 }
 
 void AppEntryPoint::componentComplete() {
+    // The application's native plug-ins are in place before anything can call them.
+    registerCorvanePlugin();
     run();
 }
 

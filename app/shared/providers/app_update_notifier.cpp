@@ -141,6 +141,15 @@ QCoro::Task<bool> AppUpdateNotifier::installUpdate() {
         _installWhenReady = false;
         co_return false;
     }
+    if (_installGate) {
+        // A copy: the gate may be replaced while it asks.
+        const InstallGate gate = _installGate;
+        const bool proceed = co_await gate();
+        if (!proceed) {
+            _installWhenReady = false;
+            co_return false;
+        }
+    }
     update({.stage = AppUpdateStage::installing});
     std::exception_ptr failure;
     try {

@@ -34,6 +34,9 @@ class AppUpdateNotifier : public QObject {
 
 public:
     using ClientSource = std::function<AppUpdateClient&()>;
+    // Asked right before the installer starts (it ends this program): false keeps the program
+    // running and the package ready.
+    using InstallGate = std::function<QCoro::Task<bool>()>;
 
     // The client is asked for at each use; the switches live in `storage`.
     AppUpdateNotifier(ClientSource client, StorageService& storage, QObject* parent = nullptr);
@@ -51,6 +54,9 @@ public:
     QCoro::Task<bool> downloadAndInstallUpdate();
     QCoro::Task<> setAutomaticChecks(bool enabled);
     QCoro::Task<> setBackgroundDownloads(bool enabled);
+    // The shell's question before an install ends the program (running downloads); none: no
+    // question.
+    void setInstallGate(InstallGate gate) { _installGate = std::move(gate); }
 
     // Self-update is offered on every platform this program runs on.
     bool platformSupported() const { return true; }
@@ -80,4 +86,5 @@ private:
     AppUpdateState _state;
     bool _busy = false;
     bool _installWhenReady = false;
+    InstallGate _installGate;
 };

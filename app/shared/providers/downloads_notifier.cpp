@@ -10,6 +10,8 @@
 
 #include <QPointer>
 
+#include <algorithm>
+
 namespace {
 
 const QString& restartText() {
@@ -252,6 +254,7 @@ QCoro::Task<> DownloadsNotifier::_pumpQueue() {
             // Only the turn's own database writes get here; nobody waits for the loop, so the
             // failure is logged and the loop starts again for the entries behind it.
             _pumping = false;
+            emit queueIdle();
             AppLogger::error(QStringLiteral("Queued download failed"), AppLogger::describe(escaped));
             if (!_queue.empty() && !_stopped) {
                 _pumpQueue();
@@ -260,6 +263,7 @@ QCoro::Task<> DownloadsNotifier::_pumpQueue() {
         }
     }
     _pumping = false;
+    emit queueIdle();
 }
 
 QCoro::Task<> DownloadsNotifier::_runTurn(QueuedDownload entry) {
@@ -417,6 +421,52 @@ QCoro::Task<> DownloadsNotifier::stopForAppReset() {
             AppLogger::warning(QStringLiteral("Could not stop download ") + QString::number(id) +
                                    QStringLiteral(" during app reset"),
                                AppLogger::describe(error));
+        }
+    }
+    co_await _waitForWrite(_nextTicket - 1);
+    co_await database().flushScheduledWrites();
+}
+
+bool DownloadsNotifier::hasUnfinishedDownloads() const {
+    if (!_queue.empty() || _pumping) {
+        return true;
+    }
+    return std::any_of(_items.cbegin(), _items.cend(), [](const DownloadItem& item) { return isUnfinished(item.status()); });
+}
+
+QCoro::Task<> DownloadsNotifier::stopForQuit(std::chrono::milliseconds limit) {
+    _stopped = true;
+    _queue.clear();
+    QList<DownloadItem> unfinished;
+    if (_loadState == LoadState::loaded) {
+        for (const DownloadItem& item : std::as_const(_items)) {
+            if (item.id() && isUnfinished(item.status())) {
+                unfinished.append(item);
+            }
+        }
+    }
+    for (const DownloadItem& item : std::as_const(unfinished)) {
+        const qint64 id = *item.id();
+        _cancelledIds.insert(id);
+        try {
+            co_await _runner.cancelDownload(id);
+        } catch (const std::exception& error) {
+            AppLogger::warning(QStringLiteral("Could not stop download ") + QString::number(id) +
+                                   QStringLiteral(" before quitting"),
+                               AppLogger::describe(error));
+        }
+        try {
+            const DownloadItem cancelled = cancelledCopy(item);
+            co_await _updateInOrder(cancelled);
+        } catch (const std::exception&) {
+            // logged by the write itself; the other downloads are still stopped
+        }
+    }
+    // The turn under way ends once the engine has seen its processes go.
+    if (_pumping) {
+        const bool ended = co_await firstSignal(this, &DownloadsNotifier::queueIdle, limit);
+        if (!ended) {
+            AppLogger::warning(QStringLiteral("The running download did not stop in time before quitting"));
         }
     }
     co_await _waitForWrite(_nextTicket - 1);

@@ -12,6 +12,7 @@
 #include <QSet>
 #include <QString>
 
+#include <chrono>
 #include <deque>
 #include <exception>
 #include <functional>
@@ -71,6 +72,12 @@ public:
     QCoro::Task<> stopForAppReset();
     // After a reset that failed part-way the application goes on: the queue takes work again.
     void resumeAfterFailedReset() { _stopped = false; }
+    // Before the program ends: stops the queue for good, records every unfinished download as
+    // cancelled (as a cancellation by the user is recorded) and waits, at most `limit`, until the
+    // running download's processes are gone and the writes have landed.
+    QCoro::Task<> stopForQuit(std::chrono::milliseconds limit = std::chrono::seconds(8));
+    // Whether a download is queued or under way.
+    bool hasUnfinishedDownloads() const;
 
     static QList<DownloadItem> getSortedDownloads(const QList<DownloadItem>& items, DownloadSortBy order);
 
@@ -85,6 +92,8 @@ signals:
     void listReset();
     // A chained database write has landed (internal: wakes the writers that wait for theirs).
     void writesLanded();
+    // The queue has no turn under way any more.
+    void queueIdle();
 
 private:
     struct QueuedDownload {

@@ -4,6 +4,9 @@
 #include "shared/providers/downloads_notifier.h"
 #include "shared/providers/youtube_auth_issue_notifier.h"
 
+#include <QDir>
+#include <QFile>
+
 namespace engine_test {
 namespace {
 
@@ -67,6 +70,42 @@ TEST_F(QueueOnEngine, AnEarlyCancellationNeverEndsCompleted) {
     EXPECT_EQ(server.requestCount("/clip.mp4"), 0) << "yt-dlp ran for the cancelled item";
     EXPECT_EQ(stored(*item.id()), DownloadStatus::cancelled);
     EXPECT_EQ(listed(*item.id())->status(), DownloadStatus::cancelled);
+}
+
+// Processes whose command line names `text` (yt-dlp and the ffmpeg it starts name the download
+// folder of the test).
+int processesNaming(const QString& text) {
+    int found = 0;
+    for (const QString& pid : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+        QFile cmdline(QStringLiteral("/proc/%1/cmdline").arg(pid));
+        if (cmdline.open(QIODevice::ReadOnly) && cmdline.readAll().contains(text.toUtf8())) {
+            ++found;
+        }
+    }
+    return found;
+}
+
+// Quitting while a download runs: yt-dlp and everything it started are gone when the stop
+// returns, the running download is stored as cancelled and the one queued behind never starts.
+TEST_F(QueueOnEngine, StoppingForQuitEndsTheRunningDownloadAndRecordsItCancelled) {
+    QByteArray body(4 * 1024 * 1024, 'x');
+    test_support::HttpResponse slow = test_support::HttpResponse::text(body, "video/mp4");
+    slow.chunkDelayMs = 200;
+    slow.chunkSize = 16 * 1024;
+    server.serve("/slow.mp4", slow);
+    await(notifier.build());
+    const DownloadItem running = await(notifier.enqueueDownload(pending(url("/slow.mp4")), settingsIn({})));
+    const DownloadItem behind = await(notifier.enqueueDownload(pending(url("/clip.mp4")), settingsIn({})));
+    ASSERT_TRUE(waitUntil([&] { return listed(*running.id())->status() == DownloadStatus::downloading; }, 60s));
+    ASSERT_TRUE(waitUntil([&] { return processesNaming(appData.root()) > 0; }, 30s));
+    EXPECT_TRUE(notifier.hasUnfinishedDownloads());
+
+    await(notifier.stopForQuit(), 20s);
+
+    EXPECT_EQ(processesNaming(appData.root()), 0) << "a tool of the download outlived the quit";
+    EXPECT_EQ(stored(*running.id()), DownloadStatus::cancelled);
+    EXPECT_EQ(stored(*behind.id()), DownloadStatus::cancelled);
+    EXPECT_EQ(server.requestCount("/clip.mp4"), 0);
 }
 
 }  // namespace

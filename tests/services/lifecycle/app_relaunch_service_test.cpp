@@ -1,5 +1,4 @@
 #include "services/lifecycle/app_relaunch_service.h"
-#include "main/lifecycle/desktop_quit_routine.h"
 #include "services/lifecycle/process_exit.h"
 #include "shared/utils/app_errors.h"
 #include "support/await.h"
@@ -91,25 +90,6 @@ TEST_F(AppRelaunchServiceTest, AProgramThatCannotStartLeavesTheRunAlone) {
     EXPECT_THROW(await(service.relaunch()), ProcessError);
     EXPECT_EQ(quits, 0);
     EXPECT_TRUE(exitCodes.isEmpty());
-}
-
-TEST(DesktopQuitRoutineTest, ClosesTheWindowAndRecoversFromAFailedAttempt) {
-    const bool quitOnClose = QGuiApplication::quitOnLastWindowClosed();
-    QGuiApplication::setQuitOnLastWindowClosed(false);  // keep the test's own event loop alive
-    DesktopQuitRoutine routine;
-    routine.componentComplete();
-    await(routine.quit());  // no window yet: the attempt fails and the routine stays usable
-
-    QWindow window;
-    window.show();
-    routine.setWindow(&window);
-    await(routine.quit());
-    EXPECT_FALSE(window.isVisible());
-
-    window.show();
-    await(routine.quit());  // a second quit in the same process does nothing
-    EXPECT_TRUE(window.isVisible());
-    QGuiApplication::setQuitOnLastWindowClosed(quitOnClose);
 }
 
 }  // namespace

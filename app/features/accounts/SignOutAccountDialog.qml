@@ -1,0 +1,76 @@
+import QtQuick
+import Tavrane.App
+
+// Confirms removing one account from this device. A tap beside it removes nothing.
+AppDialog {
+    id: dialog
+
+    property string accountName: ""
+    property bool _answered: false
+
+    signal answered(bool confirmed)
+
+    objectName: "signOutAccountDialog"
+
+    function _answer(confirmed) {
+        if (_answered)
+            return
+        _answered = true
+        close()
+        answered(confirmed)
+    }
+
+    onClosed: _answer(false)
+
+    header: Column {
+        topPadding: 24
+        spacing: 16
+        AppIcon {
+            anchors.horizontalCenter: parent.horizontalCenter
+            name: "logout"
+            color: Theme.colors.secondary
+        }
+        AppText {
+            anchors.horizontalCenter: parent.horizontalCenter
+            width: Math.min(implicitWidth, dialog.availableWidth)
+            english: "Sign out " + dialog.accountName + "?"
+            textRole: "headlineSmall"
+            color: Theme.colors.onSurface
+            horizontalAlignment: Text.AlignHCenter
+            wrapMode: Text.Wrap
+        }
+    }
+
+    contentItem: Item {
+        implicitWidth: Math.min(440, dialog.parent ? dialog.parent.width - 96 : 440)
+        implicitHeight: signOutText.implicitHeight
+        AppText {
+            id: signOutText
+            width: parent.width
+            english: "The encrypted cookie data for this account will be removed from this device. This does not sign you out in your browser."
+            color: Theme.colors.onSurfaceVariant
+            wrapMode: Text.Wrap
+        }
+    }
+
+    footer: Flow {
+        leftPadding: 24
+        rightPadding: 24
+        bottomPadding: 24
+        spacing: 8
+        layoutDirection: Qt.RightToLeft
+
+        AppButton {
+            objectName: "removeAccountButton"
+            kind: "filled"
+            text: "Remove account"
+            onClicked: dialog._answer(true)
+        }
+        AppButton {
+            objectName: "cancelSignOutButton"
+            kind: "text"
+            text: "Cancel"
+            onClicked: dialog._answer(false)
+        }
+    }
+}

@@ -1,0 +1,98 @@
+import QtQuick
+import Tavrane.App
+import QtQuick.Templates as T
+
+// "Close Tavrane?": keep the downloads running in the tray, exit, or go back. A tap beside the
+// dialog does not close it. Without a tray the dialog offers no way to hide the window.
+AppDialog {
+    id: dialog
+
+    // Whether hiding to the tray can be offered.
+    property bool trayOffered: true
+
+    signal decided(int action, bool remember)
+
+    objectName: "closeAppDialog"
+    barrierDismissible: false
+    closePolicy: T.Popup.NoAutoClose
+
+    function _decide(action) {
+        const remember = action !== WindowsShell.CloseAction.cancel && rememberBox.checked
+        close()
+        decided(action, remember)
+    }
+
+    onAboutToShow: rememberBox.checked = false
+
+    header: Column {
+        topPadding: 24
+        spacing: 16
+        AppIcon {
+            anchors.horizontalCenter: parent.horizontalCenter
+            name: "power_settings_new"
+            color: Theme.colors.secondary
+        }
+        AppText {
+            anchors.horizontalCenter: parent.horizontalCenter
+            english: "Close Tavrane?"
+            textRole: "headlineSmall"
+            color: Theme.colors.onSurface
+        }
+    }
+
+    contentItem: Item {
+        implicitWidth: Math.min(520, dialog.parent ? dialog.parent.width - 96 : 520)
+        implicitHeight: closeContent.implicitHeight
+
+        Column {
+            id: closeContent
+            width: parent.width
+            spacing: 12
+
+            AppText {
+                width: parent.width
+                english: "Keep downloads running in the system tray, exit the app completely, or cancel and return to Tavrane."
+                color: Theme.colors.onSurfaceVariant
+                wrapMode: Text.Wrap
+            }
+            AppCheckBox {
+                id: rememberBox
+                objectName: "rememberSelection"
+                width: parent.width
+                text: "Remember this selection"
+                subtitle: "You can change it later in Settings → App behavior."
+            }
+        }
+    }
+
+    footer: Flow {
+        leftPadding: 24
+        rightPadding: 24
+        bottomPadding: 24
+        spacing: 8
+        layoutDirection: Qt.RightToLeft
+
+        AppButton {
+            objectName: "closeExitButton"
+            kind: "filled"
+            iconName: "logout"
+            text: "Exit"
+            onClicked: dialog._decide(WindowsShell.CloseAction.exit)
+        }
+        AppButton {
+            objectName: "closeMinimizeButton"
+            visible: dialog.trayOffered
+            kind: "tonal"
+            iconName: "arrow_downward"
+            text: "Minimize to tray"
+            onClicked: dialog._decide(WindowsShell.CloseAction.minimizeToTray)
+        }
+        AppButton {
+            objectName: "closeCancelButton"
+            kind: "text"
+            text: "Cancel"
+            focus: true
+            onClicked: dialog._decide(WindowsShell.CloseAction.cancel)
+        }
+    }
+}

@@ -1,0 +1,77 @@
+import QtQuick
+import Tavrane.App
+
+// Asked before an update's installation ends the program while downloads run: installing now
+// stops them (they are kept as cancelled and can be retried), "Cancel" keeps them running and
+// the update ready.
+AppDialog {
+    id: dialog
+
+    property int runningDownloads: 0
+
+    signal answered(bool install)
+
+    objectName: "updateInstallConfirmDialog"
+    property bool _answered: false
+
+    function _answer(install) {
+        _answered = true
+        close()
+        answered(install)
+    }
+
+    onAboutToShow: _answered = false
+    onClosed: if (!_answered) answered(false)
+
+    header: Column {
+        topPadding: 24
+        spacing: 16
+        AppIcon {
+            anchors.horizontalCenter: parent.horizontalCenter
+            name: "system_update"
+            color: Theme.colors.secondary
+        }
+        AppText {
+            anchors.horizontalCenter: parent.horizontalCenter
+            english: "Install the update now?"
+            textRole: "headlineSmall"
+            color: Theme.colors.onSurface
+        }
+    }
+
+    contentItem: Item {
+        implicitWidth: Math.min(480, dialog.parent ? dialog.parent.width - 96 : 480)
+        implicitHeight: installText.implicitHeight
+        AppText {
+            id: installText
+            width: parent.width
+            english: dialog.runningDownloads === 1
+                     ? "1 download is still running. Installing now stops it; you can retry it after the update."
+                     : dialog.runningDownloads + " downloads are still running. Installing now stops them; you can retry them after the update."
+            color: Theme.colors.onSurfaceVariant
+            wrapMode: Text.Wrap
+        }
+    }
+
+    footer: Flow {
+        leftPadding: 24
+        rightPadding: 24
+        bottomPadding: 24
+        spacing: 8
+        layoutDirection: Qt.RightToLeft
+
+        AppButton {
+            objectName: "installNowButton"
+            kind: "filled"
+            iconName: "system_update"
+            text: "Stop downloads and install"
+            onClicked: dialog._answer(true)
+        }
+        AppButton {
+            objectName: "keepDownloadingButton"
+            kind: "text"
+            text: "Cancel"
+            onClicked: dialog._answer(false)
+        }
+    }
+}

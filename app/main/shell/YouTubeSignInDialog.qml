@@ -1,0 +1,115 @@
+import QtQuick
+import Tavrane.App
+
+// "YouTube needs an account": the problem YouTube reported, the risk of signing in with account
+// cookies, and the way to the accounts screen. A tap beside it counts as "Not now".
+AppDialog {
+    id: dialog
+
+    property string message: ""
+
+    signal answered(bool manageAccounts)
+
+    objectName: "youTubeSignInDialog"
+    property bool _answered: false
+
+    function _answer(manageAccounts) {
+        _answered = true
+        close()
+        answered(manageAccounts)
+    }
+
+    onAboutToShow: _answered = false
+    onClosed: if (!_answered) answered(false)
+
+    header: Column {
+        topPadding: 24
+        spacing: 16
+        AppIcon {
+            anchors.horizontalCenter: parent.horizontalCenter
+            name: "account_circle"
+            color: Theme.colors.secondary
+        }
+        AppText {
+            anchors.horizontalCenter: parent.horizontalCenter
+            english: "YouTube needs an account"
+            textRole: "headlineSmall"
+            color: Theme.colors.onSurface
+        }
+    }
+
+    contentItem: Item {
+        implicitWidth: Math.min(512, dialog.parent ? dialog.parent.width - 96 : 512)
+        implicitHeight: signInContent.implicitHeight
+
+        Column {
+            id: signInContent
+            width: parent.width
+            spacing: 0
+
+            AppText {
+                objectName: "signInIssueMessage"
+                width: parent.width
+                english: dialog.message
+                color: Theme.colors.onSurfaceVariant
+                wrapMode: Text.Wrap
+            }
+            Item { width: 1; height: 16 }
+            Rectangle {
+                width: parent.width
+                height: riskRow.implicitHeight + 28
+                radius: 16
+                color: Theme.colors.surfaceContainerHighest
+
+                Row {
+                    id: riskRow
+                    x: 14
+                    y: 14
+                    width: parent.width - 28
+                    spacing: 10
+                    AppIcon {
+                        id: riskIcon
+                        name: "warning"
+                        color: Theme.colors.error
+                    }
+                    AppText {
+                        width: riskRow.width - riskIcon.width - riskRow.spacing
+                        english: "Using account cookies with automated downloads can cause temporary or permanent YouTube restrictions. Use them only when necessary."
+                        color: Theme.colors.onSurface
+                        wrapMode: Text.Wrap
+                    }
+                }
+            }
+            Item { width: 1; height: 8 }
+            AppText {
+                width: parent.width
+                english: "Tavrane opens the official sign-in page in your browser and accepts only an exported Netscape cookies.txt file. It never asks for your Google password."
+                textRole: "bodySmall"
+                color: Theme.colors.onSurfaceVariant
+                wrapMode: Text.Wrap
+            }
+        }
+    }
+
+    footer: Flow {
+        leftPadding: 24
+        rightPadding: 24
+        bottomPadding: 24
+        spacing: 8
+        layoutDirection: Qt.RightToLeft
+
+        AppButton {
+            objectName: "fixSignInButton"
+            kind: "filled"
+            iconName: "manage_accounts"
+            text: "Fix YouTube sign-in"
+            onClicked: dialog._answer(true)
+        }
+        AppButton {
+            objectName: "notNowButton"
+            kind: "text"
+            text: "Not now"
+            onClicked: dialog._answer(false)
+        }
+    }
+}

@@ -1,0 +1,282 @@
+#include "main/shell/windows_shell.h"
+
+#include "services/lifecycle/app_relaunch_service.h"
+#include "services/logger/app_logger.h"
+#include "services/notifications/windows_download_notification_service.h"
+#include "shared/utils/app_errors.h"
+#include "shared/utils/signal_wait.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QDir>
+#include <QFileInfo>
+
+WindowsShell::WindowsShell(QObject* parent) : QObject(parent) {
+    connect(&_tray, &DesktopTray::openRequested, this, [this] { restoreWindow(); });
+    connect(&_tray, &DesktopTray::quitRequested, this, [this] { quit(); });
+}
+
+WindowsShell::~WindowsShell() {
+    setCloseInterception(false);
+    if (_registeredForRelaunch) {
+        AppRelaunchService::instance().unregisterDesktopQuitHandler();
+    }
+}
+
+void WindowsShell::setWindow(QQuickWindow* window) {
+    if (_window == window) {
+        return;
+    }
+    setCloseInterception(false);
+    _window = window;
+    emit windowChanged();
+    scheduleSetUp();
+}
+
+void WindowsShell::setProviders(AppComposition* providers) {
+    if (_providers != providers) {
+        _providers = providers;
+        emit providersChanged();
+    }
+}
+
+void WindowsShell::setDialogsAvailable(bool available) {
+    if (_dialogsAvailable != available) {
+        _dialogsAvailable = available;
+        emit dialogsAvailableChanged();
+    }
+}
+
+void WindowsShell::setCloseDialogOpen(bool open) {
+    if (_closeDialogOpen != open) {
+        _closeDialogOpen = open;
+        emit closeDialogOpenChanged();
+    }
+}
+
+WindowsDownloadNotificationService& WindowsShell::notifications() const {
+    return _notifications ? *_notifications : WindowsDownloadNotificationService::instance();
+}
+
+void WindowsShell::componentComplete() {
+    _complete = true;
+    const QPointer<WindowsShell> self(this);
+    AppRelaunchService::instance().registerDesktopQuitHandler([self]() -> QCoro::Task<> {
+        if (self) {
+            co_await self->quit();
+        }
+    });
+    _registeredForRelaunch = true;
+    scheduleSetUp();
+}
+
+void WindowsShell::scheduleSetUp() {
+    if (!_complete || !_window || _setUpScheduled) {
+        return;
+    }
+    _setUpScheduled = true;
+    connect(
+        _window, &QQuickWindow::frameSwapped, this, [this] { initializeShell(); }, Qt::SingleShotConnection);
+    _window->update();
+}
+
+QString WindowsShell::resolveTrayIconPath() {
+    const QString installed = QDir(QFileInfo(QCoreApplication::applicationFilePath()).canonicalPath())
+                                  .filePath(QStringLiteral("data/tools/icon.ico"));
+    if (QFileInfo(installed).isFile()) {
+        return installed;
+    }
+    return QDir::current().filePath(QStringLiteral("assets/icon.ico"));
+}
+
+QCoro::Task<> WindowsShell::initializeShell() {
+    const QPointer<WindowsShell> self(this);
+    try {
+        if (!_window) {
+            throw StateError(QStringLiteral("there is no window"));
+        }
+        setCloseInterception(true);
+        const bool hostRuns = _assumeTrayHost || DesktopTray::hostAvailable();
+        if (hostRuns) {
+            _tray.create(resolveTrayIconPath());
+        } else {
+            AppLogger::warning(QStringLiteral("No system tray is available; closing the window minimizes it instead"));
+        }
+        if (_trayAvailable != hostRuns) {
+            _trayAvailable = hostRuns;
+            emit trayAvailableChanged();
+        }
+        // Named before it is awaited: g++ 12 mishandles temporaries made inside co_await.
+        WindowsDownloadNotificationService::Action openDownloads = [self]() -> QCoro::Task<> {
+            if (!self) {
+                co_return;
+            }
+            co_await self->restoreWindow();
+            if (self && self->_providers) {
+                self->_providers->router()->go(QStringLiteral("/downloads"));
+            }
+        };
+        const QString iconPath = resolveTrayIconPath();
+        co_await notifications().initialize(iconPath, std::move(openDownloads));
+    } catch (const std::exception& error) {
+        AppLogger::error(QStringLiteral("Windows tray initialization failed"), AppLogger::describe(error));
+    }
+    if (self) {
+        emit shellInitialized();
+    }
+}
+
+void WindowsShell::setCloseInterception(bool on) {
+    if (on == _intercepting) {
+        return;
+    }
+    if (on && _window) {
+        _window->installEventFilter(this);
+        _intercepting = true;
+    } else if (!on) {
+        if (_window) {
+            _window->removeEventFilter(this);
+        }
+        _intercepting = false;
+    }
+}
+
+bool WindowsShell::eventFilter(QObject* watched, QEvent* event) {
+    if (_intercepting && watched == _window && event->type() == QEvent::Close) {
+        // The window stays; the close request is ours to answer.
+        event->ignore();
+        onWindowClose();
+        return true;
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+QCoro::Task<> WindowsShell::restoreWindow() {
+    if (!_window) {
+        co_return;
+    }
+    if (_window->windowStates() & Qt::WindowMinimized) {
+        _window->showNormal();
+    }
+    _window->show();
+    _window->raise();
+    _window->requestActivate();
+}
+
+QCoro::Task<> WindowsShell::hideWindow() {
+    if (_window) {
+        // A hidden window has no taskbar button either.
+        _window->hide();
+    }
+    co_return;
+}
+
+QCoro::Task<> WindowsShell::putAway() {
+    if (_trayAvailable && _tray.exists()) {
+        co_await hideWindow();
+    } else if (_window) {
+        // Nothing would bring a hidden window back: it stays reachable from the taskbar.
+        _window->showMinimized();
+    }
+}
+
+QCoro::Task<> WindowsShell::onWindowClose() {
+    if (_quitting || _closeDialogOpen || !_providers) {
+        co_return;
+    }
+    const QPointer<WindowsShell> self(this);
+    switch (_providers->windowsCloseBehavior()->behavior()) {
+    case WindowsCloseBehavior::minimizeToTray:
+        co_await putAway();
+        co_return;
+    case WindowsCloseBehavior::exit:
+        co_await quit();
+        co_return;
+    case WindowsCloseBehavior::ask:
+        break;
+    }
+    if (!_dialogsAvailable) {
+        co_await putAway();
+        co_return;
+    }
+    _answer = CloseAction::cancel;
+    _rememberAnswer = false;
+    _closeDialogAnswered = false;
+    setCloseDialogOpen(true);
+    emit closeDialogRequested();
+    if (!_closeDialogAnswered) {
+        co_await firstSignal(this, &WindowsShell::closeDialogAnswered, std::chrono::milliseconds(-1));
+    }
+    if (!self) {
+        co_return;
+    }
+    setCloseDialogOpen(false);
+    const CloseAction action = _answer;
+    if (_rememberAnswer && action != CloseAction::cancel && _providers) {
+        co_await _providers->windowsCloseBehavior()->setBehavior(
+            action == CloseAction::exit ? WindowsCloseBehavior::exit : WindowsCloseBehavior::minimizeToTray);
+        if (!self) {
+            co_return;
+        }
+    }
+    switch (action) {
+    case CloseAction::minimizeToTray: co_await putAway(); break;
+    case CloseAction::exit: co_await quit(); break;
+    case CloseAction::cancel: co_await restoreWindow(); break;
+    }
+}
+
+void WindowsShell::answerCloseDialog(CloseAction action, bool remember) {
+    if (!_closeDialogOpen) {
+        return;
+    }
+    _answer = action;
+    _rememberAnswer = remember && action != CloseAction::cancel;
+    _closeDialogAnswered = true;
+    emit closeDialogAnswered();
+}
+
+QCoro::Task<> WindowsShell::quit() {
+    if (_quitting) {
+        co_return;
+    }
+    _quitting = true;
+    const QPointer<WindowsShell> self(this);
+    AppLogger::info(QStringLiteral("Closing Tavrane from the Windows shell"));
+    try {
+        _tray.destroy();
+        if (_providers) {
+            // No yt-dlp or ffmpeg may outlive the program, and what waits to be stored is stored.
+            co_await _providers->downloads()->stopForQuit();
+            co_await _providers->flush();
+        }
+        if (!self) {
+            co_return;
+        }
+        if (!_window) {
+            throw StateError(QStringLiteral("the main window is gone"));
+        }
+        setCloseInterception(false);
+        // Closing the last window ends the program's event loop with exit code 0; a window that
+        // was hidden in the tray does not count as one closing, so the program is told as well.
+        _window->close();
+        if (QGuiApplication::quitOnLastWindowClosed()) {
+            QCoreApplication::quit();
+        }
+    } catch (const std::exception& error) {
+        if (!self) {
+            co_return;
+        }
+        _quitting = false;
+        AppLogger::error(QStringLiteral("Graceful Windows exit failed"), AppLogger::describe(error));
+        // The next close request or tray click is handled as before.
+        setCloseInterception(true);
+        if (_trayAvailable && !_tray.exists()) {
+            try {
+                _tray.create(resolveTrayIconPath());
+            } catch (const std::exception&) {
+            }
+        }
+    }
+}

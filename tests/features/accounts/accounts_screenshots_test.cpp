@@ -1,0 +1,93 @@
+// Pictures of the accounts screen on a real X server (Xvfb), saved into the build's test-output
+// folder: with two accounts and with none, wide and narrow, light, dark and Persian, and the
+// import dialog with a refused file.
+
+#include "accounts_page_fixture.h"
+#include "screen_look.h"
+
+#include "support/await.h"
+
+#include <QDir>
+#include <QGuiApplication>
+#include <QImage>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+using test_support::waitUntil;
+
+namespace {
+
+class AccountsScreenshots : public AccountsPageFixture {
+protected:
+    void SetUp() override {
+        if (QGuiApplication::platformName() != u"xcb"_s) {
+            GTEST_SKIP() << "pictures are taken under Xvfb (the screenshot test of this folder)";
+        }
+        AccountsPageFixture::SetUp();
+        ASSERT_TRUE(QDir().mkpath(_folder));
+    }
+    void save(const QString& name) {
+        QTest::mouseMove(_window.get(), QPoint(1, 1));
+        QTest::qWait(300);
+        const QImage image = _window->grabWindow();
+        ASSERT_FALSE(image.isNull()) << name.toStdString();
+        ASSERT_TRUE(image.save(u"%1/accounts-%2.png"_s.arg(_folder, name)));
+    }
+
+    const QString _folder = QStringLiteral(TAVRANE_BINARY_DIR "/test-output");
+};
+
+TEST_F(AccountsScreenshots, WithAndWithoutAccounts) {
+    struct Look {
+        QString name;
+        AppThemeMode mode;
+        AppLocaleOption language;
+    };
+    for (const Look& look : {Look{u"light"_s, AppThemeMode::light, AppLocaleOption::english},
+                             Look{u"dark"_s, AppThemeMode::dark, AppLocaleOption::english},
+                             Look{u"persian"_s, AppThemeMode::light, AppLocaleOption::persian}}) {
+        applyScreenLook(look.mode, look.language, AppThemeColor::violet, stillPictures());
+        for (const QSize size : {QSize(1280, 800), QSize(400, 700)}) {
+            show(size);
+            save(u"empty-%1-%2x%3"_s.arg(look.name).arg(size.width()).arg(size.height()));
+        }
+    }
+    saveAccounts({u"Personal"_s, u"Music"_s});
+    for (const Look& look : {Look{u"light"_s, AppThemeMode::light, AppLocaleOption::english},
+                             Look{u"dark"_s, AppThemeMode::dark, AppLocaleOption::english}}) {
+        applyScreenLook(look.mode, look.language, AppThemeColor::violet, stillPictures());
+        for (const QSize size : {QSize(1280, 800), QSize(400, 700)}) {
+            show(size);
+            save(u"two-%1-%2x%3"_s.arg(look.name).arg(size.width()).arg(size.height()));
+        }
+    }
+    applyScreenLook(AppThemeMode::light, AppLocaleOption::english, AppThemeColor::violet, stillPictures());
+}
+
+TEST_F(AccountsScreenshots, ImportAndSignOutDialogs) {
+    applyScreenLook(AppThemeMode::light, AppLocaleOption::english, AppThemeColor::violet, stillPictures());
+    saveAccounts({u"Personal"_s});
+    for (const QSize size : {QSize(1280, 800), QSize(400, 700)}) {
+        show(size);
+        click(item(u"importAccountButton"_s));
+        QObject* dialog = nullptr;
+        ASSERT_TRUE(waitUntil([&] {
+            dialog = popup(u"importAccountDialog"_s);
+            return dialog && dialog->property("opened").toBool();
+        }));
+        QObject* form = qvariant_cast<QObject*>(dialog->property("form"));
+        form->setProperty("label", u"Music"_s);
+        QMetaObject::invokeMethod(form, "submit");
+        save(u"import-dialog-%1x%2"_s.arg(size.width()).arg(size.height()));
+
+        show(size);
+        QMetaObject::invokeMethod(item(u"accountCard-personal"_s), "signOutRequested");
+        ASSERT_TRUE(waitUntil([&] {
+            QObject* signOut = popup(u"signOutAccountDialog"_s);
+            return signOut && signOut->property("opened").toBool();
+        }));
+        save(u"sign-out-dialog-%1x%2"_s.arg(size.width()).arg(size.height()));
+    }
+}
+
+}  // namespace

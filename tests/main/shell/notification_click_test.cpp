@@ -1,0 +1,75 @@
+// From a finished download to the downloads screen over a real session bus: with the window
+// hidden in the tray, the completed download reaches the test's own notification server as a
+// Notify with the download's fields; the server's ActionInvoked brings the window back on
+// /downloads.
+
+#include "shell_fixture.h"
+
+#include "corvane_plugin.h"
+#include "support/await.h"
+#include "support/test_notification_server.h"
+
+#include <QDBusConnection>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+using namespace std::chrono_literals;
+using test_support::await;
+using test_support::waitUntil;
+
+namespace {
+
+class NotificationClick : public ShellFixture {
+protected:
+    void SetUp() override {
+        if (!QDBusConnection::sessionBus().isConnected()) {
+            GTEST_SKIP() << "no session bus (the test runs under dbus-run-session)";
+        }
+        ShellFixture::SetUp();
+        registerCorvanePlugin();
+    }
+    void TearDown() override {
+        if (QDBusConnection::sessionBus().isConnected()) {
+            unregisterCorvanePlugin();
+            ShellFixture::TearDown();
+        }
+    }
+};
+
+TEST_F(NotificationClick, AClickOnTheNotificationRestoresTheWindowOnTheDownloadsScreen) {
+    test_support::TestNotificationServer server;
+    ASSERT_TRUE(server.start());
+    start();
+    ASSERT_TRUE(_notifications->initialized());
+    _banners->setContext(bannerArea());
+    _root->router()->go(u"/home"_s);
+
+    const DownloadItem item = download(u"Concert été"_s, DownloadStatus::downloading);
+    await(_shell->hideWindow());
+    ASSERT_FALSE(_window->isVisible());
+    setStatus(item, DownloadStatus::completed);
+    ASSERT_TRUE(waitUntil([&] { return server.received().size() == 1; }, 10s));
+
+    const test_support::ReceivedNotification shown = server.received().first();
+    EXPECT_EQ(shown.appName, u"Tavrane"_s);
+    EXPECT_EQ(shown.summary, u"Concert été"_s);
+    EXPECT_EQ(shown.body, u"Download completed. Click to view it in Downloads."_s);
+    EXPECT_EQ(shown.actions, (QStringList{u"default"_s, QString()}));
+
+    server.click(shown.id);
+    ASSERT_TRUE(waitUntil([&] { return _window->isVisible(); }, 10s));
+    ASSERT_TRUE(waitUntil([&] { return _root->router()->location() == u"/downloads"_s; }));
+}
+
+TEST_F(NotificationClick, NoNotificationWhileTheWindowIsInFrontAndNoCrashWithoutAServer) {
+    start();
+    _banners->setContext(bannerArea());
+    _window->requestActivate();
+    const DownloadItem item = download(u"Clip"_s, DownloadStatus::downloading);
+    // No server on the bus: the toast fails, is logged, and nothing else happens.
+    await(_shell->hideWindow());
+    setStatus(item, DownloadStatus::completed);
+    ASSERT_TRUE(waitUntil([&] { return logText().contains(u"Could not show the Windows download notification"_s); }, 15s));
+}
+
+}  // namespace

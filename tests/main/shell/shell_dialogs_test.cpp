@@ -1,0 +1,93 @@
+// The shell's dialogs loaded offscreen: what each button answers (the tick box only counts for
+// "Minimize to tray" and "Exit"), and that a tap beside the close dialog does not close it.
+
+#include "qml_harness.h"
+
+#include "main/shell/windows_shell.h"
+#include "support/await.h"
+#include "support/qt_printing.h"
+
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+using test_support::waitUntil;
+
+namespace {
+
+class ShellDialogs : public ::testing::Test {
+protected:
+    void TearDown() override {
+        _window.reset();
+        EXPECT_TRUE(_harness.warnings().isEmpty()) << _harness.warnings().join(u'\n').toStdString();
+    }
+    QObject* open(const QString& dialog, const QString& setup = {}) {
+        _window.reset(qobject_cast<QQuickWindow*>(
+            _harness.create(u"Window { width: 900; height: 700; visible: true\n %1 { objectName: \"dialog\"; %2 } }"_s.arg(dialog, setup))
+                .release()));
+        EXPECT_NE(_window, nullptr) << _harness.warnings().join(u'\n').toStdString();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(_window.get()));
+        QObject* found = _window->findChild<QObject*>(u"dialog"_s);
+        QMetaObject::invokeMethod(found, "open");
+        EXPECT_TRUE(waitUntil([&] { return found->property("opened").toBool(); }));
+        return found;
+    }
+    QQuickItem* item(const QString& name) { return _window->findChild<QQuickItem*>(name); }
+    void click(QQuickItem* target) {
+        ASSERT_NE(target, nullptr);
+        QTest::mouseClick(_window.get(), Qt::LeftButton, {},
+                          target->mapToScene(QPointF(target->width() / 2, target->height() / 2)).toPoint());
+    }
+
+    QmlHarness _harness;
+    std::unique_ptr<QQuickWindow> _window;
+};
+
+TEST_F(ShellDialogs, TheCloseDialogAnswersWithTheTickBoxOnlyForMinimizeAndExit) {
+    struct Case {
+        QString button;
+        WindowsShell::CloseAction action;
+        bool remember;
+    };
+    for (const Case& test : {Case{u"closeCancelButton"_s, WindowsShell::CloseAction::cancel, false},
+                             Case{u"closeMinimizeButton"_s, WindowsShell::CloseAction::minimizeToTray, true},
+                             Case{u"closeExitButton"_s, WindowsShell::CloseAction::exit, true}}) {
+        QObject* dialog = open(u"CloseAppDialog"_s);
+        QSignalSpy decided(dialog, SIGNAL(decided(int, bool)));
+        EXPECT_FALSE(item(u"rememberSelection"_s)->property("checked").toBool()) << "the tick box starts ticked";
+        click(item(u"rememberSelection"_s));
+        click(item(test.button));
+        ASSERT_EQ(decided.count(), 1) << test.button.toStdString();
+        EXPECT_EQ(decided.first().at(0).toInt(), int(test.action));
+        EXPECT_EQ(decided.first().at(1).toBool(), test.remember) << test.button.toStdString();
+        EXPECT_TRUE(waitUntil([&] { return !dialog->property("visible").toBool(); }));
+    }
+}
+
+TEST_F(ShellDialogs, ATapBesideTheCloseDialogKeepsItAndNoTrayMeansNoMinimize) {
+    QObject* dialog = open(u"CloseAppDialog"_s, u"trayOffered: false"_s);
+    QTest::mouseClick(_window.get(), Qt::LeftButton, {}, QPoint(5, 5));
+    QTest::qWait(50);
+    EXPECT_TRUE(dialog->property("opened").toBool());
+    EXPECT_FALSE(item(u"closeMinimizeButton"_s)->isVisible());
+}
+
+TEST_F(ShellDialogs, TheSignInDialogAnswers) {
+    QObject* dialog = open(u"YouTubeSignInDialog"_s, u"message: \"Sign in to confirm you're not a bot\""_s);
+    QSignalSpy answered(dialog, SIGNAL(answered(bool)));
+    click(item(u"fixSignInButton"_s));
+    ASSERT_EQ(answered.count(), 1);
+    EXPECT_TRUE(answered.first().at(0).toBool());
+
+    dialog = open(u"YouTubeSignInDialog"_s);
+    QSignalSpy dismissed(dialog, SIGNAL(answered(bool)));
+    QTest::mouseClick(_window.get(), Qt::LeftButton, {}, QPoint(5, 5));  // beside it: "Not now"
+    ASSERT_TRUE(waitUntil([&] { return dismissed.count() == 1; }));
+    EXPECT_FALSE(dismissed.first().at(0).toBool());
+}
+
+}  // namespace

@@ -1,0 +1,139 @@
+#include "shell_fixture.h"
+
+#include "services/logger/app_logger.h"
+#include "shared/widgets/notifications/app_notification_center.h"
+#include "shared/utils/signal_wait.h"
+#include "support/await.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+using test_support::await;
+
+QCoro::Task<> HoldingEngine::startDownload(DownloadItem item, UpdateCallback onUpdate, YtDlpSettings) {
+    const qint64 id = item.id().value_or(0);
+    started.append(id);
+    DownloadItem::Changes downloading;
+    downloading.status = DownloadStatus::downloading;
+    onUpdate(item.copyWith(downloading));
+    while (!cancelled.contains(id)) {
+        co_await firstSignal(&_cancelled, &RunSignal::fired, std::chrono::milliseconds(-1));
+    }
+}
+
+QCoro::Task<> HoldingEngine::cancelDownload(qint64 id) {
+    cancelled.append(id);
+    emit _cancelled.fired();
+    co_return;
+}
+
+QCoro::Task<QString> QuietUpdateSource::download(AppRelease release, std::function<void(double)>) {
+    co_return QStringLiteral("/tmp/") + release.assetName;
+}
+
+void ShellFixture::SetUp() {
+    AppServicesFixture::SetUp();
+    await(_accounts.initialize());
+    AppLogger::setCurrentLevel(LogLevel::trace);
+    await(AppLogger::initialize());
+    // Closing the window must not end the test's own event loop.
+    _quitOnClose = QGuiApplication::quitOnLastWindowClosed();
+    // The tray and the notifications take the installation's icon; beside the test program there
+    // is none, so the working folder's "assets" holds it.
+    _previousFolder = QDir::currentPath();
+    QDir().mkpath(_appData.path(u"work/assets"_s));
+    QFile::copy(QStringLiteral(TAVRANE_BINARY_DIR "/data/tools/icon.ico"), _appData.path(u"work/assets/icon.ico"_s));
+    QDir::setCurrent(_appData.path(u"work"_s));
+    QGuiApplication::setQuitOnLastWindowClosed(false);
+}
+
+void ShellFixture::TearDown() {
+    _banners.reset();
+    _shell.reset();
+    _window.reset();
+    if (_harness) {
+        EXPECT_TRUE(_harness->warnings().isEmpty()) << _harness->warnings().join(u'\n').toStdString();
+    }
+    _harness.reset();
+    _root.reset();
+    _notifications.reset();
+    QGuiApplication::setQuitOnLastWindowClosed(_quitOnClose);
+    QDir::setCurrent(_previousFolder);
+    AppLogger::close();
+    AppServicesFixture::TearDown();
+}
+
+void ShellFixture::start(bool withTray) {
+    _root = std::make_unique<AppComposition>(services());
+    await(_root->downloads()->build());
+    _harness = std::make_unique<QmlHarness>();
+    _window.reset(qobject_cast<QQuickWindow*>(
+        _harness->create(u"Window { width: 640; height: 480; visible: true\n"
+                         u"    AppNotificationHost { objectName: \"rootOverlayArea\"; anchors.fill: parent } }"_s)
+            .release()));
+    ASSERT_NE(_window, nullptr) << _harness->warnings().join(u'\n').toStdString();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(_window.get()));
+    _notifications = std::make_unique<WindowsDownloadNotificationService>();
+    _shell = std::make_unique<WindowsShell>();
+    _shell->assumeTrayHost(withTray);
+    _shell->setNotificationService(_notifications.get());
+    _shell->setProviders(_root.get());
+    _shell->setWindow(_window.get());
+    await(_shell->initializeShell());
+    _banners = std::make_unique<AppEventBanners>();
+    _banners->setNotificationService(_notifications.get());
+    _banners->setProviders(_root.get());
+    _banners->setWindow(_window.get());
+}
+
+DownloadItem ShellFixture::fresh(const QString& title) {
+    DownloadItem::Fields fields;
+    fields.url = u"https://example.com/"_s + title;
+    fields.title = title;
+    fields.status = DownloadStatus::pending;
+    fields.createdAt = QDateTime::currentDateTime();
+    return DownloadItem(fields);
+}
+
+DownloadItem ShellFixture::download(const QString& title, DownloadStatus status) {
+    const DownloadItem added = await(_root->downloads()->addDownload(fresh(title)));
+    return status == DownloadStatus::pending ? added : setStatus(added, status);
+}
+
+DownloadItem ShellFixture::setStatus(const DownloadItem& item, DownloadStatus status) {
+    DownloadItem::Changes changes;
+    changes.status = status;
+    const DownloadItem changed = item.copyWith(changes);
+    await(_root->downloads()->updateDownload(changed));
+    return changed;
+}
+
+std::optional<DownloadItem> ShellFixture::listed(qint64 id) const {
+    for (const DownloadItem& item : _root->downloads()->items()) {
+        if (item.id() == id) {
+            return item;
+        }
+    }
+    return std::nullopt;
+}
+
+QQuickItem* ShellFixture::bannerArea() const {
+    return _window ? _window->findChild<QQuickItem*>(u"rootOverlayArea"_s) : nullptr;
+}
+
+QStringList ShellFixture::shownBanner() const {
+    QQuickItem* banner = AppNotificationCenter::instance()->shownBanner();
+    QObject* state = banner ? banner->property("notification").value<QObject*>() : nullptr;
+    if (!state) {
+        return {};
+    }
+    return {state->property("title").toString(), state->property("message").toString(),
+            state->property("actionLabel").toString()};
+}
+
+QString ShellFixture::logText() {
+    AppLogger::flush();
+    return await(AppLogger::getLogContent());
+}

@@ -1,0 +1,145 @@
+// The shell's close behaviours, the tray's menu driven directly (no tray host runs here), and the
+// graceful quit: once, with the running download stopped and recorded, the settings stored.
+
+#include "shell_fixture.h"
+
+#include "support/await.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+using namespace std::chrono_literals;
+using test_support::await;
+using test_support::waitUntil;
+
+namespace {
+
+class WindowsShellTest : public ShellFixture {
+protected:
+    WindowsCloseBehavior stored() { return _root->windowsCloseBehavior()->behavior(); }
+    void requestClose() {
+        _window->close();
+        QCoreApplication::processEvents();
+    }
+    void storeBehavior(WindowsCloseBehavior behavior) { await(_root->windowsCloseBehavior()->setBehavior(behavior)); }
+    bool closed() const { return !_window->isVisible(); }
+};
+
+TEST_F(WindowsShellTest, BeforeTheInterfaceIsReadyACloseRequestThatWouldAskHidesTheWindow) {
+    start();
+    QSignalSpy asked(_shell.get(), &WindowsShell::closeDialogRequested);
+    requestClose();
+    EXPECT_FALSE(_window->isVisible());
+    EXPECT_EQ(asked.count(), 0);
+    EXPECT_FALSE(_shell->quitting());
+}
+
+TEST_F(WindowsShellTest, TheDialogAsksOnceAndARememberedMinimizeHidesAtOnceAfterwards) {
+    start();
+    _shell->setDialogsAvailable(true);
+    QSignalSpy asked(_shell.get(), &WindowsShell::closeDialogRequested);
+    requestClose();
+    requestClose();  // ignored while the dialog is open
+    ASSERT_EQ(asked.count(), 1);
+    EXPECT_TRUE(_window->isVisible());
+    _shell->answerCloseDialog(WindowsShell::CloseAction::minimizeToTray, true);
+    ASSERT_TRUE(waitUntil([&] { return !_window->isVisible(); }));
+    EXPECT_EQ(stored(), WindowsCloseBehavior::minimizeToTray);
+
+    await(_shell->restoreWindow());
+    EXPECT_TRUE(_window->isVisible());
+    requestClose();
+    EXPECT_FALSE(_window->isVisible());
+    EXPECT_EQ(asked.count(), 1);
+}
+
+TEST_F(WindowsShellTest, CancelStoresNothingAndKeepsTheWindow) {
+    start();
+    _shell->setDialogsAvailable(true);
+    requestClose();
+    _shell->answerCloseDialog(WindowsShell::CloseAction::cancel, true);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(_shell->closeDialogOpen());
+    EXPECT_TRUE(_window->isVisible());
+    EXPECT_EQ(stored(), WindowsCloseBehavior::ask);
+}
+
+TEST_F(WindowsShellTest, ExitWithoutRememberingQuitsAndLeavesTheBehaviourAsk) {
+    start();
+    _shell->setDialogsAvailable(true);
+    requestClose();
+    _shell->answerCloseDialog(WindowsShell::CloseAction::exit, false);
+    ASSERT_TRUE(waitUntil([&] { return closed(); }, 10s));
+    EXPECT_TRUE(_shell->quitting());
+    EXPECT_EQ(stored(), WindowsCloseBehavior::ask);
+}
+
+TEST_F(WindowsShellTest, TheTrayMenuOpensAndQuitsWhateverTheStoredBehaviour) {
+    start();
+    storeBehavior(WindowsCloseBehavior::minimizeToTray);
+    ASSERT_TRUE(_shell->tray().exists());
+    QMenu* menu = _shell->tray().menu();
+    ASSERT_EQ(menu->actions().size(), 3);
+    EXPECT_EQ(menu->actions()[0]->text(), u"Open"_s);
+    EXPECT_TRUE(menu->actions()[1]->isSeparator());
+    EXPECT_EQ(menu->actions()[2]->text(), u"Close"_s);
+
+    requestClose();
+    EXPECT_FALSE(_window->isVisible());
+    _shell->tray().action(u"open"_s)->trigger();
+    ASSERT_TRUE(waitUntil([&] { return _window->isVisible(); }));
+
+    _shell->tray().action(u"close"_s)->trigger();
+    ASSERT_TRUE(waitUntil([&] { return _shell->quitting() && closed(); }, 10s));
+    EXPECT_FALSE(_shell->tray().exists());
+}
+
+TEST_F(WindowsShellTest, WithoutATrayTheWindowIsMinimizedNeverHidden) {
+    start(false);
+    storeBehavior(WindowsCloseBehavior::minimizeToTray);
+    EXPECT_FALSE(_shell->trayAvailable());
+    requestClose();
+    EXPECT_TRUE(_window->isVisible()) << "the window was hidden with no tray to bring it back";
+    EXPECT_TRUE(_window->windowStates() & Qt::WindowMinimized);
+
+    storeBehavior(WindowsCloseBehavior::ask);
+    _window->showNormal();
+    requestClose();  // before the interface is ready: would hide
+    EXPECT_TRUE(_window->isVisible());
+}
+
+TEST_F(WindowsShellTest, QuittingStopsTheRunningDownloadRecordsItCancelledAndRunsOnce) {
+    start();
+    const DownloadItem running = await(_root->downloads()->enqueueDownload(fresh(u"running"_s), {}));
+    ASSERT_TRUE(waitUntil([&] { return listed(*running.id())->status() == DownloadStatus::downloading; }));
+
+    _shell->quit();
+    await(_shell->quit());  // asked again while the first runs: nothing more happens
+    ASSERT_TRUE(waitUntil([&] { return closed(); }, 10s));
+    EXPECT_EQ(_engine.cancelled, QList<qint64>{*running.id()});
+    EXPECT_EQ(listed(*running.id())->status(), DownloadStatus::cancelled);
+    bool storedCancelled = false;
+    for (const DownloadItem& item : await(_database.getAllDownloads())) {
+        storedCancelled |= item.id() == running.id() && item.status() == DownloadStatus::cancelled;
+    }
+    EXPECT_TRUE(storedCancelled);
+    EXPECT_EQ(logText().count(u"Closing Tavrane from the Windows shell"_s), 1);
+}
+
+TEST_F(WindowsShellTest, TheGracefulQuitStoresAChangeMadeJustBeforeIt) {
+    start();
+    _root->appearanceSettings()->setQuietPeriod(1h);
+    std::optional<nlohmann::ordered_json> scaleWhenClosed;
+    QObject::connect(_window.get(), &QWindow::visibleChanged, [&](bool visible) {
+        if (!visible) {
+            scaleWhenClosed = _store->value(u"accessibility_text_scale"_s);
+        }
+    });
+    _root->appearanceSettings()->setTextScale(1.4);
+    await(_shell->quit(), 10s);
+    EXPECT_TRUE(closed());
+    EXPECT_EQ(scaleWhenClosed, nlohmann::ordered_json(1.4)) << "the window closed before the change was stored";
+}
+
+}  // namespace
