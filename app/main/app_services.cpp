@@ -17,5 +17,6 @@ AppServices AppServices::processWide() {
             .accounts = &CookieStorageService::instance(),
             .downloadEngine = &DownloadService::instance(),
             .updates = &AppUpdateService::instance(),
-            .downloadFolders = &DownloadPathService::instance()};
+            .downloadFolders = &DownloadPathService::instance(),
+            .mediaProbe = &DownloadService::instance()};
 }

@@ -5,6 +5,7 @@ class CookieStorageService;
 class DatabaseService;
 class DownloadPathService;
 class DownloadRunner;
+class MediaProbing;
 class SettingsStorageService;
 class StorageService;
 class ThumbnailCacheService;
@@ -20,6 +21,8 @@ struct AppServices {
     DownloadRunner* downloadEngine;
     AppUpdateClient* updates;
     DownloadPathService* downloadFolders;
+    // The link inspection's side of the download engine (the same engine in the program).
+    MediaProbing* mediaProbe = nullptr;
 
     // The process-wide instance of each service.
     static AppServices processWide();
