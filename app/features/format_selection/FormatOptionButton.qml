@@ -3,6 +3,5 @@ import Tavrane.App
 
 // An option of the format chooser's footer: outlined, or tonal while its option is on.
 AppButton {
-    property bool highlighted: false
     kind: highlighted ? "tonal" : "outlined"
 }

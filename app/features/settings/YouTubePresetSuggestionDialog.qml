@@ -28,7 +28,6 @@ AppDialog {
     objectName: "youTubePresetDialog"
     width: Math.min(parent ? parent.width - 32 : 568, 568)
     topPadding: 8
-    Accessible.name: qsTr("YouTube preset recommendation")
     onClosed: if (!_answered) { _answered = true; answered("") }
 
     header: ColumnLayout {
@@ -50,6 +49,8 @@ AppDialog {
     }
 
     contentItem: Flickable {
+        Accessible.role: Accessible.Dialog
+        Accessible.name: qsTr("YouTube preset recommendation")
         implicitWidth: Math.min(520, column.implicitWidth)
         implicitHeight: Math.min(column.implicitHeight, (dialog.parent ? dialog.parent.height : 700) - 260)
         contentHeight: column.implicitHeight

@@ -187,7 +187,7 @@ TEST(FormatChoice, SubtitleTabsAndEmbedding) {
 TEST(FormatChoice, ChosenTracksKeepThePagesOrderAndTheFirstSpellingOfALanguage) {
     using Json = nlohmann::ordered_json;
     const QList<SubtitleTrack> tracks = SubtitleTrack::fromVideoInfo(
-        Json::parse(R"({"subtitles": {"en": [{"ext": "vtt"}]}, "automatic_captions": {"EN": [{"ext": "vtt"}]}})"));
+        Json::parse(R"({"subtitles": {"en": [{"url": "https://example.com/s.vtt", "ext": "vtt"}]}, "automatic_captions": {"EN": [{"url": "https://example.com/s.vtt", "ext": "vtt"}]}})"));
     ASSERT_EQ(tracks.size(), 2);
     FormatChoice choice(request({ready("18", 360, 500)}, {}, tracks));
     choice.setSubtitleSelected(tracks[1].id(), true);

@@ -42,8 +42,8 @@ inline FormatSelectionRequest request(QList<VideoFormat> formats, QList<QPair<QS
 
 // Tracks of a video-information map: published English, automatic German.
 inline QList<SubtitleTrack> englishAndGermanTracks() {
-    return SubtitleTrack::fromVideoInfo(Json::parse(R"({"subtitles": {"en": [{"ext": "vtt", "name": "English"}]},
-        "automatic_captions": {"de": [{"ext": "vtt", "name": "German"}]}})"));
+    return SubtitleTrack::fromVideoInfo(Json::parse(R"({"subtitles": {"en": [{"url": "https://example.com/s.vtt", "ext": "vtt", "name": "English"}]},
+        "automatic_captions": {"de": [{"url": "https://example.com/s.vtt", "ext": "vtt", "name": "German"}]}})"));
 }
 
 }  // namespace format_samples

@@ -13,6 +13,7 @@
 #include "shared/utils/signal_wait.h"
 #include "support/await.h"
 
+#include <QTest>
 #include <QTimer>
 
 #include <functional>
@@ -126,6 +127,12 @@ protected:
             [this] { return _root->downloads()->loadState() == DownloadsNotifier::LoadState::loaded; }));
     }
     void TearDown() override {
+        // The queue's last writes land before the holders go.
+        if (_root) {
+            test_support::await(_root->downloads()->stopForAppReset());
+            // The write chain finishes its turn after waking its waiters.
+            QTest::qWait(50);
+        }
         _root.reset();
         AppServicesFixture::TearDown();
     }

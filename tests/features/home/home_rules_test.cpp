@@ -136,7 +136,7 @@ TEST(QueuedItems, CarryTheJobAndACopyOfTheSettings) {
     FormatSelectionResult result;
     result.jobs = {merged, audioJob};
     result.subtitleTracks = SubtitleTrack::fromVideoInfo(Json::parse(
-        R"({"subtitles": {"en": [{"ext": "vtt"}]}, "automatic_captions": {"de": [{"ext": "vtt"}]}})"));
+        R"({"subtitles": {"en": [{"url": "https://example.com/s.vtt", "ext": "vtt"}]}, "automatic_captions": {"de": [{"url": "https://example.com/s.vtt", "ext": "vtt"}]}})"));
     result.embedSubtitles = true;
     result.downloadCover = true;
     const QDateTime now = QDateTime::currentDateTime();

@@ -31,8 +31,8 @@ protected:
         ASSERT_TRUE(QDir().mkpath(_folder));
         using Json = nlohmann::ordered_json;
         scriptedProbe.info = Json::parse(R"({"title": "Sample clip with a rather long title that needs room", "id": "abc",
-            "subtitles": {"en": [{"ext": "vtt", "name": "English"}]},
-            "automatic_captions": {"de": [{"ext": "vtt", "name": "German"}], "fr": [{"ext": "vtt", "name": "French"}]}})");
+            "subtitles": {"en": [{"url": "https://example.com/s.vtt", "ext": "vtt", "name": "English"}]},
+            "automatic_captions": {"de": [{"url": "https://example.com/s.vtt", "ext": "vtt", "name": "German"}], "fr": [{"url": "https://example.com/s.vtt", "ext": "vtt", "name": "French"}]}})");
         for (const Json& map : {
                  Json{{"format_id", "18"}, {"height", 360}, {"width", 640}, {"tbr", 500.0}, {"vcodec", "avc1.42001E"}, {"acodec", "mp4a.40.2"}, {"ext", "mp4"}, {"filesize", 4200000}},
                  Json{{"format_id", "137"}, {"height", 1080}, {"width", 1920}, {"fps", 30}, {"tbr", 4400.0}, {"vcodec", "avc1.640028"}, {"acodec", "none"}, {"ext", "mp4"}, {"dynamic_range", "SDR"}, {"protocol", "https"}},

@@ -69,7 +69,9 @@ QQuickItem* HomeWindow::item(const QString& name) const {
 
 QQuickItem* HomeWindow::waitFor(const QString& name, int limitMs) const {
     QQuickItem* found = nullptr;
-    QTest::qWaitFor([&] { return (found = item(name)) != nullptr; }, limitMs);
+    if (!QTest::qWaitFor([&] { return (found = item(name)) != nullptr; }, limitMs)) {
+        return nullptr;
+    }
     return found;
 }
 
@@ -81,7 +83,9 @@ QQuickItem* HomeWindow::text(const QString& english) const {
 void HomeWindow::settle() {
     QSignalSpy frames(_window.get(), &QQuickWindow::frameSwapped);
     _window->update();
-    frames.wait(2000);
+    if (!frames.wait(2000)) {
+        return;  // nothing to draw: the scene is as it is
+    }
 }
 
 void HomeWindow::click(QQuickItem* target) {

@@ -12,6 +12,8 @@
 #include "support/media_site.h"
 #include "support/test_http_server.h"
 
+#include <QTest>
+
 namespace home_test {
 
 class RealEngineFixture : public AppServicesFixture {
@@ -35,6 +37,12 @@ protected:
         test_support::await(_root->ytDlpSettings()->updateSettings(_root->ytDlpSettings()->settings().copyWith(changes)));
     }
     void TearDown() override {
+        // The queue's last writes land before the holders go.
+        if (_root) {
+            test_support::await(_root->downloads()->stopForAppReset());
+            // The write chain finishes its turn after waking its waiters.
+            QTest::qWait(50);
+        }
         _root.reset();
         AppServicesFixture::TearDown();
     }
