@@ -298,7 +298,9 @@ QCoro::Task<int> HomeViewModel::inspectLink(InspectOptions options) {
 
     MediaProbing* probe = providers->services().mediaProbe;
     const YtDlpSettings settings = providers->ytDlpSettings()->settings();
-    const auto status = [self, run](const QString& text) {
+    // The callbacks are named std::functions: g++ 12 mishandles temporaries with destructors
+    // inside a co_await expression.
+    const MediaProbing::StatusCallback status = [self, run](const QString& text) {
         if (self) {
             self->setRunStatus(run, text);
         }
@@ -307,13 +309,17 @@ QCoro::Task<int> HomeViewModel::inspectLink(InspectOptions options) {
         if (!probe) {
             throw PlainException(QStringLiteral("yt-dlp is not available"));
         }
-        const auto ytDlpProgress = [status](double percent) { status(percentText("Preparing yt-dlp • ", percent)); };
+        const MediaProbing::ProgressCallback ytDlpProgress = [status](double percent) {
+            status(percentText("Preparing yt-dlp • ", percent));
+        };
         const bool ytDlpReady = co_await probe->ensureYtDlpReady(ytDlpProgress, status, settings.updateChannel());
         if (!ytDlpReady) {
             throw PlainException(QStringLiteral("yt-dlp is not available"));
         }
         status(QStringLiteral("Checking FFmpeg and FFprobe…"));
-        const auto ffmpegProgress = [status](double percent) { status(percentText("Preparing FFmpeg • ", percent)); };
+        const MediaProbing::ProgressCallback ffmpegProgress = [status](double percent) {
+            status(percentText("Preparing FFmpeg • ", percent));
+        };
         const bool ffmpegReady = co_await probe->ensureFFmpegReady(ffmpegProgress, status);
         if (!ffmpegReady) {
             throw PlainException(QStringLiteral("FFmpeg not found"));

@@ -101,11 +101,11 @@ QCoro::Task<> DownloadService::initialize() {
 
 QCoro::Task<bool> DownloadService::ensureYtDlpReady(ProgressCallback onProgress, StatusCallback onStatus,
                                                     QString updateChannel) {
-    const bool ready = co_await _ytDlpPreparation.join(
-        std::move(onProgress), std::move(onStatus),
-        [this, updateChannel](ProgressCallback progress, StatusCallback status) {
-            return _prepareYtDlp(std::move(progress), std::move(status), updateChannel);
-        });
+    // Named first: g++ 12 mishandles temporaries with destructors inside a co_await expression.
+    const SharedToolPreparation::Start start = [this, updateChannel](ProgressCallback progress, StatusCallback status) {
+        return _prepareYtDlp(std::move(progress), std::move(status), updateChannel);
+    };
+    const bool ready = co_await _ytDlpPreparation.join(onProgress, onStatus, start);
     co_return ready;
 }
 
@@ -136,10 +136,10 @@ QCoro::Task<bool> DownloadService::_prepareYtDlp(ProgressCallback onProgress, St
 }
 
 QCoro::Task<bool> DownloadService::ensureFFmpegReady(ProgressCallback onProgress, StatusCallback onStatus) {
-    const bool ready = co_await _ffmpegPreparation.join(
-        std::move(onProgress), std::move(onStatus), [this](ProgressCallback progress, StatusCallback status) {
-            return ffmpeg().ensureFFmpegReady(std::move(progress), std::move(status));
-        });
+    const SharedToolPreparation::Start start = [this](ProgressCallback progress, StatusCallback status) {
+        return ffmpeg().ensureFFmpegReady(std::move(progress), std::move(status));
+    };
+    const bool ready = co_await _ffmpegPreparation.join(onProgress, onStatus, start);
     co_return ready;
 }
 

@@ -27,9 +27,12 @@ QCoro::Task<bool> SharedToolPreparation::join(Progress onProgress, Status onStat
     const auto leave = [listeners, id] {
         listeners->removeIf([id](const Listener& listener) { return listener.id == id; });
     };
+    // Named first: g++ 12 mishandles temporaries with destructors inside a co_await expression.
+    const std::function<QCoro::Task<bool>()> run = [start, broadcastProgress, broadcastStatus] {
+        return start(broadcastProgress, broadcastStatus);
+    };
     try {
-        const bool ready =
-            co_await _run.join([start, broadcastProgress, broadcastStatus] { return start(broadcastProgress, broadcastStatus); });
+        const bool ready = co_await _run.join(run);
         leave();
         co_return ready;
     } catch (...) {
