@@ -43,6 +43,9 @@ private:
 
 class HomeCatalog : public RealEngineFixture {
 protected:
+    // Made while PATH still holds openssl (the fixture's PATH holds only the media tools).
+    static void SetUpTestSuite() { test_support::TestCertificates::instance(); }
+
     void SetUp() override {
         ServiceHosts hosts = _savedHosts;
         hosts.spotifyPlayerHost = QStringLiteral("127.0.0.1");
