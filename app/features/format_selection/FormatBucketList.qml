@@ -29,7 +29,7 @@ ListView {
     }
 
     header: RowLayout {
-        width: list.width
+        width: list.width - 12
         spacing: 8
         AppIcon {
             name: list.buckets && list.buckets.audioGrouping ? "equalizer" : "hd"
@@ -49,7 +49,8 @@ ListView {
 
     delegate: FormatBucketCard {
         required property int index
-        width: list.width
+        // Room for the scroll bar beside the cards.
+        width: list.width - 12
         onExpandRequested: (open) => list.buckets.setExpanded(index, open)
         onToggleRequested: (formatId, wanted) => list.toggleRequested(formatId, wanted)
     }

@@ -13,12 +13,18 @@ Rectangle {
     signal edited(string text)
     signal cleared()
 
-    readonly property real _lineHeight: input.font.pixelSize * 1.4
-    implicitHeight: Math.max(3 * _lineHeight, Math.min(6 * _lineHeight, input.implicitHeight)) + 28
+    readonly property real _lineHeight: metrics.lineSpacing
+    // Three lines at least, six at most; longer text scrolls inside.
+    implicitHeight: Math.ceil(Math.max(3 * _lineHeight, Math.min(6 * _lineHeight, input.contentHeight))) + 28
     radius: 18
     color: Theme.colors.surfaceContainerHigh
     border.width: input.activeFocus ? 2 : 1
     border.color: input.activeFocus ? Theme.colors.primary : Theme.colors.outlineVariant
+
+    FontMetrics {
+        id: metrics
+        font: input.font
+    }
 
     function replaceText(value) {
         if (input.text !== value)
@@ -75,6 +81,7 @@ Rectangle {
                     width: input.width
                     text: input.placeholderText
                     color: input.placeholderTextColor
+                    opacity: 0.6
                     font: input.font
                     elide: Text.ElideRight
                     horizontalAlignment: Text.AlignLeft

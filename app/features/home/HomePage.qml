@@ -73,6 +73,7 @@ Rectangle {
         contentHeight: content.implicitHeight + 8 + FloatingNavigation.scrollClearance + 1
         boundsBehavior: Flickable.StopAtBounds
         T.ScrollBar.vertical: T.ScrollBar {
+            visible: scroller.contentHeight > scroller.height + 1
             width: 8
             contentItem: Rectangle {
                 implicitWidth: 4

@@ -58,11 +58,13 @@ public:
         if (infoFailure) {
             throw PlainException(*infoFailure);
         }
-        co_return info;
+        const Json answer = info;  // a copy: QCoro would move from the member
+        co_return answer;
     }
     QCoro::Task<QList<VideoFormat>> getAvailableFormats(QString, bool, YtDlpSettings) override {
         ++formatCalls;
-        co_return formats;
+        const QList<VideoFormat> answer = formats;  // a copy: QCoro would move from the member
+        co_return answer;
     }
 };
 

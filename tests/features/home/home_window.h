@@ -27,7 +27,9 @@ public:
     QQuickItem* waitFor(const QString& name, int limitMs = 30000) const;
     // The visible text element that shows `english` (its source text).
     QQuickItem* text(const QString& english) const;
+    // Scrolls every scroll view around `target` so that it stands in view, then clicks its middle.
     void click(QQuickItem* target);
+    void reveal(QQuickItem* target);
     void settle();
 
 private:

@@ -3,6 +3,8 @@
 #include "support/qt_printing.h"
 
 #include <QSignalSpy>
+
+#include <algorithm>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -88,8 +90,25 @@ void HomeWindow::settle() {
     }
 }
 
+void HomeWindow::reveal(QQuickItem* target) {
+    for (QQuickItem* at = target->parentItem(); at; at = at->parentItem()) {
+        if (!at->inherits("QQuickFlickable")) {
+            continue;
+        }
+        auto* content = at->property("contentItem").value<QQuickItem*>();
+        const QRectF shown(0, at->property("contentY").toReal(), at->width(), at->height());
+        const QRectF place = target->mapRectToItem(content, QRectF(0, 0, target->width(), target->height()));
+        // The lower third of a page may lie under the floating navigation bar.
+        if (place.top() < shown.top() || place.bottom() > shown.top() + shown.height() * 2 / 3) {
+            const qreal most = std::max<qreal>(0, at->property("contentHeight").toReal() - at->height());
+            at->setProperty("contentY", std::clamp<qreal>(place.top() - at->height() / 3, 0, most));
+        }
+    }
+}
+
 void HomeWindow::click(QQuickItem* target) {
     ASSERT_NE(target, nullptr);
+    reveal(target);
     settle();
     const QPointF centre = target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
     QTest::mouseClick(_window.get(), Qt::LeftButton, {}, centre.toPoint());
