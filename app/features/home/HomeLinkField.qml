@@ -72,6 +72,7 @@ Rectangle {
                 inputMethodHints: Qt.ImhUrlCharactersOnly | Qt.ImhNoPredictiveText | Qt.ImhNoAutoUppercase
                 // Links read left to right in every language.
                 horizontalAlignment: TextEdit.AlignLeft
+                LayoutMirroring.enabled: false
                 Accessible.name: qsTr("Media link")
                 onTextChanged: field.edited(text)
 

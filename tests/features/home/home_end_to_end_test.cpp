@@ -96,7 +96,10 @@ TEST_F(HomeEndToEnd, APastedLinkBecomesADownloadedFileAndTheSameChoiceAgainACopy
     EXPECT_FALSE(_window->item(QStringLiteral("inspectButton"))->isEnabled());
 
     // Typing half a link is refused; pasting a link broken across lines is cleaned.
-    _window->item(QStringLiteral("linkInput"))->setProperty("text", QStringLiteral("example.com/clip"));
+    QQuickItem* input = _window->item(QStringLiteral("linkInput"));
+    _window->click(input);
+    QTest::keyClicks(_window->window(), QStringLiteral("example.com/clip"));
+    EXPECT_EQ(input->property("text").toString(), QStringLiteral("example.com/clip"));
     EXPECT_EQ(englishOf(QStringLiteral("linkStatusText")), QStringLiteral("Paste a complete web address."));
     QGuiApplication::clipboard()->setText(QStringLiteral("  ") + link.left(12) + QStringLiteral("\n ") + link.mid(12));
     _window->click(_window->item(QStringLiteral("pasteButton")));
