@@ -8,13 +8,13 @@ import QtQuick.Templates as T
 Rectangle {
     id: card
 
-    required property string bucketId
-    required property string label
-    required property string description
-    required property int formatCount
-    required property int selectedCount
-    required property bool expanded
-    required property var rows
+    property string bucketId: ""
+    property string label: ""
+    property string description: ""
+    property int formatCount: 0
+    property int selectedCount: 0
+    property bool expanded: false
+    property var rows: null
     signal expandRequested(bool expanded)
     signal toggleRequested(string formatId, bool wanted)
 
@@ -112,6 +112,13 @@ Rectangle {
             Repeater {
                 model: card.expanded ? card.rows : null
                 FormatTile {
+                    formatId: model.formatId
+                    title: model.title
+                    details: model.details
+                    chips: model.chips
+                    languageBadge: model.languageBadge
+                    selected: model.selected
+                    usedBefore: model.usedBefore
                     objectName: "formatTile_" + formatId
                     Layout.fillWidth: true
                     onToggleRequested: (wanted) => card.toggleRequested(formatId, wanted)

@@ -49,6 +49,14 @@ ListView {
 
     delegate: FormatBucketCard {
         required property int index
+        required property var model
+        bucketId: model.bucketId
+        label: model.label
+        description: model.description
+        formatCount: model.formatCount
+        selectedCount: model.selectedCount
+        expanded: model.expanded
+        rows: model.rows
         // Room for the scroll bar beside the cards.
         width: list.width - 12
         onExpandRequested: (open) => list.buckets.setExpanded(index, open)

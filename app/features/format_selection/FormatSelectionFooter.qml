@@ -9,6 +9,11 @@ Rectangle {
     id: footer
 
     property FormatSelectionViewModel viewModel: null
+    // An empty choice stands in until the page hands over its own.
+    readonly property FormatSelectionViewModel _vm: viewModel ? viewModel : emptyChoice
+    FormatSelectionViewModel {
+        id: emptyChoice
+    }
     signal subtitlesRequested()
     signal downloadRequested()
 
@@ -34,9 +39,9 @@ Rectangle {
                 implicitWidth: mergeLabel.implicitWidth
                 implicitHeight: mergeLabel.implicitHeight
                 Layout.fillWidth: footer._narrow
-                enabled: footer.viewModel.mergeAvailable
+                enabled: footer._vm.mergeAvailable
                 cursorShape: enabled ? Qt.PointingHandCursor : Qt.ArrowCursor
-                onClicked: footer.viewModel.setSmartMerge(!footer.viewModel.smartMerge)
+                onClicked: footer._vm.setSmartMerge(!footer._vm.smartMerge)
                 RowLayout {
                     id: mergeLabel
                     anchors.fill: parent
@@ -44,7 +49,7 @@ Rectangle {
                     AppIcon {
                         name: "auto_fix_high"
                         size: 22
-                        color: footer.viewModel.mergeAvailable ? Theme.colors.primary : Theme.colors.onSurfaceVariant
+                        color: footer._vm.mergeAvailable ? Theme.colors.primary : Theme.colors.onSurfaceVariant
                     }
                     ColumnLayout {
                         spacing: 0
@@ -58,7 +63,7 @@ Rectangle {
                         }
                         AppText {
                             objectName: "mergeHint"
-                            english: footer.viewModel.mergeAvailable ? "All selected audio tracks in every selected video"
+                            english: footer._vm.mergeAvailable ? "All selected audio tracks in every selected video"
                                                                      : "Select separate video and audio streams"
                             textRole: "bodySmall"
                             color: Theme.colors.onSurfaceVariant
@@ -70,12 +75,12 @@ Rectangle {
             }
             AppSwitch {
                 objectName: "mergeSwitch"
-                enabled: footer.viewModel.mergeAvailable
-                checked: footer.viewModel.smartMerge
+                enabled: footer._vm.mergeAvailable
+                checked: footer._vm.smartMerge
                 Accessible.name: qsTr("Merge audio with video")
                 onClicked: {
-                    checked = Qt.binding(() => footer.viewModel.smartMerge)
-                    footer.viewModel.setSmartMerge(!footer.viewModel.smartMerge)
+                    checked = Qt.binding(() => footer._vm.smartMerge)
+                    footer._vm.setSmartMerge(!footer._vm.smartMerge)
                 }
             }
         }
@@ -85,32 +90,32 @@ Rectangle {
             Layout.fillWidth: true
             FormatOptionButton {
                 objectName: "coverButton"
-                text: footer.viewModel.downloadCover ? "Cover · On" : "Download cover"
+                text: footer._vm.downloadCover ? "Cover · On" : "Download cover"
                 iconName: "image"
-                highlighted: footer.viewModel.downloadCover
-                onClicked: footer.viewModel.toggleDownloadCover()
+                highlighted: footer._vm.downloadCover
+                onClicked: footer._vm.toggleDownloadCover()
             }
             FormatOptionButton {
                 objectName: "subtitlesButton"
-                visible: footer.viewModel.subtitleTrackCount > 0
-                text: footer.viewModel.subtitlesButtonLabel
+                visible: footer._vm.subtitleTrackCount > 0
+                text: footer._vm.subtitlesButtonLabel
                 iconName: "closed_caption"
-                highlighted: footer.viewModel.chosenTrackCount > 0
+                highlighted: footer._vm.chosenTrackCount > 0
                 onClicked: footer.subtitlesRequested()
             }
             FormatOptionButton {
                 objectName: "embedButton"
-                visible: footer.viewModel.embedAvailable
-                text: footer.viewModel.embedSubtitles ? "Embed subtitles · On" : "Embed subtitles"
+                visible: footer._vm.embedAvailable
+                text: footer._vm.embedSubtitles ? "Embed subtitles · On" : "Embed subtitles"
                 iconName: "subtitles"
-                highlighted: footer.viewModel.embedSubtitles
-                onClicked: footer.viewModel.toggleEmbedSubtitles()
+                highlighted: footer._vm.embedSubtitles
+                onClicked: footer._vm.toggleEmbedSubtitles()
             }
             AppText {
                 visible: footer._narrow
                 height: 52
                 verticalAlignment: Text.AlignVCenter
-                english: footer.viewModel.statusText
+                english: footer._vm.statusText
                 textRole: "labelLarge"
                 color: Theme.colors.onSurfaceVariant
             }
@@ -122,15 +127,15 @@ Rectangle {
             AppText {
                 objectName: "outputStatus"
                 visible: !footer._narrow
-                english: footer.viewModel.statusText
+                english: footer._vm.statusText
                 textRole: "labelLarge"
                 color: Theme.colors.onSurfaceVariant
             }
             AppButton {
                 objectName: "addOutputsButton"
-                text: footer.viewModel.downloadLabel
+                text: footer._vm.downloadLabel
                 iconName: "download"
-                enabled: footer.viewModel.outputCount > 0
+                enabled: footer._vm.outputCount > 0
                 Layout.fillWidth: footer._narrow
                 Layout.minimumWidth: 170
                 onClicked: footer.downloadRequested()

@@ -8,14 +8,13 @@ import QtQuick.Templates as T
 T.AbstractButton {
     id: tile
 
-    // The roles of a format row.
-    required property string formatId
-    required property string title
-    required property string details
-    required property var chips
-    required property string languageBadge
-    required property bool selected
-    required property bool usedBefore
+    property string formatId: ""
+    property string title: ""
+    property string details: ""
+    property var chips: []
+    property string languageBadge: ""
+    property bool selected: false
+    property bool usedBefore: false
     signal toggleRequested(bool wanted)
 
     hoverEnabled: true

@@ -7,11 +7,11 @@ import QtQuick.Templates as T
 T.AbstractButton {
     id: card
 
-    required property string trackId
-    required property string title
-    required property string details
-    required property string trackIconName
-    required property bool selected
+    property string trackId: ""
+    property string title: ""
+    property string details: ""
+    property string trackIconName: "translate"
+    property bool selected: false
     signal toggleRequested(bool wanted)
 
     hoverEnabled: true

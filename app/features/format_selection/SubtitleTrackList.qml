@@ -59,6 +59,11 @@ Flickable {
             Repeater {
                 model: list.originals
                 SubtitleTrackCard {
+                    trackId: model.trackId
+                    title: model.title
+                    details: model.details
+                    trackIconName: model.trackIconName
+                    selected: model.selected
                     objectName: "trackCard_" + trackId
                     width: list._cardWidth
                     onToggleRequested: (wanted) => list.toggleRequested(trackId, wanted)
@@ -82,6 +87,11 @@ Flickable {
             Repeater {
                 model: list.others
                 SubtitleTrackCard {
+                    trackId: model.trackId
+                    title: model.title
+                    details: model.details
+                    trackIconName: model.trackIconName
+                    selected: model.selected
                     objectName: "trackCard_" + trackId
                     width: list._cardWidth
                     onToggleRequested: (wanted) => list.toggleRequested(trackId, wanted)
