@@ -31,5 +31,6 @@ AppServices AppServices::processWide() {
             .fileDialogs = &FileDialogs::system(),
             .settingsBackup = &SettingsExportService::instance(),
             .reset = &AppResetService::instance(),
-            .relaunch = &AppRelaunchService::instance()};
+            .relaunch = &AppRelaunchService::instance(),
+            .mediaProbe = &DownloadService::instance()};
 }

@@ -11,6 +11,7 @@ class FFmpegManager;
 class FileDialogs;
 class PresetsStorageService;
 class SettingsExportService;
+class MediaProbing;
 class SettingsStorageService;
 class StorageService;
 class ThumbnailCacheService;
@@ -36,6 +37,8 @@ struct AppServices {
     SettingsExportService* settingsBackup;
     AppResetService* reset;
     AppRelaunchService* relaunch;
+    // The link inspection's side of the download engine (the same engine in the program).
+    MediaProbing* mediaProbe = nullptr;
 
     // The process-wide instance of each service.
     static AppServices processWide();

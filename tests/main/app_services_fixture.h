@@ -12,6 +12,7 @@
 #include "services/database/database_service.h"
 #include "services/download_path/download_path_service.h"
 #include "services/downloader/download_runner.h"
+#include "services/downloader/media_probing.h"
 #include "services/storage/preference_file.h"
 #include "services/storage/settings_storage_service.h"
 #include "services/storage/storage_service.h"
@@ -42,6 +43,8 @@ protected:
 
     virtual DownloadRunner& engine() = 0;
     virtual AppUpdateClient& updates() = 0;
+    // The link inspection's engine; none unless a test inspects links.
+    virtual MediaProbing* probe() { return nullptr; }
 
     AppServices services() {
         return {.preferences = &StorageService::instance(),
@@ -51,7 +54,8 @@ protected:
                 .accounts = &_accounts,
                 .downloadEngine = &engine(),
                 .updates = &updates(),
-                .downloadFolders = &_downloadFolders};
+                .downloadFolders = &_downloadFolders,
+                .mediaProbe = probe()};
     }
 
     TempAppData _appData;

@@ -1,17 +1,295 @@
 import QtQuick
+import QtQuick.Layouts
 import Tavrane.App
+import QtQuick.Templates as T
 
-// The home screen at /home (it reads the location's query, such as "?recent=12", from the
-// router); its content comes with the screen itself.
+// The home screen at /home: the link field with its check, "Paste" and "Inspect formats", the
+// quick presets and the queue summary. The view model leads the inspection; this page turns its
+// requests into dialogs and banners. "?recent=<id>" reopens a remembered link.
 Rectangle {
+    id: page
+
+    objectName: "homePage"
     color: Theme.scaffoldBackground
 
-    AppText {
+    readonly property bool _wide: content.width >= 820
+
+    HomeViewModel {
+        id: viewModel
+        objectName: "homeViewModel"
+        providers: Providers
+        recentParameter: Providers.router.queryParameters.recent || ""
+    }
+
+    Connections {
+        target: viewModel
+        function onLinkReplaced(text) { linkField.replaceText(text) }
+        function onLinkFocusRequested() { linkField.input.forceActiveFocus() }
+        function onMessageRequested(message, title, isError) {
+            AppNotificationCenter.show(page, message, title,
+                isError ? AppNotificationKind.AppNotificationKind.error : AppNotificationKind.AppNotificationKind.info)
+        }
+        function onGentleHintRequested() {
+            AppNotificationCenter.show(page, "Gentle YouTube is recommended to reduce temporary rate limits.", "Tavrane",
+                AppNotificationKind.AppNotificationKind.info, "Use Gentle", function() { viewModel.useGentlePreset() })
+        }
+        function onYouTubeMethodRequested() { methodDialog.ask() }
+        function onYouTubePresetRequested(currentPreset) { presetDialog.ask(currentPreset) }
+    }
+
+    // The large top bar stays in place while the page scrolls.
+    RowLayout {
+        id: topBar
         anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.top: parent.top
         anchors.leftMargin: 24
-        y: 22
-        english: "New download"
-        textRole: "titleLarge"
-        baseWeight: Font.DemiBold
+        anchors.rightMargin: 12
+        height: 72
+        AppText {
+            english: "New download"
+            textRole: "headlineSmall"
+            baseWeight: Font.Bold
+            horizontalAlignment: Text.AlignLeft
+            Layout.fillWidth: true
+        }
+        AppIconButton {
+            objectName: "historyButton"
+            iconName: "history"
+            text: "History"
+            onClicked: Providers.router.go("/history")
+        }
+    }
+
+    Flickable {
+        id: scroller
+        objectName: "homeScroller"
+        anchors.top: topBar.bottom
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        clip: true
+        contentWidth: width
+        contentHeight: content.implicitHeight + 8 + FloatingNavigation.scrollClearance + 1
+        boundsBehavior: Flickable.StopAtBounds
+        T.ScrollBar.vertical: T.ScrollBar {
+            visible: scroller.contentHeight > scroller.height + 1
+            width: 8
+            contentItem: Rectangle {
+                implicitWidth: 4
+                radius: 2
+                color: Theme.colors.outline
+                opacity: parent.active ? 0.9 : 0.4
+            }
+        }
+
+        ColumnLayout {
+            id: content
+            width: Math.min(1320, scroller.width - 32)
+            x: (scroller.width - width) / 2
+            spacing: 16
+
+            // The download workspace: introduction and link panel, side by side when wide.
+            AppCard {
+                id: workspace
+                objectName: "downloadWorkspace"
+                Layout.fillWidth: true
+                padding: 0
+                implicitHeight: panels.implicitHeight
+
+                GridLayout {
+                    id: panels
+                    width: parent.width
+                    columns: page._wide ? 2 : 1
+                    columnSpacing: 0
+                    rowSpacing: 0
+
+                    Rectangle {
+                        objectName: "introPanel"
+                        Layout.fillWidth: true
+                        Layout.fillHeight: true
+                        Layout.preferredWidth: page._wide ? panels.width / 2 : panels.width
+                        implicitHeight: intro.implicitHeight + 48
+                        radius: 24
+                        color: Qt.rgba(Theme.colors.primaryContainer.r, Theme.colors.primaryContainer.g,
+                                       Theme.colors.primaryContainer.b, 0.5)
+                        ColumnLayout {
+                            id: intro
+                            anchors.left: parent.left
+                            anchors.right: parent.right
+                            anchors.top: parent.top
+                            anchors.margins: 24
+                            spacing: 14
+                            Rectangle {
+                                implicitWidth: 52
+                                implicitHeight: 52
+                                radius: 16
+                                color: Theme.colors.primary
+                                AppIcon {
+                                    anchors.centerIn: parent
+                                    name: "download"
+                                    size: 28
+                                    color: Theme.colors.onPrimary
+                                }
+                            }
+                            AppText {
+                                english: "Paste. Pick. Download."
+                                textRole: "headlineSmall"
+                                baseWeight: Font.ExtraBold
+                                wrapMode: Text.Wrap
+                                horizontalAlignment: Text.AlignLeft
+                                Layout.fillWidth: true
+                            }
+                            AppText {
+                                english: "YouTube, YouTube Music, SoundCloud, Bandcamp, Audiomack, Audius, Mixcloud, podcasts, and other yt-dlp sites work directly. Spotify uses a transparent smart match."
+                                color: Theme.colors.onSurfaceVariant
+                                wrapMode: Text.Wrap
+                                horizontalAlignment: Text.AlignLeft
+                                Layout.fillWidth: true
+                            }
+                            HomeStepRow { number: "1"; sentence: "Paste a supported link"; Layout.fillWidth: true }
+                            HomeStepRow { number: "2"; sentence: "Choose one or more formats"; Layout.fillWidth: true }
+                            HomeStepRow { number: "3"; sentence: "Track everything in History"; Layout.fillWidth: true }
+                        }
+                    }
+
+                    Item {
+                        objectName: "linkPanel"
+                        Layout.fillWidth: true
+                        Layout.fillHeight: true
+                        Layout.preferredWidth: page._wide ? panels.width / 2 : panels.width
+                        implicitHeight: linkColumn.implicitHeight + 48
+                        ColumnLayout {
+                            id: linkColumn
+                            anchors.left: parent.left
+                            anchors.right: parent.right
+                            anchors.top: parent.top
+                            anchors.margins: 24
+                            spacing: 12
+                            AppText {
+                                english: "Media link"
+                                textRole: "titleMedium"
+                                baseWeight: Font.Bold
+                                horizontalAlignment: Text.AlignLeft
+                                Layout.fillWidth: true
+                            }
+                            AppText {
+                                english: "Long links wrap across multiple lines so the full address remains visible. Spotify albums and playlists are expanded into individual queued tracks."
+                                textRole: "bodySmall"
+                                color: Theme.colors.onSurfaceVariant
+                                wrapMode: Text.Wrap
+                                horizontalAlignment: Text.AlignLeft
+                                Layout.fillWidth: true
+                            }
+                            HomeLinkField {
+                                id: linkField
+                                objectName: "linkField"
+                                Layout.fillWidth: true
+                                onEdited: (text) => viewModel.linkText = text
+                                onCleared: viewModel.clearLink()
+                            }
+                            RowLayout {
+                                spacing: 8
+                                Layout.fillWidth: true
+                                AppIcon {
+                                    name: viewModel.linkStatus === HomeViewModel.LinkStatus.ready ? "check"
+                                        : viewModel.linkStatus === HomeViewModel.LinkStatus.invalid ? "error" : "info"
+                                    size: 18
+                                    color: viewModel.linkStatus === HomeViewModel.LinkStatus.ready ? Theme.colors.primary
+                                        : viewModel.linkStatus === HomeViewModel.LinkStatus.invalid ? Theme.colors.error
+                                        : Theme.colors.onSurfaceVariant
+                                }
+                                AppText {
+                                    objectName: "linkStatusText"
+                                    english: viewModel.linkStatus === HomeViewModel.LinkStatus.ready ? "Link is ready to inspect."
+                                        : viewModel.linkStatus === HomeViewModel.LinkStatus.invalid ? "Paste a complete web address."
+                                        : "HTTP and HTTPS links supported by yt-dlp are accepted."
+                                    textRole: "bodySmall"
+                                    color: viewModel.linkStatus === HomeViewModel.LinkStatus.invalid ? Theme.colors.error
+                                        : Theme.colors.onSurfaceVariant
+                                    wrapMode: Text.Wrap
+                                    horizontalAlignment: Text.AlignLeft
+                                    Layout.fillWidth: true
+                                }
+                            }
+                            RowLayout {
+                                spacing: 12
+                                Layout.fillWidth: true
+                                AppButton {
+                                    objectName: "pasteButton"
+                                    kind: "outlined"
+                                    text: "Paste"
+                                    iconName: "content_paste"
+                                    onClicked: viewModel.paste()
+                                }
+                                AppButton {
+                                    objectName: "inspectButton"
+                                    text: "Inspect formats"
+                                    iconName: "search"
+                                    enabled: viewModel.isLinkValid
+                                    Layout.fillWidth: true
+                                    onClicked: viewModel.inspect()
+                                }
+                            }
+                        }
+                    }
+                }
+            }
+
+            QuickPresetSelector {
+                objectName: "quickPresetSelector"
+                showDetailsLink: true
+                Layout.fillWidth: true
+            }
+
+            // The queue summary.
+            AppCard {
+                objectName: "queueSummaryCard"
+                Layout.fillWidth: true
+                padding: 12
+                leftPadding: 20
+                implicitHeight: implicitContentHeight + topPadding + bottomPadding
+                RowLayout {
+                    width: parent.width
+                    spacing: 14
+                    AppIcon {
+                        name: "downloading"
+                        size: 24
+                        color: Theme.colors.primary
+                    }
+                    AppText {
+                        objectName: "queueSummaryText"
+                        english: viewModel.queueSummary
+                        textRole: "titleSmall"
+                        horizontalAlignment: Text.AlignLeft
+                        Layout.fillWidth: true
+                    }
+                    AppButton {
+                        objectName: "viewDownloadsButton"
+                        kind: "text"
+                        text: "View downloads"
+                        iconName: Localization.isRtl ? "arrow_back" : "arrow_forward"
+                        onClicked: Providers.router.go("/downloads")
+                    }
+                }
+            }
+        }
+    }
+
+    YouTubeMethodDialog {
+        id: methodDialog
+        onAnswered: (choice) => viewModel.answerYouTubeMethod(choice)
+    }
+
+    YouTubePresetSuggestionDialog {
+        id: presetDialog
+        onAnswered: (presetId) => viewModel.answerYouTubePreset(presetId)
+    }
+
+    InspectionProgressDialog {
+        id: progressDialog
+        status: viewModel.inspectionStatus
+        visible: viewModel.inspectionDialogShown
+        onCancelRequested: viewModel.cancelInspection()
     }
 }

@@ -101,6 +101,16 @@ QCoro::Task<> DownloadService::initialize() {
 
 QCoro::Task<bool> DownloadService::ensureYtDlpReady(ProgressCallback onProgress, StatusCallback onStatus,
                                                     QString updateChannel) {
+    // Named first: g++ 12 mishandles temporaries with destructors inside a co_await expression.
+    const SharedToolPreparation::Start start = [this, updateChannel](ProgressCallback progress, StatusCallback status) {
+        return _prepareYtDlp(std::move(progress), std::move(status), updateChannel);
+    };
+    const bool ready = co_await _ytDlpPreparation.join(onProgress, onStatus, start);
+    co_return ready;
+}
+
+QCoro::Task<bool> DownloadService::_prepareYtDlp(ProgressCallback onProgress, StatusCallback onStatus,
+                                                 QString updateChannel) {
     bool healthy = false;
     if (_ytDlpPath && (*_ytDlpPath == QLatin1String("yt-dlp") || QFileInfo(*_ytDlpPath).isFile())) {
         try {
@@ -126,7 +136,11 @@ QCoro::Task<bool> DownloadService::ensureYtDlpReady(ProgressCallback onProgress,
 }
 
 QCoro::Task<bool> DownloadService::ensureFFmpegReady(ProgressCallback onProgress, StatusCallback onStatus) {
-    co_return co_await ffmpeg().ensureFFmpegReady(onProgress, onStatus);
+    const SharedToolPreparation::Start start = [this](ProgressCallback progress, StatusCallback status) {
+        return ffmpeg().ensureFFmpegReady(std::move(progress), std::move(status));
+    };
+    const bool ready = co_await _ffmpegPreparation.join(onProgress, onStatus, start);
+    co_return ready;
 }
 
 // The answers are copied into constants first: QCoro moves out of a non-const lvalue given to

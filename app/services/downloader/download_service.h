@@ -2,6 +2,8 @@
 
 #include "services/downloader/download_run_arguments.h"
 #include "services/downloader/download_runner.h"
+#include "services/downloader/media_probing.h"
+#include "services/downloader/shared_tool_preparation.h"
 #include "services/downloader/youtube_js_fallback.h"
 #include "shared/models/resolved_media_source.h"
 #include "shared/models/video_format.h"
@@ -48,11 +50,11 @@ struct DownloadServiceDependencies {
 // The process-wide download engine: finds and readies the tools, probes links into their
 // information and formats, and runs one yt-dlp download per queued item, reporting progress and
 // the result through the queue's callback and the database.
-class DownloadService : public DownloadRunner {
+class DownloadService : public DownloadRunner, public MediaProbing {
 public:
-    using ProgressCallback = std::function<void(double percent)>;
-    using StatusCallback = std::function<void(const QString& text)>;
-    using Json = nlohmann::ordered_json;
+    using ProgressCallback = MediaProbing::ProgressCallback;
+    using StatusCallback = MediaProbing::StatusCallback;
+    using Json = MediaProbing::Json;
 
     using Dependencies = DownloadServiceDependencies;
 
@@ -63,13 +65,16 @@ public:
 
     // --- tools
     QCoro::Task<> initialize() override;
-    QCoro::Task<bool> ensureYtDlpReady(ProgressCallback onProgress, StatusCallback onStatus, QString updateChannel);
-    QCoro::Task<bool> ensureFFmpegReady(ProgressCallback onProgress, StatusCallback onStatus);
+    // Callers that arrive while a tool is being prepared share that preparation.
+    QCoro::Task<bool> ensureYtDlpReady(ProgressCallback onProgress, StatusCallback onStatus,
+                                       QString updateChannel) override;
+    QCoro::Task<bool> ensureFFmpegReady(ProgressCallback onProgress, StatusCallback onStatus) override;
     const std::optional<QString>& ytDlpPath() const { return _ytDlpPath; }
 
     // --- probe
-    QCoro::Task<Json> extractVideoInfo(QString link, bool preferYoutubeJs, YtDlpSettings settings);
-    QCoro::Task<QList<VideoFormat>> getAvailableFormats(QString link, bool preferYoutubeJs, YtDlpSettings settings);
+    QCoro::Task<Json> extractVideoInfo(QString link, bool preferYoutubeJs, YtDlpSettings settings) override;
+    QCoro::Task<QList<VideoFormat>> getAvailableFormats(QString link, bool preferYoutubeJs,
+                                                        YtDlpSettings settings) override;
     QCoro::Task<ResolvedMediaSource> resolveMediaSource(QString link);
 
     // --- download run
@@ -100,6 +105,7 @@ private:
         int exitCode = 0;  // -1 for a crash
     };
 
+    QCoro::Task<bool> _prepareYtDlp(ProgressCallback onProgress, StatusCallback onStatus, QString updateChannel);
     QCoro::Task<QStringList> _detectJsRuntime();
     bool _canUseYoutubeJsFallback(const ResolvedMediaSource& source) const;
     void _refuseUnavailableYoutubeJs(const ResolvedMediaSource& source) const;
@@ -136,6 +142,8 @@ private:
     YoutubeJsFallback& youtubeJs() const;
 
     Dependencies _dependencies;
+    SharedToolPreparation _ytDlpPreparation;
+    SharedToolPreparation _ffmpegPreparation;
     std::optional<QString> _ytDlpPath;
     std::optional<QStringList> _jsRuntimeArgs;
     std::optional<QString> _lastProbeKey;

@@ -260,7 +260,10 @@ QString FFmpegManager::stagingFolder(const QString& prefix) const {
 }
 
 QCoro::Task<bool> FFmpegManager::ensureBundledBootstrapReady(Status onStatus) {
-    const bool ready = co_await _bootstrapRun.join([this, onStatus] { return _ensureBundledBootstrapReady(onStatus); });
+    // Named first: g++ 12 destroys a temporary with a destructor inside a co_await expression
+    // twice, which frees the captured status callback under its caller.
+    const std::function<QCoro::Task<bool>()> install = [this, onStatus] { return _ensureBundledBootstrapReady(onStatus); };
+    const bool ready = co_await _bootstrapRun.join(install);
     co_return ready;
 }
 

@@ -172,7 +172,10 @@ QCoro::Task<bool> YtDlpManager::ensureBundledBootstrapReady(Status onStatus) {
     if (version) {
         co_return true;
     }
-    const bool ready = co_await _bootstrapRun.join([this, onStatus] { return _installBundledBootstrap(onStatus); });
+    // Named first: g++ 12 destroys a temporary with a destructor inside a co_await expression
+    // twice, which frees the captured status callback under its caller.
+    const std::function<QCoro::Task<bool>()> install = [this, onStatus] { return _installBundledBootstrap(onStatus); };
+    const bool ready = co_await _bootstrapRun.join(install);
     co_return ready;
 }
 

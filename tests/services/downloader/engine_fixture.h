@@ -13,6 +13,7 @@
 #include "services/logger/app_logger.h"
 #include "services/network/windows_system_proxy_service.h"
 #include "support/await.h"
+#include "support/media_site.h"
 #include "support/temp_app_data.h"
 #include "support/test_http_server.h"
 
@@ -28,75 +29,8 @@ namespace engine_test {
 
 using namespace std::chrono_literals;
 
-// Media made once: a 2-second MP4 with sound, a cover image, an English WebVTT track, an HLS
-// playlist, and a DASH manifest with video and audio as separate streams.
-class MediaSite {
-public:
-    static const MediaSite& instance() {
-        static MediaSite site;
-        return site;
-    }
-    QString path(const QString& name) const { return QDir(_dir.path()).filePath(name); }
-    QStringList files() const {
-        QStringList result;
-        QDir root(_dir.path());
-        result << QStringLiteral("clip.mp4") << QStringLiteral("cover.png") << QStringLiteral("clip.en.vtt");
-        for (const QString& folder : {QStringLiteral("hls"), QStringLiteral("dash")}) {
-            for (const QString& entry : QDir(root.filePath(folder)).entryList(QDir::Files)) {
-                result << folder + QLatin1Char('/') + entry;
-            }
-        }
-        return result;
-    }
-
-private:
-    MediaSite() {
-        QDir(_dir.path()).mkpath(QStringLiteral("hls"));
-        QDir(_dir.path()).mkpath(QStringLiteral("dash"));
-        make({"-f", "lavfi", "-i", "testsrc=size=160x120:rate=10", "-f", "lavfi", "-i", "sine=frequency=440", "-t",
-              "2", "-c:v", "libx264", "-pix_fmt", "yuv420p", "-c:a", "aac", "-shortest", path("clip.mp4")});
-        make({"-f", "lavfi", "-i", "testsrc=size=64x64", "-frames:v", "1", path("cover.png")});
-        make({"-i", path("clip.mp4"), "-c", "copy", "-f", "hls", "-hls_time", "1", "-hls_playlist_type", "vod",
-              path("hls/index.m3u8")});
-        make({"-f", "lavfi", "-i", "testsrc=size=320x180:rate=10", "-f", "lavfi", "-i", "sine=frequency=330", "-t",
-              "2", "-map", "0:v", "-map", "1:a", "-c:v", "libx264", "-pix_fmt", "yuv420p", "-c:a", "aac", "-f", "dash",
-              "-adaptation_sets", "id=0,streams=v id=1,streams=a", path("dash/manifest.mpd")});
-        QFile subtitle(path("clip.en.vtt"));
-        subtitle.open(QIODevice::WriteOnly);
-        subtitle.write("WEBVTT\n\n00:00.000 --> 00:01.000\nHello\n");
-    }
-
-    void make(QStringList args) {
-        args.prepend(QStringLiteral("-y"));
-        args.prepend(QStringLiteral("error"));
-        args.prepend(QStringLiteral("-loglevel"));
-        const CollectedOutput made = test_support::await(
-            runCollected(QStandardPaths::findExecutable(QStringLiteral("ffmpeg")), args, std::nullopt, 60s));
-        EXPECT_EQ(made.exitCode, 0) << made.standardError.toStdString();
-    }
-
-    // In the build tree, not the system temporary folder: each test points TMPDIR into its
-    // own folder, which goes away with the test.
-    QTemporaryDir _dir{QStringLiteral(TAVRANE_BINARY_DIR "/engine-media-XXXXXX")};
-};
-
-// PATH holds only yt-dlp, ffmpeg, ffprobe and python3 while the object lives.
-class ToolsOnlyPath {
-public:
-    ToolsOnlyPath() : _saved(qgetenv("PATH")) {
-        for (const QString& tool : {QStringLiteral("yt-dlp"), QStringLiteral("ffmpeg"), QStringLiteral("ffprobe"),
-                                   QStringLiteral("python3")}) {
-            QFile::link(QStandardPaths::findExecutable(tool), QDir(_bin.path()).filePath(tool));
-        }
-        qputenv("PATH", _bin.path().toUtf8());
-    }
-    ~ToolsOnlyPath() { qputenv("PATH", _saved); }
-    QString folder() const { return _bin.path(); }
-
-private:
-    QByteArray _saved;
-    QTemporaryDir _bin;
-};
+using test_support::MediaSite;
+using test_support::ToolsOnlyPath;
 
 // Records every update the run reports, as the queue's callback would receive them.
 struct Updates {

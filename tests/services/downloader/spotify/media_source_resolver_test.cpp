@@ -6,6 +6,7 @@
 
 #include "support/await.h"
 #include "support/temp_app_data.h"
+#include "support/spotify_pages.h"
 #include "support/test_http_server.h"
 #include "support/test_tls.h"
 
@@ -25,16 +26,8 @@ using namespace std::chrono_literals;
 const char* kCovers = R"({"image": [{"url": "https://i.scdn.co/image/300", "maxWidth": 300},
     {"url": "https://i.scdn.co/image/640a", "maxWidth": 640}, {"url": "https://i.scdn.co/image/640b", "maxWidth": 640}]})";
 
-QByteArray embedPage(const Json& entity) {
-    const Json data{{"props", {{"pageProps", {{"state", {{"data", {{"entity", entity}}}}}}}}}};
-    return "<!DOCTYPE html><html><head><title>Spotify</title></head><body><div id=\"main\"></div>"
-           "<script id=\"__NEXT_DATA__\" type=\"application/json\">" +
-           QByteArray::fromStdString(data.dump()) + "</script></body></html>";
-}
-
-HttpResponse html(const QByteArray& body) {
-    return HttpResponse::text(body, "text/html; charset=utf-8");
-}
+using test_support::htmlPage;
+using test_support::spotifyEmbedPage;
 
 Json trackEntity() {
     Json entity = Json::parse(R"({"type": "track", "name": "Caf\u00e9 Song", "uri": "spotify:track:4uLU6hMCjMI75M1A2tKUQC",
@@ -61,8 +54,8 @@ protected:
         hosts.spotifyPlayerHost = QStringLiteral("127.0.0.1");
         hosts.spotifyShortHost = QStringLiteral("localhost");
         MediaUrlClassifier::setHosts(hosts);
-        server.serve("/embed/track/4uLU6hMCjMI75M1A2tKUQC", html(embedPage(trackEntity())));
-        server.serve("/embed/album/ALBUM1", html(embedPage(albumEntity())));
+        server.serve("/embed/track/4uLU6hMCjMI75M1A2tKUQC", htmlPage(spotifyEmbedPage(trackEntity())));
+        server.serve("/embed/album/ALBUM1", htmlPage(spotifyEmbedPage(albumEntity())));
     }
     void TearDown() override {
         MediaUrlClassifier::setHosts(_savedHosts);
@@ -154,7 +147,7 @@ TEST_F(SpotifyResolver, ACollectionIsKeptPerTrackAndAnEmbedLinkIsReadDirectly) {
     Json playlist = albumEntity();
     playlist["title"] = "My playlist";
     playlist["trackList"].erase(1);
-    server.serve("/embed/playlist/P1", html(embedPage(playlist)));
+    server.serve("/embed/playlist/P1", htmlPage(spotifyEmbedPage(playlist)));
     const ResolvedMediaSource single = await(resolver.resolve(link(QStringLiteral("/playlist/P1"))));
     EXPECT_EQ(single.title(), QStringLiteral("Never Gonna Give You Up"));
     EXPECT_TRUE(logText().contains(QStringLiteral("Resolved Spotify track with 1 item(s)")));
@@ -175,13 +168,13 @@ TEST_F(SpotifyResolver, OtherLinksResolveToThemselves) {
 
 TEST_F(SpotifyResolver, UnreadablePagesFailAndAreNotKept) {
     MediaSourceResolver resolver(settings());
-    server.serve("/abc", html("<html>short link</html>"));
+    server.serve("/abc", htmlPage("<html>short link</html>"));
     server.serve("/embed/track/GONE", HttpResponse::withStatus(404));
-    server.serve("/embed/track/PLAIN", html("<html><script id=\"other\">{}</script></html>"));
-    server.serve("/embed/track/NOENTITY", html(embedPage(Json())));
-    server.serve("/embed/track/BROKEN", html("<script id=\"__NEXT_DATA__\">{\"props\": </script>"));
-    server.serve("/embed/track/UNTITLED", html(embedPage(Json::parse(R"({"artists": [{"name": "A"}]})"))));
-    server.serve("/embed/album/EMPTY", html(embedPage(Json::parse(R"({"title": "A", "trackList": [{"uri": "x", "title": "y"}]})"))));
+    server.serve("/embed/track/PLAIN", htmlPage("<html><script id=\"other\">{}</script></html>"));
+    server.serve("/embed/track/NOENTITY", htmlPage(spotifyEmbedPage(Json())));
+    server.serve("/embed/track/BROKEN", htmlPage("<script id=\"__NEXT_DATA__\">{\"props\": </script>"));
+    server.serve("/embed/track/UNTITLED", htmlPage(spotifyEmbedPage(Json::parse(R"({"artists": [{"name": "A"}]})"))));
+    server.serve("/embed/album/EMPTY", htmlPage(spotifyEmbedPage(Json::parse(R"({"title": "A", "trackList": [{"uri": "x", "title": "y"}]})"))));
     const struct {
         QString link;
         const char* failure;
@@ -203,7 +196,7 @@ TEST_F(SpotifyResolver, UnreadablePagesFailAndAreNotKept) {
     failureOf(resolver, cases[0].link);
     EXPECT_EQ(server.requestCount("/abc"), 2) << "the short link is asked for, each time";
 
-    server.serve("/embed/track/GONE", html(embedPage(trackEntity())));
+    server.serve("/embed/track/GONE", htmlPage(spotifyEmbedPage(trackEntity())));
     EXPECT_EQ(await(resolver.resolve(link(QStringLiteral("/track/GONE")))).title(), QStringLiteral("Caf\u00e9 Song"));
 }
 
@@ -212,12 +205,12 @@ TEST_F(SpotifyResolver, PagesAreBoundedInSizeAndTime) {
     bounded.pageBytes = 64 * 1024;
     bounded.pageTimeout = 1500ms;
     MediaSourceResolver resolver(bounded);
-    HttpResponse huge = html(embedPage(trackEntity()) + QByteArray(64 * 1024, ' '));
+    HttpResponse huge = htmlPage(spotifyEmbedPage(trackEntity()) + QByteArray(64 * 1024, ' '));
     huge.omitContentLength = true;
     server.serve("/embed/track/HUGE", huge);
     EXPECT_TRUE(failureOf(resolver, link(QStringLiteral("/embed/track/HUGE"))).contains(QStringLiteral("larger than 65536 bytes")));
 
-    HttpResponse trickling = html(embedPage(trackEntity()) + QByteArray(4096, ' '));
+    HttpResponse trickling = htmlPage(spotifyEmbedPage(trackEntity()) + QByteArray(4096, ' '));
     trickling.chunkSize = 256;
     trickling.chunkDelayMs = 500;  // a head at once, then a body that takes seconds
     server.serve("/embed/track/SLOW", trickling);
@@ -229,7 +222,7 @@ TEST_F(SpotifyResolver, PagesAreBoundedInSizeAndTime) {
 
 TEST_F(SpotifyResolver, APageWithoutCharacterSetIsReadAsLatin1) {
     MediaSourceResolver resolver(settings());
-    server.serve("/embed/track/4uLU6hMCjMI75M1A2tKUQC", HttpResponse::text(embedPage(trackEntity()), "text/html"));
+    server.serve("/embed/track/4uLU6hMCjMI75M1A2tKUQC", HttpResponse::text(spotifyEmbedPage(trackEntity()), "text/html"));
     EXPECT_EQ(await(resolver.resolve(link(QStringLiteral("/embed/track/4uLU6hMCjMI75M1A2tKUQC")))).title(),
               QStringLiteral("Caf\u00c3\u00a9 Song"));
 }

@@ -1,0 +1,65 @@
+import QtQuick
+import QtQuick.Layouts
+import Tavrane.App
+import QtQuick.Templates as T
+
+// The formats of one tab: a caption row, then one bucket card per resolution or bit rate.
+ListView {
+    id: list
+
+    property string tabKind: ""
+    property string caption: ""
+    property FormatBucketListModel buckets: null
+    signal toggleRequested(string formatId, bool wanted)
+
+    clip: true
+    spacing: 10
+    boundsBehavior: Flickable.StopAtBounds
+    model: buckets
+    topMargin: 12
+    bottomMargin: 16
+    T.ScrollBar.vertical: T.ScrollBar {
+        width: 8
+        contentItem: Rectangle {
+            implicitWidth: 4
+            radius: 2
+            color: Theme.colors.outline
+            opacity: parent.active ? 0.9 : 0.4
+        }
+    }
+
+    header: RowLayout {
+        width: list.width - 12
+        spacing: 8
+        AppIcon {
+            name: list.buckets && list.buckets.audioGrouping ? "equalizer" : "hd"
+            size: 18
+            color: Theme.colors.onSurfaceVariant
+        }
+        AppText {
+            english: list.caption
+            textRole: "bodySmall"
+            color: Theme.colors.onSurfaceVariant
+            horizontalAlignment: Text.AlignLeft
+            Layout.fillWidth: true
+            Layout.bottomMargin: 10
+            Layout.topMargin: 10
+        }
+    }
+
+    delegate: FormatBucketCard {
+        required property int index
+        required property var model
+        bucketId: model.bucketId
+        label: model.label
+        description: model.description
+        formatCount: model.formatCount
+        selectedCount: model.selectedCount
+        expanded: model.expanded
+        rows: model.rows
+        // Room for the scroll bar beside the cards.
+        width: list.width - 12
+        onExpandRequested: (open) => list.buckets.setExpanded(index, open)
+        onToggleRequested: (formatId, wanted) => list.toggleRequested(formatId, wanted)
+    }
+}

@@ -1,0 +1,207 @@
+import QtQuick
+import QtQuick.Layouts
+import Tavrane.App
+
+// The format chooser, opened above everything by the link inspection with a
+// FormatSelectionRequest as `request`. Back closes it without a result; the footer's button
+// closes it with the chosen FormatSelectionResult.
+Rectangle {
+    id: page
+
+    property var request
+    objectName: "formatSelectionPage"
+    color: Theme.scaffoldBackground
+
+    FormatSelectionViewModel {
+        id: viewModel
+        objectName: "formatSelectionViewModel"
+        request: page.request
+    }
+
+    Connections {
+        target: viewModel
+        function onUsedFormatConfirmationRequested() { usedDialog.ask() }
+    }
+
+    function _tabIndex(kind) {
+        for (let i = 0; i < viewModel.tabs.length; ++i) {
+            if (viewModel.tabs[i].kind === kind)
+                return i
+        }
+        return -1
+    }
+
+    ColumnLayout {
+        anchors.fill: parent
+        spacing: 0
+
+        // Top bar with the tabs under it.
+        RowLayout {
+            Layout.fillWidth: true
+            Layout.leftMargin: 8
+            Layout.rightMargin: 16
+            Layout.topMargin: 8
+            spacing: 8
+            AppIconButton {
+                objectName: "formatBackButton"
+                iconName: Localization.isRtl ? "arrow_forward" : "arrow_back"
+                text: "Back"
+                onClicked: Providers.router.pop()
+            }
+            AppText {
+                english: "Choose formats"
+                textRole: "titleLarge"
+                baseWeight: Font.DemiBold
+                horizontalAlignment: Text.AlignLeft
+                Layout.fillWidth: true
+            }
+        }
+        AppTabBar {
+            id: tabs
+            objectName: "formatTabs"
+            Layout.fillWidth: page.width >= 720
+            Layout.maximumWidth: page.width - 24
+            Layout.leftMargin: 12
+            Layout.rightMargin: 12
+            labels: viewModel.tabs.map(tab => tab.label)
+            currentIndex: viewModel.initialTabIndex
+            onActivated: (index) => currentIndex = index
+        }
+
+        ColumnLayout {
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            Layout.maximumWidth: 1400
+            Layout.alignment: Qt.AlignHCenter
+            Layout.leftMargin: 16
+            Layout.rightMargin: 16
+            spacing: 6
+
+            // The header: title, explanation and the source notice.
+            AppText {
+                objectName: "formatTitle"
+                text: viewModel.title
+                textRole: "titleMedium"
+                baseWeight: Font.Bold
+                horizontalAlignment: Text.AlignLeft
+                Layout.fillWidth: true
+                Layout.topMargin: 12
+            }
+            AppText {
+                english: "Select one or more streams. Every selected video receives all selected audio tracks when merge is enabled."
+                textRole: "bodySmall"
+                color: Theme.colors.onSurfaceVariant
+                wrapMode: Text.Wrap
+                maximumLineCount: 2
+                horizontalAlignment: Text.AlignLeft
+                Layout.fillWidth: true
+            }
+            Rectangle {
+                objectName: "sourceNotice"
+                visible: viewModel.sourceNotice !== ""
+                Layout.fillWidth: true
+                Layout.topMargin: 6
+                implicitHeight: noticeRow.implicitHeight + 20
+                radius: 14
+                color: Theme.colors.secondaryContainer
+                RowLayout {
+                    id: noticeRow
+                    anchors.left: parent.left
+                    anchors.right: parent.right
+                    anchors.verticalCenter: parent.verticalCenter
+                    anchors.margins: 12
+                    spacing: 10
+                    AppIcon { name: "search"; size: 20; color: Theme.colors.onSecondaryContainer }
+                    AppText {
+                        text: viewModel.sourceNotice
+                        color: Theme.colors.onSecondaryContainer
+                        textRole: "bodySmall"
+                        wrapMode: Text.Wrap
+                        horizontalAlignment: Text.AlignLeft
+                        Layout.fillWidth: true
+                    }
+                }
+            }
+
+            StackLayout {
+                Layout.fillWidth: true
+                Layout.fillHeight: true
+                currentIndex: tabs.currentIndex
+
+                Repeater {
+                    model: viewModel.tabs
+                    Loader {
+                        required property var modelData
+                        sourceComponent: modelData.kind === "ready" ? readyTab
+                            : modelData.kind === "video" ? videoTab
+                            : modelData.kind === "audio" ? audioTab
+                            : modelData.kind === "subtitles" ? subtitlesTab : emptyTab
+                    }
+                }
+            }
+        }
+
+        FormatSelectionFooter {
+            objectName: "formatFooter"
+            Layout.fillWidth: true
+            viewModel: viewModel
+            onSubtitlesRequested: tabs.currentIndex = page._tabIndex("subtitles")
+            onDownloadRequested: Providers.router.closePage(viewModel.resultValue())
+        }
+    }
+
+    Component {
+        id: readyTab
+        FormatBucketList {
+            objectName: "readyList"
+            tabKind: "ready"
+            caption: "Grouped by resolution • each row is a codec"
+            buckets: viewModel.readyBuckets
+            onToggleRequested: (formatId, wanted) => viewModel.toggle("ready", formatId, wanted)
+        }
+    }
+    Component {
+        id: videoTab
+        FormatBucketList {
+            objectName: "videoList"
+            tabKind: "video"
+            caption: "Choose a resolution, then compare its codecs"
+            buckets: viewModel.videoBuckets
+            onToggleRequested: (formatId, wanted) => viewModel.toggle("video", formatId, wanted)
+        }
+    }
+    Component {
+        id: audioTab
+        FormatBucketList {
+            objectName: "audioList"
+            tabKind: "audio"
+            caption: "Grouped by bitrate • each row is an audio codec"
+            buckets: viewModel.audioBuckets
+            onToggleRequested: (formatId, wanted) => viewModel.toggle("audio", formatId, wanted)
+        }
+    }
+    Component {
+        id: subtitlesTab
+        SubtitleTrackList {
+            objectName: "subtitleList"
+            originals: viewModel.originalTracks
+            others: viewModel.otherTracks
+            onToggleRequested: (trackId, wanted) => viewModel.setSubtitleSelected(trackId, wanted)
+        }
+    }
+    Component {
+        id: emptyTab
+        Item {
+            AppText {
+                anchors.centerIn: parent
+                english: "No downloadable formats were found."
+                color: Theme.colors.onSurfaceVariant
+            }
+        }
+    }
+
+    UsedFormatDialog {
+        id: usedDialog
+        onAnswered: (downloadAnotherCopy) => viewModel.answerUsedFormat(downloadAnotherCopy)
+    }
+}

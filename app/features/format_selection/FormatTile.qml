@@ -1,0 +1,110 @@
+import QtQuick
+import QtQuick.Layouts
+import Tavrane.App
+import QtQuick.Templates as T
+
+// One format of a bucket: a checkbox, the codec title (with "Downloaded" and the language
+// badge), the details line and the metadata chips. A tap asks for the opposite state.
+T.AbstractButton {
+    id: tile
+
+    property string formatId: ""
+    property string title: ""
+    property string details: ""
+    property var chips: []
+    property string languageBadge: ""
+    property bool selected: false
+    property bool usedBefore: false
+    signal toggleRequested(bool wanted)
+
+    hoverEnabled: true
+    implicitHeight: row.implicitHeight + 20
+    Accessible.role: Accessible.CheckBox
+    Accessible.name: title
+    Accessible.checkable: true
+    Accessible.checked: selected
+    onClicked: toggleRequested(!selected)
+
+    background: Rectangle {
+        radius: 16
+        color: tile.usedBefore ? Theme.colors.tertiaryContainer
+            : tile.selected ? Theme.colors.secondaryContainer : Theme.colors.surfaceContainer
+        StateLayer {
+            hovered: tile.hovered
+            pressed: tile.pressed
+        }
+        FocusRing {
+            shown: tile.visualFocus
+        }
+    }
+
+    contentItem: Item {
+        RowLayout {
+            id: row
+            anchors.left: parent.left
+            anchors.right: parent.right
+            anchors.verticalCenter: parent.verticalCenter
+            anchors.leftMargin: 4
+            anchors.rightMargin: 14
+            spacing: 6
+            AppCheckBox {
+                objectName: "formatCheck_" + tile.formatId
+                Layout.alignment: Qt.AlignTop
+                text: tile.title
+                checked: tile.selected
+                onClicked: {
+                    const wanted = checked
+                    checked = Qt.binding(() => tile.selected)
+                    tile.toggleRequested(wanted)
+                }
+            }
+            ColumnLayout {
+                Layout.fillWidth: true
+                Layout.topMargin: 8
+                spacing: 4
+                RowLayout {
+                    Layout.fillWidth: true
+                    spacing: 8
+                    AppText {
+                        text: tile.title
+                        textRole: "titleSmall"
+                        baseWeight: Font.Bold
+                        horizontalAlignment: Text.AlignLeft
+                        Layout.fillWidth: implicitWidth > parent.width / 2
+                    }
+                    FormatMetadataChip {
+                        visible: tile.usedBefore
+                        label: qsTr("Downloaded")
+                    }
+                    FormatMetadataChip {
+                        visible: tile.languageBadge !== ""
+                        label: tile.languageBadge
+                        emphasised: true
+                    }
+                    Item { Layout.fillWidth: true }
+                }
+                AppText {
+                    text: tile.details
+                    textRole: "bodySmall"
+                    color: Theme.colors.onSurfaceVariant
+                    wrapMode: Text.Wrap
+                    maximumLineCount: 2
+                    horizontalAlignment: Text.AlignLeft
+                    Layout.fillWidth: true
+                }
+                Flow {
+                    visible: tile.chips.length > 0
+                    Layout.fillWidth: true
+                    spacing: 6
+                    Repeater {
+                        model: tile.chips
+                        FormatMetadataChip {
+                            required property string modelData
+                            label: modelData
+                        }
+                    }
+                }
+            }
+        }
+    }
+}

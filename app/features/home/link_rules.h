@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QString>
+
+// How the home screen cleans and checks a typed or pasted link.
+namespace LinkRules {
+
+// Trimmed, with every run of whitespace removed wherever it stands (long links often arrive
+// broken across lines).
+QString normalizeUrl(const QString& text);
+// A link that parses with the scheme http or https (any case) and a host.
+bool isValidLink(const QString& normalizedText);
+
+}  // namespace LinkRules

@@ -1,0 +1,112 @@
+import QtQuick
+import QtQuick.Layouts
+import Tavrane.App
+
+// "Choose a preset for YouTube": asked the first time a YouTube link goes to yt-dlp. It only
+// answers: the chosen preset id, `currentPreset` for "Keep current preset", or "" for Cancel
+// and a tap outside. The choice starts on Gentle YouTube whatever preset is active.
+AppDialog {
+    id: dialog
+
+    property string currentPreset: ""
+    property string selectedPresetId: "gentle_youtube"
+    property bool _answered: false
+    signal answered(string presetId)
+
+    function ask(preset) {
+        currentPreset = preset
+        selectedPresetId = "gentle_youtube"
+        _answered = false
+        open()
+    }
+    function _finish(presetId) {
+        _answered = true
+        close()
+        answered(presetId)
+    }
+
+    objectName: "youTubePresetDialog"
+    width: Math.min(parent ? parent.width - 32 : 568, 568)
+    topPadding: 8
+    onClosed: if (!_answered) { _answered = true; answered("") }
+
+    header: ColumnLayout {
+        spacing: 12
+        AppIcon {
+            Layout.alignment: Qt.AlignHCenter
+            Layout.topMargin: 24
+            name: "health_and_safety"
+            size: 28
+            color: Theme.colors.primary
+        }
+        AppText {
+            Layout.alignment: Qt.AlignHCenter
+            Layout.leftMargin: 24
+            Layout.rightMargin: 24
+            english: "Choose a preset for YouTube"
+            textRole: "headlineSmall"
+        }
+    }
+
+    contentItem: Flickable {
+        Accessible.role: Accessible.Dialog
+        Accessible.name: qsTr("YouTube preset recommendation")
+        implicitWidth: Math.min(520, column.implicitWidth)
+        implicitHeight: Math.min(column.implicitHeight, (dialog.parent ? dialog.parent.height : 700) - 260)
+        contentHeight: column.implicitHeight
+        clip: true
+        boundsBehavior: Flickable.StopAtBounds
+        ColumnLayout {
+            id: column
+            width: parent.width
+            spacing: 8
+            AppText {
+                english: "Gentle YouTube spaces requests and retries more conservatively. This may lower the chance of temporary rate limits, but cannot guarantee access or prevent account restrictions."
+                color: Theme.colors.onSurfaceVariant
+                wrapMode: Text.Wrap
+                horizontalAlignment: Text.AlignLeft
+                Layout.fillWidth: true
+                Layout.bottomMargin: 8
+            }
+            Repeater {
+                model: QuickPresetOptions.options
+                PresetChoiceCard {
+                    required property var modelData
+                    objectName: "presetChoice_" + modelData.id
+                    Layout.fillWidth: true
+                    option: modelData
+                    selected: dialog.selectedPresetId === modelData.id
+                    recommended: modelData.id === "gentle_youtube"
+                    onClicked: dialog.selectedPresetId = modelData.id
+                }
+            }
+        }
+    }
+
+    footer: Flow {
+        layoutDirection: Localization.isRtl ? Qt.RightToLeft : Qt.LeftToRight
+        spacing: 8
+        leftPadding: 24
+        rightPadding: 24
+        bottomPadding: 20
+        topPadding: 12
+        AppButton {
+            objectName: "presetCancel"
+            kind: "text"
+            text: "Cancel"
+            onClicked: dialog._finish("")
+        }
+        AppButton {
+            objectName: "presetKeep"
+            kind: "text"
+            text: "Keep current preset"
+            onClicked: dialog._finish(dialog.currentPreset)
+        }
+        AppButton {
+            objectName: "presetUse"
+            text: "Use preset and continue"
+            iconName: Localization.isRtl ? "arrow_back" : "arrow_forward"
+            onClicked: dialog._finish(dialog.selectedPresetId)
+        }
+    }
+}

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "shared/models/video_format.h"
+#include "shared/models/yt_dlp_settings.h"
+
+#include <QList>
+#include <QString>
+
+#include <nlohmann/json.hpp>
+
+#include <functional>
+
+#include <qcoro/qcorotask.h>
+
+// What the link inspection needs of the engine: the two tools made ready (with progress and
+// status texts) and a link read into its information and its formats.
+class MediaProbing {
+public:
+    using ProgressCallback = std::function<void(double percent)>;
+    using StatusCallback = std::function<void(const QString& text)>;
+    using Json = nlohmann::ordered_json;
+
+    virtual ~MediaProbing() = default;
+
+    virtual QCoro::Task<bool> ensureYtDlpReady(ProgressCallback onProgress, StatusCallback onStatus,
+                                               QString updateChannel) = 0;
+    virtual QCoro::Task<bool> ensureFFmpegReady(ProgressCallback onProgress, StatusCallback onStatus) = 0;
+    virtual QCoro::Task<Json> extractVideoInfo(QString link, bool preferYoutubeJs, YtDlpSettings settings) = 0;
+    virtual QCoro::Task<QList<VideoFormat>> getAvailableFormats(QString link, bool preferYoutubeJs,
+                                                                YtDlpSettings settings) = 0;
+};

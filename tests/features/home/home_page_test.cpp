@@ -1,0 +1,122 @@
+// The home page loaded offscreen and driven: the quick preset chips, the link field's check and
+// clear button, the progress dialog's Cancel, and "/home?recent=<id>" reopening a link.
+
+#include "home_fixture.h"
+#include "home_window.h"
+
+#include "core/theme/theme_controller.h"
+#include "support/qt_printing.h"
+
+#include <QTest>
+
+namespace home_test {
+namespace {
+
+using test_support::await;
+using test_support::waitUntil;
+
+class HomePage : public HomeFixture {
+protected:
+    void SetUp() override {
+        HomeFixture::SetUp();
+        ThemeInputs inputs;
+        inputs.appearance = AppAppearanceSettings().copyWith({.motionMode = AppMotionMode::reduced});
+        ThemeController::instance()->setInputs(inputs);
+        scriptedProbe.info = Json{{"title", "Clip"}};
+        scriptedProbe.formats = {VideoFormat::fromJson(
+            {{"format_id", "18"}, {"height", 360}, {"vcodec", "avc1"}, {"acodec", "mp4a"}, {"ext", "mp4"}})};
+        _root->router()->go(QStringLiteral("/home"));
+        _window = std::make_unique<HomeWindow>(QSize(1100, 800));
+        ASSERT_NE(_window->waitFor(QStringLiteral("homePage")), nullptr);
+    }
+    void TearDown() override {
+        if (_window) {
+            EXPECT_TRUE(_window->harness().warnings().isEmpty()) << _window->harness().warnings().join(u'\n');
+        }
+        _window.reset();
+        HomeFixture::TearDown();
+    }
+
+    QString statusLine() const { return _window->item(QStringLiteral("linkStatusText"))->property("english").toString(); }
+
+    std::unique_ptr<HomeWindow> _window;
+};
+
+TEST_F(HomePage, QuickPresetChipsApplyTheirPresetAndACustomPresetIsNamed) {
+    QQuickItem* status = _window->item(QStringLiteral("quickPresetStatus"));
+    ASSERT_NE(status, nullptr);
+    EXPECT_EQ(status->property("text").toString(), QStringLiteral("Balanced: 4 fragments · 10 retries"));
+    _window->click(_window->item(QStringLiteral("quickPreset_speed")));
+    EXPECT_EQ(_root->ytDlpSettings()->settings().preset(), QStringLiteral("speed"));
+    EXPECT_TRUE(_window->item(QStringLiteral("quickPreset_speed"))->property("checked").toBool());
+    EXPECT_FALSE(_window->item(QStringLiteral("quickPreset_default"))->property("checked").toBool());
+
+    YtDlpSettings::Changes custom;
+    custom.preset = QStringLiteral("custom");
+    await(_root->ytDlpSettings()->updateSettings(_root->ytDlpSettings()->settings().copyWith(custom)));
+    _window->settle();
+    EXPECT_EQ(status->property("text").toString(), QStringLiteral("Custom preset is active"));
+    for (const char* id : {"default", "speed", "resilient", "gentle_youtube", "limited_bandwidth"}) {
+        EXPECT_FALSE(_window->item(QStringLiteral("quickPreset_") + QLatin1String(id))->property("checked").toBool()) << id;
+    }
+
+    _window->click(_window->item(QStringLiteral("quickPresetDetailsLink")));
+    EXPECT_EQ(_root->router()->pushedLocations(), QStringList{QStringLiteral("/ytdlp-settings")});
+}
+
+TEST_F(HomePage, TheLinkFieldIsCheckedAsItChangesAndCanBeCleared) {
+    QQuickItem* input = _window->item(QStringLiteral("linkInput"));
+    QQuickItem* inspect = _window->item(QStringLiteral("inspectButton"));
+    EXPECT_EQ(statusLine(), QStringLiteral("HTTP and HTTPS links supported by yt-dlp are accepted."));
+    EXPECT_EQ(_window->item(QStringLiteral("clearLinkButton")), nullptr);
+
+    input->setProperty("text", QStringLiteral("ftp://example.com/a"));
+    EXPECT_EQ(statusLine(), QStringLiteral("Paste a complete web address."));
+    EXPECT_FALSE(inspect->isEnabled());
+    input->setProperty("text", QStringLiteral("HTTPS://example.com/a b"));
+    EXPECT_EQ(statusLine(), QStringLiteral("Link is ready to inspect."));
+    EXPECT_TRUE(inspect->isEnabled());
+
+    _window->click(_window->waitFor(QStringLiteral("clearLinkButton")));
+    EXPECT_EQ(input->property("text").toString(), QString());
+    EXPECT_FALSE(inspect->isEnabled());
+    EXPECT_EQ(statusLine(), QStringLiteral("HTTP and HTTPS links supported by yt-dlp are accepted."));
+}
+
+TEST_F(HomePage, CancelClosesTheProgressDialogAndNothingElse) {
+    scriptedProbe.holdInfo = true;
+    _window->item(QStringLiteral("linkInput"))->setProperty("text", QStringLiteral("https://example.com/a"));
+    _window->click(_window->item(QStringLiteral("inspectButton")));
+    ASSERT_NE(_window->waitFor(QStringLiteral("inspectionCancel")), nullptr);
+    _window->click(_window->item(QStringLiteral("inspectionCancel")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return _window->item(QStringLiteral("inspectionProgressDialog")) == nullptr; }));
+    EXPECT_NE(_window->item(QStringLiteral("homePage")), nullptr) << "the screen under the dialog stays";
+    emit scriptedProbe.released.fired();
+    QTest::qWait(100);
+    EXPECT_EQ(_window->item(QStringLiteral("formatSelectionPage")), nullptr);
+    EXPECT_NE(_window->item(QStringLiteral("homePage")), nullptr);
+}
+
+TEST_F(HomePage, ARecentLinkInTheLocationOpensTheChooserAndBackReturnsHome) {
+    RecentLink::Fields fields;
+    fields.url = QStringLiteral("https://example.com/remembered");
+    fields.title = QStringLiteral("Remembered clip");
+    fields.formatsJson = HomeViewModel::formatsJson(scriptedProbe.formats);
+    fields.videoInfoJson = QStringLiteral("{}");
+    fields.createdAt = QDateTime::currentDateTime();
+    const RecentLink stored = await(_root->recentLinks()->addRecentLink(RecentLink(fields)));
+
+    _root->router()->go(QStringLiteral("/home?recent=%1").arg(*stored.id()));
+    QQuickItem* title = _window->waitFor(QStringLiteral("formatTitle"));
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(title->property("text").toString(), QStringLiteral("Remembered clip"));
+    EXPECT_EQ(scriptedProbe.infoCalls, 0);
+    EXPECT_EQ(_window->item(QStringLiteral("addOutputsButton"))->property("text").toString(), QStringLiteral("Add 1 output"))
+        << "a link of ready formats only opens with the best one chosen";
+    _window->click(_window->item(QStringLiteral("formatBackButton")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return _window->item(QStringLiteral("formatSelectionPage")) == nullptr; }));
+    EXPECT_TRUE(_root->downloads()->items().isEmpty());
+}
+
+}  // namespace
+}  // namespace home_test

@@ -1,0 +1,193 @@
+// The home screen's rules without a screen: cleaning and checking links, the queue summary, the
+// catalog tracks, and what a format choice becomes in the queue.
+
+#include "features/home/download_queueing.h"
+#include "features/home/home_view_model.h"
+#include "features/home/link_rules.h"
+
+#include "support/qt_printing.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+VideoFormat format(Json map) {
+    return VideoFormat::fromJson(map);
+}
+
+TEST(LinkRules, CleansAndChecksLinks) {
+    const struct {
+        const char* typed;
+        const char* cleaned;
+        bool valid;
+    } cases[] = {
+        {"  https://www.youtube.com/watch?v=abc  ", "https://www.youtube.com/watch?v=abc", true},
+        {"https://example.com/very/\n  long/ link?x=1", "https://example.com/very/long/link?x=1", true},
+        {"HTTPS://EXAMPLE.COM/a", "HTTPS://EXAMPLE.COM/a", true},
+        {"http://127.0.0.1:8080/clip.mp4", "http://127.0.0.1:8080/clip.mp4", true},
+        {"www.youtube.com/watch?v=abc", "www.youtube.com/watch?v=abc", false},
+        {"ftp://example.com/file", "ftp://example.com/file", false},
+        {"https:///path-only", "https:///path-only", false},
+        {"mailto:someone@example.com", "mailto:someone@example.com", false},
+        {"   ", "", false},
+    };
+    for (const auto& c : cases) {
+        const QString cleaned = LinkRules::normalizeUrl(QString::fromUtf8(c.typed));
+        EXPECT_EQ(cleaned, QString::fromUtf8(c.cleaned)) << c.typed;
+        EXPECT_EQ(LinkRules::isValidLink(cleaned), c.valid) << c.typed;
+    }
+}
+
+DownloadItem withStatus(DownloadStatus status) {
+    DownloadItem::Fields fields;
+    fields.status = status;
+    return DownloadItem(fields);
+}
+
+TEST(QueueSummary, CountsActiveAndCompletedDownloads) {
+    using S = DownloadStatus;
+    const struct {
+        QList<DownloadItem> items;
+        const char* text;
+    } cases[] = {
+        {{}, "0 completed downloads"},
+        {{withStatus(S::completed)}, "1 completed download"},
+        {{withStatus(S::completed), withStatus(S::completed), withStatus(S::failed)}, "2 completed downloads"},
+        {{withStatus(S::pending)}, "1 active • 0 completed"},
+        {{withStatus(S::downloading), withStatus(S::processing), withStatus(S::completed), withStatus(S::cancelled)},
+         "2 active • 1 completed"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(HomeViewModel::queueSummaryFor(c.items), QString::fromUtf8(c.text));
+    }
+}
+
+TEST(CatalogTracks, KeepOnlyMapsWithALinkAndATitle) {
+    const Json info = Json::parse(R"({"catalogTracks": [
+        {"sourceUrl": "https://open.spotify.com/track/1", "title": "One"},
+        {"sourceUrl": "", "title": "Empty link"},
+        {"sourceUrl": "https://open.spotify.com/track/3"},
+        "not a map",
+        {"sourceUrl": "https://open.spotify.com/track/4", "title": "Four", "thumbnail": "https://i/4.jpg"}]})");
+    const QList<Json> tracks = HomeViewModel::readCatalogTracks(info);
+    ASSERT_EQ(tracks.size(), 2);
+    EXPECT_EQ(tracks[1]["title"], "Four");
+    EXPECT_TRUE(HomeViewModel::readCatalogTracks(Json::parse(R"({"catalogTracks": {}})")).isEmpty());
+
+    const QList<DownloadTarget> targets = DownloadQueueing::targets(tracks, QStringLiteral("https://open.spotify.com/album/a"),
+                                                                    QStringLiteral("Album"), QStringLiteral("https://i/a.jpg"));
+    ASSERT_EQ(targets.size(), 2);
+    EXPECT_EQ(targets[0], (DownloadTarget{QStringLiteral("https://open.spotify.com/track/1"), QStringLiteral("One"),
+                                          QStringLiteral("https://i/a.jpg")}))
+        << "a track without a cover takes the link's";
+    EXPECT_EQ(targets[1].thumbnail, QStringLiteral("https://i/4.jpg"));
+    EXPECT_EQ(DownloadQueueing::targets({}, QStringLiteral("https://x/y"), QStringLiteral("Clip"), std::nullopt),
+              (QList<DownloadTarget>{{QStringLiteral("https://x/y"), QStringLiteral("Clip"), std::nullopt}}));
+}
+
+TEST(StoredFormats, HoldTheTwentyFiveKeysPerFormat) {
+    const QString text = HomeViewModel::formatsJson({format({{"format_id", "18"}, {"height", 360}, {"vcodec", "avc1"}})});
+    const Json stored = Json::parse(text.toStdString());
+    ASSERT_TRUE(stored.is_array());
+    ASSERT_EQ(stored.size(), 1u);
+    EXPECT_EQ(stored[0].size(), 25u);
+    EXPECT_EQ(stored[0].begin().key(), "format_id");
+    EXPECT_EQ(VideoFormat::fromJson(stored[0]).height(), 360);
+}
+
+TEST(PortableSelectors, KeepTheKindAndTheHeightLimit) {
+    const VideoFormat english = format({{"format_id", "140"}, {"acodec", "mp4a"}, {"vcodec", "none"}, {"language", "en-US"}});
+    const VideoFormat video1080 = format({{"format_id", "137"}, {"height", 1080}, {"vcodec", "avc1"}, {"acodec", "none"}});
+    const VideoFormat ready720 = format({{"format_id", "22"}, {"height", 720}, {"vcodec", "avc1"}, {"acodec", "mp4a"}});
+    EXPECT_EQ(DownloadQueueing::portableBatchSelector({QStringLiteral("137+140"), QStringLiteral("combined"), {}, video1080, {english}, english, 0}),
+              QStringLiteral("bestvideo[height<=1080]+bestaudio[language^=en]/bestvideo[height<=1080]+bestaudio/best[height<=1080]/best"));
+    EXPECT_EQ(DownloadQueueing::portableBatchSelector({QStringLiteral("22"), QStringLiteral("combined"), {}, ready720, {}, std::nullopt, 0}),
+              QStringLiteral("best[height<=720]/bestvideo[height<=720]+bestaudio/best"));
+    EXPECT_EQ(DownloadQueueing::portableBatchSelector({QStringLiteral("137"), QStringLiteral("video"), {}, video1080, {}, std::nullopt, 0}),
+              QStringLiteral("bestvideo[height<=1080]/bestvideo"));
+    EXPECT_EQ(DownloadQueueing::portableBatchSelector({QStringLiteral("140"), QStringLiteral("audio"), {}, english, {}, std::nullopt, 0}),
+              QStringLiteral("bestaudio/best"));
+
+    const struct {
+        Json map;
+        const char* selector;
+    } audio[] = {
+        {{{"format_id", "251"}, {"acodec", "opus"}}, "bestaudio[format_id=251]"},
+        {{{"format_id", "x"}, {"acodec", "opus"}, {"language", "PT_br"}}, "bestaudio[language^=PT]"},
+        {{{"format_id", "x"}, {"acodec", "opus"}, {"language", "english"}}, "bestaudio[format_id=x]"},
+        {{{"format_id", "has space"}, {"acodec", "opus"}}, "bestaudio"},
+        {{{"format_id", std::string(65, 'a')}, {"acodec", "opus"}}, "bestaudio"},
+    };
+    for (const auto& c : audio) {
+        EXPECT_EQ(DownloadQueueing::portableAudioSelector(format(c.map)), QString::fromUtf8(c.selector)) << c.map.dump();
+    }
+}
+
+TEST(QueuedItems, CarryTheJobAndACopyOfTheSettings) {
+    const VideoFormat video = format({{"format_id", "137"}, {"height", 1080}, {"vcodec", "avc1.640028"}, {"acodec", "none"},
+                                      {"ext", "mp4"}, {"source_engine", "yt-dlp"}});
+    const VideoFormat audio = format({{"format_id", "140"}, {"abr", 129.5}, {"acodec", "mp4a.40.2"}, {"vcodec", "none"}, {"ext", "m4a"}});
+    const FormatDownloadJob merged{QStringLiteral("137+140"), QStringLiteral("combined"), QStringLiteral("Merged file"), video,
+                                   {audio}, audio, 2};
+    const FormatDownloadJob audioJob{QStringLiteral("140"), QStringLiteral("audio"), QStringLiteral("Audio only"), audio,
+                                     {}, std::nullopt, 0};
+    FormatSelectionResult result;
+    result.jobs = {merged, audioJob};
+    result.subtitleTracks = SubtitleTrack::fromVideoInfo(Json::parse(
+        R"({"subtitles": {"en": [{"url": "https://example.com/s.vtt", "ext": "vtt"}]}, "automatic_captions": {"de": [{"url": "https://example.com/s.vtt", "ext": "vtt"}]}})"));
+    result.embedSubtitles = true;
+    result.downloadCover = true;
+    const QDateTime now = QDateTime::currentDateTime();
+    const DownloadTarget target{QStringLiteral("https://x/y"), QStringLiteral("Clip"), std::nullopt};
+
+    const DownloadItem item = DownloadQueueing::itemFor(target, merged, merged.selector, now);
+    EXPECT_FALSE(item.id().has_value());
+    EXPECT_EQ(item.status(), DownloadStatus::pending);
+    EXPECT_EQ(item.formatId(), QStringLiteral("137+140"));
+    EXPECT_EQ(item.videoCodec(), QStringLiteral("avc1.640028"));
+    EXPECT_EQ(item.audioCodec(), QStringLiteral("mp4a.40.2"));
+    EXPECT_EQ(item.fileExtension(), QStringLiteral("mp4"));
+    EXPECT_EQ(item.quality(), QStringLiteral("1080p"));
+    EXPECT_EQ(item.downloadType(), QStringLiteral("combined"));
+    EXPECT_EQ(item.sourceEngine(), QStringLiteral("yt-dlp"));
+    const DownloadItem audioItem = DownloadQueueing::itemFor(target, audioJob, audioJob.selector, now);
+    EXPECT_FALSE(audioItem.videoCodec().has_value());
+    EXPECT_EQ(audioItem.quality(), QStringLiteral("130 kbps"));
+
+    YtDlpSettings::Changes stored;
+    stored.subtitleLanguages = QStringLiteral("fr");
+    stored.extractAudio = true;
+    stored.downloadSubtitlesEnabled = true;
+    const YtDlpSettings current = YtDlpSettings().copyWith(stored);
+    const YtDlpSettings videoCopy = DownloadQueueing::settingsFor(current, merged, result, merged.selector);
+    EXPECT_EQ(videoCopy.selectedFormatId(), QStringLiteral("137+140"));
+    EXPECT_EQ(videoCopy.downloadType(), QStringLiteral("combined"));
+    EXPECT_EQ(videoCopy.outputTemplate(), QStringLiteral("%(title)s [%(id)s] [%(format_id)s] (copy 3).%(ext)s"));
+    EXPECT_TRUE(videoCopy.downloadSubtitlesEnabled());
+    EXPECT_TRUE(videoCopy.publishedSubtitles());
+    EXPECT_TRUE(videoCopy.autoSubtitles());
+    EXPECT_TRUE(videoCopy.embedSubtitles());
+    EXPECT_EQ(videoCopy.subtitleLanguages(), result.subtitleLanguages());
+    EXPECT_TRUE(videoCopy.downloadThumbnailEnabled());
+    EXPECT_FALSE(videoCopy.extractAudio());
+
+    const YtDlpSettings audioCopy = DownloadQueueing::settingsFor(current, audioJob, result, audioJob.selector);
+    EXPECT_EQ(audioCopy.outputTemplate(), QStringLiteral("%(title)s [%(id)s] [%(format_id)s].%(ext)s"));
+    EXPECT_FALSE(audioCopy.downloadSubtitlesEnabled());
+    EXPECT_FALSE(audioCopy.publishedSubtitles());
+    EXPECT_FALSE(audioCopy.autoSubtitles());
+    EXPECT_FALSE(audioCopy.embedSubtitles());
+    EXPECT_EQ(audioCopy.subtitleLanguages(), QStringLiteral("fr"));
+    EXPECT_TRUE(audioCopy.extractAudio());
+
+    FormatSelectionResult noTracks = result;
+    noTracks.subtitleTracks.clear();
+    EXPECT_FALSE(DownloadQueueing::settingsFor(current, merged, noTracks, merged.selector).downloadSubtitlesEnabled())
+        << "stored subtitle settings never switch subtitles on for a choice without tracks";
+    EXPECT_EQ(DownloadQueueing::addedMessage(1), QStringLiteral("1 download added."));
+    EXPECT_EQ(DownloadQueueing::addedMessage(6), QStringLiteral("6 downloads added."));
+}
+
+}  // namespace

@@ -1,0 +1,121 @@
+// Pictures of the home screen, the inspection's progress dialog and the format chooser on a real
+// X server (Xvfb), wide and narrow, light, dark and Persian, saved into the build's test-output
+// folder for people to look at.
+
+#include "home_fixture.h"
+#include "home_window.h"
+#include "screen_look.h"
+
+#include "support/qt_printing.h"
+
+#include <QDir>
+#include <QGuiApplication>
+#include <QTest>
+
+namespace home_test {
+namespace {
+
+struct Look {
+    QString name;
+    AppThemeMode mode;
+    AppLocaleOption language;
+};
+
+class HomeScreenshots : public HomeFixture {
+protected:
+    void SetUp() override {
+        if (QGuiApplication::platformName() != QStringLiteral("xcb")) {
+            GTEST_SKIP() << "pictures are taken under Xvfb (the screenshot test of this folder)";
+        }
+        HomeFixture::SetUp();
+        ASSERT_TRUE(QDir().mkpath(_folder));
+        using Json = nlohmann::ordered_json;
+        scriptedProbe.info = Json::parse(R"({"title": "Sample clip with a rather long title that needs room", "id": "abc",
+            "subtitles": {"en": [{"url": "https://example.com/s.vtt", "ext": "vtt", "name": "English"}]},
+            "automatic_captions": {"de": [{"url": "https://example.com/s.vtt", "ext": "vtt", "name": "German"}], "fr": [{"url": "https://example.com/s.vtt", "ext": "vtt", "name": "French"}]}})");
+        for (const Json& map : {
+                 Json{{"format_id", "18"}, {"height", 360}, {"width", 640}, {"tbr", 500.0}, {"vcodec", "avc1.42001E"}, {"acodec", "mp4a.40.2"}, {"ext", "mp4"}, {"filesize", 4200000}},
+                 Json{{"format_id", "137"}, {"height", 1080}, {"width", 1920}, {"fps", 30}, {"tbr", 4400.0}, {"vcodec", "avc1.640028"}, {"acodec", "none"}, {"ext", "mp4"}, {"dynamic_range", "SDR"}, {"protocol", "https"}},
+                 Json{{"format_id", "248"}, {"height", 1080}, {"width", 1920}, {"fps", 30}, {"tbr", 2600.0}, {"vcodec", "vp9"}, {"acodec", "none"}, {"ext", "webm"}},
+                 Json{{"format_id", "136"}, {"height", 720}, {"width", 1280}, {"fps", 30}, {"tbr", 2200.0}, {"vcodec", "avc1.4d401f"}, {"acodec", "none"}, {"ext", "mp4"}},
+                 Json{{"format_id", "140"}, {"abr", 129.5}, {"vcodec", "none"}, {"acodec", "mp4a.40.2"}, {"ext", "m4a"}, {"language", "en"}, {"audio_channels", 2}, {"asr", 44100}},
+                 Json{{"format_id", "251"}, {"abr", 130.2}, {"vcodec", "none"}, {"acodec", "opus"}, {"ext", "webm"}}}) {
+            scriptedProbe.formats << VideoFormat::fromJson(map);
+        }
+    }
+    void TearDown() override {
+        _window.reset();
+        HomeFixture::TearDown();
+    }
+
+    void show(const Look& look, QSize size) {
+        _window.reset();
+        applyScreenLook(look.mode, look.language, AppThemeColor::violet, stillPictures());
+        _root->router()->go(QStringLiteral("/home"));
+        _window = std::make_unique<HomeWindow>(size);
+        ASSERT_NE(_window->waitFor(QStringLiteral("homePage")), nullptr);
+    }
+
+    void take(const QString& name) {
+        QTest::mouseMove(_window->window(), QPoint(_window->window()->width() - 1, _window->window()->height() - 1));
+        QTest::qWait(250);
+        const QImage image = _window->window()->grabWindow();
+        ASSERT_FALSE(image.isNull()) << name;
+        const QString path = QStringLiteral("%1/home-%2.png").arg(_folder, name);
+        ASSERT_TRUE(image.save(path)) << path;
+    }
+
+    const QString _folder = QStringLiteral(TAVRANE_BINARY_DIR "/test-output");
+    std::unique_ptr<HomeWindow> _window;
+};
+
+TEST_F(HomeScreenshots, HomeInspectionAndFormatChooser) {
+    scriptedProbe.holdInfo = true;
+    for (const Look& look : {Look{QStringLiteral("light"), AppThemeMode::light, AppLocaleOption::english},
+                             Look{QStringLiteral("dark"), AppThemeMode::dark, AppLocaleOption::english},
+                             Look{QStringLiteral("persian"), AppThemeMode::light, AppLocaleOption::persian}}) {
+        for (const QSize size : {QSize(1280, 800), QSize(400, 700)}) {
+            const QString suffix = QStringLiteral("%1-%2x%3").arg(look.name).arg(size.width()).arg(size.height());
+            show(look, size);
+            take(QStringLiteral("empty-") + suffix);
+
+            QQuickItem* input = _window->item(QStringLiteral("linkInput"));
+            ASSERT_NE(input, nullptr);
+            input->setProperty("text", QStringLiteral("https://www.example.com/watch?v=a-very-long-identifier&list=PL0123456789abcdef&index=4&t=42s"));
+            take(QStringLiteral("link-") + suffix);
+
+            _window->click(_window->item(QStringLiteral("inspectButton")));
+            ASSERT_NE(_window->waitFor(QStringLiteral("inspectionStatus")), nullptr);
+            take(QStringLiteral("inspecting-") + suffix);
+
+            emit scriptedProbe.released.fired();
+            ASSERT_NE(_window->waitFor(QStringLiteral("formatSelectionPage")), nullptr);
+            _window->click(_window->waitFor(QStringLiteral("formatTile_137")));
+            take(QStringLiteral("formats-video-") + suffix);
+            _window->item(QStringLiteral("formatTabs"))->setProperty("currentIndex", 2);
+            _window->settle();
+            _window->click(_window->waitFor(QStringLiteral("formatTile_140")));
+            take(QStringLiteral("formats-audio-") + suffix);
+            _window->item(QStringLiteral("formatTabs"))->setProperty("currentIndex", 3);
+            _window->settle();
+            take(QStringLiteral("formats-subtitles-") + suffix);
+            _root->router()->pop();
+            QTest::qWait(100);
+        }
+    }
+}
+
+TEST_F(HomeScreenshots, YouTubeQuestions) {
+    show(Look{QStringLiteral("light"), AppThemeMode::light, AppLocaleOption::english}, QSize(1280, 800));
+    _window->item(QStringLiteral("linkInput"))->setProperty("text", QStringLiteral("https://www.youtube.com/watch?v=dQw4w9WgXcQ"));
+    _window->click(_window->item(QStringLiteral("inspectButton")));
+    ASSERT_NE(_window->waitFor(QStringLiteral("methodYtDlp")), nullptr);
+    take(QStringLiteral("youtube-method"));
+    _window->click(_window->item(QStringLiteral("methodYtDlp")));
+    ASSERT_NE(_window->waitFor(QStringLiteral("presetUse")), nullptr);
+    take(QStringLiteral("youtube-preset"));
+    _window->click(_window->item(QStringLiteral("presetCancel")));
+}
+
+}  // namespace
+}  // namespace home_test

@@ -1,0 +1,330 @@
+// The home screen's view model without QML, over the run's real holders: the road from a link to
+// queued downloads, its questions and stops, Cancel, reopening a remembered link, and the
+// counting of earlier downloads.
+
+#include "home_fixture.h"
+
+#include "services/storage/preference_keys.h"
+#include "support/qt_printing.h"
+
+#include <QClipboard>
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QSignalSpy>
+
+#include <SQLiteCpp/SQLiteCpp.h>
+
+namespace home_test {
+namespace {
+
+using test_support::await;
+using test_support::waitUntil;
+
+VideoFormat format(Json map) {
+    return VideoFormat::fromJson(map);
+}
+
+const VideoFormat video137 = format({{"format_id", "137"}, {"height", 1080}, {"vcodec", "avc1.640028"}, {"acodec", "none"}, {"ext", "mp4"}});
+const VideoFormat audio140 = format({{"format_id", "140"}, {"abr", 128.0}, {"vcodec", "none"}, {"acodec", "mp4a.40.2"}, {"ext", "m4a"}});
+const VideoFormat ready18 = format({{"format_id", "18"}, {"height", 360}, {"vcodec", "avc1.42001E"}, {"acodec", "mp4a.40.2"}, {"ext", "mp4"}});
+
+// The chooser's answer: the ready format and the merge of 137 with 140.
+QVariant readyAndMerged(const FormatSelectionRequest& request) {
+    return FormatChoiceAnswer(request).choose({QStringLiteral("18")}, {QStringLiteral("137")}, {QStringLiteral("140")});
+}
+
+class HomeViewModelTest : public HomeFixture {
+protected:
+    void SetUp() override {
+        HomeFixture::SetUp();
+        scriptedProbe.info = Json{{"title", "Clip"}, {"id", "vid1"}, {"thumbnail", "https://example.com/c.jpg"}};
+        scriptedProbe.formats = {ready18, video137, audio140};
+        viewModel = std::make_unique<HomeViewModel>(*_root);
+        QObject::connect(viewModel.get(), &HomeViewModel::messageRequested, viewModel.get(),
+                         [this](const QString& message, const QString& title, bool isError) {
+                             messages << (isError ? QStringLiteral("error: ") : QStringLiteral("info: ")) + message;
+                             titles << title;
+                         });
+    }
+    void TearDown() override {
+        viewModel.reset();
+        HomeFixture::TearDown();
+    }
+
+    int inspect(const QString& link, InspectOptions options = {}) {
+        viewModel->setLinkText(link);
+        return await(viewModel->inspectLink(options));
+    }
+    QList<RecentLink> storedLinks() { return await(_database.getAllRecentLinks()); }
+
+    std::unique_ptr<HomeViewModel> viewModel;
+    QStringList messages;
+    QStringList titles;
+};
+
+TEST_F(HomeViewModelTest, ALinkIsInspectedChosenFromAndQueued) {
+    answerFormatPages(readyAndMerged);
+    QSignalSpy dialog(viewModel.get(), &HomeViewModel::inspectionChanged);
+    const QString link = QStringLiteral(" https://example.com/watch?\nv=1 ");
+    EXPECT_EQ(inspect(link), 2);
+
+    EXPECT_FALSE(viewModel->inspectionDialogShown());
+    EXPECT_FALSE(dialog.isEmpty());
+    ASSERT_EQ(requests.size(), 1);
+    EXPECT_EQ(requests[0].title, QStringLiteral("Clip"));
+    EXPECT_EQ(requests[0].formats.size(), 3);
+    EXPECT_EQ(requests[0].itemCount, 1);
+
+    const QList<DownloadItem>& items = _root->downloads()->items();
+    ASSERT_EQ(items.size(), 2);
+    EXPECT_EQ(items[1].formatId(), QStringLiteral("18")) << "queued first, so listed last";
+    EXPECT_EQ(items[0].formatId(), QStringLiteral("137+140"));
+    EXPECT_EQ(items[0].url(), QStringLiteral("https://example.com/watch?v=1"));
+    EXPECT_EQ(items[0].thumbnail(), QStringLiteral("https://example.com/c.jpg"));
+    EXPECT_EQ(messages, QStringList{QStringLiteral("info: 2 downloads added.")});
+    EXPECT_EQ(titles, QStringList{QStringLiteral("Tavrane")});
+    EXPECT_EQ(viewModel->linkText(), QString());
+    EXPECT_FALSE(viewModel->isLinkValid());
+    EXPECT_EQ(_root->router()->location(), QStringLiteral("/downloads"));
+
+    const QList<RecentLink> links = storedLinks();
+    ASSERT_EQ(links.size(), 1);
+    EXPECT_EQ(links[0].url(), QStringLiteral("https://example.com/watch?v=1"));
+    EXPECT_EQ(links[0].getFormats().size(), 3u);
+    EXPECT_TRUE(waitUntil([this] { return viewModel->queueSummary() == QStringLiteral("2 completed downloads"); }));
+}
+
+TEST_F(HomeViewModelTest, TheStatusFollowsTheToolsAndAnInvalidLinkStopsAtOnce) {
+    scriptedProbe.ytDlpProgress = {42.6};
+    QStringList statuses;
+    QObject::connect(viewModel.get(), &HomeViewModel::inspectionChanged, viewModel.get(),
+                     [&] { statuses << viewModel->inspectionStatus(); });
+    answerFormatPages([](const FormatSelectionRequest&) { return QVariant(); });
+    EXPECT_EQ(inspect(QStringLiteral("https://example.com/a")), 0);
+    EXPECT_TRUE(statuses.contains(QStringLiteral("Preparing yt-dlp • 43%"))) << statuses.join(u'|');
+    EXPECT_TRUE(statuses.contains(QStringLiteral("Reading title, cover, and stream information…")));
+    EXPECT_TRUE(messages.isEmpty()) << "going back from the chooser says nothing";
+
+    QSignalSpy focus(viewModel.get(), &HomeViewModel::linkFocusRequested);
+    EXPECT_EQ(inspect(QStringLiteral("example.com/a")), 0);
+    EXPECT_EQ(messages.last(), QStringLiteral("error: Paste a complete HTTP or HTTPS link."));
+    EXPECT_EQ(titles.last(), QStringLiteral("Download needs attention"));
+    EXPECT_EQ(focus.size(), 1);
+    EXPECT_EQ(scriptedProbe.ensureCalls, 1);
+}
+
+TEST_F(HomeViewModelTest, ProbeFailuresAndEmptyFormatListsAreReportedWithoutARecentLink) {
+    scriptedProbe.formats.clear();
+    EXPECT_EQ(inspect(QStringLiteral("https://example.com/a")), 0);
+    EXPECT_EQ(messages.last(), QStringLiteral("error: No downloadable formats were found."));
+    scriptedProbe.ytDlpReady = false;
+    EXPECT_EQ(inspect(QStringLiteral("https://example.com/b")), 0);
+    EXPECT_TRUE(messages.last().startsWith(QStringLiteral("error: "))) << messages.last();
+    EXPECT_EQ(scriptedProbe.infoCalls, 1);
+    EXPECT_FALSE(viewModel->inspectionDialogShown());
+    EXPECT_TRUE(storedLinks().isEmpty());
+}
+
+TEST_F(HomeViewModelTest, CancelClosesOnlyTheProgressDialogAndTheRunEndsSilently) {
+    answerFormatPages(readyAndMerged);
+    scriptedProbe.holdInfo = true;
+    _root->router()->push(QStringLiteral("/ytdlp-settings"));
+    const QStringList pushed = _root->router()->pushedLocations();
+    viewModel->setLinkText(QStringLiteral("https://example.com/a"));
+    bool ended = false;
+    int result = -1;
+    [&]() -> QCoro::Task<> {
+        result = co_await viewModel->inspectLink();
+        ended = true;
+    }();
+    ASSERT_TRUE(waitUntil([this] { return scriptedProbe.infoCalls == 1; }));
+    EXPECT_TRUE(viewModel->inspectionDialogShown());
+    viewModel->cancelInspection();
+    EXPECT_FALSE(viewModel->inspectionDialogShown());
+    viewModel->cancelInspection();
+    EXPECT_EQ(_root->router()->pushedLocations(), pushed) << "nothing under the dialog was closed";
+
+    emit scriptedProbe.released.fired();
+    ASSERT_TRUE(waitUntil([&] { return ended; }));
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(scriptedProbe.formatCalls, 0);
+    EXPECT_TRUE(requests.isEmpty());
+    EXPECT_TRUE(messages.isEmpty());
+    EXPECT_TRUE(storedLinks().isEmpty());
+    EXPECT_EQ(_root->router()->pushedLocations(), pushed);
+}
+
+TEST_F(HomeViewModelTest, AFailureAfterCancelIsOnlyLogged) {
+    scriptedProbe.holdInfo = true;
+    scriptedProbe.infoFailure = QStringLiteral("HTTP Error 404");
+    viewModel->setLinkText(QStringLiteral("https://example.com/a"));
+    bool ended = false;
+    [&]() -> QCoro::Task<> {
+        co_await viewModel->inspectLink();
+        ended = true;
+    }();
+    ASSERT_TRUE(waitUntil([this] { return scriptedProbe.infoCalls == 1; }));
+    viewModel->cancelInspection();
+    emit scriptedProbe.released.fired();
+    ASSERT_TRUE(waitUntil([&] { return ended; }));
+    EXPECT_TRUE(messages.isEmpty());
+}
+
+TEST_F(HomeViewModelTest, YouTubeAsksForTheMethodAndOnceForAPreset) {
+    const QString link = QStringLiteral("https://www.youtube.com/watch?v=dQw4w9WgXcQ");
+    answerFormatPages([](const FormatSelectionRequest&) { return QVariant(); });
+    int methodAnswer = -1;
+    QString presetAnswer;
+    int presetQuestions = 0;
+    QSignalSpy hints(viewModel.get(), &HomeViewModel::gentleHintRequested);
+    QObject::connect(viewModel.get(), &HomeViewModel::youTubeMethodRequested, viewModel.get(),
+                     [&] { QTimer::singleShot(0, viewModel.get(), [&] { viewModel->answerYouTubeMethod(methodAnswer); }); });
+    QObject::connect(viewModel.get(), &HomeViewModel::youTubePresetRequested, viewModel.get(), [&](const QString& current) {
+        ++presetQuestions;
+        EXPECT_EQ(current, QStringLiteral("default"));
+        QTimer::singleShot(0, viewModel.get(), [&] { viewModel->answerYouTubePreset(presetAnswer); });
+    });
+    const QString asked = preferenceKey(PreferenceKeys::youtubeGentleChoiceAskedV1);
+
+    EXPECT_EQ(inspect(link), 0) << "Cancel in the method dialog";
+    EXPECT_EQ(scriptedProbe.ensureCalls, 0);
+    EXPECT_FALSE(viewModel->inspectionDialogShown());
+
+    methodAnswer = 0;
+    EXPECT_EQ(inspect(link), 0) << "Cancel in the preset prompt";
+    EXPECT_EQ(presetQuestions, 1);
+    EXPECT_EQ(scriptedProbe.ensureCalls, 0);
+    EXPECT_FALSE(StorageService::instance().getBool(asked, false));
+
+    presetAnswer = QStringLiteral("default");
+    inspect(link);
+    EXPECT_EQ(presetQuestions, 2);
+    EXPECT_TRUE(StorageService::instance().getBool(asked, false));
+    EXPECT_EQ(scriptedProbe.ensureCalls, 1);
+    EXPECT_FALSE(scriptedProbe.lastPreferYoutubeJs);
+    EXPECT_EQ(_root->ytDlpSettings()->settings().preset(), QStringLiteral("default"));
+    EXPECT_TRUE(hints.isEmpty());
+
+    inspect(link);
+    inspect(link);
+    EXPECT_EQ(presetQuestions, 2) << "asked once";
+    EXPECT_EQ(hints.size(), 1) << "the hint towards Gentle YouTube comes once";
+    viewModel->useGentlePreset();
+    EXPECT_EQ(_root->ytDlpSettings()->settings().preset(), QStringLiteral("gentle_youtube"));
+
+    methodAnswer = 1;
+    inspect(link);
+    EXPECT_TRUE(scriptedProbe.lastPreferYoutubeJs);
+    EXPECT_EQ(presetQuestions, 2);
+}
+
+TEST_F(HomeViewModelTest, ThePresetPromptLoadsTheChosenPreset) {
+    answerFormatPages([](const FormatSelectionRequest&) { return QVariant(); });
+    QObject::connect(viewModel.get(), &HomeViewModel::youTubePresetRequested, viewModel.get(),
+                     [&] { QTimer::singleShot(0, viewModel.get(), [&] { viewModel->answerYouTubePreset(QStringLiteral("gentle_youtube")); }); });
+    InspectOptions options;
+    options.preferYoutubeJs = false;
+    inspect(QStringLiteral("https://youtu.be/dQw4w9WgXcQ"), options);
+    EXPECT_EQ(_root->ytDlpSettings()->settings().preset(), QStringLiteral("gentle_youtube"));
+}
+
+TEST_F(HomeViewModelTest, PastingCleansTheClipboardTextAndAnEmptyClipboardChangesNothing) {
+    QGuiApplication::clipboard()->setText(QStringLiteral("  https://example.com/\n  clip "));
+    QSignalSpy replaced(viewModel.get(), &HomeViewModel::linkReplaced);
+    viewModel->paste();
+    EXPECT_EQ(viewModel->linkText(), QStringLiteral("https://example.com/clip"));
+    EXPECT_TRUE(viewModel->isLinkValid());
+    EXPECT_EQ(viewModel->linkStatus(), HomeViewModel::LinkStatus::ready);
+    ASSERT_EQ(replaced.size(), 1);
+
+    QGuiApplication::clipboard()->setText(QStringLiteral("   "));
+    viewModel->paste();
+    EXPECT_EQ(viewModel->linkText(), QStringLiteral("https://example.com/clip"));
+    EXPECT_EQ(replaced.size(), 1);
+
+    viewModel->setLinkText(QStringLiteral("ftp://example.com"));
+    EXPECT_EQ(viewModel->linkStatus(), HomeViewModel::LinkStatus::invalid);
+    viewModel->clearLink();
+    EXPECT_EQ(viewModel->linkStatus(), HomeViewModel::LinkStatus::empty);
+}
+
+TEST_F(HomeViewModelTest, ARecentLinkReopensWithoutProbingAndOnlyOncePerId) {
+    RecentLink::Fields fields;
+    fields.url = QStringLiteral("https://example.com/remembered");
+    fields.title = QStringLiteral("Remembered");
+    fields.formatsJson = HomeViewModel::formatsJson({ready18, video137, audio140});
+    fields.videoInfoJson = QStringLiteral(R"({"id": "vid9", "sourceNotice": "Notice"})");
+    fields.createdAt = QDateTime::currentDateTime();
+    const RecentLink stored = await(_root->recentLinks()->addRecentLink(RecentLink(fields)));
+    answerFormatPages([](const FormatSelectionRequest&) { return QVariant(); });
+
+    viewModel->setRecentParameter(QStringLiteral("twelve"));
+    viewModel->setRecentParameter(QString::number(*stored.id() + 100));
+    QTest::qWait(50);
+    EXPECT_TRUE(requests.isEmpty());
+
+    viewModel->setRecentParameter(QString::number(*stored.id()));
+    ASSERT_TRUE(waitUntil([this] { return requests.size() == 1; }));
+    EXPECT_EQ(requests[0].title, QStringLiteral("Remembered"));
+    EXPECT_EQ(requests[0].formats.size(), 3);
+    EXPECT_EQ(requests[0].sourceNotice, QStringLiteral("Notice"));
+    EXPECT_EQ(scriptedProbe.ensureCalls + scriptedProbe.infoCalls + scriptedProbe.formatCalls, 0);
+
+    viewModel->setRecentParameter(QString());
+    viewModel->setRecentParameter(QString::number(*stored.id()));
+    QTest::qWait(50);
+    EXPECT_EQ(requests.size(), 1) << "the same id again does nothing";
+}
+
+TEST_F(HomeViewModelTest, EarlierDownloadsAreCountedFromHistoryAndTheFolderTakingTheLarger) {
+    const QString folder = _appData.path(QStringLiteral("media"));
+    YtDlpSettings::Changes changes;
+    changes.downloadPath = folder;
+    await(_root->ytDlpSettings()->updateSettings(_root->ytDlpSettings()->settings().copyWith(changes)));
+    QDir().mkpath(folder + QStringLiteral("/Video"));
+    const QString first = folder + QStringLiteral("/Video/Clip [vid1] [137+140].mp4");
+    for (const QString& name : {first, folder + QStringLiteral("/Video/Clip [vid1] [137+140] (copy 2).mp4")}) {
+        QFile file(name);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    DownloadItem::Fields done;
+    done.url = QStringLiteral("https://example.com/a");
+    done.title = QStringLiteral("Clip");
+    done.status = DownloadStatus::completed;
+    done.formatId = QStringLiteral("137+140");
+    done.filePath = first;
+    done.createdAt = QDateTime::currentDateTime();
+    await(_root->downloads()->addDownload(DownloadItem(done)));
+    done.formatId = QStringLiteral("18");
+    done.filePath = folder + QStringLiteral("/Video/gone.mp4");
+    await(_root->downloads()->addDownload(DownloadItem(done)));
+
+    answerFormatPages([](const FormatSelectionRequest&) { return QVariant(); });
+    inspect(QStringLiteral("https://example.com/a"));
+    ASSERT_EQ(requests.size(), 1);
+    EXPECT_EQ(requests[0].usedFormatCounts, (QList<QPair<QString, int>>{{QStringLiteral("137+140"), 2}}))
+        << "history (1) and folder (2) are not added up; a missing file counts nothing";
+}
+
+TEST_F(HomeViewModelTest, APartlyFailedQueueingSaysHowManyWereAdded) {
+    {
+        SQLite::Database file((_appData.appData() + QStringLiteral("/KovraDownloader/kovra_downloader.db")).toStdString(),
+                              SQLite::OPEN_READWRITE);
+        file.exec("CREATE TRIGGER refuse_second BEFORE INSERT ON downloads WHEN (SELECT COUNT(*) FROM downloads) >= 1 "
+                  "BEGIN SELECT RAISE(ABORT, 'database or disk is full'); END");
+    }
+    answerFormatPages([](const FormatSelectionRequest& request) {
+        return readyAndMerged(request);
+    });
+    const QString link = QStringLiteral("https://example.com/a");
+    EXPECT_EQ(inspect(link), 1) << "one download was queued";
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].startsWith(QStringLiteral("error: 1 of 2 downloads added; 1 could not be queued."))) << messages[0];
+    EXPECT_EQ(viewModel->linkText(), link) << "the link stays for another try";
+    EXPECT_NE(_root->router()->location(), QStringLiteral("/downloads")) << "no navigation";
+    EXPECT_EQ(_root->downloads()->items().size(), 1);
+}
+
+}  // namespace
+}  // namespace home_test

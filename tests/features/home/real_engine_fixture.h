@@ -1,0 +1,85 @@
+// The home screen over the real download engine: yt-dlp and ffmpeg from a PATH that holds only
+// them, media made with ffmpeg and served on 127.0.0.1, and downloads into the test's folder.
+#pragma once
+
+#include "home_fixture.h"
+
+#include "services/downloader/download_service.h"
+#include "services/downloader/ffmpeg_manager.h"
+#include "services/downloader/media_source_resolver.h"
+#include "services/downloader/yt_dlp_manager.h"
+#include "services/network/windows_system_proxy_service.h"
+#include "support/media_site.h"
+#include "support/test_http_server.h"
+
+#include <QTest>
+
+namespace home_test {
+
+class RealEngineFixture : public AppServicesFixture {
+protected:
+    void SetUp() override {
+        AppServicesFixture::SetUp();
+        for (const QString& file : test_support::MediaSite::instance().files()) {
+            _server.serveFile(("/" + file).toUtf8(), test_support::MediaSite::instance().path(file));
+        }
+        _engine = std::make_unique<DownloadService>(DownloadServiceDependencies{
+            .ytDlp = &_ytDlp, .ffmpeg = &_ffmpeg, .database = &_database, .cookies = &_accounts, .proxy = &_proxy,
+            .resolver = resolver(), .youtubeJs = nullptr, .jsRuntimeNames = {}});
+        test_support::await(_engine->initialize());
+        _root = std::make_unique<AppComposition>(services());
+        _root->start();
+        ASSERT_TRUE(test_support::waitUntil(
+            [this] { return _root->downloads()->loadState() == DownloadsNotifier::LoadState::loaded; }));
+        test_support::await(_root->ytDlpSettings()->loaded());
+        YtDlpSettings::Changes changes;
+        changes.downloadPath = downloadFolder();
+        test_support::await(_root->ytDlpSettings()->updateSettings(_root->ytDlpSettings()->settings().copyWith(changes)));
+    }
+    void TearDown() override {
+        // The queue's last writes land before the holders go.
+        if (_root) {
+            test_support::await(_root->downloads()->stopForAppReset());
+            // The write chain finishes its turn after waking its waiters.
+            QTest::qWait(50);
+        }
+        _root.reset();
+        AppServicesFixture::TearDown();
+    }
+
+    // The link resolver the engine uses; none: the process-wide one.
+    virtual MediaSourceResolving* resolver() { return nullptr; }
+
+    DownloadRunner& engine() override { return *_engine; }
+    AppUpdateClient& updates() override { return _updates; }
+    MediaProbing* probe() override { return _engine.get(); }
+
+    QString url(const QString& path) const { return _server.url(path).toString(); }
+    QString downloadFolder() const { return _appData.path(QStringLiteral("Downloads")); }
+
+    // A page with a video of one ready file and a DASH manifest of separate streams, an English
+    // subtitle track and a cover: every tab of the format chooser has something.
+    QString servePage() {
+        const QString cover = url(QStringLiteral("/cover.png"));
+        const QByteArray html = QStringLiteral(
+            "<!DOCTYPE html><html><head><title>Sample clip</title><meta property=\"og:image\" content=\"%1\"></head>"
+            "<body><video controls poster=\"%1\"><source src=\"clip.mp4\" type=\"video/mp4\">"
+            "<source src=\"dash/manifest.mpd\" type=\"application/dash+xml\">"
+            "<track kind=\"subtitles\" src=\"clip.en.vtt\" srclang=\"en\" label=\"English\"></video></body></html>")
+                                    .arg(cover)
+                                    .toUtf8();
+        _server.serve("/page.html", test_support::HttpResponse::text(html, "text/html; charset=utf-8"));
+        return url(QStringLiteral("/page.html"));
+    }
+
+    test_support::ToolsOnlyPath _tools;
+    test_support::TestHttpServer _server;
+    WindowsSystemProxyService _proxy{[] { return std::optional<SystemProxySettings>(); }};
+    YtDlpManager _ytDlp{YtDlpManagerSettings{QUrl(QStringLiteral("http://127.0.0.1:9/")), _appData.path(QStringLiteral("no-tools"))}};
+    FFmpegManager _ffmpeg{FFmpegManagerSettings{QUrl(), _appData.path(QStringLiteral("no-tools"))}};
+    std::unique_ptr<DownloadService> _engine;
+    QuietUpdates _updates;
+    std::unique_ptr<AppComposition> _root;
+};
+
+}  // namespace home_test
