@@ -12,6 +12,7 @@
 #include <QClipboard>
 #include <QDir>
 #include <QGuiApplication>
+#include <QQuickWindow>
 #include <QTest>
 
 namespace home_test {
@@ -98,7 +99,9 @@ TEST_F(HomeEndToEnd, APastedLinkBecomesADownloadedFileAndTheSameChoiceAgainACopy
     // Typing half a link is refused; pasting a link broken across lines is cleaned.
     QQuickItem* input = _window->item(QStringLiteral("linkInput"));
     _window->click(input);
-    QTest::keyClicks(_window->window(), QStringLiteral("example.com/clip"));
+    for (const char key : QByteArrayLiteral("example.com/clip")) {
+        QTest::keyClick(_window->window(), key);
+    }
     EXPECT_EQ(input->property("text").toString(), QStringLiteral("example.com/clip"));
     EXPECT_EQ(englishOf(QStringLiteral("linkStatusText")), QStringLiteral("Paste a complete web address."));
     QGuiApplication::clipboard()->setText(QStringLiteral("  ") + link.left(12) + QStringLiteral("\n ") + link.mid(12));
