@@ -177,13 +177,19 @@ Finished run(const std::wstring& program, const std::wstring& arguments) {
         return finished;
     }
     CloseHandle(writeEnd);
+    // The one line it may write fits the pipe, so it is read once the program has ended; a
+    // program that hangs (a message box waiting for a click) is ended after a minute.
+    if (WaitForSingleObject(started.hProcess, 60000) == WAIT_TIMEOUT) {
+        std::fprintf(stderr, "updater_smoke: the program hung and was ended\n");
+        TerminateProcess(started.hProcess, 0xdead);
+        WaitForSingleObject(started.hProcess, INFINITE);
+    }
     char buffer[1024];
     DWORD read = 0;
     while (ReadFile(readEnd, buffer, sizeof(buffer), &read, nullptr) && read > 0) {
         finished.standardError.append(buffer, read);
     }
     CloseHandle(readEnd);
-    WaitForSingleObject(started.hProcess, INFINITE);
     finished.elapsedMs = GetTickCount() - start;
     GetExitCodeProcess(started.hProcess, &finished.exitCode);
     CloseHandle(started.hThread);
