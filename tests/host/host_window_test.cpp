@@ -1,7 +1,8 @@
 // The program as a user starts it: on a real (virtual) X server it shows a window titled
-// "Tavrane", its start-up makes the application's state holders (the download list loads and
-// marks a download left unfinished by an earlier run as failed), and closing that window the
-// way a window manager does ends it with exit code 0.
+// "Tavrane" that stays transparent until its first frame is drawn, its start-up makes the
+// application's state holders (the download list loads and marks a download left unfinished by an
+// earlier run as failed), and closing that window the way a window manager does ends it with exit
+// code 0. Without its application module it ends at once with exit code 1.
 
 #include "services/database/database_service.h"
 #include "support/await.h"
@@ -9,6 +10,8 @@
 #include "support/xvfb_session.h"
 
 #include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <QThread>
 
@@ -19,34 +22,98 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <optional>
+
+#include <poll.h>
+#include <set>
 
 namespace {
 
-// Finds a mapped window whose name is `title` anywhere below `window`.
-Window findViewableWindow(Display* display, Window window, const char* title) {
+bool hasName(Display* display, Window window, const char* title) {
     char* name = nullptr;
-    if (XFetchName(display, window, &name) && name) {
-        const bool matches = std::strcmp(name, title) == 0;
-        XFree(name);
-        XWindowAttributes attributes;
-        if (matches && XGetWindowAttributes(display, window, &attributes) && attributes.map_state == IsViewable) {
-            return window;
+    if (!XFetchName(display, window, &name) || !name) {
+        return false;
+    }
+    const bool matches = std::strcmp(name, title) == 0;
+    XFree(name);
+    return matches;
+}
+
+// Windows the program makes and destroys at once (selecting input on one that is already gone
+// fails) must not end the test.
+int ignoreXErrors(Display*, XErrorEvent*) {
+    return 0;
+}
+
+// The window's opacity property: 0xffffffff for fully opaque; none when it is not set (opaque).
+std::optional<unsigned long> opacityOf(Display* display, Window window, Atom opacity) {
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long left = 0;
+    unsigned char* data = nullptr;
+    std::optional<unsigned long> value;
+    if (XGetWindowProperty(display, window, opacity, 0, 1, False, XA_CARDINAL, &type, &format, &count, &left,
+                           &data) == Success &&
+        data && count == 1) {
+        value = *reinterpret_cast<unsigned long*>(data) & 0xffffffffUL;
+    }
+    if (data) {
+        XFree(data);
+    }
+    return value;
+}
+
+// How the program's window titled `title` came onto the screen: its opacity when the X server
+// reported it mapped (read as soon as that report arrives), and whether it was then made fully
+// opaque.
+struct WindowWatch {
+    Window window = 0;
+    std::optional<unsigned long> opacityWhenMapped;
+    bool revealed = false;
+};
+
+WindowWatch watchUntilRevealed(Display* display, const char* title, const QProcess& program, QDeadlineTimer deadline) {
+    const Atom opacity = XInternAtom(display, "_NET_WM_WINDOW_OPACITY", False);
+    WindowWatch watch;
+    while (!watch.revealed && !deadline.hasExpired() && program.state() == QProcess::Running) {
+        if (!XPending(display)) {
+            pollfd connection{ConnectionNumber(display), POLLIN, 0};
+            ::poll(&connection, 1, 50);
+            continue;
+        }
+        XEvent event;
+        XNextEvent(display, &event);
+        if (event.type == CreateNotify) {
+            XSelectInput(display, event.xcreatewindow.window, PropertyChangeMask);
+        } else if (event.type == MapNotify && !watch.window && hasName(display, event.xmap.window, title)) {
+            watch.window = event.xmap.window;
+            watch.opacityWhenMapped = opacityOf(display, watch.window, opacity);
+            watch.revealed = !watch.opacityWhenMapped || *watch.opacityWhenMapped == 0xffffffffUL;
+        } else if (event.type == PropertyNotify && watch.window && event.xproperty.window == watch.window &&
+                   event.xproperty.atom == opacity) {
+            const std::optional<unsigned long> now = opacityOf(display, watch.window, opacity);
+            watch.revealed = !now || *now == 0xffffffffUL;
         }
     }
-    Window root = 0;
-    Window parent = 0;
-    Window* children = nullptr;
-    unsigned int count = 0;
-    Window found = 0;
-    if (XQueryTree(display, window, &root, &parent, &children, &count)) {
-        for (unsigned int i = 0; i < count && !found; ++i) {
-            found = findViewableWindow(display, children[i], title);
+    return watch;
+}
+
+// The number of distinct colours in the window's picture (1: nothing drawn).
+std::size_t distinctColours(Display* display, Window window) {
+    XWindowAttributes attributes;
+    XGetWindowAttributes(display, window, &attributes);
+    XImage* image = XGetImage(display, window, 0, 0, attributes.width, attributes.height, AllPlanes, ZPixmap);
+    std::set<unsigned long> colours;
+    if (image) {
+        for (int y = 0; y < attributes.height; y += 7) {
+            for (int x = 0; x < attributes.width; x += 7) {
+                colours.insert(XGetPixel(image, x, y) & 0xffffff);
+            }
         }
-        if (children) {
-            XFree(children);
-        }
+        XDestroyImage(image);
     }
-    return found;
+    return colours.size();
 }
 
 void sendDeleteWindow(Display* display, Window window) {
@@ -69,7 +136,7 @@ DownloadStatus storedStatus() {
     return items.isEmpty() ? DownloadStatus::pending : items.first().status();
 }
 
-TEST(HostProgram, ShowsTheWindowAndExitsCleanlyWhenClosed) {
+TEST(HostProgram, ShowsTheWindowOnItsFirstFrameAndExitsCleanlyWhenClosed) {
     TempAppData data;
     test_support::XvfbSession xvfb;
     ASSERT_TRUE(xvfb.isRunning()) << "Xvfb did not start";
@@ -83,23 +150,25 @@ TEST(HostProgram, ShowsTheWindowAndExitsCleanlyWhenClosed) {
         test_support::await(database.close());
     }
 
+    Display* display = XOpenDisplay(xvfb.display().toLatin1().constData());
+    ASSERT_NE(display, nullptr);
+    XSetErrorHandler(&ignoreXErrors);
+    XSelectInput(display, DefaultRootWindow(display), SubstructureNotifyMask);
+    XSync(display, False);
+
     QProcess program;
     program.setProcessEnvironment(xvfb.environment());
     program.setProcessChannelMode(QProcess::ForwardedChannels);
     program.start(QStringLiteral(TAVRANE_BINARY_DIR "/Tavrane"), {});
     ASSERT_TRUE(program.waitForStarted(10000));
 
-    Display* display = XOpenDisplay(xvfb.display().toLatin1().constData());
-    ASSERT_NE(display, nullptr);
-    Window window = 0;
-    QDeadlineTimer deadline(30000);
-    while (!window && !deadline.hasExpired() && program.state() == QProcess::Running) {
-        window = findViewableWindow(display, DefaultRootWindow(display), "Tavrane");
-        if (!window) {
-            QThread::msleep(100);
-        }
-    }
+    const WindowWatch watch = watchUntilRevealed(display, "Tavrane", program, QDeadlineTimer(30000));
+    const Window window = watch.window;
     ASSERT_NE(window, 0u) << "no window titled Tavrane appeared";
+    ASSERT_TRUE(watch.opacityWhenMapped.has_value()) << "the window was mapped opaque, before its first frame";
+    EXPECT_EQ(*watch.opacityWhenMapped, 0u) << "the window was mapped visible, before its first frame";
+    ASSERT_TRUE(watch.revealed) << "the window never became opaque";
+    EXPECT_GT(distinctColours(display, window), 1u) << "the window became opaque with nothing drawn";
     EXPECT_TRUE(test_support::waitUntil([] { return storedStatus() == DownloadStatus::failed; }, std::chrono::seconds(20)))
         << "the start-up did not load the download list";
 
@@ -109,6 +178,19 @@ TEST(HostProgram, ShowsTheWindowAndExitsCleanlyWhenClosed) {
     ASSERT_TRUE(program.waitForFinished(20000)) << "the program did not end after its window was closed";
     EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(program.exitCode(), 0);
+}
+
+TEST(HostProgram, WithoutItsApplicationModuleTheProgramEndsWithExitCode1) {
+    TempAppData data;
+    const QString copy = data.path(QStringLiteral("install/Tavrane"));
+    ASSERT_TRUE(QDir().mkpath(data.path(QStringLiteral("install"))));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(TAVRANE_BINARY_DIR "/Tavrane"), copy));
+    QProcess program;
+    program.setProcessChannelMode(QProcess::ForwardedChannels);
+    program.start(copy, {});
+    ASSERT_TRUE(program.waitForFinished(30000));
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program.exitCode(), 1);
 }
 
 }  // namespace

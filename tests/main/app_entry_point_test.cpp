@@ -94,6 +94,21 @@ TEST_F(AppEntryPointTest, AFirstRunLeadsThroughTheLanguageChoiceToTheMainInterfa
     EXPECT_TRUE(_harness.warnings().isEmpty()) << _harness.warnings().join(u'\n');
 }
 
+TEST_F(AppEntryPointTest, TheWindowIsShownTransparentAndBecomesOpaqueWithItsFirstFrame) {
+    _entry = _harness.create(u"AppEntryPoint {}"_s);
+    auto* entry = qobject_cast<AppEntryPoint*>(_entry.get());
+    ASSERT_NE(entry, nullptr) << _harness.warnings().join(u'\n');
+    QQuickWindow* window = entry->window();
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(window->isVisible()) << "the window is shown at once";
+    EXPECT_EQ(window->opacity(), 0.0) << "nothing of the window may be seen before its first frame";
+    bool swapped = false;
+    QObject::connect(window, &QQuickWindow::frameSwapped, window, [&] { swapped = true; });
+    ASSERT_TRUE(waitUntil([&] { return window->opacity() == 1.0; }));
+    EXPECT_TRUE(swapped) << "the window became opaque before a frame was drawn";
+    EXPECT_TRUE(waitUntil([&] { return entry->stage() != AppEntryPoint::Stage::opening; }));
+}
+
 TEST_F(AppEntryPointTest, ARunAfterTheLanguageChoiceGoesStraightToTheMainInterface) {
     const auto store = PreferenceFile::open(PreferenceFile::defaultPath());
     store->set(preferenceKey(PreferenceKeys::languageSetupComplete), true);

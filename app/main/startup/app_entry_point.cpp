@@ -2,6 +2,7 @@
 
 #include "corvane_plugin.h"
 #include "main/startup/local_data_opening.h"
+#include "main/window/first_frame_reveal.h"
 #include "main/window/window_placement.h"
 #include "services/logger/app_logger.h"
 #include "shared/utils/signal_wait.h"
@@ -40,7 +41,7 @@ QCoro::Task<> AppEntryPoint::run() {
         co_return;
     }
     window_placement::prepare(*_window);
-    window_placement::showAndFocus(*_window);
+    showOnFirstFrame(*_window);
 
     const std::optional<LocalDataFailure> failure = co_await openLocalData(localDataSteps());
     if (!self) {
