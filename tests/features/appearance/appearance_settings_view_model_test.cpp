@@ -109,10 +109,8 @@ TEST_F(AppearanceModel, ChoicesOutsideTheirListsChangeNothing) {
 
 TEST_F(AppearanceModel, AFailedStoreIsReported) {
     QSignalSpy banners(&_model, &AppearanceSettingsViewModel::notify);
-    // The preference file cannot be replaced while a folder stands in its place.
     const QString file = _appData.path(u"prefs/shared_preferences.json"_s);
-    QFile::remove(file);
-    ASSERT_TRUE(QDir().mkpath(file + u"/blocked"_s));
+    blockFolderOf(file);
     _model.setThemeModeValue(int(AppThemeMode::light));
     _model.setTextScale(1.2);
     EXPECT_FALSE(await(appearance().flush()));
@@ -120,7 +118,7 @@ TEST_F(AppearanceModel, AFailedStoreIsReported) {
     EXPECT_EQ(banners.last().at(1).toString(), u"Appearance needs attention"_s);
     EXPECT_EQ(banners.last().at(2).value<AppNotificationKind>(), AppNotificationKind::error);
     EXPECT_DOUBLE_EQ(settings().textScale(), 1.2) << "the change stays for this run";
-    QDir(file).removeRecursively();
+    unblockFolderOf(file);
 }
 
 }  // namespace

@@ -106,12 +106,11 @@ TEST_F(DownloadFolderModel, AFolderThatCannotBeMadeLeavesTheSettingAndSaysSo) {
 TEST_F(DownloadFolderModel, AFolderThatCannotBeStoredIsTakenBackAndReported) {
     QSignalSpy banners(_model.get(), &DownloadFolderViewModel::notify);
     const QString file = *_settingsFile.getSettingsFilePath();
-    ASSERT_TRUE(QFile::remove(file));
-    ASSERT_TRUE(QDir().mkpath(file + u"/blocked"_s));
+    blockFolderOf(file);
     EXPECT_FALSE(choose(_appData.path(u"elsewhere"_s)));
     EXPECT_EQ(_model->downloadPath(), QString()) << "the folder in use is the one the user was told stays";
     EXPECT_EQ(banners.last().at(0).toString(), u"Could not change the download folder"_s);
-    QDir(file).removeRecursively();
+    unblockFolderOf(file);
 }
 
 TEST_F(DownloadFolderModel, RestoringTheDefaultStoresNoFolder) {

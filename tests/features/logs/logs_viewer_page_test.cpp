@@ -62,7 +62,7 @@ TEST_F(LogsPageTest, SearchChipsCopyAndClear) {
     loaded();
 
     click(item(u"logSearchField"_s));
-    QTest::keyClicks(_window.get(), u"mirror 29"_s);
+    type(u"mirror 29"_s);
     EXPECT_EQ(model()->query(), u"mirror 29"_s);
     // 29, four of 290..299 and 34 of 2900..2999 are warnings (every third record).
     EXPECT_EQ(model()->visibleCount(), 39);

@@ -5,6 +5,8 @@
 #include "support/qt_printing.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -74,6 +76,8 @@ void SettingsPageFixture::SetUp() {
     _root = std::make_unique<AppComposition>(services());
     _root->start();
     test_support::await(_root->ytDlpSettings()->loaded());
+    // Pages change at once and nothing moves under a click.
+    test_support::await(_root->appearanceSettings()->update(stillPictures()));
     _harness = std::make_unique<QmlHarness>();
     AppNotificationCenter::instance()->setDisplayTimeScale(0.01);
 }
@@ -154,6 +158,12 @@ void SettingsPageFixture::click(QQuickItem* target) {
     QTest::mouseClick(_window.get(), Qt::LeftButton, {}, middle.toPoint());
 }
 
+void SettingsPageFixture::type(const QString& text) {
+    for (const QChar character : text) {
+        QTest::keyClick(_window.get(), character.toLatin1());
+    }
+}
+
 void SettingsPageFixture::settle() {
     QSignalSpy frames(_window.get(), &QQuickWindow::frameSwapped);
     _window->update();
@@ -165,6 +175,19 @@ void SettingsPageFixture::useLook(AppThemeMode mode, AppLocaleOption language, A
     test_support::await(_root->themeMode()->setThemeMode(mode));
     test_support::await(_root->appLocale()->setLocale(language, false));
     test_support::await(_root->appearanceSettings()->update(appearance));
+}
+
+void SettingsPageFixture::blockFolderOf(const QString& file) {
+    const QString folder = QFileInfo(file).absolutePath();
+    ASSERT_TRUE(QDir().rename(folder, folder + u".held"_s)) << folder;
+    QFile blocker(folder);
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly)) << folder;
+}
+
+void SettingsPageFixture::unblockFolderOf(const QString& file) {
+    const QString folder = QFileInfo(file).absolutePath();
+    ASSERT_TRUE(QFile::remove(folder)) << folder;
+    ASSERT_TRUE(QDir().rename(folder + u".held"_s, folder)) << folder;
 }
 
 void SettingsPageFixture::saveShot(const QString& name) {

@@ -8,6 +8,7 @@
 #include "screen_look.h"
 
 #include "main/app_composition.h"
+#include "services/logger/app_logger.h"
 #include "services/storage/presets_storage_service.h"
 
 #include <QQuickItem>
@@ -39,6 +40,8 @@ protected:
         return _window ? _window->contentItem()->findChild<T*>(objectName) : nullptr;
     }
     void click(QQuickItem* target);
+    // Types `text` (ASCII) into the item that has the keyboard focus, key by key.
+    void type(const QString& text);
     // Waits for the next frame, by which bindings and positioners have settled.
     void settle();
     // Puts the interface in a look through the settings holders, as the user would: theme mode,
@@ -46,6 +49,10 @@ protected:
     void useLook(AppThemeMode mode, AppLocaleOption language, AppAppearanceSettings appearance = stillPictures());
     // Saves a picture of the window into the build's test-output folder.
     void saveShot(const QString& name);
+
+    // Makes writing `file` fail (its folder is replaced by a plain file) until `unblockFolderOf`.
+    static void blockFolderOf(const QString& file);
+    static void unblockFolderOf(const QString& file);
 
     AppComposition& root() { return *_root; }
 

@@ -88,17 +88,17 @@ TEST_F(YtDlpSettingsPageTest, TypingKeepsTheCaretAndARefusedTextShowsWhy) {
     settle();
     QQuickItem* field = item(u"rateLimitField"_s);
     click(field);
-    QTest::keyClicks(_window.get(), u"5K"_s);
+    type(u"5K"_s);
     EXPECT_EQ(holder().settings().rateLimit(), u"5K"_s);
     // The caret goes to the start and stays there while the user types on.
     QTest::keyClick(_window.get(), Qt::Key_Home);
-    QTest::keyClicks(_window.get(), u"1"_s);
+    type(u"1"_s);
     EXPECT_EQ(field->property("text").toString(), u"15K"_s);
     EXPECT_EQ(field->property("cursorPosition").toInt(), 1);
     EXPECT_EQ(holder().settings().rateLimit(), u"15K"_s);
 
     QTest::keyClick(_window.get(), Qt::Key_End);
-    QTest::keyClicks(_window.get(), u"x"_s);
+    type(u"x"_s);
     EXPECT_EQ(field->property("text").toString(), u"15Kx"_s) << "the refused text stays while the user types";
     EXPECT_EQ(field->property("errorText").toString(), u"Format: number with K/M/G suffix (e.g., 1M, 500K)"_s);
     EXPECT_EQ(holder().settings().rateLimit(), u"15K"_s);
@@ -128,7 +128,7 @@ TEST_F(YtDlpSettingsPageTest, DropDownsAndTheFieldsTheyReveal) {
     EXPECT_TRUE(item(u"jsRuntimePathField"_s)->isVisible());
 
     click(item(u"impersonateTargetField"_s));
-    QTest::keyClicks(_window.get(), u"chrome"_s);
+    type(u"chrome"_s);
     EXPECT_EQ(holder().settings().impersonateTarget(), u"chrome"_s);
     EXPECT_TRUE(item(u"impersonationWarning"_s)->isVisible());
 }
@@ -149,7 +149,8 @@ TEST_F(YtDlpSettingsPageTest, SavesTheSettingsAsACustomPresetFromTheDialog) {
     ASSERT_TRUE(waitUntil([&] { return item(u"presetNameField"_s) && item(u"presetNameField"_s)->hasActiveFocus(); }));
     click(item(u"savePresetButton"_s));
     EXPECT_TRUE(item(u"presetNameField"_s)->isVisible()) << "Save does nothing while the name is empty";
-    QTest::keyClicks(_window.get(), u"Captions off"_s);
+    click(item(u"presetNameField"_s));
+    type(u"Captions off"_s);
     click(item(u"savePresetButton"_s));
     ASSERT_TRUE(waitUntil([&] { return _presets->getCustomPresets().size() == 1; }));
     EXPECT_EQ(_presets->getCustomPresets().first().name(), u"Captions off"_s);

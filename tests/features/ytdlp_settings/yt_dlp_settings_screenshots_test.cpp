@@ -51,9 +51,9 @@ TEST_F(YtDlpSettingsScreenshots, ARefusedTextAndTheSaveAction) {
     item(u"ytDlpTabPages"_s)->setProperty("currentIndex", 1);
     settle();
     click(item(u"bufferSizeField"_s));
-    QTest::keyClicks(_window.get(), u"16K"_s);
+    type(u"16K"_s);
     click(item(u"rateLimitField"_s));
-    QTest::keyClicks(_window.get(), u"abc"_s);
+    type(u"abc"_s);
     settle();
     saveShot(u"ytdlp-settings-refused-text-1280x800"_s);
 }

@@ -11,6 +11,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSignalSpy>
 
 using namespace Qt::StringLiterals;
@@ -169,10 +170,8 @@ TEST_F(YtDlpSettingsModel, ApplyingACustomPresetTakesItsTransportValues) {
 
 TEST_F(YtDlpSettingsModel, AFailedStoreIsReported) {
     QSignalSpy banners(_model.get(), &YtDlpSettingsViewModel::notify);
-    // The settings file cannot be replaced while a folder stands in its place.
     const QString file = *_settingsFile.getSettingsFilePath();
-    ASSERT_TRUE(QFile::remove(file));
-    ASSERT_TRUE(QDir().mkpath(file + u"/blocked"_s));
+    blockFolderOf(file);
     _model->setSwitch(u"verbose"_s, true);
     EXPECT_FALSE(await(holder().flush()));
     ASSERT_TRUE(test_support::waitUntil([&] { return !banners.isEmpty(); }));
@@ -182,13 +181,17 @@ TEST_F(YtDlpSettingsModel, AFailedStoreIsReported) {
 
     // A preset that cannot be stored is reported too, and the save action stays.
     const QString presets = *_presets->presetsFilePath();
-    QFile::remove(presets);
-    ASSERT_TRUE(QDir().mkpath(presets + u"/blocked"_s));
+    const bool sameFolder = QFileInfo(presets).absolutePath() == QFileInfo(file).absolutePath();
+    if (!sameFolder) {
+        blockFolderOf(presets);
+    }
     EXPECT_FALSE(await(_model->saveCustomPreset(u"Nowhere"_s)));
     EXPECT_EQ(banners.last().at(0).toString(), u"Preset \"Nowhere\" could not be saved."_s);
     EXPECT_TRUE(_model->hasChanges());
-    QDir(file).removeRecursively();
-    QDir(presets).removeRecursively();
+    if (!sameFolder) {
+        unblockFolderOf(presets);
+    }
+    unblockFolderOf(file);
 }
 
 }  // namespace
