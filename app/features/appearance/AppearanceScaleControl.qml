@@ -30,6 +30,7 @@ Column {
         AppIcon {
             id: icon
             anchors.left: parent.left
+            anchors.leftMargin: 5
             anchors.verticalCenter: parent.verticalCenter
             name: control.iconName
             color: Theme.colors.onSurfaceVariant
@@ -37,7 +38,7 @@ Column {
         Column {
             id: texts
             anchors.left: icon.right
-            anchors.leftMargin: 16
+            anchors.leftMargin: 21
             anchors.right: percent.left
             anchors.rightMargin: 12
             anchors.verticalCenter: parent.verticalCenter

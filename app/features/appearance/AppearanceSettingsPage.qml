@@ -86,6 +86,7 @@ Rectangle {
                                 textRole: "titleLarge"
                                 baseWeight: Font.Bold
                                 horizontalAlignment: Text.AlignLeft
+                                wrapMode: Text.Wrap
                             }
                             AppText {
                                 width: parent.width
@@ -97,10 +98,22 @@ Rectangle {
                             }
                         }
                     }
-                    Row {
+                    // Centred on one line where they fit, else wrapped.
+                    Flow {
+                        readonly property real naturalWidth: {
+                            let total = -spacing
+                            for (let index = 0; index < previewChips.count; ++index) {
+                                const chip = previewChips.itemAt(index)
+                                if (chip)
+                                    total += chip.width + spacing
+                            }
+                            return Math.max(0, total)
+                        }
                         anchors.horizontalCenter: parent.horizontalCenter
+                        width: Math.min(parent.width, naturalWidth)
                         spacing: 8
                         Repeater {
+                            id: previewChips
                             model: [
                                 { label: "Home", iconName: "home" },
                                 { label: "History", iconName: "history" },
@@ -175,8 +188,8 @@ Rectangle {
                     text: "Floating navigation"
                     subtitle: "Float the bottom bar above content without hiding it"
                     iconName: "space_bar"
-                    checked: page.appearance.floatingNavigation
-                    onToggled: value => page.appearance.floatingNavigation = value
+                    value: page.appearance.floatingNavigation
+                    onChangeRequested: value => page.appearance.floatingNavigation = value
                 }
             }
 
@@ -213,29 +226,29 @@ Rectangle {
                     objectName: "boldText"
                     text: "Bold text"
                     subtitle: "Increase text weight across the app"
-                    checked: page.appearance.boldText
-                    onToggled: value => page.appearance.boldText = value
+                    value: page.appearance.boldText
+                    onChangeRequested: value => page.appearance.boldText = value
                 }
                 AppearanceSwitchRow {
                     objectName: "highContrast"
                     text: "High contrast"
                     subtitle: "Strengthen outlines and visual separation"
-                    checked: page.appearance.highContrast
-                    onToggled: value => page.appearance.highContrast = value
+                    value: page.appearance.highContrast
+                    onChangeRequested: value => page.appearance.highContrast = value
                 }
                 AppearanceSwitchRow {
                     objectName: "largerTouchTargets"
                     text: "Larger touch targets"
                     subtitle: "Add space around buttons and controls"
-                    checked: page.appearance.largerTouchTargets
-                    onToggled: value => page.appearance.largerTouchTargets = value
+                    value: page.appearance.largerTouchTargets
+                    onChangeRequested: value => page.appearance.largerTouchTargets = value
                 }
                 AppearanceSwitchRow {
                     objectName: "reduceTransparency"
                     text: "Reduce transparency"
                     subtitle: "Use solid surfaces for easier reading"
-                    checked: page.appearance.reduceTransparency
-                    onToggled: value => viewModel.setReduceTransparency(value)
+                    value: page.appearance.reduceTransparency
+                    onChangeRequested: value => viewModel.setReduceTransparency(value)
                 }
             }
 

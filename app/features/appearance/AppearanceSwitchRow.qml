@@ -1,25 +1,28 @@
 import QtQuick
 import Tavrane.App
 
-// A switch row of the appearance screen: the whole row and the switch both toggle `checked`.
+// A switch row of the appearance screen: the whole row and the switch both ask to turn `value`
+// over.
 AppListTile {
     id: row
 
-    property bool checked: false
-    signal toggled(bool value)
+    property bool value: false
+    signal changeRequested(bool value)
 
     width: parent ? parent.width : implicitWidth
-    leftPadding: 16
+    // The text lines up with the rows whose leading item is 34 wide.
+    leftPadding: 21
     rightPadding: 16
-    onClicked: toggled(!checked)
+    spacing: 21
+    onClicked: changeRequested(!value)
 
     AppSwitch {
         objectName: row.objectName + "Switch"
         text: row.text
-        checked: row.checked
+        checked: row.value
         onToggled: {
-            row.toggled(checked)
-            checked = Qt.binding(() => row.checked)
+            row.changeRequested(checked)
+            checked = Qt.binding(() => row.value)
         }
     }
 }

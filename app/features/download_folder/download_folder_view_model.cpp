@@ -81,7 +81,9 @@ void DownloadFolderViewModel::answerFolder(const QString& folder) {
 QCoro::Task<bool> DownloadFolderViewModel::storeFolder(QString folder) {
     const YtDlpSettings previous = _holder->settings();
     QPointer<YtDlpSettingsNotifier> holder(_holder);
-    const bool stored = co_await _holder->updateSettings(previous.copyWith({.downloadPath = folder}));
+    const YtDlpSettings::Changes change{.downloadPath = folder};
+    const YtDlpSettings next = previous.copyWith(change);
+    const bool stored = co_await _holder->updateSettings(next);
     if (!stored && holder) {
         // The holder keeps a value it could not store for the rest of the run; the folder the
         // user was told stays in place must be the one in use too.

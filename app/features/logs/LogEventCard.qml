@@ -78,7 +78,6 @@ Item {
                     text: card.time
                     textRole: "labelSmall"
                     color: Theme.colors.onSurfaceVariant
-                    font.features: { "tnum": 1 }
                 }
             }
             Column {
@@ -138,7 +137,7 @@ Item {
         id: entrance
         PropertyAction { target: card; property: "opacity"; value: 0 }
         PropertyAction { target: shift; property: "y"; value: card.height * 0.05 }
-        PauseAnimation { duration: Math.min(8 * card.index, 120) }
+        PauseAnimation { duration: Math.max(0, Math.min(8 * card.index, 120)) }
         ParallelAnimation {
             NumberAnimation { target: card; property: "opacity"; to: 1; duration: 180; easing.type: Easing.OutCubic }
             NumberAnimation { target: shift; property: "y"; to: 0; duration: 180; easing.type: Easing.OutCubic }

@@ -20,7 +20,7 @@ Rectangle {
         }
     }
 
-    LogLevelStyle { id: levelStyle }
+    LogLevelStyle { id: levelStyles }
 
     // Cards made within a moment of a load play their entrance; cards scrolled in later do not.
     property bool entrance: false
@@ -129,7 +129,7 @@ Rectangle {
                             readonly property bool selectedChip: viewModel.levelFilter === level
                             objectName: "levelChip-" + modelData
                             text: modelData
-                            iconName: level < 0 ? "all_inclusive" : levelStyle.iconOf(level)
+                            iconName: level < 0 ? "all_inclusive" : levelStyles.iconOf(level)
                             checked: selectedChip
                             onClicked: {
                                 viewModel.levelFilter = level
@@ -138,7 +138,7 @@ Rectangle {
                             background: Rectangle {
                                 radius: height / 2
                                 color: chip.level >= 0 && chip.selectedChip
-                                       ? Qt.rgba(levelStyle.colorOf(chip.level).r, levelStyle.colorOf(chip.level).g, levelStyle.colorOf(chip.level).b, 0.18)
+                                       ? Qt.rgba(levelStyles.colorOf(chip.level).r, levelStyles.colorOf(chip.level).g, levelStyles.colorOf(chip.level).b, 0.18)
                                        : chip.selectedChip ? Theme.colors.secondaryContainer : Theme.colors.surfaceContainerHigh
                                 StateLayer {
                                     hovered: chip.hovered
@@ -202,7 +202,7 @@ Rectangle {
             boundsBehavior: Flickable.StopAtBounds
             reuseItems: false
             delegate: LogEventCard {
-                levelStyle: levelStyle
+                levelStyle: levelStyles
                 playEntrance: page.entrance
             }
         }

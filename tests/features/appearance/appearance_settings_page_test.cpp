@@ -50,6 +50,7 @@ TEST_F(AppearancePageTest, TheSheetsPickModeColourAndVariant) {
     tap(item(u"themeModeRow"_s));
     ASSERT_TRUE(waitUntil([&] { return item(u"theme-mode-option-2"_s) && item(u"theme-mode-option-2"_s)->isVisible(); }));
     settle();
+    EXPECT_LT(item(u"theme-mode-option-2"_s)->mapToScene({0, 0}).y(), _window->height()) << "the sheet is on screen";
     click(item(u"theme-mode-option-2"_s));
     EXPECT_EQ(root().themeMode()->themeMode(), AppThemeMode::darkAmoled);
     EXPECT_TRUE(theme().amoled()) << "the whole interface turns black at once";

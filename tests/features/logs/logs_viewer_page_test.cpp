@@ -52,7 +52,12 @@ TEST_F(LogsPageTest, OpensFromTheRouterWithTheWholeLog) {
     ASSERT_TRUE(waitUntil([&] { return model() != nullptr; }));
     loaded();
     EXPECT_EQ(model()->totalCount(), 3002);
-    EXPECT_NE(text(u"Merge failed"_s), nullptr) << "the newest record stands first";
+    EXPECT_EQ(model()->entries()->index(0, 0).data(LogEntryListModel::MessageRole).toString(), u"Merge failed"_s)
+        << "the newest record stands first";
+    QQuickItem* list = item(u"logList"_s);
+    ASSERT_NE(list, nullptr);
+    EXPECT_TRUE(list->isVisible());
+    EXPECT_EQ(list->property("count").toInt(), 3002);
     click(button(u"Back"_s));
     EXPECT_TRUE(waitUntil([&] { return !root().router()->isOpenedPage(key); }));
 }

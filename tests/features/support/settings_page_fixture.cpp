@@ -83,6 +83,9 @@ void SettingsPageFixture::SetUp() {
 }
 
 void SettingsPageFixture::TearDown() {
+    if (!_root) {
+        return;  // skipped before anything was set up
+    }
     _window.reset();
     EXPECT_TRUE(_harness->warnings().isEmpty()) << _harness->warnings().join(u'\n');
     _harness.reset();

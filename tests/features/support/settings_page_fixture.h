@@ -37,7 +37,7 @@ protected:
     // The view model the page made, by its object name.
     template <typename T>
     T* viewModel(const QString& objectName) const {
-        return _window ? _window->contentItem()->findChild<T*>(objectName) : nullptr;
+        return _window ? _window->findChild<T*>(objectName) : nullptr;
     }
     void click(QQuickItem* target);
     // Types `text` (ASCII) into the item that has the keyboard focus, key by key.
