@@ -87,7 +87,10 @@ int main(int argc, char** argv) {
     for (int run = 0; run < runs; ++run) {
         std::unique_ptr<QObject> window = harness.create(QStringLiteral("Window { width: 1280; height: 800; visible: true }"));
         auto* quickWindow = qobject_cast<QQuickWindow*>(window.get());
-        QTest::qWaitForWindowExposed(quickWindow);
+        if (!QTest::qWaitForWindowExposed(quickWindow)) {
+            std::printf("the window never showed\n");
+            return 1;
+        }
         QElapsedTimer clock;
         clock.start();
         QQmlComponent component(&harness.engine());

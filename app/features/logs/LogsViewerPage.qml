@@ -110,9 +110,16 @@ Rectangle {
                 }
             }
             Flickable {
+                id: chipScroller
+                // Right-to-left, the row starts at its right end, where "All" stands.
+                function showStart() {
+                    contentX = LayoutMirroring.enabled ? Math.max(0, contentWidth - width) : 0
+                }
                 width: parent.width
                 height: chips.implicitHeight
                 contentWidth: chips.implicitWidth
+                onContentWidthChanged: showStart()
+                onWidthChanged: showStart()
                 boundsBehavior: Flickable.StopAtBounds
                 flickableDirection: Flickable.HorizontalFlick
                 clip: true
