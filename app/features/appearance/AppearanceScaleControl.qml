@@ -64,7 +64,7 @@ Column {
             objectName: control.objectName + "Percent"
             anchors.right: parent.right
             anchors.verticalCenter: parent.verticalCenter
-            english: control.viewModel.percentText(control.value)
+            english: control.viewModel ? control.viewModel.percentText(control.value) : ""
             textRole: "titleMedium"
             baseWeight: Font.Bold
         }
@@ -77,7 +77,7 @@ Column {
             objectName: control.objectName + "ZoomOut"
             iconName: "remove"
             text: "Zoom out"
-            enabled: control.viewModel.canZoomOut(control.value)
+            enabled: !!control.viewModel && control.viewModel.canZoomOut(control.value)
             onClicked: control.stepRequested(-1)
         }
         AppSlider {
@@ -88,7 +88,7 @@ Column {
             to: control.maximum
             stepSize: control.step
             snapMode: AppSlider.SnapAlways
-            value: control.viewModel.clampScale(control.value, control.maximum)
+            value: control.viewModel ? control.viewModel.clampScale(control.value, control.maximum) : control.value
             Accessible.name: qsTr(control.title)
             onMoved: control.changeRequested(value)
         }
@@ -97,7 +97,7 @@ Column {
             objectName: control.objectName + "ZoomIn"
             iconName: "add"
             text: "Zoom in"
-            enabled: control.viewModel.canZoomIn(control.value, control.maximum)
+            enabled: !!control.viewModel && control.viewModel.canZoomIn(control.value, control.maximum)
             onClicked: control.stepRequested(1)
         }
     }

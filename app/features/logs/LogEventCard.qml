@@ -6,12 +6,13 @@ import Tavrane.App
 Item {
     id: card
 
-    required property int index
-    required property string message
-    required property int level
-    required property string time
-    required property string details
-    property LogLevelStyle levelStyle
+    property int entryIndex: 0
+    property string message: ""
+    // The level's position, -1 for a session marker.
+    property int level: -1
+    property string time: ""
+    property string details: ""
+    property LogLevelStyle levelStyle: LogLevelStyle {}
     property bool playEntrance: false
     property bool expanded: false
     readonly property color levelColor: levelStyle.colorOf(level)
@@ -137,7 +138,7 @@ Item {
         id: entrance
         PropertyAction { target: card; property: "opacity"; value: 0 }
         PropertyAction { target: shift; property: "y"; value: card.height * 0.05 }
-        PauseAnimation { duration: Math.max(0, Math.min(8 * card.index, 120)) }
+        PauseAnimation { duration: Math.max(0, Math.min(8 * card.entryIndex, 120)) }
         ParallelAnimation {
             NumberAnimation { target: card; property: "opacity"; to: 1; duration: 180; easing.type: Easing.OutCubic }
             NumberAnimation { target: shift; property: "y"; to: 0; duration: 180; easing.type: Easing.OutCubic }

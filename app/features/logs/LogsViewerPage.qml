@@ -209,6 +209,12 @@ Rectangle {
             boundsBehavior: Flickable.StopAtBounds
             reuseItems: false
             delegate: LogEventCard {
+                required property int index
+                required message
+                required level
+                required time
+                required details
+                entryIndex: index
                 levelStyle: levelStyles
                 playEntrance: page.entrance
             }

@@ -21,7 +21,7 @@ Flickable {
 
         YtDlpSectionCard {
             objectName: "customPresetsCard"
-            visible: tab.viewModel && tab.viewModel.customPresets.length > 0
+            visible: !!tab.viewModel && tab.viewModel.customPresets.length > 0
             width: parent.width
             title: "Custom presets"
 
