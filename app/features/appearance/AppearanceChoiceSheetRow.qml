@@ -7,6 +7,8 @@ AppListTile {
     id: row
 
     property bool current: false
+    // Rows of a list of options show an empty circle where the current one has its check mark.
+    property bool showUnchecked: false
 
     width: parent ? parent.width : implicitWidth
     highlighted: current
@@ -25,9 +27,10 @@ AppListTile {
     }
 
     AppIcon {
-        visible: row.current
-        name: "check_circle"
-        filled: true
-        color: Theme.colors.primary
+        objectName: row.current ? row.objectName + "-selected" : ""
+        visible: row.current || row.showUnchecked
+        name: row.current ? "check_circle" : "radio_button_unchecked"
+        filled: row.current
+        color: row.current ? Theme.colors.primary : Theme.colors.onSurfaceVariant
     }
 }

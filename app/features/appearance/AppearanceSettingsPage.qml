@@ -267,6 +267,7 @@ Rectangle {
                         required property var modelData
                         required property int index
                         objectName: "motion-mode-" + modelData.mode
+                        showUnchecked: true
                         iconName: modelData.iconName
                         text: viewModel.motionModeLabels[index]
                         subtitle: modelData.subtitle

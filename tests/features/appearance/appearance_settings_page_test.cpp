@@ -102,6 +102,8 @@ TEST_F(AppearancePageTest, SwitchesScalesAndMotionChangeTheWholeInterface) {
 
     tap(item(u"motion-mode-reduced"_s));
     EXPECT_EQ(appearance().motionMode(), AppMotionMode::reduced);
+    EXPECT_NE(item(u"motion-mode-reduced-selected"_s), nullptr);
+    EXPECT_EQ(item(u"motion-mode-system-selected"_s), nullptr);
     EXPECT_TRUE(theme().animationsOff());
 
     tap(item(u"resetAppearance"_s));
