@@ -26,8 +26,13 @@ T.Drawer {
     readonly property Transition _slide: Transition {
         SmoothedAnimation { velocity: 5 }
     }
-    enter: Theme.animationsOff ? null : _slide
-    exit: Theme.animationsOff ? null : _slide
+    // Without any transition a drawer stays where it rests closed, below the window: while
+    // animations are off the sheet still moves, in no time.
+    readonly property Transition _jump: Transition {
+        NumberAnimation { duration: 0 }
+    }
+    enter: Theme.animationsOff ? _jump : _slide
+    exit: Theme.animationsOff ? _jump : _slide
 
     background: Item {
         Rectangle {

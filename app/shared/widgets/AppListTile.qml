@@ -49,6 +49,9 @@ T.ItemDelegate {
                 width: parent.width
                 english: control.text
                 textRole: "bodyLarge"
+                // Large text sizes wrap rather than cut the title off.
+                wrapMode: Text.Wrap
+                maximumLineCount: 2
                 color: control.enabled ? Theme.colors.onSurface : Qt.rgba(Theme.colors.onSurface.r, Theme.colors.onSurface.g, Theme.colors.onSurface.b, 0.38)
                 horizontalAlignment: Text.AlignLeft
             }
@@ -60,7 +63,7 @@ T.ItemDelegate {
                 color: Theme.colors.onSurfaceVariant
                 horizontalAlignment: Text.AlignLeft
                 wrapMode: Text.Wrap
-                maximumLineCount: 2
+                maximumLineCount: 3
             }
         }
         Item {

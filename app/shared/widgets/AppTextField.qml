@@ -44,6 +44,20 @@ T.TextField {
             textRole: control._floating ? "bodySmall" : "bodyLarge"
             color: control._hasError ? Theme.colors.error : control.activeFocus ? Theme.colors.primary : Theme.colors.onSurfaceVariant
         }
+        // The hint shows inside the empty field while the label floats above it.
+        Text {
+            visible: control.placeholderText !== "" && control.text.length === 0 && (control._floating || control.label === "")
+            text: control.placeholderText
+            anchors.left: parent.left
+            anchors.leftMargin: control.leftPadding
+            anchors.right: parent.right
+            anchors.rightMargin: control.rightPadding
+            y: (control.topPadding + control.height - control.bottomPadding - height) / 2
+            color: control.placeholderTextColor
+            font: control.font
+            elide: Text.ElideRight
+            horizontalAlignment: Text.AlignLeft
+        }
         AppText {
             visible: control._hasError
             english: control.errorText

@@ -18,6 +18,7 @@ Rectangle {
 
     AppIconButton {
         id: back
+        objectName: "backButton"
         visible: bar.showBackButton
         anchors.left: parent.left
         anchors.leftMargin: 4

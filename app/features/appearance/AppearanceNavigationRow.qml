@@ -1,0 +1,80 @@
+import QtQuick
+import Tavrane.App
+import QtQuick.Templates as T
+
+// A row that opens a choice: a leading item (an icon, or the `leading` component), a title, the
+// current choice as its subtitle, and a chevron.
+T.ItemDelegate {
+    id: row
+
+    property string iconName: ""
+    property string subtitle: ""
+    property Component leading: null
+
+    width: parent ? parent.width : implicitWidth
+    implicitHeight: 72 + (Theme.largerTouchTargets ? 4 : 0)
+    leftPadding: 16
+    rightPadding: 16
+    hoverEnabled: true
+    Accessible.name: qsTr(text)
+    Accessible.description: qsTr(subtitle)
+
+    contentItem: Item {
+        Loader {
+            id: leadingItem
+            anchors.left: parent.left
+            anchors.verticalCenter: parent.verticalCenter
+            width: 34
+            height: 34
+            sourceComponent: row.leading !== null ? row.leading : iconComponent
+        }
+        Component {
+            id: iconComponent
+            Item {
+                AppIcon {
+                    anchors.centerIn: parent
+                    name: row.iconName
+                    color: Theme.colors.onSurfaceVariant
+                }
+            }
+        }
+        Column {
+            anchors.left: leadingItem.right
+            anchors.leftMargin: 16
+            anchors.right: chevron.left
+            anchors.rightMargin: 12
+            anchors.verticalCenter: parent.verticalCenter
+            spacing: 2
+            AppText {
+                width: parent.width
+                english: row.text
+                textRole: "bodyLarge"
+                horizontalAlignment: Text.AlignLeft
+            }
+            AppText {
+                width: parent.width
+                english: row.subtitle
+                textRole: "bodyMedium"
+                color: Theme.colors.onSurfaceVariant
+                horizontalAlignment: Text.AlignLeft
+            }
+        }
+        AppIcon {
+            id: chevron
+            anchors.right: parent.right
+            anchors.verticalCenter: parent.verticalCenter
+            name: row.mirrored ? "chevron_left" : "chevron_right"
+        }
+    }
+    background: Rectangle {
+        radius: 18
+        color: "transparent"
+        StateLayer {
+            hovered: row.hovered
+            pressed: row.pressed
+        }
+        FocusRing {
+            shown: row.visualFocus
+        }
+    }
+}

@@ -1,0 +1,178 @@
+#include "features/download_folder/download_folder_view_model.h"
+
+#include "services/download_path/download_path_service.h"
+#include "services/logger/app_logger.h"
+#include "shared/utils/app_errors.h"
+#include "shared/utils/signal_wait.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QUrl>
+
+using namespace std::chrono_literals;
+
+DownloadFolderViewModel::DownloadFolderViewModel(QObject* parent)
+    : DownloadFolderViewModel(nullptr, DownloadPathService::instance(), parent) {}
+
+DownloadFolderViewModel::DownloadFolderViewModel(YtDlpSettingsNotifier* holder, const DownloadPathService& folders,
+                                                 QObject* parent)
+    : QObject(parent), _folders(folders) {
+    setHolder(holder);
+    loadDefaultPath();
+}
+
+void DownloadFolderViewModel::setHolder(YtDlpSettingsNotifier* holder) {
+    if (_holder == holder) {
+        return;
+    }
+    if (_holder) {
+        disconnect(_holder, nullptr, this, nullptr);
+    }
+    _holder = holder;
+    if (_holder) {
+        connect(_holder, &YtDlpSettingsNotifier::changed, this, &DownloadFolderViewModel::foldersChanged);
+    }
+    emit holderChanged();
+    emit foldersChanged();
+}
+
+QString DownloadFolderViewModel::downloadPath() const {
+    return _holder ? _holder->settings().downloadPath() : QString();
+}
+
+QString DownloadFolderViewModel::shownFolder() const {
+    const QString chosen = downloadPath();
+    if (!chosen.isEmpty()) {
+        return chosen;
+    }
+    if (!defaultPath().isEmpty()) {
+        return defaultPath();
+    }
+    return QStringLiteral("Working folder unavailable");
+}
+
+void DownloadFolderViewModel::setBusy(bool busy) {
+    if (_busy != busy) {
+        _busy = busy;
+        emit busyChanged();
+    }
+}
+
+void DownloadFolderViewModel::showMessage(const QString& message, bool isError) {
+    emit notify(message, isError ? QStringLiteral("Download folder needs attention") : QStringLiteral("Download folder"),
+                isError ? AppNotificationKind::error : AppNotificationKind::success);
+}
+
+QCoro::Task<> DownloadFolderViewModel::loadDefaultPath() {
+    QPointer<DownloadFolderViewModel> self(this);
+    const QString path = co_await _folders.getDefaultDownloadDisplayPath();
+    if (self) {
+        _defaultPath = path;
+        emit foldersChanged();
+    }
+}
+
+void DownloadFolderViewModel::answerFolder(const QString& folder) {
+    // The dialog answers with a URL.
+    _answer = folder.startsWith(QLatin1String("file:")) ? QUrl(folder).toLocalFile() : folder;
+    emit folderAnswered();
+}
+
+QCoro::Task<bool> DownloadFolderViewModel::storeFolder(QString folder) {
+    const YtDlpSettings previous = _holder->settings();
+    QPointer<YtDlpSettingsNotifier> holder(_holder);
+    const YtDlpSettings::Changes change{.downloadPath = folder};
+    const YtDlpSettings next = previous.copyWith(change);
+    const bool stored = co_await _holder->updateSettings(next);
+    if (!stored && holder) {
+        // The holder keeps a value it could not store for the rest of the run; the folder the
+        // user was told stays in place must be the one in use too.
+        holder->updateSettings(holder->settings().copyWith({.downloadPath = previous.downloadPath()}));
+    }
+    co_return stored;
+}
+
+QCoro::Task<bool> DownloadFolderViewModel::selectDownloadPath() {
+    if (!_holder || _busy) {
+        co_return false;
+    }
+    QPointer<DownloadFolderViewModel> self(this);
+    setBusy(true);
+    _answer.clear();
+    emit folderRequested(QStringLiteral("Select download folder"));
+    const bool answered = co_await firstSignal(this, &DownloadFolderViewModel::folderAnswered, -1ms);
+    if (!self) {
+        co_return false;
+    }
+    const QString folder = answered ? _answer : QString();
+    if (folder.isEmpty()) {
+        setBusy(false);
+        co_return false;
+    }
+    bool changed = false;
+    try {
+        if (!QDir().mkpath(folder) || !QFileInfo(folder).isDir()) {
+            throw FileSystemError(QStringLiteral("Could not create the folder ") + folder);
+        }
+        const bool stored = co_await storeFolder(folder);
+        if (!stored) {
+            throw FileSystemError(QStringLiteral("Could not store the download folder ") + folder);
+        }
+        changed = true;
+    } catch (const std::exception& e) {
+        AppLogger::error(QStringLiteral("Failed to select download folder"), AppLogger::describe(e));
+    }
+    if (!self) {
+        co_return changed;
+    }
+    setBusy(false);
+    showMessage(changed ? QStringLiteral("Download folder updated") : QStringLiteral("Could not change the download folder"),
+                !changed);
+    co_return changed;
+}
+
+QCoro::Task<bool> DownloadFolderViewModel::openDownloadFolder() {
+    QString folder = downloadPath();
+    if (folder.isEmpty()) {
+        folder = defaultPath();
+    }
+    if (folder.isEmpty()) {
+        co_return false;
+    }
+    QPointer<DownloadFolderViewModel> self(this);
+    const bool opened = co_await _folders.openDownloadLocation(folder);
+    if (self && !opened) {
+        showMessage(QStringLiteral("Could not open the download location"), true);
+    }
+    co_return opened;
+}
+
+void DownloadFolderViewModel::restoreDefault() {
+    if (defaultLoaded()) {
+        resetToDefault();
+    }
+}
+
+QCoro::Task<bool> DownloadFolderViewModel::resetToDefault() {
+    if (!_holder || _busy) {
+        co_return false;
+    }
+    QPointer<DownloadFolderViewModel> self(this);
+    setBusy(true);
+    const bool stored = co_await storeFolder(QString());
+    if (!self) {
+        co_return stored;
+    }
+    if (!stored) {
+        setBusy(false);
+        showMessage(QStringLiteral("Could not change the download folder"), true);
+        co_return false;
+    }
+    co_await loadDefaultPath();
+    if (!self) {
+        co_return true;
+    }
+    setBusy(false);
+    showMessage(QStringLiteral("Default download location restored"));
+    co_return true;
+}

@@ -1,0 +1,80 @@
+#pragma once
+
+#include "shared/providers/yt_dlp_settings_notifier.h"
+#include "shared/widgets/notifications/app_notification_kind.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QQmlEngine>
+
+#include <qcoro/qcorotask.h>
+
+class DownloadPathService;
+
+// The download folder screen: where finished downloads go (the yt-dlp settings' folder, else the
+// default one), choosing another folder through the folder dialog, opening the folder in the file
+// manager and going back to the default. The folder dialog is the page's: the model asks for a
+// folder with `folderRequested` and waits for `answerFolder`.
+class DownloadFolderViewModel : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(YtDlpSettingsNotifier* holder READ holder WRITE setHolder NOTIFY holderChanged)
+    // The folder the settings name; empty when the default folder is used.
+    Q_PROPERTY(QString downloadPath READ downloadPath NOTIFY foldersChanged)
+    // The default folder once it is known; empty when it cannot be determined.
+    Q_PROPERTY(QString defaultPath READ defaultPath NOTIFY foldersChanged)
+    Q_PROPERTY(bool defaultLoaded READ defaultLoaded NOTIFY foldersChanged)
+    // What "Current folder" shows: the chosen folder, else the default, else a notice.
+    Q_PROPERTY(QString shownFolder READ shownFolder NOTIFY foldersChanged)
+    Q_PROPERTY(bool busy READ busy NOTIFY busyChanged)
+public:
+    explicit DownloadFolderViewModel(QObject* parent = nullptr);
+    DownloadFolderViewModel(YtDlpSettingsNotifier* holder, const DownloadPathService& folders, QObject* parent = nullptr);
+
+    YtDlpSettingsNotifier* holder() const { return _holder; }
+    void setHolder(YtDlpSettingsNotifier* holder);
+    QString downloadPath() const;
+    QString defaultPath() const { return _defaultPath.value_or(QString()); }
+    bool defaultLoaded() const { return _defaultPath.has_value(); }
+    QString shownFolder() const;
+    bool busy() const { return _busy; }
+
+    // Asks for the default folder again.
+    QCoro::Task<> loadDefaultPath();
+    // Asks the page for a folder, creates it with its parents and makes it the download folder.
+    // True when it was changed; false when the user cancelled or a step failed (reported).
+    QCoro::Task<bool> selectDownloadPath();
+    // Shows the download folder (the default one when none is set) in the file manager.
+    QCoro::Task<bool> openDownloadFolder();
+    // Goes back to the default folder: stores no folder, so a later change of the user's
+    // Downloads folder is followed.
+    QCoro::Task<bool> resetToDefault();
+
+    Q_INVOKABLE void chooseFolder() { selectDownloadPath(); }
+    Q_INVOKABLE void openFolder() { openDownloadFolder(); }
+    Q_INVOKABLE void restoreDefault();
+    // The page's answer to `folderRequested`: the chosen folder (a path or a file URL), or empty
+    // text when cancelled.
+    Q_INVOKABLE void answerFolder(const QString& folder);
+
+signals:
+    void holderChanged();
+    void foldersChanged();
+    void busyChanged();
+    // The page opens its folder dialog with this title and answers through `answerFolder`.
+    void folderRequested(const QString& title);
+    void folderAnswered();
+    void notify(const QString& message, const QString& title, AppNotificationKindEnum::AppNotificationKind kind);
+
+private:
+    void showMessage(const QString& message, bool isError = false);
+    void setBusy(bool busy);
+    // Stores `folder` as the download folder; true when stored.
+    QCoro::Task<bool> storeFolder(QString folder);
+
+    QPointer<YtDlpSettingsNotifier> _holder;
+    const DownloadPathService& _folders;
+    std::optional<QString> _defaultPath;
+    QString _answer;
+    bool _busy = false;
+};

@@ -1,0 +1,50 @@
+import QtQuick
+import Tavrane.App
+
+// "Save Custom Preset": asks for the new preset's name; "Save" hands it over (not trimmed) and
+// does nothing while the field is empty.
+AppDialog {
+    id: dialog
+
+    signal saveRequested(string name)
+
+    heading: "Save Custom Preset"
+    onOpened: {
+        nameField.text = ""
+        nameField.forceActiveFocus()
+    }
+
+    contentItem: Column {
+        spacing: 24
+        AppTextField {
+            id: nameField
+            objectName: "presetNameField"
+            width: Math.max(280, dialog.availableWidth)
+            label: "Preset Name"
+            placeholderText: qsTr("My Custom Preset")
+            onAccepted: saveButton.clicked()
+        }
+        Row {
+            anchors.right: parent.right
+            spacing: 8
+            AppButton {
+                objectName: "cancelPresetButton"
+                kind: "text"
+                text: "Cancel"
+                onClicked: dialog.close()
+            }
+            AppButton {
+                id: saveButton
+                objectName: "savePresetButton"
+                kind: "filled"
+                text: "Save"
+                onClicked: {
+                    if (nameField.text === "")
+                        return
+                    dialog.close()
+                    dialog.saveRequested(nameField.text)
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,94 @@
+import QtQuick
+import Tavrane.App
+import QtQuick.Templates as T
+
+// The yt-dlp settings screen, pushed above the main scaffold at /ytdlp-settings: four tabs whose
+// controls store each change at once, and, once something changed, saving the settings as a
+// custom preset. Its back button returns to where it was opened.
+Rectangle {
+    id: page
+
+    color: Theme.scaffoldBackground
+
+    YtDlpSettingsViewModel {
+        id: viewModel
+        objectName: "ytDlpSettingsViewModel"
+        holder: Providers.ytDlpSettings
+        onNotify: (message, title, kind) => AppNotificationCenter.show(page, message, title, kind)
+    }
+
+    AppTopAppBar {
+        id: titleBar
+        anchors.top: parent.top
+        anchors.left: parent.left
+        anchors.right: parent.right
+        color: page.color
+        title: "yt-dlp Settings"
+        showBackButton: true
+        onBackRequested: Providers.router.pop()
+
+        AppIconButton {
+            objectName: "savePresetAction"
+            visible: viewModel.hasChanges
+            iconName: "add"
+            text: "Save as Custom Preset"
+            onClicked: saveDialog.open()
+        }
+    }
+
+    Item {
+        id: body
+        anchors.top: titleBar.bottom
+        anchors.bottom: parent.bottom
+        anchors.horizontalCenter: parent.horizontalCenter
+        width: Math.min(page.width, 1280)
+
+        AppTabBar {
+            id: tabs
+            objectName: "ytDlpTabs"
+            anchors.top: parent.top
+            anchors.left: parent.left
+            anchors.leftMargin: 16
+            width: Math.min(implicitWidth, parent.width - 32)
+            labels: ["Presets", "Connection", "Captions", "Advanced"]
+            currentIndex: swipe.currentIndex
+            onActivated: index => swipe.currentIndex = index
+        }
+
+        T.SwipeView {
+            id: swipe
+            objectName: "ytDlpTabPages"
+            anchors.top: tabs.bottom
+            anchors.topMargin: 4
+            anchors.bottom: parent.bottom
+            anchors.left: parent.left
+            anchors.right: parent.right
+            clip: true
+
+            contentItem: ListView {
+                model: swipe.contentModel
+                interactive: swipe.interactive
+                currentIndex: swipe.currentIndex
+                spacing: swipe.spacing
+                orientation: ListView.Horizontal
+                snapMode: ListView.SnapOneItem
+                boundsBehavior: Flickable.StopAtBounds
+                highlightRangeMode: ListView.StrictlyEnforceRange
+                preferredHighlightBegin: 0
+                preferredHighlightEnd: 0
+                highlightMoveDuration: Theme.animationsOff ? 0 : 250
+            }
+
+            YtDlpPresetsTab { objectName: "presetsTab"; viewModel: viewModel }
+            YtDlpConnectionTab { objectName: "connectionTab"; viewModel: viewModel }
+            YtDlpCaptionsTab { objectName: "captionsTab"; viewModel: viewModel }
+            YtDlpAdvancedTab { objectName: "advancedTab"; viewModel: viewModel }
+        }
+    }
+
+    YtDlpSavePresetDialog {
+        id: saveDialog
+        objectName: "savePresetDialog"
+        onSaveRequested: name => viewModel.requestSaveCustomPreset(name)
+    }
+}

@@ -1,0 +1,55 @@
+import QtQuick
+import Tavrane.App
+
+// A text row of the yt-dlp settings. Each accepted change is stored at once while the user types;
+// a text its checker refuses is not stored and the checker's message stands under the field until
+// the text is accepted again. The field keeps the caret and selection while the user types: it is
+// filled from the stored value only when that value changes from elsewhere (a preset), or when
+// the user leaves a refused text.
+Column {
+    id: tile
+
+    property var viewModel
+    property string field: ""
+    property string label: ""
+    property string hint: ""
+    readonly property string storedValue: viewModel && viewModel.settings[field] !== undefined
+                                          && viewModel.settings[field] !== null ? String(viewModel.settings[field]) : ""
+
+    width: parent ? parent.width : implicitWidth
+    spacing: 4
+
+    function refill() {
+        if (input.errorText === "" && input.text !== storedValue)
+            input.text = storedValue
+    }
+
+    onStoredValueChanged: refill()
+    Component.onCompleted: input.text = storedValue
+
+    AppTextField {
+        id: input
+        objectName: tile.field + "Field"
+        width: parent.width
+        // The label and hint are shown as written, like yt-dlp's own option names.
+        label: tile.label
+        onTextEdited: errorText = tile.viewModel.setText(tile.field, text)
+        onActiveFocusChanged: {
+            if (!activeFocus && errorText !== "") {
+                errorText = ""
+                text = tile.storedValue
+            }
+        }
+    }
+    AppText {
+        visible: input.errorText === "" && tile.hint !== ""
+        width: parent.width
+        leftPadding: 20
+        rightPadding: 20
+        english: tile.hint
+        textRole: "bodySmall"
+        color: Theme.colors.onSurfaceVariant
+        horizontalAlignment: Text.AlignLeft
+        wrapMode: Text.Wrap
+    }
+}

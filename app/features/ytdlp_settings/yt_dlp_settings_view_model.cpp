@@ -1,0 +1,247 @@
+#include "features/ytdlp_settings/yt_dlp_settings_view_model.h"
+
+#include "services/logger/app_logger.h"
+#include "services/storage/presets_storage_service.h"
+#include "shared/models/custom_preset.h"
+#include "shared/utils/validators.h"
+
+#include <QDateTime>
+
+#include <cmath>
+#include <functional>
+
+namespace {
+
+using Check = std::function<std::optional<QString>(const std::optional<QString>&)>;
+
+// The checker of each text field that has one.
+const QHash<QString, Check>& textChecks() {
+    static const QHash<QString, Check> checks{
+        {QStringLiteral("rateLimit"), &Validators::validateRateLimit},
+        {QStringLiteral("bufferSize"), &Validators::validateBufferSize},
+        {QStringLiteral("proxy"), &Validators::validateProxy},
+        {QStringLiteral("subtitleLanguages"), &Validators::validateLanguageCodes},
+        {QStringLiteral("minSleepInterval"), &Validators::validateSleepInterval},
+        {QStringLiteral("maxSleepInterval"), &Validators::validateSleepInterval},
+        {QStringLiteral("sleepRequests"), &Validators::validateSleepInterval},
+        {QStringLiteral("sleepSubtitles"), &Validators::validateSleepInterval},
+        {QStringLiteral("waitForVideo"), &Validators::validateSleepInterval},
+    };
+    return checks;
+}
+
+const QString kTitle = QStringLiteral("yt-dlp Settings");
+
+QString quoted(const QString& name) {
+    return QLatin1Char('"') + name + QLatin1Char('"');
+}
+
+}  // namespace
+
+YtDlpSettingsViewModel::YtDlpSettingsViewModel(QObject* parent)
+    : YtDlpSettingsViewModel(nullptr, PresetsStorageService::instance(), parent) {}
+
+YtDlpSettingsViewModel::YtDlpSettingsViewModel(YtDlpSettingsNotifier* holder, PresetsStorageService& presets,
+                                               QObject* parent)
+    : QObject(parent), _presets(presets) {
+    setHolder(holder);
+    loadPresets();
+}
+
+const QStringList& YtDlpSettingsViewModel::editableFields() {
+    static const QStringList fields{
+        QStringLiteral("concurrentFragments"), QStringLiteral("retries"),          QStringLiteral("extractorRetries"),
+        QStringLiteral("checkFormats"),        QStringLiteral("rateLimit"),        QStringLiteral("bufferSize"),
+        QStringLiteral("proxy"),               QStringLiteral("socketTimeout"),    QStringLiteral("forceIpv4"),
+        QStringLiteral("forceIpv6"),           QStringLiteral("autoSubtitles"),    QStringLiteral("subtitleLanguages"),
+        QStringLiteral("subtitleFormat"),      QStringLiteral("updateChannel"),    QStringLiteral("jsRuntime"),
+        QStringLiteral("jsRuntimePath"),       QStringLiteral("allowRemoteComponents"), QStringLiteral("verbose"),
+        QStringLiteral("minSleepInterval"),    QStringLiteral("maxSleepInterval"), QStringLiteral("retrySleep"),
+        QStringLiteral("sleepRequests"),       QStringLiteral("sleepSubtitles"),   QStringLiteral("extractorArgs"),
+        QStringLiteral("impersonateTarget"),   QStringLiteral("liveFromStart"),    QStringLiteral("hlsUseMpegTs"),
+        QStringLiteral("waitForVideo"),        QStringLiteral("userAgent"),
+    };
+    return fields;
+}
+
+QString YtDlpSettingsViewModel::validate(const QString& field, const QString& text) {
+    const auto check = textChecks().constFind(field);
+    if (check == textChecks().cend()) {
+        return {};
+    }
+    return (*check)(text).value_or(QString());
+}
+
+void YtDlpSettingsViewModel::setHolder(YtDlpSettingsNotifier* holder) {
+    if (_holder == holder) {
+        return;
+    }
+    if (_holder) {
+        disconnect(_holder, nullptr, this, nullptr);
+    }
+    _holder = holder;
+    if (_holder) {
+        connect(_holder, &YtDlpSettingsNotifier::changed, this, [this] {
+            emit settingsChanged();
+            setHasChanges(true);
+        });
+        // The holder has logged why; the user learns that the change lasts for this run only.
+        connect(_holder, &YtDlpSettingsNotifier::saveFailed, this, [this] {
+            emit notify(QStringLiteral("The yt-dlp settings could not be saved."),
+                        kTitle + QStringLiteral(" needs attention"), AppNotificationKind::error);
+        });
+    }
+    emit holderChanged();
+    emit settingsChanged();
+}
+
+QVariantMap YtDlpSettingsViewModel::settings() const {
+    return _holder ? _holder->settingsMap() : QVariantMap();
+}
+
+QVariantList YtDlpSettingsViewModel::customPresets() const {
+    QVariantList presets;
+    for (const auto& [id, name] : _customPresets) {
+        presets.append(QVariantMap{{QStringLiteral("id"), id}, {QStringLiteral("name"), name}});
+    }
+    return presets;
+}
+
+void YtDlpSettingsViewModel::setHasChanges(bool hasChanges) {
+    if (_hasChanges != hasChanges) {
+        _hasChanges = hasChanges;
+        emit hasChangesChanged();
+    }
+}
+
+void YtDlpSettingsViewModel::store(const YtDlpSettings& settings) {
+    _holder->updateSettings(settings);
+}
+
+void YtDlpSettingsViewModel::store(const QString& field, const nlohmann::ordered_json& value) {
+    if (!_holder || !editableFields().contains(field)) {
+        return;
+    }
+    nlohmann::ordered_json json = _holder->settings().toJson();
+    json[field.toStdString()] = value;
+    store(YtDlpSettings::fromJson(json));
+}
+
+void YtDlpSettingsViewModel::setSwitch(const QString& field, bool value) {
+    if (!_holder) {
+        return;
+    }
+    if (field == QLatin1String("forceIpv4")) {
+        store(_holder->settings().copyWith({.forceIpv4 = value, .forceIpv6 = false}));
+    } else if (field == QLatin1String("forceIpv6")) {
+        store(_holder->settings().copyWith({.forceIpv4 = false, .forceIpv6 = value}));
+    } else if (_holder->settings().toJson().value(field.toStdString(), nlohmann::ordered_json()).is_boolean()) {
+        store(field, value);
+    }
+}
+
+void YtDlpSettingsViewModel::setNumber(const QString& field, double value) {
+    if (!_holder || !std::isfinite(value) ||
+        !_holder->settings().toJson().value(field.toStdString(), nlohmann::ordered_json()).is_number_integer()) {
+        return;
+    }
+    store(field, static_cast<qint64>(std::trunc(value)));
+}
+
+QString YtDlpSettingsViewModel::setText(const QString& field, const QString& text) {
+    const QString message = validate(field, text);
+    if (!message.isEmpty()) {
+        return message;
+    }
+    if (_holder && _holder->settings().toJson().value(field.toStdString(), nlohmann::ordered_json()).is_string()) {
+        store(field, text.toStdString());
+    }
+    return {};
+}
+
+void YtDlpSettingsViewModel::setChoice(const QString& field, const QString& value) {
+    if (value.isEmpty()) {
+        return;
+    }
+    setText(field, value);
+}
+
+QCoro::Task<> YtDlpSettingsViewModel::loadPresets() {
+    QPointer<YtDlpSettingsViewModel> self(this);
+    try {
+        co_await _presets.initialize();
+    } catch (const std::exception&) {
+        // Logged by the preset storage; the list stays as far as it was read.
+    }
+    if (!self) {
+        co_return;
+    }
+    _customPresets.clear();
+    for (const CustomPreset& preset : _presets.getCustomPresets()) {
+        _customPresets.append({preset.id(), preset.name()});
+    }
+    emit customPresetsChanged();
+}
+
+void YtDlpSettingsViewModel::applyCustomPreset(const QString& id) {
+    if (!_holder) {
+        return;
+    }
+    for (const CustomPreset& preset : _presets.getCustomPresets()) {
+        if (preset.id() == id) {
+            _holder->applyTransportPreset(preset.id(), preset.settings());
+            setHasChanges(false);
+            return;
+        }
+    }
+}
+
+void YtDlpSettingsViewModel::presetApplied() {
+    setHasChanges(false);
+}
+
+QCoro::Task<bool> YtDlpSettingsViewModel::saveCustomPreset(QString name) {
+    if (!_holder || name.isEmpty()) {
+        co_return false;
+    }
+    QPointer<YtDlpSettingsViewModel> self(this);
+    try {
+        co_await _presets.initialize();
+    } catch (const std::exception&) {
+        // Logged by the preset storage; the add below tries to read the file once more.
+    }
+    if (!self) {
+        co_return false;
+    }
+    if (_presets.presetNameExists(name)) {
+        emit notify(QStringLiteral("Preset ") + quoted(name) + QStringLiteral(" already exists."),
+                    QStringLiteral("Preset already exists"), AppNotificationKind::warning);
+        co_return false;
+    }
+    const QDateTime now = QDateTime::currentDateTime();
+    const CustomPreset preset(QString::number(now.toMSecsSinceEpoch()), name,
+                              _holder->settings().copyWith({.preset = QStringLiteral("custom")}), now, false);
+    bool saved = true;
+    try {
+        co_await _presets.addPreset(preset);
+    } catch (const std::exception& e) {
+        AppLogger::error(QStringLiteral("Failed to save custom preset"), AppLogger::describe(e));
+        saved = false;
+    }
+    if (!self) {
+        co_return saved;
+    }
+    if (!saved) {
+        emit notify(QStringLiteral("Preset ") + quoted(name) + QStringLiteral(" could not be saved."),
+                    kTitle + QStringLiteral(" needs attention"), AppNotificationKind::error);
+        co_return false;
+    }
+    co_await loadPresets();
+    if (!self) {
+        co_return true;
+    }
+    setHasChanges(false);
+    emit notify(QStringLiteral("Preset ") + quoted(name) + QStringLiteral(" is ready to use."),
+                QStringLiteral("Preset saved"), AppNotificationKind::success);
+    co_return true;
+}

@@ -1,0 +1,81 @@
+#pragma once
+
+#include "shared/providers/yt_dlp_settings_notifier.h"
+#include "shared/widgets/notifications/app_notification_kind.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QQmlEngine>
+#include <QVariantList>
+#include <QVariantMap>
+
+#include <qcoro/qcorotask.h>
+
+class PresetsStorageService;
+
+// The yt-dlp settings screen: every control hands its one changed field to the yt-dlp settings
+// holder at once (text fields only when their checker accepts the text), the user's custom
+// presets, and saving the current settings as a new one. The save action shows from the first
+// change after the screen opened (or after a preset was applied or saved).
+class YtDlpSettingsViewModel : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(YtDlpSettingsNotifier* holder READ holder WRITE setHolder NOTIFY holderChanged)
+    Q_PROPERTY(QVariantMap settings READ settings NOTIFY settingsChanged)
+    Q_PROPERTY(bool hasChanges READ hasChanges NOTIFY hasChangesChanged)
+    // Each of the user's presets as {id, name}, in stored order.
+    Q_PROPERTY(QVariantList customPresets READ customPresets NOTIFY customPresetsChanged)
+public:
+    explicit YtDlpSettingsViewModel(QObject* parent = nullptr);
+    YtDlpSettingsViewModel(YtDlpSettingsNotifier* holder, PresetsStorageService& presets, QObject* parent = nullptr);
+
+    // The fields this screen edits; every other field is left alone.
+    static const QStringList& editableFields();
+    // The checker's message for `text` in `field`; empty when the text is accepted.
+    Q_INVOKABLE static QString validate(const QString& field, const QString& text);
+
+    YtDlpSettingsNotifier* holder() const { return _holder; }
+    void setHolder(YtDlpSettingsNotifier* holder);
+    QVariantMap settings() const;
+    bool hasChanges() const { return _hasChanges; }
+    QVariantList customPresets() const;
+
+    // A switch: stores `value`. Forcing one IP version turns the other off in the same change.
+    Q_INVOKABLE void setSwitch(const QString& field, bool value);
+    // A slider: stores the whole part of `value`.
+    Q_INVOKABLE void setNumber(const QString& field, double value);
+    // A text field: stores `text` unchanged when its checker accepts it, and gives the message
+    // to show under the field otherwise (empty when stored).
+    Q_INVOKABLE QString setText(const QString& field, const QString& text);
+    // A drop-down: stores the chosen text; a choice without a value is ignored.
+    Q_INVOKABLE void setChoice(const QString& field, const QString& value);
+
+    // Applies the transport values of the user's preset `id`.
+    Q_INVOKABLE void applyCustomPreset(const QString& id);
+    // A quick preset was applied through the quick preset card.
+    Q_INVOKABLE void presetApplied();
+    // Saves the current settings as a custom preset named `name` (not trimmed). A name taken
+    // (letter case aside) is refused with a warning banner. True when saved.
+    QCoro::Task<bool> saveCustomPreset(QString name);
+    Q_INVOKABLE void requestSaveCustomPreset(const QString& name) { saveCustomPreset(name); }
+
+signals:
+    void holderChanged();
+    void settingsChanged();
+    void hasChangesChanged();
+    void customPresetsChanged();
+    // One banner for the page to show (English texts).
+    void notify(const QString& message, const QString& title, AppNotificationKindEnum::AppNotificationKind kind);
+
+private:
+    // Hands the current settings with `field` set to `value` to the holder.
+    void store(const QString& field, const nlohmann::ordered_json& value);
+    void store(const YtDlpSettings& settings);
+    void setHasChanges(bool hasChanges);
+    QCoro::Task<> loadPresets();
+
+    QPointer<YtDlpSettingsNotifier> _holder;
+    PresetsStorageService& _presets;
+    QList<QPair<QString, QString>> _customPresets;
+    bool _hasChanges = false;
+};

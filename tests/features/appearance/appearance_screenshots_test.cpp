@@ -1,0 +1,76 @@
+// Pictures of the appearance screen on a real X server (Xvfb), saved into the build's
+// test-output folder for people to look at: wide and narrow in light, dark, dark AMOLED and
+// Persian, the largest text size and interface zoom narrow, bold text with high contrast, and
+// the colour sheet open.
+
+#include "settings_page_fixture.h"
+
+#include <QGuiApplication>
+#include <QQuickItem>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+class AppearanceScreenshots : public SettingsPageFixture {
+protected:
+    void SetUp() override {
+        if (QGuiApplication::platformName() != u"xcb"_s) {
+            GTEST_SKIP() << "pictures are taken under Xvfb (the screenshot test of this folder)";
+        }
+        SettingsPageFixture::SetUp();
+    }
+
+    void scrollTo(double fraction) {
+        QQuickItem* scroller = item(u"appearanceScroller"_s);
+        const double maxY = std::max(0.0, scroller->property("contentHeight").toDouble() - scroller->height());
+        scroller->setProperty("contentY", maxY * fraction);
+        settle();
+    }
+};
+
+TEST_F(AppearanceScreenshots, ThemesWideAndNarrow) {
+    struct Look {
+        QString name;
+        AppThemeMode mode;
+        AppLocaleOption language;
+    };
+    for (const Look& look : {Look{u"light"_s, AppThemeMode::light, AppLocaleOption::english},
+                             Look{u"dark"_s, AppThemeMode::dark, AppLocaleOption::english},
+                             Look{u"amoled"_s, AppThemeMode::darkAmoled, AppLocaleOption::english},
+                             Look{u"persian"_s, AppThemeMode::light, AppLocaleOption::persian}}) {
+        useLook(look.mode, look.language);
+        for (const QSize size : {QSize(1280, 800), QSize(400, 700)}) {
+            showPage(u"AppearanceSettingsPage"_s, size);
+            saveShot(u"appearance-%1-%2x%3"_s.arg(look.name).arg(size.width()).arg(size.height()));
+            scrollTo(1.0);
+            saveShot(u"appearance-%1-end-%2x%3"_s.arg(look.name).arg(size.width()).arg(size.height()));
+        }
+    }
+}
+
+TEST_F(AppearanceScreenshots, LargestTextAndZoomNarrow) {
+    useLook(AppThemeMode::darkAmoled, AppLocaleOption::english,
+            stillPictures().copyWith({.textScale = 1.6, .interfaceScale = 1.2}));
+    showPage(u"AppearanceSettingsPage"_s, QSize(400, 700));
+    saveShot(u"appearance-largest-text-amoled-400x700"_s);
+    scrollTo(0.5);
+    saveShot(u"appearance-largest-text-amoled-middle-400x700"_s);
+    useLook(AppThemeMode::light, AppLocaleOption::english,
+            stillPictures().copyWith({.textScale = 1.6, .boldText = true, .highContrast = true, .largerTouchTargets = true}));
+    showPage(u"AppearanceSettingsPage"_s, QSize(400, 700));
+    saveShot(u"appearance-largest-bold-contrast-400x700"_s);
+}
+
+TEST_F(AppearanceScreenshots, TheColourSheet) {
+    useLook(AppThemeMode::light, AppLocaleOption::english);
+    for (const QSize size : {QSize(1280, 800), QSize(400, 700)}) {
+        showPage(u"AppearanceSettingsPage"_s, size);
+        click(item(u"colorSourceRow"_s));
+        QTest::qWait(200);
+        saveShot(u"appearance-color-sheet-%1x%2"_s.arg(size.width()).arg(size.height()));
+    }
+}
+
+}  // namespace

@@ -1,0 +1,88 @@
+// The download folder screen in a real window: opened from the router, it shows the default
+// folder until one is chosen through the folder dialog, then the chosen one; "Restore default"
+// goes back.
+
+#include "recording_file_manager.h"
+#include "settings_page_fixture.h"
+
+#include "features/download_folder/download_folder_view_model.h"
+#include "support/await.h"
+#include "support/qt_printing.h"
+
+#include <QFileInfo>
+#include <QUrl>
+
+using namespace Qt::StringLiterals;
+using namespace std::chrono_literals;
+using test_support::waitUntil;
+
+namespace {
+
+class DownloadPathSettingsPage : public SettingsPageFixture {
+protected:
+    void SetUp() override {
+        SettingsPageFixture::SetUp();
+        root().ytDlpSettings()->setQuietPeriod(0ms);
+    }
+    QString shown() const { return item(u"currentFolderText"_s)->property("text").toString(); }
+    QObject* folderDialog() const {
+        for (QObject* child : item(u"page"_s)->children()) {
+            if (QString::fromLatin1(child->metaObject()->className()).contains(u"FolderDialog"_s)) {
+                return child;
+            }
+        }
+        return nullptr;
+    }
+};
+
+TEST_F(DownloadPathSettingsPage, OpensFromTheRouterAndItsBackButtonCloses) {
+    showRouter();
+    const QString key = root().router()->openPage(u"DownloadPathSettings"_s);
+    ASSERT_TRUE(waitUntil([&] { return item(u"currentFolderText"_s) != nullptr; }));
+    settle();
+    click(button(u"Back"_s));
+    EXPECT_TRUE(waitUntil([&] { return !root().router()->isOpenedPage(key); }));
+}
+
+TEST_F(DownloadPathSettingsPage, ChoosesAFolderThroughTheDialogAndRestoresTheDefault) {
+    showPage(u"DownloadPathSettings"_s);
+    const QString defaultFolder = _appData.path(u"home/Downloads/Tavrane"_s);
+    ASSERT_TRUE(waitUntil([&] { return item(u"restoreDefaultRow"_s)->isEnabled(); }));
+    EXPECT_EQ(shown(), defaultFolder);
+
+    click(item(u"chooseFolderRow"_s));
+    QObject* dialog = folderDialog();
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return dialog->property("visible").toBool(); }));
+    EXPECT_EQ(dialog->property("title").toString(), u"Select download folder"_s);
+    const QString chosen = _appData.path(u"films/new"_s);
+    dialog->setProperty("selectedFolder", QUrl::fromLocalFile(chosen));
+    QMetaObject::invokeMethod(dialog, "accept");
+    ASSERT_TRUE(waitUntil([&] { return shown() == chosen; }));
+    EXPECT_TRUE(QFileInfo(chosen).isDir());
+    EXPECT_EQ(root().ytDlpSettings()->settings().downloadPath(), chosen);
+
+    // Opening shows the chosen folder in the file manager.
+    RecordingFileManager fileManager;
+    ASSERT_TRUE(fileManager.registered());
+    click(item(u"openFolderRow"_s));
+    ASSERT_TRUE(waitUntil([&] { return !fileManager.shownFolders().isEmpty(); }));
+    EXPECT_EQ(fileManager.shownFolders(), QStringList{QUrl::fromLocalFile(chosen).toString()});
+
+    click(item(u"restoreDefaultRow"_s));
+    ASSERT_TRUE(waitUntil([&] { return shown() == defaultFolder; }));
+    EXPECT_EQ(root().ytDlpSettings()->settings().downloadPath(), QString());
+}
+
+TEST_F(DownloadPathSettingsPage, CancellingTheDialogKeepsTheFolder) {
+    showPage(u"DownloadPathSettings"_s);
+    ASSERT_TRUE(waitUntil([&] { return item(u"restoreDefaultRow"_s)->isEnabled(); }));
+    click(item(u"chooseFolderRow"_s));
+    QObject* dialog = folderDialog();
+    ASSERT_TRUE(waitUntil([&] { return dialog->property("visible").toBool(); }));
+    QMetaObject::invokeMethod(dialog, "reject");
+    ASSERT_TRUE(waitUntil([&] { return item(u"chooseFolderRow"_s)->isEnabled(); }));
+    EXPECT_EQ(root().ytDlpSettings()->settings().downloadPath(), QString());
+}
+
+}  // namespace

@@ -1,0 +1,73 @@
+// Pictures of the log viewer on a real X server (Xvfb), saved into the build's test-output
+// folder for people to look at: wide and narrow, light, dark and Persian, with a record's
+// technical details open, and the empty states.
+
+#include "settings_page_fixture.h"
+
+#include "features/logs/logs_viewer_view_model.h"
+#include "support/await.h"
+
+#include <QGuiApplication>
+#include <QQuickItem>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+class LogsViewerScreenshots : public SettingsPageFixture {
+protected:
+    void SetUp() override {
+        if (QGuiApplication::platformName() != u"xcb"_s) {
+            GTEST_SKIP() << "pictures are taken under Xvfb (the screenshot test of this folder)";
+        }
+        SettingsPageFixture::SetUp();
+        AppLogger::setCurrentLevel(LogLevel::debug);
+        AppLogger::debug(u"Probing https://example.com/watch?v=abc"_s);
+        AppLogger::info(u"Loaded yt-dlp settings from /home/user/.config/settings.json"_s);
+        AppLogger::warning(u"The mirror answered slowly; retrying the fragment"_s);
+        AppLogger::info(u"Download completed: Clip page été 漢 [abc] [18].mp4"_s);
+        AppLogger::error(u"Merge failed"_s, u"ffmpeg exited with code 1"_s,
+                         u"at DownloadService::merge\nat DownloadsNotifier::process"_s);
+        AppLogger::flush();
+    }
+    void TearDown() override {
+        AppLogger::setCurrentLevel(LogLevel::warning);
+        SettingsPageFixture::TearDown();
+    }
+    void loaded() {
+        auto* model = viewModel<LogsViewerViewModel>(u"logsViewModel"_s);
+        ASSERT_TRUE(test_support::waitUntil([&] { return model && !model->loading(); }));
+        settle();
+    }
+};
+
+TEST_F(LogsViewerScreenshots, WideAndNarrow) {
+    struct Look {
+        QString name;
+        AppThemeMode mode;
+        AppLocaleOption language;
+    };
+    for (const Look& look : {Look{u"light"_s, AppThemeMode::light, AppLocaleOption::english},
+                             Look{u"dark"_s, AppThemeMode::dark, AppLocaleOption::english},
+                             Look{u"persian"_s, AppThemeMode::light, AppLocaleOption::persian}}) {
+        useLook(look.mode, look.language);
+        for (const QSize size : {QSize(1280, 800), QSize(400, 700)}) {
+            showPage(u"LogsViewerPage"_s, size);
+            loaded();
+            click(text(u"Technical details"_s));
+            settle();
+            saveShot(u"logs-%1-%2x%3"_s.arg(look.name).arg(size.width()).arg(size.height()));
+        }
+    }
+}
+
+TEST_F(LogsViewerScreenshots, NoMatchingEvents) {
+    useLook(AppThemeMode::light, AppLocaleOption::english);
+    showPage(u"LogsViewerPage"_s, QSize(400, 700));
+    loaded();
+    click(item(u"levelChip-Fatal"_s));
+    settle();
+    saveShot(u"logs-no-match-400x700"_s);
+}
+
+}  // namespace
