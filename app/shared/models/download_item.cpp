@@ -15,27 +15,13 @@ RowMap listText(const QStringList& values) {
     return array.dump();
 }
 
-// A list column: null, empty text, text that is not JSON and JSON that is not an array all
-// read as an empty list; an array's elements become texts in their order.
+// A list column: null reads as an empty list, anything else as DownloadItem::listFromText.
 QStringList readList(RowValues::Reader& row, const char* key) {
     const RowMap& value = row.value(key);
     if (value.is_null()) {
         return {};
     }
-    const std::string text = value.is_string() ? value.get<std::string>() : value.dump();
-    if (text.empty() || text == "[]") {
-        return {};
-    }
-    const RowMap decoded = BoundedJson::parseOrDiscarded<RowMap>(text);
-    if (!decoded.is_array()) {
-        return {};
-    }
-    QStringList result;
-    result.reserve(static_cast<qsizetype>(decoded.size()));
-    for (const RowMap& element : decoded) {
-        result.append(QString::fromStdString(element.is_string() ? element.get<std::string>() : element.dump()));
-    }
-    return result;
+    return DownloadItem::listFromText(value.is_string() ? value.get<std::string>() : value.dump());
 }
 
 double readProgress(RowValues::Reader& row) {
@@ -139,6 +125,22 @@ DownloadItem DownloadItem::fromMap(const RowMap& map) {
     f.relatedFilePaths = readList(row, "relatedFilePaths");
     f.publicUris = readList(row, "publicUris");
     return DownloadItem(std::move(f));
+}
+
+QStringList DownloadItem::listFromText(std::string_view text) {
+    if (text.empty() || text == "[]") {
+        return {};
+    }
+    const RowMap decoded = BoundedJson::parseOrDiscarded<RowMap>(QByteArrayView(text.data(), static_cast<qsizetype>(text.size())));
+    if (!decoded.is_array()) {
+        return {};
+    }
+    QStringList result;
+    result.reserve(static_cast<qsizetype>(decoded.size()));
+    for (const RowMap& element : decoded) {
+        result.append(QString::fromStdString(element.is_string() ? element.get<std::string>() : element.dump()));
+    }
+    return result;
 }
 
 bool DownloadItem::operator==(const DownloadItem& other) const {

@@ -9,6 +9,7 @@
 #include <QStringList>
 
 #include <optional>
+#include <string_view>
 
 // One download as the whole application sees it, and one row of the table "downloads".
 // A value: nobody changes one in place; every change is a new copy made by copyWith.
@@ -97,6 +98,9 @@ public:
     RowValues::RowMap toMap() const;
     // Reads a row strictly (see RowValues); throws JsonTypeError or ModelErrors::RangeError.
     static DownloadItem fromMap(const RowValues::RowMap& row);
+    // A stored path list: empty text, text that is not JSON and JSON that is not an array all
+    // read as an empty list; an array's elements become texts in their order.
+    static QStringList listFromText(std::string_view text);
 
     bool operator==(const DownloadItem& other) const;
 
