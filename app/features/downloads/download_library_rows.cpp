@@ -45,6 +45,7 @@ DownloadLibraryRows::DownloadLibraryRows(DownloadListProxyModel& shown, const QS
                                          const bool& selecting, QObject* parent)
     : QAbstractListModel(parent), _shown(shown), _selected(selected), _selecting(selecting) {
     _rows = layOut();
+    indexRows();
     const auto follow = [this] { this->follow(); };
     connect(&shown, &QAbstractItemModel::rowsInserted, this, follow);
     connect(&shown, &QAbstractItemModel::rowsRemoved, this, follow);
@@ -182,6 +183,10 @@ void DownloadLibraryRows::follow() {
     if (common > 0) {
         emit dataChanged(index(static_cast<int>(head)), index(static_cast<int>(head + common - 1)));
     }
+    indexRows();
+}
+
+void DownloadLibraryRows::indexRows() {
     _rowOfShown.assign(static_cast<std::size_t>(_shown.count()), -1);
     for (std::size_t at = 0; at < _rows.size(); ++at) {
         for (const int shownRow : {_rows[at].firstShown, _rows[at].secondShown}) {

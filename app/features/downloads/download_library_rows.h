@@ -85,6 +85,7 @@ private:
 
     std::vector<Row> layOut() const;
     void follow();
+    void indexRows();
     void shownDataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight);
     QVariant cardAt(int shownRow) const;
 

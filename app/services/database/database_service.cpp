@@ -164,6 +164,7 @@ QCoro::Task<QList<DownloadItem>> DatabaseService::getAllDownloads(DownloadSortOr
         const std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> statement(prepared, &sqlite3_finalize);
         DownloadRows::TextPool pool;
         QList<DownloadItem> items;
+        items.reserve(db.execAndGet("SELECT COUNT(*) FROM downloads").getInt());
         int step = SQLITE_ROW;
         while ((step = sqlite3_step(prepared)) == SQLITE_ROW) {
             try {

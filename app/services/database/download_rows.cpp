@@ -5,6 +5,7 @@
 
 #include <sqlite3.h>
 
+#include <string>
 #include <string_view>
 
 namespace DownloadRows {
@@ -45,6 +46,17 @@ constexpr const char* kColumnNames[] = {
     "videoCodec",  "audioCodec",    "fileExtension", "quality",  "downloadType",  "currentPhase",
     "formatLabel", "sourceEngine",  "coverPath",   "subtitlePaths", "relatedFilePaths", "publicUris",
 };
+
+// A stored time as an instant in UTC. Turning 200,000 stored times into local date-times costs
+// a time-zone lookup each, the largest part of reading a long history; screens show a time in
+// local time when they draw it.
+QDateTime instant(qint64 millis) {
+    constexpr qint64 kMaxEpochMillis = 8'640'000'000'000'000;  // the date-time type's own bound
+    if (millis > kMaxEpochMillis || millis < -kMaxEpochMillis) {
+        throw ModelErrors::RangeError("Time out of range: " + std::to_string(millis) + " ms");
+    }
+    return QDateTime::fromMSecsSinceEpoch(millis, Qt::UTC);
+}
 
 class RowReader {
 public:
@@ -148,9 +160,9 @@ DownloadItem read(sqlite3_stmt* statement, TextPool& pool) {
     f.filePath = row.optionalText(cFilePath);
     f.fileSize = row.optionalInteger(cFileSize);
     f.errorMessage = row.optionalText(cErrorMessage, shared);
-    f.createdAt = RowValues::localTimeFromEpochMillis(row.requiredInteger(cCreatedAt));
+    f.createdAt = instant(row.requiredInteger(cCreatedAt));
     if (const std::optional<qint64> completed = row.optionalInteger(cCompletedAt)) {
-        f.completedAt = RowValues::localTimeFromEpochMillis(*completed);
+        f.completedAt = instant(*completed);
     }
     f.progress = row.number(cProgress);
     f.formatId = row.optionalText(cFormatId, shared);
