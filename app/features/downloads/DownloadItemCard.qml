@@ -244,17 +244,17 @@ Rectangle {
                 Layout.fillWidth: true
             }
             AppButton {
-                readonly property string action: card.primaryAction || "details"
-                kind: action === "retry" || action === "open" ? "tonal" : "text"
-                text: action === "select" ? (card.selected ? "Selected" : "Select")
-                    : action === "cancel" ? "Cancel"
-                    : action === "retry" ? "Retry"
-                    : action === "open" ? "Open" : "Details"
-                iconName: action === "select" ? (card.selected ? "check_circle" : "radio_button_unchecked")
-                    : action === "cancel" ? "stop"
-                    : action === "retry" ? "refresh"
-                    : action === "open" ? "play_arrow" : "info"
-                onClicked: root.primaryRequested(action)
+                readonly property string primary: card.primaryAction || "details"
+                kind: primary === "retry" || primary === "open" ? "tonal" : "text"
+                text: primary === "select" ? (card.selected ? "Selected" : "Select")
+                    : primary === "cancel" ? "Cancel"
+                    : primary === "retry" ? "Retry"
+                    : primary === "open" ? "Open" : "Details"
+                iconName: primary === "select" ? (card.selected ? "check_circle" : "radio_button_unchecked")
+                    : primary === "cancel" ? "stop"
+                    : primary === "retry" ? "refresh"
+                    : primary === "open" ? "play_arrow" : "info"
+                onClicked: root.primaryRequested(primary)
             }
         }
     }
