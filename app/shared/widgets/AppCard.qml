@@ -6,6 +6,9 @@ import QtQuick.Templates as T
 T.Frame {
     padding: 16
     clip: true
+    // The templates leave a frame's size to the style: it is its content's, padded.
+    implicitWidth: implicitContentWidth + leftPadding + rightPadding
+    implicitHeight: implicitContentHeight + topPadding + bottomPadding
     background: Rectangle {
         radius: 24
         color: Theme.colors.surfaceContainerLow
