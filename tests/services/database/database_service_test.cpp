@@ -80,12 +80,13 @@ TEST_F(DatabaseServiceTest, DownloadsRoundTripThroughTheTable) {
 TEST_F(DatabaseServiceTest, DamagedRowsAreSkippedAndLoggedWhileTheRestLoads) {
     AppLogger::setCurrentLevel(LogLevel::trace);
     await(AppLogger::initialize());
+    qint64 createdAt = 1000;
     for (const char* title : {"good", "bad status", "bad time", "bad title", "also good"}) {
-        await(service.insertDownload(newDownload(QString::fromLatin1(title), 1000)));
+        await(service.insertDownload(newDownload(QString::fromLatin1(title), createdAt++)));
     }
     file()->exec("UPDATE downloads SET status = 6 WHERE title = 'bad status'");
     file()->exec("UPDATE downloads SET createdAt = 'yesterday' WHERE title = 'bad time'");
-    file()->exec("UPDATE downloads SET title = 42 WHERE title = 'bad title'");
+    file()->exec("UPDATE downloads SET title = X'0102' WHERE title = 'bad title'");
 
     const QList<DownloadItem> items = await(service.getAllDownloads(DownloadSortOrder::oldestFirst));
     AppLogger::flush();
