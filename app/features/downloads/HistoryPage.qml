@@ -1,16 +1,467 @@
 import QtQuick
+import QtQuick.Layouts
 import Tavrane.App
 
-// The downloads library at /downloads; its content comes with the library itself.
+// The downloads library at /downloads: every download, searched, filtered, sorted and grouped by
+// date, with selection and bulk actions. The view model holds the state; this page lays it out
+// and turns its questions into dialogs.
 Rectangle {
+    id: page
+
     color: Theme.scaffoldBackground
 
-    AppText {
+    HistoryViewModel {
+        id: viewModel
+        downloads: Providers.downloads
+        downloadList: Providers.downloadList
+        downloadSort: Providers.downloadSort
+        ytDlpSettings: Providers.ytDlpSettings
+        deletePreference: Providers.deletePreference
+        onNotice: (message, title, kind) => AppNotificationCenter.show(page, message, title,
+            kind === "error" ? AppNotificationKind.AppNotificationKind.error
+                             : kind === "success" ? AppNotificationKind.AppNotificationKind.success
+                                                  : AppNotificationKind.AppNotificationKind.info)
+    }
+
+    readonly property bool nothingMatches: viewModel.emptyState === "noMatch"
+    readonly property var sortLabels: ["Newest first", "Oldest first", "Title A–Z", "Title Z–A", "Smallest first", "Largest first"]
+    readonly property var chipLabels: ["All", "Active", "Ready", "Attention"]
+
+    // The removal waiting for its answer: "one" (with `pendingId`), "selected", "completed", "all".
+    property string pendingRemoval: ""
+    property var pendingId: undefined
+
+    function askRemove(kind, id) {
+        pendingRemoval = kind
+        pendingId = id
+        if (kind === "one") {
+            const details = viewModel.details(id)
+            removeDialog.heading = "Remove from Downloads?"
+            removeDialog.message = details.title || ""
+            removeDialog.boxLabel = "Delete files from the device"
+            removeDialog.boxNote = "Main media, cover, subtitles, and published Android copies"
+            removeDialog.confirmLabel = "Remove"
+            removeDialog.cancelLabel = "Keep"
+            removeDialog.deleteFiles = viewModel.deleteFilesByDefault([id])
+        } else if (kind === "selected") {
+            removeDialog.heading = "Remove " + viewModel.selectedCount + " downloads?"
+            removeDialog.message = "The selected entries will be removed from History."
+            removeDialog.boxLabel = "Delete files from the device"
+            removeDialog.boxNote = "Includes media, covers, subtitles, and Android copies"
+            removeDialog.confirmLabel = "Remove selected"
+            removeDialog.cancelLabel = "Cancel"
+            removeDialog.deleteFiles = viewModel.deleteFilesByDefault(viewModel.selectedIds())
+        } else {
+            const count = viewModel.clearableCount(kind === "completed")
+            if (count === 0) {
+                viewModel.clearLibrary(kind === "completed", false)  // tells "There is nothing to clear."
+                return
+            }
+            removeDialog.heading = kind === "completed" ? "Clear completed downloads?" : "Clear the whole library?"
+            removeDialog.message = count + " item(s) will be removed from this list."
+            removeDialog.boxLabel = "Also delete files from the device"
+            removeDialog.boxNote = ""
+            removeDialog.confirmLabel = "Clear"
+            removeDialog.cancelLabel = "Cancel"
+            removeDialog.deleteFiles = false
+        }
+        removeDialog.open()
+    }
+
+    function showDetails(id) {
+        detailsSheet.details = viewModel.details(id)
+        detailsSheet.open()
+    }
+
+    function runPrimary(card, action) {
+        switch (action) {
+        case "select": viewModel.toggleSelection(card.downloadId); break
+        case "cancel": viewModel.cancel(card.downloadId); break
+        case "retry": viewModel.retry(card.downloadId); break
+        case "open": viewModel.openFile(viewModel.details(card.downloadId).files[0].path); break
+        default: showDetails(card.downloadId)
+        }
+    }
+
+    function runMenu(card, action) {
+        switch (action) {
+        case "open": viewModel.openFile(viewModel.details(card.downloadId).files[0].path); break
+        case "folder": viewModel.openFolderOf(card.downloadId); break
+        case "copy": viewModel.copySourceLink(card.downloadId); break
+        case "delete": askRemove("one", card.downloadId); break
+        }
+    }
+
+    AppTopAppBar {
+        id: titleBar
+        anchors.top: parent.top
         anchors.left: parent.left
-        anchors.leftMargin: 24
-        y: 22
-        english: "Downloads"
-        textRole: "titleLarge"
-        baseWeight: Font.DemiBold
+        anchors.right: parent.right
+        title: viewModel.selecting ? viewModel.selectedCount + " selected" : "Downloads"
+        color: page.color
+
+        AppIconButton {
+            visible: !viewModel.selecting
+            iconName: "checklist"
+            text: "Select downloads"
+            onClicked: viewModel.startSelecting()
+        }
+        AppIconButton {
+            visible: !viewModel.selecting
+            iconName: "folder_open"
+            text: "Open Downloads/Tavrane"
+            onClicked: viewModel.openDownloadsFolder()
+        }
+        AppIconButton {
+            id: libraryButton
+            visible: !viewModel.selecting
+            iconName: "more_vert"
+            text: "Library actions"
+            onClicked: libraryMenu.popup(libraryButton, 0, libraryButton.height)
+            AppMenu {
+                id: libraryMenu
+                AppMenuItem { text: "Clear completed"; iconName: "cleaning_services"; onTriggered: page.askRemove("completed") }
+                AppMenuItem { text: "Clear all history"; iconName: "delete_sweep"; onTriggered: page.askRemove("all") }
+            }
+        }
+        AppIconButton {
+            visible: viewModel.selecting
+            enabled: viewModel.resultCount > 0
+            iconName: viewModel.allShownSelected ? "deselect" : "select_all"
+            text: viewModel.allShownSelected ? "Clear selection" : "Select all results"
+            onClicked: viewModel.selectAllShown()
+        }
+        AppIconButton {
+            id: bulkButton
+            visible: viewModel.selecting
+            iconName: "more_vert"
+            text: "Actions for selected downloads"
+            onClicked: bulkMenu.popup(bulkButton, 0, bulkButton.height)
+            AppMenu {
+                id: bulkMenu
+                AppMenuItem { text: "Retry eligible"; iconName: "refresh"; enabled: viewModel.selectedCount > 0; onTriggered: viewModel.retrySelected() }
+                AppMenuItem { text: "Cancel active"; iconName: "stop"; enabled: viewModel.selectedCount > 0; onTriggered: viewModel.cancelSelected() }
+                AppMenuSeparator {}
+                AppMenuItem { text: "Remove selected…"; iconName: "delete"; enabled: viewModel.selectedCount > 0; onTriggered: page.askRemove("selected") }
+            }
+        }
+        AppIconButton {
+            visible: viewModel.selecting
+            iconName: "close"
+            text: "Finish selecting"
+            onClicked: viewModel.finishSelecting()
+        }
+    }
+
+    ListView {
+        id: list
+        objectName: "libraryList"
+        anchors.top: titleBar.bottom
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        clip: true
+        model: viewModel.rows
+        reuseItems: true
+        cacheBuffer: 600
+        boundsBehavior: Flickable.DragOverBounds
+        readonly property real rowWidth: Math.min(width - 32, 1320)
+        Binding {
+            target: viewModel.rows
+            property: "columns"
+            value: list.width >= 1180 ? 2 : 1
+            when: viewModel.rows !== null
+        }
+        // Pulled down past the top: the list is read again.
+        onDragEnded: if (contentY < originY - 90) viewModel.reload()
+
+        header: Item {
+            width: list.width
+            height: headerColumn.implicitHeight + 12
+            ColumnLayout {
+                id: headerColumn
+                width: list.rowWidth
+                anchors.horizontalCenter: parent.horizontalCenter
+                spacing: 12
+
+                AppProgressIndicator {
+                    visible: viewModel.emptyState === "loading"
+                    indeterminate: true
+                    Layout.fillWidth: true
+                    Layout.topMargin: 8
+                }
+                AppCard {
+                    visible: viewModel.emptyState === "failed"
+                    Layout.fillWidth: true
+                    RowLayout {
+                        anchors.fill: parent
+                        spacing: 12
+                        ColumnLayout {
+                            Layout.fillWidth: true
+                            AppText { english: "Downloads could not be loaded"; textRole: "titleMedium"; horizontalAlignment: Text.AlignLeft }
+                            AppText { english: "Your files were not changed."; textRole: "bodyMedium"; color: Theme.colors.onSurfaceVariant; horizontalAlignment: Text.AlignLeft }
+                        }
+                        AppIconButton { iconName: "refresh"; text: "Retry"; onClicked: viewModel.reload() }
+                    }
+                }
+                ColumnLayout {
+                    visible: viewModel.emptyState !== "loading" && viewModel.emptyState !== "failed"
+                    spacing: 12
+                    Layout.fillWidth: true
+
+                    AppCard {
+                        Layout.fillWidth: true
+                        ColumnLayout {
+                            spacing: 4
+                            AppText { text: viewModel.overviewLine; textRole: "titleMedium"; baseWeight: Font.DemiBold; horizontalAlignment: Text.AlignLeft }
+                            AppText { text: viewModel.totalsLine; textRole: "bodyMedium"; color: Theme.colors.onSurfaceVariant; horizontalAlignment: Text.AlignLeft }
+                        }
+                    }
+                    AppTextField {
+                        id: search
+                        objectName: "librarySearch"
+                        Layout.fillWidth: true
+                        label: "Search downloads"
+                        leftPadding: 52
+                        rightPadding: text !== "" ? 52 : 20
+                        inputMethodHints: Qt.ImhNoPredictiveText
+                        text: viewModel.searchText
+                        onTextEdited: viewModel.searchText = text
+                        AppIcon {
+                            name: "search"
+                            anchors.left: parent.left
+                            anchors.leftMargin: 18
+                            anchors.verticalCenter: parent.verticalCenter
+                            color: Theme.colors.onSurfaceVariant
+                        }
+                        AppIconButton {
+                            visible: search.text !== ""
+                            anchors.right: parent.right
+                            anchors.rightMargin: 4
+                            anchors.verticalCenter: parent.verticalCenter
+                            iconName: "close"
+                            text: "Clear search"
+                            onClicked: { search.clear(); viewModel.searchText = "" }
+                        }
+                    }
+                    AppText {
+                        english: "Title, source link, quality, or file type"
+                        textRole: "bodySmall"
+                        color: Theme.colors.onSurfaceVariant
+                        horizontalAlignment: Text.AlignLeft
+                        Layout.leftMargin: 20
+                        Layout.topMargin: -8
+                    }
+                    Flickable {
+                        Layout.fillWidth: true
+                        implicitHeight: chips.implicitHeight
+                        contentWidth: chips.implicitWidth
+                        flickableDirection: Flickable.HorizontalFlick
+                        clip: true
+                        Row {
+                            id: chips
+                            spacing: 8
+                            Repeater {
+                                model: page.chipLabels
+                                AppChip {
+                                    required property string modelData
+                                    required property int index
+                                    text: qsTr(modelData) + " " + (viewModel.statusCounts[index] || 0)
+                                    checked: viewModel.statusFilter === index
+                                    onClicked: { viewModel.statusFilter = index; checked = Qt.binding(() => viewModel.statusFilter === index) }
+                                }
+                            }
+                        }
+                    }
+                    RowLayout {
+                        Layout.fillWidth: true
+                        spacing: 8
+                        AppText {
+                            text: viewModel.resultText
+                            textRole: "labelLarge"
+                            color: Theme.colors.onSurfaceVariant
+                            horizontalAlignment: Text.AlignLeft
+                            Layout.fillWidth: true
+                        }
+                        AppButton {
+                            kind: "text"
+                            iconName: "tune"
+                            text: "Filters"
+                            onClicked: {
+                                filtersSheet.date = viewModel.dateFilter
+                                filtersSheet.media = viewModel.mediaFilter
+                                filtersSheet.artifact = viewModel.artifactFilter
+                                filtersSheet.open()
+                            }
+                            Rectangle {
+                                visible: viewModel.activeFilterCount > 0
+                                anchors.right: parent.right
+                                anchors.top: parent.top
+                                anchors.margins: 4
+                                width: 18
+                                height: 18
+                                radius: 9
+                                color: Theme.colors.error
+                                AppText { anchors.centerIn: parent; text: viewModel.activeFilterCount; textRole: "labelSmall"; color: Theme.colors.onError }
+                            }
+                        }
+                        AppIconButton {
+                            id: sortButton
+                            iconName: "sort"
+                            text: "Sort downloads"
+                            onClicked: sortMenu.popup(sortButton, 0, sortButton.height)
+                            AppMenu {
+                                id: sortMenu
+                                Repeater {
+                                    model: page.sortLabels
+                                    AppMenuItem {
+                                        required property string modelData
+                                        required property int index
+                                        text: modelData
+                                        checkable: true
+                                        checked: viewModel.sortBy === index
+                                        onTriggered: viewModel.sortBy = index
+                                    }
+                                }
+                            }
+                        }
+                    }
+                    AppCard {
+                        visible: viewModel.emptyState === "noItems" || viewModel.emptyState === "noMatch"
+                        Layout.fillWidth: true
+                        Layout.topMargin: 24
+                        ColumnLayout {
+                            anchors.horizontalCenter: parent.horizontalCenter
+                            spacing: 8
+                            AppIcon {
+                                name: page.nothingMatches ? "search_off" : "download"
+                                size: 40
+                                color: Theme.colors.primary
+                                Layout.alignment: Qt.AlignHCenter
+                            }
+                            AppText {
+                                english: viewModel.emptyState === "noMatch" ? "Nothing matches this view" : "Your downloads will appear here"
+                                textRole: "titleMedium"
+                                Layout.alignment: Qt.AlignHCenter
+                            }
+                            AppText {
+                                english: viewModel.emptyState === "noMatch" ? "Clear the search or filters to see the rest of your library."
+                                                                             : "Add a media link from Home to get started."
+                                textRole: "bodyMedium"
+                                color: Theme.colors.onSurfaceVariant
+                                wrapMode: Text.Wrap
+                                horizontalAlignment: Text.AlignHCenter
+                                Layout.alignment: Qt.AlignHCenter
+                                Layout.maximumWidth: 420
+                            }
+                            AppButton {
+                                Layout.alignment: Qt.AlignHCenter
+                                kind: "tonal"
+                                text: viewModel.emptyState === "noMatch" ? "Reset view" : "New download"
+                                iconName: page.nothingMatches ? "filter_alt_off" : "add"
+                                onClicked: {
+                                    if (viewModel.emptyState === "noMatch") {
+                                        search.clear()
+                                        viewModel.resetFilters()
+                                    } else {
+                                        Providers.router.go("/home")
+                                    }
+                                }
+                            }
+                        }
+                    }
+                }
+            }
+        }
+
+        delegate: Item {
+            id: row
+            required property string kind
+            required property string groupLabel
+            required property int groupCount
+            required property var first
+            required property var second
+            width: list.width
+            height: (kind === "heading" ? heading.implicitHeight : cards.implicitHeight) + 10
+
+            RowLayout {
+                id: heading
+                visible: row.kind === "heading"
+                width: list.rowWidth
+                anchors.horizontalCenter: parent.horizontalCenter
+                y: 6
+                AppText {
+                    english: row.groupLabel
+                    textRole: "titleSmall"
+                    baseWeight: Font.Bold
+                    color: Theme.colors.primary
+                    horizontalAlignment: Text.AlignLeft
+                    Layout.fillWidth: true
+                }
+                AppText {
+                    text: row.groupCount
+                    textRole: "labelLarge"
+                    color: Theme.colors.onSurfaceVariant
+                }
+            }
+            RowLayout {
+                id: cards
+                visible: row.kind === "cards"
+                width: list.rowWidth
+                anchors.horizontalCenter: parent.horizontalCenter
+                spacing: 12
+                Repeater {
+                    model: row.kind === "cards" ? (list.width >= 1180 ? 2 : 1) : 0
+                    Item {
+                        required property int index
+                        readonly property var card: index === 0 ? row.first : row.second
+                        Layout.fillWidth: true
+                        Layout.preferredWidth: 1
+                        Layout.alignment: Qt.AlignTop
+                        implicitHeight: itemCard.visible ? itemCard.implicitHeight : 0
+                        DownloadItemCard {
+                            id: itemCard
+                            visible: parent.card !== undefined && parent.card !== null
+                            width: parent.width
+                            card: parent.card || ({})
+                            onDetailsRequested: page.showDetails(card.downloadId)
+                            onSelectRequested: (selected) => {
+                                if (selected !== (card.selected === true))
+                                    viewModel.toggleSelection(card.downloadId)
+                            }
+                            onPrimaryRequested: (action) => page.runPrimary(card, action)
+                            onMenuRequested: (action) => page.runMenu(card, action)
+                        }
+                    }
+                }
+            }
+        }
+
+        footer: Item {
+            width: list.width
+            height: FloatingNavigation.scrollClearance + 40
+        }
+    }
+
+    DownloadRemoveDialog {
+        id: removeDialog
+        onAnswered: (confirmed, deleteFiles) => {
+            if (!confirmed)
+                return
+            switch (page.pendingRemoval) {
+            case "one": viewModel.remove(page.pendingId, deleteFiles); break
+            case "selected": viewModel.removeSelected(deleteFiles); break
+            case "completed": viewModel.clearLibrary(true, deleteFiles); break
+            case "all": viewModel.clearLibrary(false, deleteFiles); break
+            }
+        }
+    }
+    DownloadFiltersSheet {
+        id: filtersSheet
+        onApplied: (date, media, artifact) => viewModel.applyFilters(date, media, artifact)
+    }
+    DownloadDetailsSheet {
+        id: detailsSheet
+        onOpenRequested: (path) => viewModel.openFile(path)
     }
 }

@@ -50,7 +50,7 @@ T.AbstractButton {
             AppCheckBox {
                 objectName: "formatCheck_" + tile.formatId
                 Layout.alignment: Qt.AlignTop
-                text: tile.title
+                Accessible.name: qsTr(tile.title)
                 checked: tile.selected
                 onClicked: {
                     const wanted = checked
@@ -66,7 +66,7 @@ T.AbstractButton {
                     Layout.fillWidth: true
                     spacing: 8
                     AppText {
-                        text: tile.title
+                        Accessible.name: qsTr(tile.title)
                         textRole: "titleSmall"
                         baseWeight: Font.Bold
                         horizontalAlignment: Text.AlignLeft

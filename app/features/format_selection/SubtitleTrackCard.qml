@@ -43,7 +43,7 @@ T.AbstractButton {
             spacing: 8
             AppCheckBox {
                 objectName: "trackCheck_" + card.trackId
-                text: card.title
+                Accessible.name: qsTr(card.title)
                 checked: card.selected
                 onClicked: {
                     const wanted = checked
@@ -55,7 +55,7 @@ T.AbstractButton {
                 Layout.fillWidth: true
                 spacing: 2
                 AppText {
-                    text: card.title
+                    Accessible.name: qsTr(card.title)
                     textRole: "titleSmall"
                     baseWeight: Font.Bold
                     horizontalAlignment: Text.AlignLeft

@@ -1,8 +1,10 @@
 #include "services/database/database_service.h"
 
 #include "services/database/database_schema.h"
+#include "services/database/download_rows.h"
 #include "services/database/sql_rows.h"
 #include "services/logger/app_logger.h"
+#include "shared/utils/app_errors.h"
 #include "shared/utils/app_folders.h"
 #include "shared/utils/private_files.h"
 #include "shared/utils/replaceable_instance.h"
@@ -11,6 +13,7 @@
 
 #include <SQLiteCpp/Database.h>
 #include <SQLiteCpp/Statement.h>
+#include <sqlite3.h>
 
 #include <stdexcept>
 #include <utility>
@@ -150,10 +153,32 @@ QCoro::Task<int> DatabaseService::updateDownload(const DownloadItem& item) {
 
 QCoro::Task<QList<DownloadItem>> DatabaseService::getAllDownloads(DownloadSortOrder order) {
     std::function<QList<DownloadItem>(SQLite::Database&)> read = [order](SQLite::Database& db) {
-        SQLite::Statement query(db, std::string("SELECT * FROM downloads ORDER BY ") + downloadSortOrderTerm(order));
+        // Straight on SQLite's own statement: the wrapper's column objects cost more than the
+        // values they carry, and this reads every row of the history.
+        const std::string sql = std::string(DownloadRows::selectAll()) + " ORDER BY " + downloadSortOrderTerm(order);
+        sqlite3_stmt* prepared = nullptr;
+        if (const int result = sqlite3_prepare_v2(db.getHandle(), sql.c_str(), -1, &prepared, nullptr);
+            result != SQLITE_OK) {
+            throw SQLite::Exception(db.getHandle(), result);
+        }
+        const std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> statement(prepared, &sqlite3_finalize);
+        DownloadRows::TextPool pool;
         QList<DownloadItem> items;
-        while (query.executeStep()) {
-            items.append(DownloadItem::fromMap(SqlRows::read(query)));
+        items.reserve(db.execAndGet("SELECT COUNT(*) FROM downloads").getInt());
+        int step = SQLITE_ROW;
+        while ((step = sqlite3_step(prepared)) == SQLITE_ROW) {
+            try {
+                items.append(DownloadRows::read(prepared, pool));
+            } catch (const FormatError& error) {
+                // One damaged row must not hide the rest of the history: it stays in the file,
+                // untouched, and the others are shown.
+                AppLogger::warning(QStringLiteral("Skipped a damaged download row with ID: %1")
+                                       .arg(sqlite3_column_int64(prepared, 0)),
+                                   AppLogger::describe(error));
+            }
+        }
+        if (step != SQLITE_DONE) {
+            throw SQLite::Exception(db.getHandle(), step);
         }
         return items;
     };

@@ -15,27 +15,13 @@ RowMap listText(const QStringList& values) {
     return array.dump();
 }
 
-// A list column: null, empty text, text that is not JSON and JSON that is not an array all
-// read as an empty list; an array's elements become texts in their order.
+// A list column: null reads as an empty list, anything else as DownloadItem::listFromText.
 QStringList readList(RowValues::Reader& row, const char* key) {
     const RowMap& value = row.value(key);
     if (value.is_null()) {
         return {};
     }
-    const std::string text = value.is_string() ? value.get<std::string>() : value.dump();
-    if (text.empty() || text == "[]") {
-        return {};
-    }
-    const RowMap decoded = BoundedJson::parseOrDiscarded<RowMap>(text);
-    if (!decoded.is_array()) {
-        return {};
-    }
-    QStringList result;
-    result.reserve(static_cast<qsizetype>(decoded.size()));
-    for (const RowMap& element : decoded) {
-        result.append(QString::fromStdString(element.is_string() ? element.get<std::string>() : element.dump()));
-    }
-    return result;
+    return DownloadItem::listFromText(value.is_string() ? value.get<std::string>() : value.dump());
 }
 
 double readProgress(RowValues::Reader& row) {
@@ -58,8 +44,13 @@ void replace(Field& field, const std::optional<Value>& value) {
 
 }  // namespace
 
+DownloadItem::DownloadItem() {
+    static const std::shared_ptr<const Fields> empty = std::make_shared<const Fields>();
+    _f = empty;
+}
+
 DownloadItem DownloadItem::copyWith(const Changes& changes) const {
-    Fields f = _f;
+    Fields f = *_f;
     replace(f.id, changes.id);
     replace(f.status, changes.status);
     replace(f.filePath, changes.filePath);
@@ -84,30 +75,30 @@ DownloadItem DownloadItem::copyWith(const Changes& changes) const {
 RowMap DownloadItem::toMap() const {
     using namespace RowValues;
     RowMap row = RowMap::object();
-    row["id"] = integerOrNull(_f.id);
-    row["url"] = text(_f.url);
-    row["title"] = text(_f.title);
-    row["thumbnail"] = textOrNull(_f.thumbnail);
-    row["status"] = static_cast<qint64>(_f.status);
-    row["filePath"] = textOrNull(_f.filePath);
-    row["fileSize"] = integerOrNull(_f.fileSize);
-    row["errorMessage"] = textOrNull(_f.errorMessage);
-    row["createdAt"] = _f.createdAt.toMSecsSinceEpoch();
-    row["completedAt"] = timeOrNull(_f.completedAt);
-    row["progress"] = _f.progress;
-    row["formatId"] = textOrNull(_f.formatId);
-    row["videoCodec"] = textOrNull(_f.videoCodec);
-    row["audioCodec"] = textOrNull(_f.audioCodec);
-    row["fileExtension"] = textOrNull(_f.fileExtension);
-    row["quality"] = textOrNull(_f.quality);
-    row["downloadType"] = textOrNull(_f.downloadType);
-    row["currentPhase"] = textOrNull(_f.currentPhase);
-    row["formatLabel"] = textOrNull(_f.formatLabel);
-    row["sourceEngine"] = textOrNull(_f.sourceEngine);
-    row["coverPath"] = textOrNull(_f.coverPath);
-    row["subtitlePaths"] = listText(_f.subtitlePaths);
-    row["relatedFilePaths"] = listText(_f.relatedFilePaths);
-    row["publicUris"] = listText(_f.publicUris);
+    row["id"] = integerOrNull(_f->id);
+    row["url"] = text(_f->url);
+    row["title"] = text(_f->title);
+    row["thumbnail"] = textOrNull(_f->thumbnail);
+    row["status"] = static_cast<qint64>(_f->status);
+    row["filePath"] = textOrNull(_f->filePath);
+    row["fileSize"] = integerOrNull(_f->fileSize);
+    row["errorMessage"] = textOrNull(_f->errorMessage);
+    row["createdAt"] = _f->createdAt.toMSecsSinceEpoch();
+    row["completedAt"] = timeOrNull(_f->completedAt);
+    row["progress"] = _f->progress;
+    row["formatId"] = textOrNull(_f->formatId);
+    row["videoCodec"] = textOrNull(_f->videoCodec);
+    row["audioCodec"] = textOrNull(_f->audioCodec);
+    row["fileExtension"] = textOrNull(_f->fileExtension);
+    row["quality"] = textOrNull(_f->quality);
+    row["downloadType"] = textOrNull(_f->downloadType);
+    row["currentPhase"] = textOrNull(_f->currentPhase);
+    row["formatLabel"] = textOrNull(_f->formatLabel);
+    row["sourceEngine"] = textOrNull(_f->sourceEngine);
+    row["coverPath"] = textOrNull(_f->coverPath);
+    row["subtitlePaths"] = listText(_f->subtitlePaths);
+    row["relatedFilePaths"] = listText(_f->relatedFilePaths);
+    row["publicUris"] = listText(_f->publicUris);
     return row;
 }
 
@@ -141,6 +132,59 @@ DownloadItem DownloadItem::fromMap(const RowMap& map) {
     return DownloadItem(std::move(f));
 }
 
+namespace {
+
+// The form the application itself writes: ["a","b"] with nothing escaped. Its quotes can only
+// be the strings' own (an escaped quote brings a backslash), so the texts lie between them.
+std::optional<QStringList> plainList(std::string_view text) {
+    if (text.size() < 4 || !text.starts_with("[\"") || !text.ends_with("\"]")) {
+        return std::nullopt;
+    }
+    for (const char c : text) {
+        if (c == '\\' || static_cast<unsigned char>(c) < 0x20) {
+            return std::nullopt;
+        }
+    }
+    QStringList result;
+    std::string_view rest = text.substr(2, text.size() - 4);
+    while (true) {
+        const std::size_t quote = rest.find('"');
+        if (quote == std::string_view::npos) {
+            result.append(QString::fromUtf8(rest.data(), static_cast<qsizetype>(rest.size())));
+            return result;
+        }
+        if (rest.substr(quote, 3) != "\",\"") {
+            return std::nullopt;
+        }
+        result.append(QString::fromUtf8(rest.data(), static_cast<qsizetype>(quote)));
+        rest = rest.substr(quote + 3);
+    }
+}
+
+}  // namespace
+
+QStringList DownloadItem::listFromText(std::string_view text) {
+    if (text.empty() || text == "[]") {
+        return {};
+    }
+    if (std::optional<QStringList> plain = plainList(text)) {
+        return *std::move(plain);
+    }
+    const RowMap decoded = BoundedJson::parseOrDiscarded<RowMap>(QByteArrayView(text.data(), static_cast<qsizetype>(text.size())));
+    if (!decoded.is_array()) {
+        return {};
+    }
+    QStringList result;
+    result.reserve(static_cast<qsizetype>(decoded.size()));
+    for (const RowMap& element : decoded) {
+        result.append(QString::fromStdString(element.is_string() ? element.get<std::string>() : element.dump()));
+    }
+    return result;
+}
+
 bool DownloadItem::operator==(const DownloadItem& other) const {
+    if (_f == other._f) {
+        return true;
+    }
     return toMap() == other.toMap();
 }

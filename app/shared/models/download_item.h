@@ -8,7 +8,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
 #include <optional>
+#include <string_view>
 
 // One download as the whole application sees it, and one row of the table "downloads".
 // A value: nobody changes one in place; every change is a new copy made by copyWith.
@@ -61,34 +63,34 @@ public:
         bool clearCurrentPhase = false;
     };
 
-    DownloadItem() = default;
-    explicit DownloadItem(Fields fields) : _f(std::move(fields)) {}
+    DownloadItem();
+    explicit DownloadItem(Fields fields) : _f(std::make_shared<const Fields>(std::move(fields))) {}
 
-    const std::optional<qint64>& id() const { return _f.id; }
-    const QString& url() const { return _f.url; }
-    const QString& title() const { return _f.title; }
-    const std::optional<QString>& thumbnail() const { return _f.thumbnail; }
-    DownloadStatus status() const { return _f.status; }
-    const std::optional<QString>& filePath() const { return _f.filePath; }
-    const std::optional<qint64>& fileSize() const { return _f.fileSize; }
-    const std::optional<QString>& errorMessage() const { return _f.errorMessage; }
-    const QDateTime& createdAt() const { return _f.createdAt; }
-    const std::optional<QDateTime>& completedAt() const { return _f.completedAt; }
-    double progress() const { return _f.progress; }
-    const std::optional<QString>& formatId() const { return _f.formatId; }
-    const std::optional<QString>& videoCodec() const { return _f.videoCodec; }
-    const std::optional<QString>& audioCodec() const { return _f.audioCodec; }
-    const std::optional<QString>& fileExtension() const { return _f.fileExtension; }
-    const std::optional<QString>& quality() const { return _f.quality; }
-    const std::optional<QString>& downloadType() const { return _f.downloadType; }
-    const std::optional<QString>& currentPhase() const { return _f.currentPhase; }
-    const std::optional<QString>& formatLabel() const { return _f.formatLabel; }
-    const std::optional<QString>& sourceEngine() const { return _f.sourceEngine; }
-    const std::optional<QString>& coverPath() const { return _f.coverPath; }
-    const QStringList& subtitlePaths() const { return _f.subtitlePaths; }
-    const QStringList& relatedFilePaths() const { return _f.relatedFilePaths; }
-    const QStringList& publicUris() const { return _f.publicUris; }
-    const Fields& fields() const { return _f; }
+    const std::optional<qint64>& id() const { return _f->id; }
+    const QString& url() const { return _f->url; }
+    const QString& title() const { return _f->title; }
+    const std::optional<QString>& thumbnail() const { return _f->thumbnail; }
+    DownloadStatus status() const { return _f->status; }
+    const std::optional<QString>& filePath() const { return _f->filePath; }
+    const std::optional<qint64>& fileSize() const { return _f->fileSize; }
+    const std::optional<QString>& errorMessage() const { return _f->errorMessage; }
+    const QDateTime& createdAt() const { return _f->createdAt; }
+    const std::optional<QDateTime>& completedAt() const { return _f->completedAt; }
+    double progress() const { return _f->progress; }
+    const std::optional<QString>& formatId() const { return _f->formatId; }
+    const std::optional<QString>& videoCodec() const { return _f->videoCodec; }
+    const std::optional<QString>& audioCodec() const { return _f->audioCodec; }
+    const std::optional<QString>& fileExtension() const { return _f->fileExtension; }
+    const std::optional<QString>& quality() const { return _f->quality; }
+    const std::optional<QString>& downloadType() const { return _f->downloadType; }
+    const std::optional<QString>& currentPhase() const { return _f->currentPhase; }
+    const std::optional<QString>& formatLabel() const { return _f->formatLabel; }
+    const std::optional<QString>& sourceEngine() const { return _f->sourceEngine; }
+    const std::optional<QString>& coverPath() const { return _f->coverPath; }
+    const QStringList& subtitlePaths() const { return _f->subtitlePaths; }
+    const QStringList& relatedFilePaths() const { return _f->relatedFilePaths; }
+    const QStringList& publicUris() const { return _f->publicUris; }
+    const Fields& fields() const { return *_f; }
 
     DownloadItem copyWith(const Changes& changes) const;
 
@@ -97,11 +99,16 @@ public:
     RowValues::RowMap toMap() const;
     // Reads a row strictly (see RowValues); throws JsonTypeError or ModelErrors::RangeError.
     static DownloadItem fromMap(const RowValues::RowMap& row);
+    // A stored path list: empty text, text that is not JSON and JSON that is not an array all
+    // read as an empty list; an array's elements become texts in their order.
+    static QStringList listFromText(std::string_view text);
 
     bool operator==(const DownloadItem& other) const;
 
 private:
-    Fields _f;
+    // Shared between copies and never changed: a copy of a record, and a list of 100,000 of them
+    // growing or being copied, moves one pointer per record.
+    std::shared_ptr<const Fields> _f;
 };
 
 Q_DECLARE_METATYPE(DownloadItem)

@@ -21,6 +21,8 @@ const RowMap kNull;
 // The bound of the stored format's date-time type: 100,000,000 days either side of the epoch.
 constexpr qint64 kMaxEpochMillis = 8'640'000'000'000'000;
 
+}  // namespace
+
 QDateTime localTimeFromEpochMillis(qint64 millis) {
     if (millis > kMaxEpochMillis || millis < -kMaxEpochMillis) {
         throw ModelErrors::RangeError("Time out of range: " + std::to_string(millis) + " ms");
@@ -35,6 +37,8 @@ QDateTime localTimeFromEpochMillis(qint64 millis) {
     }
     return time;
 }
+
+namespace {
 
 const RowMap::object_t& entriesOf(const RowMap& row) {
     if (!row.is_object()) {

@@ -38,6 +38,10 @@ private:
     size_t _cursor = 0;
 };
 
+// A stored time as a local date-time; throws ModelErrors::RangeError beyond the date-time
+// type's range.
+QDateTime localTimeFromEpochMillis(qint64 millis);
+
 RowMap text(const QString& value);
 RowMap textOrNull(const std::optional<QString>& value);
 RowMap integerOrNull(const std::optional<qint64>& value);

@@ -7,24 +7,24 @@
 namespace {
 
 // The fields the status filter and the search read.
-constexpr DownloadFields kFilteredFields = DownloadFields(DownloadField::status) | DownloadField::title |
-                                           DownloadField::url | DownloadField::formatLabel | DownloadField::quality |
-                                           DownloadField::fileExtension;
+constexpr DownloadFields kFilteredFields =
+    DownloadFields(DownloadField::status) | DownloadField::title | DownloadField::url | DownloadField::formatLabel |
+    DownloadField::quality | DownloadField::fileExtension | DownloadField::createdAt | DownloadField::downloadType |
+    DownloadField::coverPath | DownloadField::subtitlePaths | DownloadField::filePath;
 
-bool passesStatusFilter(DownloadStatus status, DownloadListProxyModel::StatusFilter filter) {
-    using Filter = DownloadListProxyModel::StatusFilter;
-    switch (filter) {
-    case Filter::all:
-        return true;
-    case Filter::active:
-        return status == DownloadStatus::pending || status == DownloadStatus::processing ||
-               status == DownloadStatus::downloading;
-    case Filter::completed:
-        return status == DownloadStatus::completed;
-    case Filter::attention:
-        return status == DownloadStatus::failed || status == DownloadStatus::cancelled;
+// Beyond this many runs of rows that leave or join, a new filter is told as one reset: a view
+// rebuilds its few visible rows once instead of following thousands of small changes.
+constexpr int kMaxChangeRuns = 32;
+
+int runsOf(const std::vector<int>& rows, const std::vector<char>& marked, char wanted) {
+    int runs = 0;
+    bool inRun = false;
+    for (const int row : rows) {
+        const bool hit = marked[static_cast<std::size_t>(row)] == wanted;
+        runs += hit && !inRun ? 1 : 0;
+        inRun = hit;
     }
-    return true;
+    return runs;
 }
 
 }  // namespace
@@ -44,12 +44,36 @@ DownloadListProxyModel::DownloadListProxyModel(DownloadListModel& source, Downlo
 }
 
 void DownloadListProxyModel::setStatusFilter(StatusFilter filter) {
-    if (filter == _statusFilter) {
+    if (filter == _filter.status) {
         return;
     }
-    _statusFilter = filter;
+    _filter.status = filter;
     filterAgain();
     emit statusFilterChanged();
+}
+
+void DownloadListProxyModel::setDateFilter(DownloadLibrary::DateFilter filter) {
+    if (filter != _filter.date) {
+        _filter.date = filter;
+        filterAgain();
+        emit filtersChanged();
+    }
+}
+
+void DownloadListProxyModel::setMediaFilter(DownloadLibrary::MediaFilter filter) {
+    if (filter != _filter.media) {
+        _filter.media = filter;
+        filterAgain();
+        emit filtersChanged();
+    }
+}
+
+void DownloadListProxyModel::setArtifactFilter(DownloadLibrary::ArtifactFilter filter) {
+    if (filter != _filter.artifact) {
+        _filter.artifact = filter;
+        filterAgain();
+        emit filtersChanged();
+    }
 }
 
 void DownloadListProxyModel::setSearchText(const QString& text) {
@@ -58,9 +82,11 @@ void DownloadListProxyModel::setSearchText(const QString& text) {
     }
     _searchText = text;
     const QString needle = text.trimmed().toLower();
-    if (needle != _needle) {
-        _needle = needle;
-        filterAgain();
+    if (needle != _filter.needle) {
+        // A keystroke that adds to the text can only hide rows: the shown ones are all to test.
+        const bool narrowing = needle.contains(_filter.needle);
+        _filter.needle = needle;
+        filterAgain(narrowing);
     }
     emit searchTextChanged();
 }
@@ -108,17 +134,7 @@ QModelIndex DownloadListProxyModel::mapFromSource(const QModelIndex& sourceIndex
 }
 
 bool DownloadListProxyModel::accepts(int sourceRow) const {
-    const DownloadItem& item = _source.itemAt(sourceRow);
-    if (!passesStatusFilter(item.status(), _statusFilter)) {
-        return false;
-    }
-    if (_needle.isEmpty()) {
-        return true;
-    }
-    const auto holds = [this](const QString& text) { return text.toLower().contains(_needle); };
-    const auto holdsOptional = [&holds](const std::optional<QString>& text) { return text && holds(*text); };
-    return holds(item.title()) || holds(item.url()) || holdsOptional(item.formatLabel()) ||
-           holdsOptional(item.quality()) || holdsOptional(item.fileExtension());
+    return _filter.matches(_source.itemAt(sourceRow));
 }
 
 bool DownloadListProxyModel::comesBefore(int sourceRow, int otherSourceRow) const {
@@ -186,6 +202,7 @@ int DownloadListProxyModel::placeRow(int row) {
 
 void DownloadListProxyModel::rebuild() {
     const int rows = _source.count();
+    _filter.now = QDateTime::currentDateTime();
     _keys.clear();
     _keys.reserve(static_cast<std::size_t>(rows));
     _shown.clear();
@@ -225,11 +242,39 @@ void DownloadListProxyModel::sortAgain() {
     emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
 }
 
-void DownloadListProxyModel::filterAgain() {
+void DownloadListProxyModel::filterAgain(bool narrowing) {
     const int countBefore = count();
-    std::vector<char> accepted(_keys.size());
-    for (std::size_t row = 0; row < accepted.size(); ++row) {
-        accepted[row] = accepts(static_cast<int>(row));
+    _filter.now = QDateTime::currentDateTime();
+    std::vector<int> wanted;
+    if (narrowing) {
+        for (const int sourceRow : _shown) {
+            if (accepts(sourceRow)) {
+                wanted.push_back(sourceRow);  // already in order
+            }
+        }
+    } else {
+        for (int row = 0; row < static_cast<int>(_keys.size()); ++row) {
+            if (accepts(row)) {
+                wanted.push_back(row);
+            }
+        }
+        std::sort(wanted.begin(), wanted.end(), [this](int a, int b) { return comesBefore(a, b); });
+    }
+    std::vector<char> accepted(_keys.size(), 0);
+    for (const int row : wanted) {
+        accepted[static_cast<std::size_t>(row)] = 1;
+    }
+    std::vector<char> wasShown(_keys.size(), 0);
+    for (const int row : _shown) {
+        wasShown[static_cast<std::size_t>(row)] = 1;
+    }
+    if (runsOf(_shown, accepted, 0) + runsOf(wanted, wasShown, 0) > kMaxChangeRuns) {
+        beginResetModel();
+        _shown = std::move(wanted);
+        _shownRowsStale = true;
+        endResetModel();
+        tellCountFrom(countBefore);
+        return;
     }
     // Rows that leave, bottom up in runs, so the rows above keep their numbers.
     for (int last = count() - 1; last >= 0; --last) {
@@ -247,13 +292,6 @@ void DownloadListProxyModel::filterAgain() {
         last = first;
     }
     // The rows that stay are in order within the new set; the ones that join go in between, in runs.
-    std::vector<int> wanted;
-    for (std::size_t row = 0; row < accepted.size(); ++row) {
-        if (accepted[row]) {
-            wanted.push_back(static_cast<int>(row));
-        }
-    }
-    std::sort(wanted.begin(), wanted.end(), [this](int a, int b) { return comesBefore(a, b); });
     std::size_t at = 0;
     while (at < wanted.size()) {
         const int staying = at < _shown.size() ? _shown[at] : -1;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "shared/models/download_item.h"
+#include "shared/providers/download_library_filter.h"
 #include "shared/providers/download_sort.h"
 
 #include <QAbstractProxyModel>
@@ -12,7 +13,7 @@
 class DownloadListModel;
 
 // The download list as the library shows it: in the chosen order (DownloadSortNotifier, ties
-// in the list's own order) and only the items that pass the status filter and the search.
+// in the list's own order) and only the items that pass the library's filters and the search.
 //
 // It keeps an index of the shown rows rather than a list of its own, and follows the list row by
 // row: a progress line is one changed row; a change of a sort key moves its row, a change of a
@@ -22,27 +23,34 @@ class DownloadListProxyModel : public QAbstractProxyModel {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("The library's view of the downloads comes from the application's providers.")
-    Q_PROPERTY(StatusFilter statusFilter READ statusFilter WRITE setStatusFilter NOTIFY statusFilterChanged)
+    Q_PROPERTY(DownloadLibrary::StatusFilter statusFilter READ statusFilter WRITE setStatusFilter NOTIFY statusFilterChanged)
+    Q_PROPERTY(DownloadLibrary::DateFilter dateFilter READ dateFilter WRITE setDateFilter NOTIFY filtersChanged)
+    Q_PROPERTY(DownloadLibrary::MediaFilter mediaFilter READ mediaFilter WRITE setMediaFilter NOTIFY filtersChanged)
+    Q_PROPERTY(DownloadLibrary::ArtifactFilter artifactFilter READ artifactFilter WRITE setArtifactFilter NOTIFY filtersChanged)
     Q_PROPERTY(QString searchText READ searchText WRITE setSearchText NOTIFY searchTextChanged)
     Q_PROPERTY(int count READ count NOTIFY countChanged)
 
 public:
-    // The library's status chips: every item, the unfinished ones (pending, processing,
-    // downloading), the completed ones, and those that need attention (failed, cancelled).
-    // QML: `DownloadListProxyModel.StatusFilter.attention`.
-    enum class StatusFilter { all, active, completed, attention };
-    Q_ENUM(StatusFilter)
+    // QML: `DownloadLibrary.StatusFilter.attention`.
+    using StatusFilter = DownloadLibrary::StatusFilter;
 
     DownloadListProxyModel(DownloadListModel& source, DownloadSortNotifier& order, QObject* parent = nullptr);
 
-    StatusFilter statusFilter() const { return _statusFilter; }
+    StatusFilter statusFilter() const { return _filter.status; }
     void setStatusFilter(StatusFilter filter);
+    DownloadLibrary::DateFilter dateFilter() const { return _filter.date; }
+    void setDateFilter(DownloadLibrary::DateFilter filter);
+    DownloadLibrary::MediaFilter mediaFilter() const { return _filter.media; }
+    void setMediaFilter(DownloadLibrary::MediaFilter filter);
+    DownloadLibrary::ArtifactFilter artifactFilter() const { return _filter.artifact; }
+    void setArtifactFilter(DownloadLibrary::ArtifactFilter filter);
     // Shown are the items whose title, link, format label, quality or file type holds the text,
     // trimmed, with letter case ignored (both sides lower-cased); an empty text shows all.
     QString searchText() const { return _searchText; }
     void setSearchText(const QString& text);
 
     int count() const { return static_cast<int>(_shown.size()); }
+    DownloadSortBy sortBy() const { return _sortBy; }
     // The item of a shown row, 0 <= row < count.
     const DownloadItem& itemAt(int row) const;
 
@@ -56,6 +64,7 @@ public:
 
 signals:
     void statusFilterChanged();
+    void filtersChanged();
     void searchTextChanged();
     void countChanged();
 
@@ -71,7 +80,9 @@ private:
     // Keys, shown rows and their order worked out from scratch, without telling anyone.
     void rebuild();
     void sortAgain();
-    void filterAgain();
+    // Tests the rows again. `narrowing`: the new choices can only hide rows (the search text
+    // grew), so only the shown rows are tested.
+    void filterAgain(bool narrowing = false);
     void tellCountFrom(int before);
 
     void sourceRowsInserted(const QModelIndex& parent, int first, int last);
@@ -83,9 +94,8 @@ private:
     DownloadListModel& _source;
     DownloadSortNotifier& _order;
     DownloadSortBy _sortBy;
-    StatusFilter _statusFilter = StatusFilter::all;
+    DownloadLibrary::Filter _filter;
     QString _searchText;
-    QString _needle;  // the search text trimmed and lower-cased
     std::vector<DownloadSortKey> _keys;  // the sort key of every source row
     std::vector<int> _shown;             // the source row of every shown row, in order
     // The shown row of every source row (-1: hidden), worked out again on first use after the

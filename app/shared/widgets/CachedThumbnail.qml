@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Window
 import Tavrane.App
 
 // The thumbnail of a media item from the local thumbnail cache; the caller's placeholder while
@@ -29,6 +30,7 @@ Item {
         id: previous
         anchors.fill: parent
         fillMode: root.fillMode
+        sourceSize: image.sourceSize
         visible: image.status === Image.Loading && status === Image.Ready
     }
     Image {
@@ -37,6 +39,9 @@ Item {
         source: lookup.file
         fillMode: root.fillMode
         asynchronous: true
+        // Decoded at the size it is drawn, off the UI thread: a long list holds small pictures.
+        sourceSize: Qt.size(Math.max(1, Math.ceil(root.width * Screen.devicePixelRatio)),
+                            Math.max(1, Math.ceil(root.height * Screen.devicePixelRatio)))
         visible: status === Image.Ready
         // A new request first shows the placeholder: from then on the old picture belongs to
         // another item and is never shown again.

@@ -75,19 +75,31 @@ TEST_F(DatabaseServiceTest, DownloadsRoundTripThroughTheTable) {
     EXPECT_EQ(await(service.getAllDownloads()).size(), 1);
 }
 
-TEST_F(DatabaseServiceTest, OneUnreadableRowFailsTheWholeReadAndIsLogged) {
+// A row that no record can hold (an unknown status, a text where a time belongs, a number
+// where a title belongs) is left out and logged; the rest of the history still shows.
+TEST_F(DatabaseServiceTest, DamagedRowsAreSkippedAndLoggedWhileTheRestLoads) {
     AppLogger::setCurrentLevel(LogLevel::trace);
     await(AppLogger::initialize());
-    await(service.insertDownload(newDownload(QStringLiteral("good"), 1000)));
-    await(service.insertDownload(newDownload(QStringLiteral("bad"), 2000)));
-    file()->exec("UPDATE downloads SET status = 6 WHERE title = 'bad'");
+    qint64 createdAt = 1000;
+    for (const char* title : {"good", "bad status", "bad time", "bad title", "also good"}) {
+        await(service.insertDownload(newDownload(QString::fromLatin1(title), createdAt++)));
+    }
+    file()->exec("UPDATE downloads SET status = 6 WHERE title = 'bad status'");
+    file()->exec("UPDATE downloads SET createdAt = 'yesterday' WHERE title = 'bad time'");
+    file()->exec("UPDATE downloads SET title = X'0102' WHERE title = 'bad title'");
 
-    EXPECT_THROW(await(service.getAllDownloads()), std::exception);
+    const QList<DownloadItem> items = await(service.getAllDownloads(DownloadSortOrder::oldestFirst));
     AppLogger::flush();
     const QString log = await(AppLogger::getLogContent());
     AppLogger::close();
-    EXPECT_TRUE(log.contains(QStringLiteral("Failed to get all downloads"))) << log.toStdString();
-    EXPECT_TRUE(log.contains(QStringLiteral("Inserted download: good with ID: 1")));
+    ASSERT_EQ(items.size(), 2);
+    EXPECT_EQ(items[0].title(), QStringLiteral("good"));
+    EXPECT_EQ(items[1].title(), QStringLiteral("also good"));
+    EXPECT_EQ(items[1].subtitlePaths(), QStringList{QStringLiteral("/s/a.vtt")});
+    for (const char* id : {"ID: 2", "ID: 3", "ID: 4"}) {
+        EXPECT_TRUE(log.contains(QStringLiteral("Skipped a damaged download row with ") + QLatin1String(id))) << log.toStdString();
+    }
+    EXPECT_EQ(database_files::count(*file(), "downloads"), 5);  // nothing is deleted
 }
 
 TEST_F(DatabaseServiceTest, MissingAppDataFolderFailsEveryQuery) {

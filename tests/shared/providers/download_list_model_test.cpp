@@ -239,7 +239,7 @@ TEST_F(DownloadListTest, QmlReadsStatusesOrdersAndFiltersByName) {
     QQmlComponent component(&engine);
     component.setData(QByteArrayLiteral("import QtQml\nimport Tavrane.App\nQtObject {\n"
                                         "  property var names: [DownloadStatus.DownloadStatus.completed,\n"
-                                        "    DownloadSortBy.DownloadSortBy.titleAZ, DownloadListProxyModel.StatusFilter.attention]\n"
+                                        "    DownloadSortBy.DownloadSortBy.titleAZ, DownloadLibrary.StatusFilter.attention]\n"
                                         "  property bool statusRoleIsNamed: library.data(library.index(0, 0), ") +
                           QByteArray::number(Model::StatusRole) +
                           QByteArrayLiteral(") === DownloadStatus.DownloadStatus.completed\n}\n"),

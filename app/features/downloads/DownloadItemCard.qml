@@ -1,0 +1,261 @@
+import QtQuick
+import QtQuick.Layouts
+import Tavrane.App
+
+// One download in the library. `card` holds every value it shows (the view model works them
+// out); the card only draws them and tells the library what the user asked for.
+Rectangle {
+    id: root
+
+    property var card: ({})
+    readonly property bool compact: width < 520
+
+    signal detailsRequested()
+    // Selection mode: the wanted state; outside it, a long press asks for true.
+    signal selectRequested(bool selected)
+    signal primaryRequested(string action)
+    // "open", "folder", "copy" or "delete" from the more-actions menu.
+    signal menuRequested(string action)
+
+    function colorOf(role) {
+        switch (role) {
+        case "tertiary": return Theme.colors.tertiary
+        case "secondary": return Theme.colors.secondary
+        case "primary": return Theme.colors.primary
+        case "error": return Theme.colors.error
+        }
+        return Theme.colors.onSurfaceVariant
+    }
+
+    implicitHeight: column.implicitHeight + 24
+    radius: 20
+    color: card.selected ? Qt.rgba(Theme.colors.secondaryContainer.r, Theme.colors.secondaryContainer.g,
+                                   Theme.colors.secondaryContainer.b, 0.72)
+                         : Theme.colors.surfaceContainerLow
+    border.width: card.selected ? 2 : 0
+    border.color: Theme.colors.primary
+    Accessible.role: Accessible.Button
+    Accessible.name: card.title || ""
+
+    MouseArea {
+        anchors.fill: parent
+        onClicked: card.selecting ? root.selectRequested(!card.selected) : root.detailsRequested()
+        onPressAndHold: root.selectRequested(true)
+        StateLayer {
+            anchors.fill: parent
+            hovered: parent.containsMouse
+            pressed: parent.pressed
+        }
+        hoverEnabled: true
+    }
+
+    ColumnLayout {
+        id: column
+        anchors.fill: parent
+        anchors.margins: 12
+        spacing: 8
+
+        RowLayout {
+            spacing: 14
+            Layout.fillWidth: true
+
+            Rectangle {
+                id: thumbnailBox
+                Layout.preferredWidth: root.compact ? 104 : 148
+                Layout.preferredHeight: root.compact ? 128 : 140
+                Layout.alignment: Qt.AlignTop
+                radius: 14
+                color: Theme.colors.secondaryContainer
+                clip: true
+
+                Image {
+                    id: cover
+                    anchors.fill: parent
+                    visible: card.coverFile !== "" && status === Image.Ready
+                    source: card.coverFile || ""
+                    sourceSize.width: thumbnailBox.width * 2
+                    fillMode: Image.PreserveAspectFit
+                    asynchronous: true
+                }
+                CachedThumbnail {
+                    anchors.fill: parent
+                    visible: !cover.visible
+                    scope: "download"
+                    sourceUrl: card.thumbnailKey || ""
+                    thumbnailUrl: card.thumbnail || ""
+                    fallback: Component {
+                        Rectangle {
+                            color: Theme.colors.secondaryContainer
+                            AppIcon {
+                                anchors.centerIn: parent
+                                name: card.isAudio ? "equalizer" : "movie"
+                                size: 42
+                                color: Theme.colors.onSecondaryContainer
+                            }
+                        }
+                    }
+                }
+                Rectangle {
+                    visible: card.hasCover === true
+                    anchors.left: parent.left
+                    anchors.bottom: parent.bottom
+                    anchors.margins: 8
+                    width: badgeRow.implicitWidth + 12
+                    height: 22
+                    radius: 11
+                    color: Theme.colors.surfaceContainerHighest
+                    Row {
+                        id: badgeRow
+                        anchors.centerIn: parent
+                        spacing: 4
+                        AppIcon { name: "image"; size: 14; color: Theme.colors.onSurfaceVariant; anchors.verticalCenter: parent.verticalCenter }
+                        AppText { english: "Cover"; textRole: "labelSmall"; color: Theme.colors.onSurfaceVariant; anchors.verticalCenter: parent.verticalCenter }
+                    }
+                }
+            }
+
+            ColumnLayout {
+                Layout.fillWidth: true
+                Layout.alignment: Qt.AlignTop
+                spacing: 4
+
+                RowLayout {
+                    Layout.fillWidth: true
+                    spacing: 4
+                    AppText {
+                        text: card.title || ""
+                        textRole: "titleMedium"
+                        baseWeight: Font.DemiBold
+                        wrapMode: Text.Wrap
+                        maximumLineCount: 2
+                        elide: Text.ElideRight
+                        horizontalAlignment: Text.AlignLeft
+                        Layout.fillWidth: true
+                    }
+                    AppCheckBox {
+                        visible: card.selecting === true
+                        checked: card.selected === true
+                        Accessible.name: qsTr(card.selected ? "Deselect download" : "Select download")
+                        onToggled: root.selectRequested(checked)
+                        AppTooltip { text: card.selected ? "Deselect download" : "Select download"; visible: parent.hovered }
+                    }
+                    AppIconButton {
+                        id: moreButton
+                        visible: card.selecting !== true
+                        iconName: "more_vert"
+                        text: "More actions"
+                        onClicked: moreMenu.popup(moreButton, 0, moreButton.height)
+                        AppMenu {
+                            id: moreMenu
+                            AppMenuItem { text: "View details"; iconName: "info"; onTriggered: root.detailsRequested() }
+                            AppMenuItem { text: "Open file"; iconName: "play_arrow"; visible: card.mainFileExists === true; height: visible ? implicitHeight : 0; onTriggered: root.menuRequested("open") }
+                            AppMenuItem { text: "Open folder"; iconName: "folder_open"; visible: card.hasFilePath === true; height: visible ? implicitHeight : 0; onTriggered: root.menuRequested("folder") }
+                            AppMenuItem { text: "Copy source link"; iconName: "link"; onTriggered: root.menuRequested("copy") }
+                            AppMenuSeparator {}
+                            AppMenuItem { text: "Remove…"; iconName: "delete"; onTriggered: root.menuRequested("delete") }
+                        }
+                    }
+                }
+
+                RowLayout {
+                    spacing: 6
+                    Layout.fillWidth: true
+                    AppIcon {
+                        name: card.statusIconName || "schedule"
+                        filled: true
+                        size: 18
+                        color: root.colorOf(card.statusColorRole)
+                    }
+                    AppText {
+                        text: qsTr(card.statusLabel || "") + (card.statusDetail || "")
+                        textRole: "labelLarge"
+                        color: root.colorOf(card.statusColorRole)
+                        elide: Text.ElideRight
+                        maximumLineCount: 1
+                        horizontalAlignment: Text.AlignLeft
+                        Layout.fillWidth: true
+                    }
+                }
+                AppText {
+                    text: card.metadata || ""
+                    textRole: "bodyMedium"
+                    color: Theme.colors.onSurfaceVariant
+                    elide: Text.ElideRight
+                    maximumLineCount: 1
+                    horizontalAlignment: Text.AlignLeft
+                    Layout.fillWidth: true
+                }
+                Flow {
+                    visible: card.subtitleCount > 0 || card.hasCover === true
+                    spacing: 6
+                    Layout.fillWidth: true
+                    Repeater {
+                        model: (card.subtitleCount > 0 ? [card.subtitleText] : []).concat(card.hasCover ? ["Cover saved"] : [])
+                        Rectangle {
+                            required property string modelData
+                            width: label.implicitWidth + 16
+                            height: 24
+                            radius: 8
+                            color: Theme.colors.tertiaryContainer
+                            AppText {
+                                id: label
+                                anchors.centerIn: parent
+                                english: parent.modelData
+                                textRole: "labelSmall"
+                                color: Theme.colors.onTertiaryContainer
+                            }
+                        }
+                    }
+                }
+                AppText {
+                    visible: (card.errorText || "") !== ""
+                    text: card.errorText || ""
+                    textRole: "bodySmall"
+                    color: Theme.colors.error
+                    wrapMode: Text.Wrap
+                    maximumLineCount: root.compact ? 2 : 1
+                    elide: Text.ElideRight
+                    horizontalAlignment: Text.AlignLeft
+                    Layout.fillWidth: true
+                }
+            }
+        }
+
+        AppProgressIndicator {
+            visible: card.running === true
+            indeterminate: card.indeterminate === true
+            value: card.progress || 0
+            strokeWidth: 3
+            Layout.fillWidth: true
+            Layout.preferredHeight: 3
+        }
+
+        RowLayout {
+            Layout.fillWidth: true
+            spacing: 6
+            AppIcon { name: "schedule"; size: 16; color: Theme.colors.onSurfaceVariant }
+            AppText {
+                text: card.createdText || ""
+                textRole: "bodySmall"
+                color: Theme.colors.onSurfaceVariant
+                maximumLineCount: 1
+                elide: Text.ElideRight
+                horizontalAlignment: Text.AlignLeft
+                Layout.fillWidth: true
+            }
+            AppButton {
+                readonly property string primary: card.primaryAction || "details"
+                kind: primary === "retry" || primary === "open" ? "tonal" : "text"
+                text: primary === "select" ? (card.selected ? "Selected" : "Select")
+                    : primary === "cancel" ? "Cancel"
+                    : primary === "retry" ? "Retry"
+                    : primary === "open" ? "Open" : "Details"
+                iconName: primary === "select" ? (card.selected ? "check_circle" : "radio_button_unchecked")
+                    : primary === "cancel" ? "stop"
+                    : primary === "retry" ? "refresh"
+                    : primary === "open" ? "play_arrow" : "info"
+                onClicked: root.primaryRequested(primary)
+            }
+        }
+    }
+}

@@ -1,0 +1,207 @@
+#include "features/downloads/download_library_rows.h"
+
+#include "features/downloads/download_card_facts.h"
+#include "shared/providers/download_list_proxy_model.h"
+
+#include <QDateTime>
+
+#include <algorithm>
+#include <array>
+
+using DownloadLibrary::DateGroup;
+
+namespace {
+
+qint64 midnight(QDate day, const QTimeZone& zone) {
+    // A day whose midnight is skipped by a clock change starts at its first valid moment.
+    return QDateTime(day, QTime(0, 0), zone).toMSecsSinceEpoch();
+}
+
+constexpr std::array kGroupOrder{DateGroup::today, DateGroup::yesterday, DateGroup::earlierThisWeek,
+                                 DateGroup::thisMonth, DateGroup::older};
+
+}  // namespace
+
+DateGroupBounds::DateGroupBounds(QDate today, const QTimeZone& zone)
+    : _today(midnight(today, zone)),
+      _yesterday(midnight(today.addDays(-1), zone)),
+      _weekStart(midnight(today.addDays(-6), zone)),
+      _monthStart(midnight(QDate(today.year(), today.month(), 1), zone)) {}
+
+DateGroup DateGroupBounds::groupOf(qint64 createdAtMs) const {
+    if (createdAtMs >= _today) {
+        return DateGroup::today;
+    }
+    if (createdAtMs >= _yesterday) {
+        return DateGroup::yesterday;
+    }
+    if (createdAtMs >= _weekStart) {
+        return DateGroup::earlierThisWeek;
+    }
+    return createdAtMs >= _monthStart ? DateGroup::thisMonth : DateGroup::older;
+}
+
+DownloadLibraryRows::DownloadLibraryRows(DownloadListProxyModel& shown, const QSet<qint64>& selected,
+                                         const bool& selecting, QObject* parent)
+    : QAbstractListModel(parent), _shown(shown), _selected(selected), _selecting(selecting) {
+    _rows = layOut();
+    indexRows();
+    const auto follow = [this] { this->follow(); };
+    connect(&shown, &QAbstractItemModel::rowsInserted, this, follow);
+    connect(&shown, &QAbstractItemModel::rowsRemoved, this, follow);
+    connect(&shown, &QAbstractItemModel::rowsMoved, this, follow);
+    connect(&shown, &QAbstractItemModel::modelReset, this, follow);
+    connect(&shown, &QAbstractItemModel::layoutChanged, this, follow);
+    connect(&shown, &QAbstractItemModel::dataChanged, this, &DownloadLibraryRows::shownDataChanged);
+}
+
+int DownloadLibraryRows::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : static_cast<int>(_rows.size());
+}
+
+QHash<int, QByteArray> DownloadLibraryRows::roleNames() const {
+    return {{KindRole, "kind"},
+            {GroupLabelRole, "groupLabel"},
+            {GroupCountRole, "groupCount"},
+            {FirstRole, "first"},
+            {SecondRole, "second"}};
+}
+
+QVariant DownloadLibraryRows::cardAt(int shownRow) const {
+    if (shownRow < 0 || shownRow >= _shown.count()) {
+        return {};  // a stale row, asked for before this list has followed the proxy
+    }
+    const DownloadItem& item = _shown.itemAt(shownRow);
+    return DownloadCardFacts::card(item, _selecting, item.id() && _selected.contains(*item.id()));
+}
+
+QVariant DownloadLibraryRows::data(const QModelIndex& index, int role) const {
+    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid)) {
+        return {};
+    }
+    const Row& row = _rows[static_cast<std::size_t>(index.row())];
+    switch (role) {
+    case KindRole:
+        return row.heading ? QStringLiteral("heading") : QStringLiteral("cards");
+    case GroupLabelRole:
+        return DownloadLibrary::dateGroupLabel(row.group);
+    case GroupCountRole:
+        return row.count;
+    case FirstRole:
+        return row.heading ? QVariant() : cardAt(row.firstShown);
+    case SecondRole:
+        return row.heading ? QVariant() : cardAt(row.secondShown);
+    default:
+        return {};
+    }
+}
+
+void DownloadLibraryRows::setColumns(int columns) {
+    columns = std::clamp(columns, 1, 2);
+    if (columns != _columns) {
+        _columns = columns;
+        follow();
+        emit columnsChanged();
+    }
+}
+
+void DownloadLibraryRows::refreshCards(const QSet<qint64>& ids) {
+    for (std::size_t at = 0; at < _rows.size(); ++at) {
+        const Row& row = _rows[at];
+        if (!row.heading && (ids.isEmpty() || ids.contains(row.first) || ids.contains(row.second))) {
+            const QModelIndex changed = index(static_cast<int>(at));
+            emit dataChanged(changed, changed, {FirstRole, SecondRole});
+        }
+    }
+}
+
+void DownloadLibraryRows::regroup() {
+    follow();
+}
+
+std::vector<DownloadLibraryRows::Row> DownloadLibraryRows::layOut() const {
+    const int shownCount = _shown.count();
+    const DateGroupBounds bounds(QDate::currentDate(), QTimeZone::systemTimeZone());
+    std::array<std::vector<int>, kGroupOrder.size()> members;
+    for (int shownRow = 0; shownRow < shownCount; ++shownRow) {
+        const DateGroup group = bounds.groupOf(_shown.itemAt(shownRow).createdAt().toMSecsSinceEpoch());
+        members[static_cast<std::size_t>(group)].push_back(shownRow);
+    }
+    const bool oldestFirst = _shown.sortBy() == DownloadSortBy::dateOldest;
+    std::vector<Row> rows;
+    rows.reserve(static_cast<std::size_t>(shownCount / _columns + 2 * kGroupOrder.size()));
+    const auto idOf = [this](int shownRow) {
+        return _shown.itemAt(shownRow).id().value_or(-2 - static_cast<qint64>(shownRow));
+    };
+    for (std::size_t step = 0; step < kGroupOrder.size(); ++step) {
+        const DateGroup group = kGroupOrder[oldestFirst ? kGroupOrder.size() - 1 - step : step];
+        const std::vector<int>& inGroup = members[static_cast<std::size_t>(group)];
+        if (inGroup.empty()) {
+            continue;
+        }
+        rows.push_back({.heading = true, .group = group, .count = static_cast<int>(inGroup.size())});
+        for (std::size_t at = 0; at < inGroup.size(); at += static_cast<std::size_t>(_columns)) {
+            Row cards{.group = group, .first = idOf(inGroup[at]), .firstShown = inGroup[at]};
+            if (_columns == 2 && at + 1 < inGroup.size()) {
+                cards.second = idOf(inGroup[at + 1]);
+                cards.secondShown = inGroup[at + 1];
+            }
+            rows.push_back(cards);
+        }
+    }
+    return rows;
+}
+
+void DownloadLibraryRows::follow() {
+    std::vector<Row> next = layOut();
+    // The rows both lists begin and end with stay; the middle is changed in place as far as
+    // both reach, and what is left over is inserted or removed at its end.
+    std::size_t head = 0;
+    while (head < _rows.size() && head < next.size() && _rows[head].sameAs(next[head])) {
+        _rows[head] = next[head];  // the same item, maybe at another shown row
+        ++head;
+    }
+    std::size_t tail = 0;
+    while (tail < _rows.size() - head && tail < next.size() - head &&
+           _rows[_rows.size() - 1 - tail].sameAs(next[next.size() - 1 - tail])) {
+        ++tail;
+    }
+    const std::size_t oldMiddle = _rows.size() - head - tail;
+    const std::size_t newMiddle = next.size() - head - tail;
+    const std::size_t common = std::min(oldMiddle, newMiddle);
+    if (newMiddle < oldMiddle) {
+        beginRemoveRows({}, static_cast<int>(head + common), static_cast<int>(head + oldMiddle - 1));
+        _rows = std::move(next);
+        endRemoveRows();
+    } else if (newMiddle > oldMiddle) {
+        beginInsertRows({}, static_cast<int>(head + common), static_cast<int>(head + newMiddle - 1));
+        _rows = std::move(next);
+        endInsertRows();
+    } else {
+        _rows = std::move(next);
+    }
+    if (common > 0) {
+        emit dataChanged(index(static_cast<int>(head)), index(static_cast<int>(head + common - 1)));
+    }
+    indexRows();
+}
+
+void DownloadLibraryRows::indexRows() {
+    _rowOfShown.assign(static_cast<std::size_t>(_shown.count()), -1);
+    for (std::size_t at = 0; at < _rows.size(); ++at) {
+        for (const int shownRow : {_rows[at].firstShown, _rows[at].secondShown}) {
+            if (!_rows[at].heading && shownRow >= 0) {
+                _rowOfShown[static_cast<std::size_t>(shownRow)] = static_cast<int>(at);
+            }
+        }
+    }
+}
+
+void DownloadLibraryRows::shownDataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight) {
+    for (int shownRow = topLeft.row(); shownRow <= bottomRight.row(); ++shownRow) {
+        if (shownRow < static_cast<int>(_rowOfShown.size()) && _rowOfShown[static_cast<std::size_t>(shownRow)] >= 0) {
+            const QModelIndex changed = index(_rowOfShown[static_cast<std::size_t>(shownRow)]);
+            emit dataChanged(changed, changed, {FirstRole, SecondRole});
+        }
+    }
+}

@@ -1,0 +1,98 @@
+#pragma once
+
+#include "shared/providers/download_library_filter.h"
+#include "shared/providers/download_sort.h"
+
+#include <QAbstractListModel>
+#include <QDate>
+#include <QHash>
+#include <QSet>
+#include <QTimeZone>
+#include <QtQml/qqmlregistration.h>
+
+#include <vector>
+
+class DownloadListProxyModel;
+
+// Where the library's date headings begin, as local midnights of one day: an item's heading
+// is found by comparing its time with four instants instead of working out its calendar day.
+class DateGroupBounds {
+public:
+    DateGroupBounds(QDate today, const QTimeZone& zone);
+    DownloadLibrary::DateGroup groupOf(qint64 createdAtMs) const;
+
+private:
+    qint64 _today;
+    qint64 _yesterday;
+    qint64 _weekStart;
+    qint64 _monthStart;
+};
+
+// The library's list as the view draws it, flattened: a heading row for each date group that
+// holds shown items (with its item count), then the group's cards, one or two to a row. Items
+// keep the shown order inside their group; groups go from "Today" to "Older", reversed when the
+// oldest come first.
+//
+// It follows the shown rows of the library's proxy: a changed item changes the one row that
+// draws it; rows that come, go or move are told as the fewest inserts, removes and changes
+// that turn the old flat list into the new one.
+class DownloadLibraryRows : public QAbstractListModel {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Made by the library's view model.")
+    Q_PROPERTY(int columns READ columns WRITE setColumns NOTIFY columnsChanged)
+
+public:
+    enum Role { KindRole = Qt::UserRole + 1, GroupLabelRole, GroupCountRole, FirstRole, SecondRole };
+    Q_ENUM(Role)
+
+    // `selected` tells whether an id is selected; `selecting` whether selection mode is on.
+    DownloadLibraryRows(DownloadListProxyModel& shown, const QSet<qint64>& selected, const bool& selecting,
+                        QObject* parent = nullptr);
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QHash<int, QByteArray> roleNames() const override;
+
+    int columns() const { return _columns; }
+    void setColumns(int columns);
+
+    // The cards of these ids (all cards for an empty set) are drawn again: their selection or
+    // the selection mode changed.
+    void refreshCards(const QSet<qint64>& ids = {});
+    // Headings are worked out again (the day may have turned).
+    void regroup();
+
+signals:
+    void columnsChanged();
+
+private:
+    struct Row {
+        bool heading = false;
+        DownloadLibrary::DateGroup group = DownloadLibrary::DateGroup::today;
+        int count = 0;  // heading: the items in its group
+        // Cards: the items' ids (an unstored item stands by its shown row) and their shown rows
+        // in the proxy; -1 for an empty right half.
+        qint64 first = -1;
+        qint64 second = -1;
+        int firstShown = -1;
+        int secondShown = -1;
+        bool sameAs(const Row& other) const {
+            return heading == other.heading && group == other.group && count == other.count && first == other.first &&
+                   second == other.second;
+        }
+    };
+
+    std::vector<Row> layOut() const;
+    void follow();
+    void indexRows();
+    void shownDataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight);
+    QVariant cardAt(int shownRow) const;
+
+    DownloadListProxyModel& _shown;
+    const QSet<qint64>& _selected;
+    const bool& _selecting;
+    int _columns = 1;
+    std::vector<Row> _rows;
+    std::vector<int> _rowOfShown;  // the flat row that draws each shown row
+};

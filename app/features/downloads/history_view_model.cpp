@@ -1,0 +1,630 @@
+#include "features/downloads/history_view_model.h"
+
+#include "features/downloads/download_card_facts.h"
+#include "services/download_path/download_path_service.h"
+#include "services/logger/app_logger.h"
+#include "services/storage/behavior_preferences.h"
+#include "shared/utils/app_errors.h"
+#include "shared/providers/choice_notifiers.h"
+#include "shared/providers/download_list_model.h"
+#include "shared/providers/downloads_notifier.h"
+#include "shared/providers/yt_dlp_settings_notifier.h"
+
+#include <QClipboard>
+#include <QDesktopServices>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QUrl>
+
+namespace {
+
+using namespace DownloadLibrary;
+
+QString counted(int n, const QString& noun) {
+    return QStringLiteral("%1 %2%3").arg(n).arg(noun, n == 1 ? QString() : QStringLiteral("s"));
+}
+
+bool isRetryable(DownloadStatus status) {
+    return status == DownloadStatus::failed || status == DownloadStatus::cancelled;
+}
+
+// The files of a download, each once, in the order they are deleted.
+QStringList filesOf(const DownloadItem& item) {
+    QStringList paths;
+    const auto add = [&paths](const QString& path) {
+        if (!path.isEmpty() && !paths.contains(path)) {
+            paths << path;
+        }
+    };
+    add(item.filePath().value_or(QString()));
+    add(item.coverPath().value_or(QString()));
+    for (const QString& path : item.subtitlePaths()) {
+        add(path);
+    }
+    for (const QString& path : item.relatedFilePaths()) {
+        add(path);
+    }
+    return paths;
+}
+
+}  // namespace
+
+HistoryViewModel::HistoryViewModel(QObject* parent) : QObject(parent) {}
+
+HistoryViewModel::~HistoryViewModel() {
+    _rows.reset();  // it watches the proxy
+}
+
+void HistoryViewModel::setDownloads(DownloadsNotifier* downloads) {
+    if (downloads != _downloads) {
+        _downloads = downloads;
+        connectSources();
+    }
+}
+
+void HistoryViewModel::setDownloadList(DownloadListModel* list) {
+    if (list != _list) {
+        _list = list;
+        connectSources();
+    }
+}
+
+void HistoryViewModel::setDownloadSort(DownloadSortNotifier* sort) {
+    if (sort != _sort) {
+        _sort = sort;
+        connectSources();
+    }
+}
+
+void HistoryViewModel::connectSources() {
+    if (!_downloads || !_list || !_sort || _shown) {
+        emit sourcesChanged();
+        return;
+    }
+    _shown = std::make_unique<DownloadListProxyModel>(*_list, *_sort);
+    _rows = std::make_unique<DownloadLibraryRows>(*_shown, _selected, _selecting);
+    connect(_shown.get(), &DownloadListProxyModel::countChanged, this, &HistoryViewModel::viewChanged);
+    connect(_sort, &DownloadSortNotifier::changed, this, &HistoryViewModel::viewChanged);
+    connect(_downloads, &DownloadsNotifier::changed, this, &HistoryViewModel::recount);
+    connect(_downloads, &DownloadsNotifier::itemChanged, this, [this](int, DownloadFields fields) {
+        if (fields & (DownloadFields(DownloadField::status) | DownloadField::fileSize)) {
+            recount();
+        }
+    });
+    recount();
+    emit sourcesChanged();
+    emit viewChanged();
+}
+
+void HistoryViewModel::recount() {
+    _counts = {};
+    _totalBytes = 0;
+    if (_downloads) {
+        for (const DownloadItem& item : _downloads->items()) {
+            ++_counts[0];
+            if (isActive(item.status())) {
+                ++_counts[1];
+            } else if (item.status() == DownloadStatus::completed) {
+                ++_counts[2];
+            } else {
+                ++_counts[3];
+            }
+            _totalBytes += item.fileSize().value_or(0);
+        }
+    }
+    emit countsChanged();
+    emit viewChanged();
+}
+
+QString HistoryViewModel::searchText() const {
+    return _shown ? _shown->searchText() : QString();
+}
+
+void HistoryViewModel::setSearchText(const QString& text) {
+    if (_shown && text != _shown->searchText()) {
+        _shown->setSearchText(text);
+        emit viewChanged();
+    }
+}
+
+int HistoryViewModel::statusFilter() const {
+    return _shown ? static_cast<int>(_shown->statusFilter()) : 0;
+}
+
+void HistoryViewModel::setStatusFilter(int filter) {
+    if (_shown && filter >= 0 && filter <= 3) {
+        _shown->setStatusFilter(static_cast<StatusFilter>(filter));
+        emit viewChanged();
+    }
+}
+
+int HistoryViewModel::dateFilter() const {
+    return _shown ? static_cast<int>(_shown->dateFilter()) : 0;
+}
+
+int HistoryViewModel::mediaFilter() const {
+    return _shown ? static_cast<int>(_shown->mediaFilter()) : 0;
+}
+
+int HistoryViewModel::artifactFilter() const {
+    return _shown ? static_cast<int>(_shown->artifactFilter()) : 0;
+}
+
+int HistoryViewModel::activeFilterCount() const {
+    return (dateFilter() != 0 ? 1 : 0) + (mediaFilter() != 0 ? 1 : 0) + (artifactFilter() != 0 ? 1 : 0);
+}
+
+int HistoryViewModel::resultCount() const {
+    return _shown ? _shown->count() : 0;
+}
+
+QString HistoryViewModel::resultText() const {
+    return counted(resultCount(), QStringLiteral("result"));
+}
+
+int HistoryViewModel::sortBy() const {
+    return _sort ? static_cast<int>(_sort->state()) : 0;
+}
+
+void HistoryViewModel::setSortBy(int order) {
+    if (_sort) {
+        _sort->setState(static_cast<DownloadSortBy>(order));
+    }
+}
+
+int HistoryViewModel::loadState() const {
+    return _downloads ? static_cast<int>(_downloads->loadState()) : 0;
+}
+
+QString HistoryViewModel::emptyState() const {
+    if (!_downloads || _downloads->loadState() == DownloadsNotifier::LoadState::loading) {
+        return QStringLiteral("loading");
+    }
+    if (_downloads->loadState() == DownloadsNotifier::LoadState::failed) {
+        return QStringLiteral("failed");
+    }
+    if (_downloads->count() == 0) {
+        return QStringLiteral("noItems");
+    }
+    return resultCount() == 0 ? QStringLiteral("noMatch") : QString();
+}
+
+QVariantList HistoryViewModel::statusCounts() const {
+    return {_counts[0], _counts[1], _counts[2], _counts[3]};
+}
+
+QString HistoryViewModel::overviewLine() const {
+    return QStringLiteral("%1 ready · %2 active").arg(_counts[2]).arg(_counts[1]);
+}
+
+QString HistoryViewModel::totalsLine() const {
+    QString line = QStringLiteral("%1 total · %2").arg(_counts[0]).arg(DownloadCardFacts::fileSizeText(_totalBytes));
+    if (_counts[3] > 0) {
+        line += QStringLiteral(" · %1 need attention").arg(_counts[3]);
+    }
+    return line;
+}
+
+bool HistoryViewModel::allShownSelected() const {
+    const int shown = resultCount();
+    if (shown == 0) {
+        return false;
+    }
+    for (int row = 0; row < shown; ++row) {
+        const std::optional<qint64>& id = _shown->itemAt(row).id();
+        if (id && !_selected.contains(*id)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void HistoryViewModel::applyFilters(int date, int media, int artifact) {
+    if (!_shown) {
+        return;
+    }
+    _shown->setDateFilter(static_cast<DateFilter>(std::clamp(date, 0, 3)));
+    _shown->setMediaFilter(static_cast<MediaFilter>(std::clamp(media, 0, 2)));
+    _shown->setArtifactFilter(static_cast<ArtifactFilter>(std::clamp(artifact, 0, 3)));
+    emit viewChanged();
+}
+
+void HistoryViewModel::resetFilters() {
+    setSearchText(QString());
+    setStatusFilter(0);
+    applyFilters(0, 0, 0);
+}
+
+void HistoryViewModel::startSelecting() {
+    if (!_selecting) {
+        _selecting = true;
+        if (_rows) {
+            _rows->refreshCards();
+        }
+        emit selectionChanged();
+    }
+}
+
+void HistoryViewModel::toggleSelection(const QVariant& id) {
+    if (!id.isValid() || id.isNull()) {
+        return;
+    }
+    const qint64 value = id.toLongLong();
+    const bool wasSelecting = _selecting;
+    _selecting = true;
+    if (!_selected.remove(value)) {
+        _selected.insert(value);
+    }
+    if (_rows) {
+        _rows->refreshCards(wasSelecting ? QSet<qint64>{value} : QSet<qint64>{});
+    }
+    emit selectionChanged();
+}
+
+void HistoryViewModel::selectAllShown() {
+    QSet<qint64> ids;
+    for (int row = 0; row < resultCount(); ++row) {
+        if (const std::optional<qint64>& id = _shown->itemAt(row).id()) {
+            ids.insert(*id);
+        }
+    }
+    if (ids.isEmpty()) {
+        return;
+    }
+    if (_selected.contains(ids)) {
+        _selected.subtract(ids);
+    } else {
+        _selected.unite(ids);
+    }
+    _rows->refreshCards();
+    emit selectionChanged();
+}
+
+void HistoryViewModel::finishSelecting() {
+    _selecting = false;
+    _selected.clear();
+    if (_rows) {
+        _rows->refreshCards();
+    }
+    emit selectionChanged();
+}
+
+bool HistoryViewModel::deleteFilesByDefault(const QVariantList& ids) const {
+    if (_deletePreference) {
+        switch (_deletePreference->preference()) {
+        case DeletePreference::listOnly:
+            return false;
+        case DeletePreference::fileOnly:
+        case DeletePreference::both:
+            return true;
+        case DeletePreference::ask:
+            break;
+        }
+    }
+    for (const QVariant& id : ids) {
+        const std::optional<DownloadItem> item = itemById(id);
+        if (item && item->filePath()) {
+            return true;
+        }
+    }
+    return false;
+}
+
+QVariantList HistoryViewModel::selectedIds() const {
+    QVariantList ids;
+    for (const DownloadItem& item : selectedItems()) {
+        ids << QVariant(*item.id());
+    }
+    return ids;
+}
+
+int HistoryViewModel::clearableCount(bool completedOnly) const {
+    if (!_downloads) {
+        return 0;
+    }
+    return completedOnly ? _counts[2] : _counts[0];
+}
+
+QVariantMap HistoryViewModel::details(const QVariant& id) const {
+    const std::optional<DownloadItem> item = itemById(id);
+    return item ? DownloadCardFacts::details(*item) : QVariantMap();
+}
+
+std::optional<DownloadItem> HistoryViewModel::itemById(const QVariant& id) const {
+    if (!_downloads || !id.isValid() || id.isNull()) {
+        return std::nullopt;
+    }
+    const qint64 value = id.toLongLong();
+    for (const DownloadItem& item : _downloads->items()) {
+        if (item.id() == value) {
+            return item;
+        }
+    }
+    return std::nullopt;
+}
+
+QList<DownloadItem> HistoryViewModel::selectedItems() const {
+    QList<DownloadItem> items;
+    if (_downloads && !_selected.isEmpty()) {
+        for (const DownloadItem& item : _downloads->items()) {
+            if (item.id() && _selected.contains(*item.id())) {
+                items << item;
+            }
+        }
+    }
+    return items;
+}
+
+void HistoryViewModel::say(const QString& message, const QString& kind, const QString& title) {
+    emit notice(message, title, kind);
+}
+
+void HistoryViewModel::reload() {
+    if (_downloads) {
+        _downloads->loadDownloads();
+    }
+}
+
+QCoro::Task<bool> HistoryViewModel::retryItem(DownloadItem item, bool notify) {
+    const QPointer<HistoryViewModel> alive(this);
+    if (!item.id() || !item.formatId() || item.formatId()->isEmpty()) {
+        if (notify) {
+            say(QStringLiteral("This older item has no saved format. Inspect the link again."), QStringLiteral("error"));
+        }
+        co_return false;
+    }
+    // The first run's own choices that the row keeps (format, output, cover, subtitles) come
+    // back; everything else follows today's settings, as no run stores its whole option set.
+    const YtDlpSettings current = _settings ? _settings->settings() : YtDlpSettings();
+    const QString type = item.downloadType().value_or(QStringLiteral("combined"));
+    YtDlpSettings::Changes changes;
+    changes.selectedFormatId = *item.formatId();
+    changes.downloadType = type;
+    changes.extractAudio = type == u"audio" ? current.extractAudio() : false;
+    changes.downloadThumbnailEnabled = item.coverPath().has_value();
+    changes.downloadSubtitlesEnabled = !item.subtitlePaths().isEmpty();
+    const YtDlpSettings settings = current.copyWith(changes);
+    try {
+        co_await _downloads->retryDownload(item, settings);
+        if (alive && notify) {
+            say(QStringLiteral("Download added to the queue."), QStringLiteral("success"));
+        }
+        co_return true;
+    } catch (const std::exception& error) {
+        AppLogger::error(QStringLiteral("Retry could not be queued"), AppLogger::describe(error));
+    }
+    if (alive && notify) {
+        say(QStringLiteral("The download could not be queued. Try again."), QStringLiteral("error"));
+    }
+    co_return false;
+}
+
+QCoro::Task<bool> HistoryViewModel::cancelItem(DownloadItem item, bool notify) {
+    const QPointer<HistoryViewModel> alive(this);
+    try {
+        co_await _downloads->cancelDownload(item);
+        co_return true;
+    } catch (const std::exception& error) {
+        AppLogger::error(QStringLiteral("Download cancellation failed"), AppLogger::describe(error));
+    }
+    if (alive && notify) {
+        say(QStringLiteral("The download could not be cancelled."), QStringLiteral("error"));
+    }
+    co_return false;
+}
+
+QCoro::Task<bool> HistoryViewModel::deleteItem(DownloadItem item, bool deleteFiles, bool notify) {
+    if (!item.id()) {
+        co_return false;
+    }
+    const QPointer<HistoryViewModel> alive(this);
+    const QPointer<DownloadsNotifier> downloads(_downloads);
+    try {
+        if (isActive(item.status())) {
+            co_await downloads->cancelDownload(item);
+        }
+        if (deleteFiles) {
+            for (const QString& path : filesOf(item)) {
+                QFile file(path);
+                if (file.exists() && !file.remove()) {
+                    throw FileSystemError(QStringLiteral("Could not delete ") + path + QStringLiteral(": ") + file.errorString());
+                }
+            }
+        }
+        co_await downloads->deleteDownload(*item.id());
+        if (alive) {
+            _selected.remove(*item.id());
+        }
+        co_return true;
+    } catch (const std::exception& error) {
+        AppLogger::error(QStringLiteral("Could not remove download"), AppLogger::describe(error));
+    }
+    if (alive && notify) {
+        say(QStringLiteral("Some files could not be removed."), QStringLiteral("error"));
+    }
+    co_return false;
+}
+
+QCoro::Task<> HistoryViewModel::retrySelection() {
+    const QList<DownloadItem> items = selectedItems();
+    if (items.isEmpty()) {
+        co_return;
+    }
+    const QPointer<HistoryViewModel> alive(this);
+    int done = 0;
+    int failed = 0;
+    for (const DownloadItem& item : items) {
+        if (isRetryable(item.status())) {
+            const bool queued = co_await retryItem(item, false);
+            (queued ? done : failed) += 1;
+        }
+    }
+    if (!alive) {
+        co_return;
+    }
+    if (failed > 0) {
+        say(counted(failed, QStringLiteral("download")) + QStringLiteral(" could not be queued."), QStringLiteral("error"));
+    } else if (done > 0) {
+        say(counted(done, QStringLiteral("download")) + QStringLiteral(" added to the queue."), QStringLiteral("success"));
+    } else {
+        say(QStringLiteral("No selected download can be retried."), QStringLiteral("info"));
+    }
+    finishSelecting();
+}
+
+QCoro::Task<> HistoryViewModel::cancelSelection() {
+    const QList<DownloadItem> items = selectedItems();
+    if (items.isEmpty()) {
+        co_return;
+    }
+    const QPointer<HistoryViewModel> alive(this);
+    int done = 0;
+    int failed = 0;
+    for (const DownloadItem& item : items) {
+        if (isActive(item.status())) {
+            const bool cancelled = co_await cancelItem(item, false);
+            (cancelled ? done : failed) += 1;
+        }
+    }
+    if (!alive) {
+        co_return;
+    }
+    if (failed > 0) {
+        say(counted(failed, QStringLiteral("active download")) + QStringLiteral(" could not be cancelled."),
+            QStringLiteral("error"));
+    } else if (done > 0) {
+        say(counted(done, QStringLiteral("active download")) + QStringLiteral(" cancelled."), QStringLiteral("success"));
+    } else {
+        say(QStringLiteral("No selected download is active."), QStringLiteral("info"));
+    }
+    finishSelecting();
+}
+
+QCoro::Task<> HistoryViewModel::removeSelection(bool deleteFiles) {
+    const QList<DownloadItem> items = selectedItems();
+    if (items.isEmpty()) {
+        co_return;
+    }
+    const QPointer<HistoryViewModel> alive(this);
+    int removed = 0;
+    for (const DownloadItem& item : items) {
+        removed += (co_await deleteItem(item, deleteFiles, false)) ? 1 : 0;
+    }
+    if (!alive) {
+        co_return;
+    }
+    finishSelecting();
+    const int failed = static_cast<int>(items.size()) - removed;
+    if (failed > 0) {
+        // A failure is never reported as "0 downloads removed.".
+        QString message = counted(failed, QStringLiteral("download")) + QStringLiteral(" could not be removed.");
+        if (removed > 0) {
+            message = counted(removed, QStringLiteral("download")) + QStringLiteral(" removed. ") + message;
+        }
+        say(message, QStringLiteral("error"));
+    } else {
+        say(counted(removed, QStringLiteral("download")) + QStringLiteral(" removed."), QStringLiteral("success"));
+    }
+}
+
+QCoro::Task<> HistoryViewModel::clear(bool completedOnly, bool deleteFiles) {
+    QList<DownloadItem> items;
+    if (_downloads) {
+        for (const DownloadItem& item : _downloads->items()) {
+            if (!completedOnly || item.status() == DownloadStatus::completed) {
+                items << item;
+            }
+        }
+    }
+    if (items.isEmpty()) {
+        say(QStringLiteral("There is nothing to clear."), QStringLiteral("info"));
+        co_return;
+    }
+    for (const DownloadItem& item : items) {
+        co_await deleteItem(item, deleteFiles, true);
+    }
+}
+
+QCoro::Task<> HistoryViewModel::openDownloads() {
+    const QPointer<HistoryViewModel> alive(this);
+    QString folder = _settings ? _settings->settings().downloadPath() : QString();
+    if (folder.isEmpty()) {
+        folder = co_await DownloadPathService::instance().getDefaultDownloadPath();
+    }
+    const bool opened = co_await DownloadPathService::instance().openDownloadLocation(folder);
+    if (alive && !opened) {
+        say(QStringLiteral("The download folder could not be opened."), QStringLiteral("error"));
+    }
+}
+
+void HistoryViewModel::retry(const QVariant& id) {
+    if (const std::optional<DownloadItem> item = itemById(id)) {
+        retryItem(*item);
+    }
+}
+
+void HistoryViewModel::cancel(const QVariant& id) {
+    if (const std::optional<DownloadItem> item = itemById(id)) {
+        cancelItem(*item);
+    }
+}
+
+void HistoryViewModel::remove(const QVariant& id, bool deleteFiles) {
+    if (const std::optional<DownloadItem> item = itemById(id)) {
+        deleteItem(*item, deleteFiles);
+    }
+}
+
+void HistoryViewModel::retrySelected() {
+    retrySelection();
+}
+
+void HistoryViewModel::cancelSelected() {
+    cancelSelection();
+}
+
+void HistoryViewModel::removeSelected(bool deleteFiles) {
+    removeSelection(deleteFiles);
+}
+
+void HistoryViewModel::clearLibrary(bool completedOnly, bool deleteFiles) {
+    clear(completedOnly, deleteFiles);
+}
+
+void HistoryViewModel::openDownloadsFolder() {
+    openDownloads();
+}
+
+void HistoryViewModel::openFile(const QString& path) {
+    const bool opened = !path.isEmpty() && QFileInfo::exists(path) && QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+    if (!opened) {
+        AppLogger::error(QStringLiteral("Could not open downloaded file"),
+                         QFileInfo::exists(path) ? QStringLiteral("The system could not open ") + path
+                                                 : QStringLiteral("File not found"));
+        say(QStringLiteral("This file is missing or cannot be opened."), QStringLiteral("error"),
+            QStringLiteral("Download file"));
+    }
+}
+
+void HistoryViewModel::openFolderOf(const QVariant& id) {
+    const std::optional<DownloadItem> item = itemById(id);
+    if (!item || !item->filePath() || item->filePath()->isEmpty()) {
+        return;
+    }
+    const QString folder = QFileInfo(*item->filePath()).path();
+    [](QPointer<HistoryViewModel> self, QString folder) -> QCoro::Task<> {
+        const bool opened = co_await DownloadPathService::instance().openDownloadLocation(folder);
+        if (self && !opened) {
+            self->say(QStringLiteral("The download folder could not be opened."), QStringLiteral("error"),
+                      QStringLiteral("Download file"));
+        }
+    }(this, folder);
+}
+
+void HistoryViewModel::copySourceLink(const QVariant& id) {
+    if (const std::optional<DownloadItem> item = itemById(id)) {
+        QGuiApplication::clipboard()->setText(item->url());
+        say(QStringLiteral("Source link copied."), QStringLiteral("success"), QStringLiteral("Download file"));
+    }
+}

@@ -1,0 +1,126 @@
+#include "shared/providers/download_library_filter.h"
+
+#include <QFileInfo>
+
+namespace DownloadLibrary {
+
+namespace {
+
+bool holds(const QString& text, const QString& needle) {
+    // Compared in place, without a lower-cased copy of every field of every row.
+    return text.contains(needle, Qt::CaseInsensitive);
+}
+
+bool holdsOptional(const std::optional<QString>& text, const QString& needle) {
+    return text && holds(*text, needle);
+}
+
+bool passesDate(const QDateTime& createdAt, DateFilter filter, const QDateTime& now) {
+    switch (filter) {
+    case DateFilter::all:
+        return true;
+    case DateFilter::today:
+        return createdAt >= QDateTime(now.date(), QTime(0, 0));
+    case DateFilter::last7Days:
+        return createdAt >= now.addSecs(-604'800);
+    case DateFilter::last30Days:
+        return createdAt >= now.addSecs(-2'592'000);
+    }
+    return true;
+}
+
+bool passesMedia(const std::optional<QString>& type, MediaFilter filter) {
+    switch (filter) {
+    case MediaFilter::all:
+        return true;
+    case MediaFilter::video:
+        return type && (*type == u"video" || *type == u"combined" || *type == u"separate");
+    case MediaFilter::audio:
+        return type && *type == u"audio";
+    }
+    return true;
+}
+
+bool passesArtifact(const DownloadItem& item, ArtifactFilter filter) {
+    switch (filter) {
+    case ArtifactFilter::all:
+        return true;
+    case ArtifactFilter::cover:
+        return item.coverPath().has_value();
+    case ArtifactFilter::subtitles:
+        return !item.subtitlePaths().isEmpty();
+    case ArtifactFilter::missing:
+        return item.status() == DownloadStatus::completed &&
+               (!item.filePath() || item.filePath()->isEmpty() || !QFileInfo::exists(*item.filePath()));
+    }
+    return true;
+}
+
+}  // namespace
+
+bool isActive(DownloadStatus status) {
+    return status == DownloadStatus::pending || status == DownloadStatus::processing ||
+           status == DownloadStatus::downloading;
+}
+
+bool passesStatus(DownloadStatus status, StatusFilter filter) {
+    switch (filter) {
+    case StatusFilter::all:
+        return true;
+    case StatusFilter::active:
+        return isActive(status);
+    case StatusFilter::completed:
+        return status == DownloadStatus::completed;
+    case StatusFilter::attention:
+        return status == DownloadStatus::failed || status == DownloadStatus::cancelled;
+    }
+    return true;
+}
+
+QString dateGroupLabel(DateGroup group) {
+    switch (group) {
+    case DateGroup::today:
+        return QStringLiteral("Today");
+    case DateGroup::yesterday:
+        return QStringLiteral("Yesterday");
+    case DateGroup::earlierThisWeek:
+        return QStringLiteral("Earlier this week");
+    case DateGroup::thisMonth:
+        return QStringLiteral("This month");
+    case DateGroup::older:
+        break;
+    }
+    return QStringLiteral("Older");
+}
+
+DateGroup dateGroupOf(QDate day, QDate today) {
+    const qint64 days = day.daysTo(today);
+    if (days <= 0) {
+        return DateGroup::today;
+    }
+    if (days == 1) {
+        return DateGroup::yesterday;
+    }
+    if (days <= 6) {
+        return DateGroup::earlierThisWeek;
+    }
+    if (day.year() == today.year() && day.month() == today.month()) {
+        return DateGroup::thisMonth;
+    }
+    return DateGroup::older;
+}
+
+bool Filter::passesChoices(const DownloadItem& item) const {
+    return passesStatus(item.status(), status) && passesDate(item.createdAt(), date, now) &&
+           passesMedia(item.downloadType(), media) && passesArtifact(item, artifact);
+}
+
+bool Filter::passesSearch(const DownloadItem& item) const {
+    if (needle.isEmpty()) {
+        return true;
+    }
+    return holds(item.title(), needle) || holds(item.url(), needle) || holdsOptional(item.formatLabel(), needle) ||
+           holdsOptional(item.quality(), needle) || holdsOptional(item.fileExtension(), needle);
+}
+
+}  // namespace DownloadLibrary

@@ -1,0 +1,14 @@
+import QtQuick
+import Tavrane.App
+import QtQuick.Templates as T
+
+// The line between groups of an AppMenu.
+T.MenuSeparator {
+    topPadding: 8
+    bottomPadding: 8
+    contentItem: Rectangle {
+        implicitWidth: 180
+        implicitHeight: 1
+        color: Theme.colors.outlineVariant
+    }
+}

@@ -1,0 +1,90 @@
+// The downloads library over a real database in a temporary data folder: the shared download
+// list, its row model and order, and an engine that starts nothing but hands its update callback
+// (and the settings it was given) to the test.
+#pragma once
+
+#include "features/downloads/history_view_model.h"
+#include "services/cache/thumbnail_cache_service.h"
+#include "services/database/database_service.h"
+#include "shared/providers/download_list_model.h"
+#include "shared/providers/download_sort.h"
+#include "shared/providers/downloads_notifier.h"
+#include "shared/providers/youtube_auth_issue_notifier.h"
+#include "support/await.h"
+#include "support/temp_app_data.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+class HandOverRunner : public DownloadRunner {
+public:
+    DownloadRunner::UpdateCallback report;
+    std::optional<YtDlpSettings> lastSettings;
+    QList<qint64> cancelled;
+    QCoro::Task<> initialize() override { co_return; }
+    QCoro::Task<> startDownload(DownloadItem, UpdateCallback onUpdate, YtDlpSettings settings) override {
+        report = std::move(onUpdate);
+        lastSettings = settings;
+        co_return;
+    }
+    QCoro::Task<> cancelDownload(qint64 id) override {
+        cancelled << id;
+        co_return;
+    }
+};
+
+class LibraryFixture : public ::testing::Test {
+protected:
+    void SetUp() override { test_support::await(DatabaseService::initialize()); }
+    void TearDown() override { test_support::await(database.close()); }
+
+    // Stores the items through the list (newest last in `items` ends up first) and loads it.
+    QList<DownloadItem> store(const QList<DownloadItem>& items) {
+        QList<DownloadItem> stored;
+        for (const DownloadItem& item : items) {
+            stored << test_support::await(downloads.addDownload(item));
+        }
+        return stored;
+    }
+
+    // A file with some bytes in the data folder; gives its path.
+    QString file(const QString& name) {
+        const QString path = appData.path(QStringLiteral("media/") + name);
+        QDir().mkpath(QFileInfo(path).path());
+        QFile out(path);
+        EXPECT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write("media bytes");
+        return path;
+    }
+
+    void connectViewModel(HistoryViewModel& viewModel) {
+        viewModel.setDownloads(&downloads);
+        viewModel.setDownloadList(&list);
+        viewModel.setDownloadSort(&order);
+    }
+
+    TempAppData appData;
+    DatabaseService database{std::chrono::milliseconds(0)};
+    ThumbnailCacheService thumbnails{
+        ThumbnailCacheService::Options{[this] { return appData.path(QStringLiteral("cache")); }, {}, {}}};
+    YouTubeAuthIssueNotifier authIssues;
+    HandOverRunner runner;
+    DownloadsNotifier downloads{authIssues, runner, {&database, &thumbnails}};
+    DownloadListModel list{downloads};
+    DownloadSortNotifier order;
+};
+
+inline DownloadItem entry(const QString& title, DownloadStatus status, QDateTime createdAt = QDateTime::currentDateTime()) {
+    DownloadItem::Fields f;
+    f.url = QStringLiteral("https://media.example.test/") + title;
+    f.title = title;
+    f.status = status;
+    f.createdAt = createdAt;
+    f.formatId = QStringLiteral("137+140");
+    f.downloadType = QStringLiteral("video");
+    return DownloadItem(f);
+}

@@ -1,0 +1,114 @@
+#include "features/downloads/download_card_facts.h"
+#include "features/downloads/download_library_rows.h"
+#include "shared/providers/download_library_filter.h"
+
+#include <QTimeZone>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace DownloadLibrary;
+
+DownloadItem item(DownloadItem::Fields f) {
+    if (f.title.isEmpty()) {
+        f.title = QStringLiteral("t");
+    }
+    return DownloadItem(std::move(f));
+}
+
+TEST(DownloadCardFacts, SizesElapsedTimesAndMetadata) {
+    EXPECT_EQ(DownloadCardFacts::fileSizeText(1023), QStringLiteral("1023 B"));
+    EXPECT_EQ(DownloadCardFacts::fileSizeText(1536), QStringLiteral("1.5 KB"));
+    EXPECT_EQ(DownloadCardFacts::fileSizeText(1'073'741'824), QStringLiteral("1.00 GB"));
+
+    const QDateTime start = QDateTime::fromMSecsSinceEpoch(1'700'000'000'000);
+    const auto elapsed = [&start](qint64 seconds) {
+        return DownloadCardFacts::elapsedText(item({.createdAt = start, .completedAt = start.addSecs(seconds)}));
+    };
+    EXPECT_EQ(elapsed(59), QStringLiteral("59s"));
+    EXPECT_EQ(elapsed(185), QStringLiteral("3m 5s"));
+    EXPECT_EQ(elapsed(3723), QStringLiteral("1h 2m 3s"));
+    EXPECT_FALSE(elapsed(-1));
+
+    EXPECT_EQ(DownloadCardFacts::metadataText(item({.fileSize = 1536, .fileExtension = QStringLiteral("mp4"),
+                                                    .quality = QStringLiteral("1080p"), .downloadType = QStringLiteral("combined")})),
+              QStringLiteral("1080p · MP4 · Video + audio · 1.5 KB"));
+    EXPECT_EQ(DownloadCardFacts::metadataText(item({.formatLabel = QStringLiteral("Best")})), QStringLiteral("Best"));
+    EXPECT_EQ(DownloadCardFacts::metadataText(item({})), QStringLiteral("Default format"));
+}
+
+TEST(DownloadCardFacts, StatusLineAndPrimaryAction) {
+    EXPECT_EQ(DownloadCardFacts::statusDetail(item({.status = DownloadStatus::downloading, .progress = 42.6,
+                                                    .currentPhase = QStringLiteral("Merging")})),
+              QStringLiteral(" · 43% · Merging"));
+    EXPECT_EQ(DownloadCardFacts::statusDetail(item({.status = DownloadStatus::processing})), QStringLiteral(" · Preparing download"));
+    // A completed download whose file was deleted offers its details instead of opening it.
+    const DownloadItem gone = item({.status = DownloadStatus::completed, .filePath = QStringLiteral("/nowhere/clip.mp4")});
+    EXPECT_EQ(DownloadCardFacts::primaryAction(gone, false), QStringLiteral("details"));
+    EXPECT_EQ(DownloadCardFacts::primaryAction(gone, true), QStringLiteral("select"));
+    EXPECT_EQ(DownloadCardFacts::primaryAction(item({.status = DownloadStatus::failed}), false), QStringLiteral("retry"));
+    EXPECT_EQ(DownloadCardFacts::primaryAction(item({.status = DownloadStatus::pending}), false), QStringLiteral("cancel"));
+    const QVariantMap details = DownloadCardFacts::details(gone);
+    EXPECT_EQ(details.value(QStringLiteral("files")).toList().first().toMap().value(QStringLiteral("exists")), false);
+}
+
+// A related file that repeats the cover or a subtitle is listed once, under its own kind.
+TEST(DownloadCardFacts, SavedFilesListEachPathOnce) {
+    const DownloadItem withExtras = item({.filePath = QStringLiteral("/m/a.mp4"), .coverPath = QStringLiteral("/m/a.jpg"),
+                                          .subtitlePaths = {QStringLiteral("/m/a.vtt")},
+                                          .relatedFilePaths = {QStringLiteral("/m/a.jpg"), QStringLiteral("/m/a.vtt"),
+                                                               QStringLiteral("/m/a.info.json")}});
+    QStringList labels;
+    for (const QVariant& file : DownloadCardFacts::details(withExtras).value(QStringLiteral("files")).toList()) {
+        labels << file.toMap().value(QStringLiteral("label")).toString();
+    }
+    EXPECT_EQ(labels, (QStringList{"Main media", "Cover", "Subtitle", "Related file"}));
+}
+
+TEST(DownloadLibraryRules, DateGroupsCountCalendarDays) {
+    const QDate today(2026, 1, 5);
+    EXPECT_EQ(dateGroupOf(today.addDays(1), today), DateGroup::today);
+    EXPECT_EQ(dateGroupOf(today.addDays(-1), today), DateGroup::yesterday);
+    EXPECT_EQ(dateGroupOf(today.addDays(-6), today), DateGroup::earlierThisWeek);
+    EXPECT_EQ(dateGroupOf(QDate(2025, 12, 28), today), DateGroup::older);  // 8 days, last year
+    EXPECT_EQ(dateGroupOf(QDate(2026, 3, 20), QDate(2026, 3, 29)), DateGroup::thisMonth);
+    EXPECT_EQ(dateGroupOf(QDate(2026, 2, 20), QDate(2026, 3, 1)), DateGroup::older);
+}
+
+// Around a daylight-saving change a day lasts 23 or 25 hours: an item of late last evening is
+// still "Yesterday", and one just after midnight "Today".
+TEST(DownloadLibraryRules, DateGroupsHoldAcrossDaylightSavingChanges) {
+    const QTimeZone berlin("Europe/Berlin");
+    ASSERT_TRUE(berlin.isValid());
+    for (const QDate today : {QDate(2026, 3, 30), QDate(2026, 10, 26)}) {  // the days after the changes
+        const DateGroupBounds bounds(today, berlin);
+        const auto at = [&berlin](QDate day, int hour, int minute) {
+            return QDateTime(day, QTime(hour, minute), berlin).toMSecsSinceEpoch();
+        };
+        EXPECT_EQ(bounds.groupOf(at(today.addDays(-1), 23, 30)), DateGroup::yesterday) << today.toString().toStdString();
+        EXPECT_EQ(bounds.groupOf(at(today.addDays(-1), 0, 30)), DateGroup::yesterday) << today.toString().toStdString();
+        EXPECT_EQ(bounds.groupOf(at(today, 0, 5)), DateGroup::today) << today.toString().toStdString();
+        EXPECT_EQ(bounds.groupOf(at(today.addDays(-2), 23, 59)), DateGroup::earlierThisWeek) << today.toString().toStdString();
+    }
+}
+
+TEST(DownloadLibraryRules, FiltersByMediaFilesAndSearch) {
+    Filter filter;
+    const DownloadItem video = item({.url = QStringLiteral("https://x.test/v"), .status = DownloadStatus::completed,
+                                     .filePath = QStringLiteral("/nowhere/v.mp4"), .downloadType = QStringLiteral("separate")});
+    const DownloadItem failed = item({.status = DownloadStatus::failed, .downloadType = QStringLiteral("audio")});
+    filter.media = MediaFilter::video;
+    EXPECT_TRUE(filter.matches(video));
+    EXPECT_FALSE(filter.matches(failed));
+    filter.media = MediaFilter::all;
+    filter.artifact = ArtifactFilter::missing;  // never a failed item
+    EXPECT_TRUE(filter.matches(video));
+    EXPECT_FALSE(filter.matches(failed));
+    filter.artifact = ArtifactFilter::all;
+    filter.needle = QStringLiteral("x.test");
+    EXPECT_TRUE(filter.matches(video));
+    EXPECT_FALSE(filter.matches(failed));
+}
+
+}  // namespace
