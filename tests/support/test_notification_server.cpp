@@ -7,20 +7,28 @@ namespace test_support {
 namespace {
 const QString kName = QStringLiteral("org.freedesktop.Notifications");
 const QString kPath = QStringLiteral("/org/freedesktop/Notifications");
+// The server speaks over a connection of its own, as a real one does: on the application's own
+// connection Qt would short-cut the calls, and a click could overtake the reply to Notify.
+const QString kConnection = QStringLiteral("tavrane-test-notification-server");
+
+QDBusConnection serverBus() {
+    return QDBusConnection::connectToBus(QDBusConnection::SessionBus, kConnection);
+}
 }  // namespace
 
 TestNotificationServer::TestNotificationServer() = default;
 
 TestNotificationServer::~TestNotificationServer() {
     if (_registered) {
-        QDBusConnection bus = QDBusConnection::sessionBus();
+        QDBusConnection bus = serverBus();
         bus.unregisterObject(kPath);
         bus.unregisterService(kName);
     }
+    QDBusConnection::disconnectFromBus(kConnection);
 }
 
 bool TestNotificationServer::start() {
-    QDBusConnection bus = QDBusConnection::sessionBus();
+    QDBusConnection bus = serverBus();
     if (!bus.isConnected()) {
         return false;
     }
