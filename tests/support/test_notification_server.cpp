@@ -7,28 +7,20 @@ namespace test_support {
 namespace {
 const QString kName = QStringLiteral("org.freedesktop.Notifications");
 const QString kPath = QStringLiteral("/org/freedesktop/Notifications");
-// The server speaks over a connection of its own, as a real one does: on the application's own
-// connection Qt would short-cut the calls, and a click could overtake the reply to Notify.
-const QString kConnection = QStringLiteral("tavrane-test-notification-server");
-
-QDBusConnection serverBus() {
-    return QDBusConnection::connectToBus(QDBusConnection::SessionBus, kConnection);
-}
 }  // namespace
 
 TestNotificationServer::TestNotificationServer() = default;
 
 TestNotificationServer::~TestNotificationServer() {
     if (_registered) {
-        QDBusConnection bus = serverBus();
+        QDBusConnection bus = QDBusConnection::sessionBus();
         bus.unregisterObject(kPath);
         bus.unregisterService(kName);
     }
-    QDBusConnection::disconnectFromBus(kConnection);
 }
 
 bool TestNotificationServer::start() {
-    QDBusConnection bus = serverBus();
+    QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected()) {
         return false;
     }
