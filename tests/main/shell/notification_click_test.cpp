@@ -56,8 +56,16 @@ TEST_F(NotificationClick, AClickOnTheNotificationRestoresTheWindowOnTheDownloads
     EXPECT_EQ(shown.body, u"Download completed. Click to view it in Downloads."_s);
     EXPECT_EQ(shown.actions, (QStringList{u"default"_s, QString()}));
 
-    server.click(shown.id);
-    ASSERT_TRUE(waitUntil([&] { return _window->isVisible(); }, 10s));
+    // The server answers Notify over the application's own connection, where Qt short-cuts the
+    // call: a click can reach the application before the reply that tells it the notification's
+    // id, and is then ignored as one of another application's. A person never clicks that fast;
+    // the test clicks again until the click is taken.
+    ASSERT_TRUE(waitUntil([&] {
+        if (!_window->isVisible()) {
+            server.click(shown.id);
+        }
+        return _window->isVisible();
+    }, 10s));
     ASSERT_TRUE(waitUntil([&] { return _root->router()->location() == u"/downloads"_s; }));
 }
 
