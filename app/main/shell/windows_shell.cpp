@@ -143,7 +143,9 @@ void WindowsShell::setCloseInterception(bool on) {
 }
 
 bool WindowsShell::eventFilter(QObject* watched, QEvent* event) {
-    if (_intercepting && watched == _window && event->type() == QEvent::Close) {
+    // The type first: while the window is being destroyed it is no QQuickWindow any more, and
+    // reading the guarded pointer then would cast it as one.
+    if (_intercepting && event->type() == QEvent::Close && watched == _window) {
         // The window stays; the close request is ours to answer.
         event->ignore();
         onWindowClose();

@@ -134,10 +134,11 @@ TEST_F(HomeViewModelTest, CancelClosesOnlyTheProgressDialogAndTheRunEndsSilently
     viewModel->setLinkText(QStringLiteral("https://example.com/a"));
     bool ended = false;
     int result = -1;
-    [&]() -> QCoro::Task<> {
-        result = co_await viewModel->inspectLink();
-        ended = true;
-    }();
+    // The state goes in as arguments: a coroutine lambda's captures die with the lambda.
+    [](HomeViewModel* model, int& outcome, bool& done) -> QCoro::Task<> {
+        outcome = co_await model->inspectLink();
+        done = true;
+    }(viewModel.get(), result, ended);
     ASSERT_TRUE(waitUntil([this] { return scriptedProbe.infoCalls == 1; }));
     EXPECT_TRUE(viewModel->inspectionDialogShown());
     viewModel->cancelInspection();
@@ -160,10 +161,10 @@ TEST_F(HomeViewModelTest, AFailureAfterCancelIsOnlyLogged) {
     scriptedProbe.infoFailure = QStringLiteral("HTTP Error 404");
     viewModel->setLinkText(QStringLiteral("https://example.com/a"));
     bool ended = false;
-    [&]() -> QCoro::Task<> {
-        co_await viewModel->inspectLink();
-        ended = true;
-    }();
+    [](HomeViewModel* model, bool& done) -> QCoro::Task<> {
+        co_await model->inspectLink();
+        done = true;
+    }(viewModel.get(), ended);
     ASSERT_TRUE(waitUntil([this] { return scriptedProbe.infoCalls == 1; }));
     viewModel->cancelInspection();
     emit scriptedProbe.released.fired();
