@@ -213,6 +213,8 @@ TEST_F(HomeViewModelTest, YouTubeAsksForTheMethodAndOnceForAPreset) {
     EXPECT_EQ(hints.size(), 1) << "the hint towards Gentle YouTube comes once";
     viewModel->useGentlePreset();
     EXPECT_EQ(_root->ytDlpSettings()->settings().preset(), QStringLiteral("gentle_youtube"));
+    // The preset is stored on its own time; the test waits for it before it goes on.
+    await(_root->flush());
 
     methodAnswer = 1;
     inspect(link);
