@@ -102,12 +102,14 @@ TEST_F(AppEventBannersTest, StatusChangesBecomeOneBannerNewItemsAndProgressNone)
     ASSERT_TRUE(waitUntil([&] { return !shownBanner().isEmpty(); }));
     EXPECT_EQ(shownBanner(), (QStringList{u"Download started"_s, u"First clip"_s, u"View downloads"_s}));
 
-    // One failing and one completing in the same pass: the failure is told.
+    // Each database write lands in a pass of its own, so the changes are told one after the
+    // other (which of several changes in one pass wins is the texts' test above).
+    await(_root->downloads()->updateDownload(second.copyWith({.status = DownloadStatus::completed})));
+    ASSERT_TRUE(waitUntil([&] { return shownBanner().value(1) == u"Second clip"_s; }));
     DownloadItem::Changes failed;
     failed.status = DownloadStatus::failed;
     failed.errorMessage = u"Network unreachable"_s;
-    _root->downloads()->updateDownload(first.copyWith(failed));
-    _root->downloads()->updateDownload(second.copyWith({.status = DownloadStatus::completed}));
+    await(_root->downloads()->updateDownload(first.copyWith(failed)));
     ASSERT_TRUE(waitUntil([&] { return shownBanner().value(0) == u"Download failed"_s; }));
     EXPECT_EQ(shownBanner().value(1), u"Network unreachable"_s);
 }
