@@ -103,9 +103,16 @@ TEST_F(AppEntryPointTest, TheWindowIsShownTransparentAndBecomesOpaqueWithItsFirs
     EXPECT_TRUE(window->isVisible()) << "the window is shown at once";
     EXPECT_EQ(window->opacity(), 0.0) << "nothing of the window may be seen before its first frame";
     bool swapped = false;
-    QObject::connect(window, &QQuickWindow::frameSwapped, window, [&] { swapped = true; });
+    bool dataOpenAtFirstFrame = true;
+    QObject::connect(window, &QQuickWindow::frameSwapped, window, [&] {
+        if (!swapped) {
+            dataOpenAtFirstFrame = StorageService::store() != nullptr;
+        }
+        swapped = true;
+    });
     ASSERT_TRUE(waitUntil([&] { return window->opacity() == 1.0; }));
     EXPECT_TRUE(swapped) << "the window became opaque before a frame was drawn";
+    EXPECT_FALSE(dataOpenAtFirstFrame) << "the shown window waited for the local data before its first frame";
     EXPECT_TRUE(waitUntil([&] { return entry->stage() != AppEntryPoint::Stage::opening; }));
 }
 

@@ -42,6 +42,15 @@ QCoro::Task<> AppEntryPoint::run() {
     }
     window_placement::prepare(*_window);
     showOnFirstFrame(*_window);
+    // The window's first frame (its frame and background) is on screen before the local data
+    // are opened (a slow disk would otherwise keep the shown window invisible) and before the
+    // interface takes the UI thread; a window that is never exposed holds nothing up.
+    if (!_firstFrameShown) {
+        co_await firstSignal(_window.get(), &QQuickWindow::frameSwapped, firstFrameWait);
+        if (!self) {
+            co_return;
+        }
+    }
 
     const std::optional<LocalDataFailure> failure = co_await openLocalData(localDataSteps());
     if (!self) {
@@ -58,14 +67,6 @@ QCoro::Task<> AppEntryPoint::run() {
         _stage = Stage::failed;
         emit finished();
         co_return;
-    }
-    // The window's first frame (its frame and background) is on screen before the interface
-    // takes the UI thread to build itself; a window that is never exposed does not hold it up.
-    if (!_firstFrameShown) {
-        co_await firstSignal(_window.get(), &QQuickWindow::frameSwapped, firstFrameWait);
-        if (!self) {
-            co_return;
-        }
     }
     startInterface();
     emit finished();
