@@ -213,8 +213,8 @@ Rectangle {
                         Layout.fillWidth: true
                         ColumnLayout {
                             spacing: 4
-                            AppText { text: viewModel.overviewLine; textRole: "titleMedium"; baseWeight: Font.DemiBold; horizontalAlignment: Text.AlignLeft }
-                            AppText { text: viewModel.totalsLine; textRole: "bodyMedium"; color: Theme.colors.onSurfaceVariant; horizontalAlignment: Text.AlignLeft }
+                            AppText { english: viewModel.overviewLine; textRole: "titleMedium"; baseWeight: Font.DemiBold; horizontalAlignment: Text.AlignLeft }
+                            AppText { english: viewModel.totalsLine; textRole: "bodyMedium"; color: Theme.colors.onSurfaceVariant; horizontalAlignment: Text.AlignLeft }
                         }
                     }
                     AppTextField {
@@ -277,7 +277,7 @@ Rectangle {
                         Layout.fillWidth: true
                         spacing: 8
                         AppText {
-                            text: viewModel.resultText
+                            english: viewModel.resultText
                             textRole: "labelLarge"
                             color: Theme.colors.onSurfaceVariant
                             horizontalAlignment: Text.AlignLeft
