@@ -706,6 +706,17 @@ const QList<Rule>& rules() {
      {u"⟨m⟩⟨2⟩日 · ⟨3⟩"_s}
      }}
     },
+    {true, u"^In the same tab, open (\\S+)/robots\\.txt, then export only YouTube cookies in Netscape format\\.$"_s,
+     {{
+     {u"در همان زبانه ⟨1⟩/robots.txt را باز کنید، سپس فقط کوکی‌های یوتیوب را با قالب Netscape خروجی بگیرید."_s},
+     {u"في علامة التبويب نفسها افتح ⟨1⟩/robots.txt، ثم صدّر ملفات تعريف الارتباط الخاصة بـ YouTube فقط بتنسيق Netscape."_s},
+     {u"En la misma pestaña, abre ⟨1⟩/robots.txt y exporta solo las cookies de YouTube en formato Netscape."_s},
+     {u"Dans le même onglet, ouvrez ⟨1⟩/robots.txt, puis exportez uniquement les cookies YouTube au format Netscape."_s},
+     {u"Öffnen Sie im selben Tab ⟨1⟩/robots.txt und exportieren Sie dann nur die YouTube-Cookies im Netscape-Format."_s},
+     {u"В той же вкладке откройте ⟨1⟩/robots.txt, затем экспортируйте только файлы cookie YouTube в формате Netscape."_s},
+     {u"在同一标签页中打开 ⟨1⟩/robots.txt，然后仅导出 Netscape 格式的 YouTube Cookie。"_s}
+     }}
+    },
     {true, u"^Error: (.+)$"_s,
      {{
      {u"خطا: ⟨1⟩"_s},

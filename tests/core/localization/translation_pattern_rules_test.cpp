@@ -349,6 +349,36 @@ const QList<RuleCase>& ruleCases() {
           u"Ещё выполняются загрузки: 3. Установка сейчас остановит их; после обновления их можно повторить."_s,
           u"仍有 3 个下载正在进行。现在安装会停止这些下载；更新后可以重试。"_s}},
         // 53
+        {u"4 item(s) will be removed from this list."_s,
+         {u"4 مورد از این فهرست حذف می\u200Cشود."_s, u"ستتم إزالة 4 من العناصر من هذه القائمة."_s, u"Se quitarán 4 elementos de esta lista."_s, u"4 élément(s) seront retirés de cette liste."_s, u"4 Einträge werden aus dieser Liste entfernt."_s, u"Из списка будет удалено элементов: 4."_s, u"将从此列表中移除 4 项。"_s}},
+        // 55
+        {u"2 subtitle files"_s,
+         {u"2 فایل زیرنویس"_s, u"ملفات الترجمة: 2"_s, u"2 archivos de subtítulos"_s, u"2 fichiers de sous-titres"_s, u"2 Untertiteldateien"_s, u"Файлов субтитров: 2"_s, u"2 个字幕文件"_s}},
+        // 56
+        {u"1080p resolution"_s,
+         {u"وضوح 1080p"_s, u"دقة 1080p"_s, u"Resolución 1080p"_s, u"Résolution 1080p"_s, u"Auflösung 1080p"_s, u"Разрешение 1080p"_s, u"1080p 分辨率"_s}},
+        // 57
+        {u"160 kbps audio"_s,
+         {u"صدای 160 kbps"_s, u"صوت 160 kbps"_s, u"Audio de 160 kbps"_s, u"Audio 160 kbps"_s, u"Audio mit 160 kbps"_s, u"Аудио 160 kbps"_s, u"160 kbps 音频"_s}},
+        // 58
+        {u"1080p · MP4 · Video + audio · 16.9 MB"_s,
+         {u"1080p · MP4 · ویدیو + صدا · 16.9 MB"_s, u"1080p · MP4 · فيديو + صوت · 16.9 MB"_s, u"1080p · MP4 · Vídeo + audio · 16.9 MB"_s, u"1080p · MP4 · Vidéo + audio · 16.9 MB"_s, u"1080p · MP4 · Video + Audio · 16.9 MB"_s, u"1080p · MP4 · Видео + аудио · 16.9 MB"_s, u"1080p · MP4 · 视频 + 音频 · 16.9 MB"_s}},
+        // 58
+        {u"Video + audio · 16.9 MB"_s,
+         {u"ویدیو + صدا · 16.9 MB"_s, u"فيديو + صوت · 16.9 MB"_s, u"Vídeo + audio · 16.9 MB"_s, u"Vidéo + audio · 16.9 MB"_s, u"Video + Audio · 16.9 MB"_s, u"Видео + аудио · 16.9 MB"_s, u"视频 + 音频 · 16.9 MB"_s}},
+        // 59
+        {u"EN • Original • Published • VTT"_s,
+         {u"EN • اصلی • منتشرشده • VTT"_s, u"EN • الأصلي • منشور • VTT"_s, u"EN • Original • Publicada • VTT"_s, u"EN • Originale • Publiée • VTT"_s, u"EN • Original • Veröffentlicht • VTT"_s, u"EN • Оригинальные • Опубликованные • VTT"_s, u"EN • 原始 • 已发布 • VTT"_s}},
+        // 61
+        {u"Recording WARNING and more severe events • 3 visible"_s,
+         {u"ثبت رویدادهای WARNING و شدیدتر • 3 مورد نمایان"_s, u"تسجيل أحداث WARNING وما هو أشد • 3 ظاهرة"_s, u"Se registran eventos WARNING y más graves • 3 visibles"_s, u"Enregistrement des événements WARNING et plus graves • 3 visibles"_s, u"Protokolliert WARNING und schwerere Ereignisse • 3 sichtbar"_s, u"Записываются события WARNING и серьёзнее • видно: 3"_s, u"记录 WARNING 及更严重的事件 • 显示 3 条"_s}},
+        // 62
+        {u"Dec 10 · 00:30"_s,
+         {u"10 دسامبر · 00:30"_s, u"10 ديسمبر · 00:30"_s, u"10 dic · 00:30"_s, u"10 déc. · 00:30"_s, u"10. Dez. · 00:30"_s, u"10 дек. · 00:30"_s, u"12月10日 · 00:30"_s}},
+        // 63
+        {u"In the same tab, open yt.test/robots.txt, then export only YouTube cookies in Netscape format."_s,
+         {u"در همان زبانه yt.test/robots.txt را باز کنید، سپس فقط کوکی\u200Cهای یوتیوب را با قالب Netscape خروجی بگیرید."_s, u"في علامة التبويب نفسها افتح yt.test/robots.txt، ثم صدّر ملفات تعريف الارتباط الخاصة بـ YouTube فقط بتنسيق Netscape."_s, u"En la misma pestaña, abre yt.test/robots.txt y exporta solo las cookies de YouTube en formato Netscape."_s, u"Dans le même onglet, ouvrez yt.test/robots.txt, puis exportez uniquement les cookies YouTube au format Netscape."_s, u"Öffnen Sie im selben Tab yt.test/robots.txt und exportieren Sie dann nur die YouTube-Cookies im Netscape-Format."_s, u"В той же вкладке откройте yt.test/robots.txt, затем экспортируйте только файлы cookie YouTube в формате Netscape."_s, u"在同一标签页中打开 yt.test/robots.txt，然后仅导出 Netscape 格式的 YouTube Cookie。"_s}},
+        // 64
         {u"Error: Error: boom 404"_s,
          {u"خطا: Error: boom 404"_s, u"خطأ: Error: boom 404"_s, u"Error: Error: boom 404"_s,
           u"Erreur : Error: boom 404"_s, u"Fehler: Error: boom 404"_s, u"Ошибка: Error: boom 404"_s,
