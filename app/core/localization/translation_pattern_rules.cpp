@@ -565,8 +565,8 @@ const QList<Rule>& rules() {
     },
     {true, u"^(\\d+) total · (.+) · (\\d+) need attention$"_s,
      {{
-     {u"مجموع: ⟨1⟩ · ⟨2⟩ · ⟨3⟩ نیازمند بررسی"_s},
-     {u"الإجمالي: ⟨1⟩ · ⟨2⟩ · ⟨3⟩ تحتاج إلى مراجعة"_s},
+     {u"مجموع: ⟨1⟩ · ⁨⟨2⟩⁩ · ⟨3⟩ نیازمند بررسی"_s},
+     {u"الإجمالي: ⟨1⟩ · ⁨⟨2⟩⁩ · ⟨3⟩ تحتاج إلى مراجعة"_s},
      {u"⟨1⟩ en total · ⟨2⟩ · ⟨3⟩ requieren atención"_s},
      {u"⟨1⟩ au total · ⟨2⟩ · ⟨3⟩ à vérifier"_s},
      {u"⟨1⟩ insgesamt · ⟨2⟩ · ⟨3⟩ brauchen Aufmerksamkeit"_s},
@@ -576,8 +576,8 @@ const QList<Rule>& rules() {
     },
     {true, u"^(\\d+) total · (.+)$"_s,
      {{
-     {u"مجموع: ⟨1⟩ · ⟨2⟩"_s},
-     {u"الإجمالي: ⟨1⟩ · ⟨2⟩"_s},
+     {u"مجموع: ⟨1⟩ · ⁨⟨2⟩⁩"_s},
+     {u"الإجمالي: ⟨1⟩ · ⁨⟨2⟩⁩"_s},
      {u"⟨1⟩ en total · ⟨2⟩"_s},
      {u"⟨1⟩ au total · ⟨2⟩"_s},
      {u"⟨1⟩ insgesamt · ⟨2⟩"_s},
@@ -651,15 +651,37 @@ const QList<Rule>& rules() {
      {u"⟨1⟩ kbps 音频"_s}
      }}
     },
-    {true, u"^(.+ · )?(Video \\+ audio|Audio|Video only|Separate streams)( · .+)?$"_s,
+    {true, u"^(.+) · (Video \\+ audio|Audio|Video only|Separate streams) · (.+)$"_s,
      {{
-     {u"⟨1⟩⟨2t⟩⟨3⟩"_s},
-     {u"⟨1⟩⟨2t⟩⟨3⟩"_s},
-     {u"⟨1⟩⟨2t⟩⟨3⟩"_s},
-     {u"⟨1⟩⟨2t⟩⟨3⟩"_s},
-     {u"⟨1⟩⟨2t⟩⟨3⟩"_s},
-     {u"⟨1⟩⟨2t⟩⟨3⟩"_s},
-     {u"⟨1⟩⟨2t⟩⟨3⟩"_s}
+     {u"⁨⟨1⟩⁩ · ⟨2t⟩ · ⁨⟨3⟩⁩"_s},
+     {u"⁨⟨1⟩⁩ · ⟨2t⟩ · ⁨⟨3⟩⁩"_s},
+     {u"⟨1⟩ · ⟨2t⟩ · ⟨3⟩"_s},
+     {u"⟨1⟩ · ⟨2t⟩ · ⟨3⟩"_s},
+     {u"⟨1⟩ · ⟨2t⟩ · ⟨3⟩"_s},
+     {u"⟨1⟩ · ⟨2t⟩ · ⟨3⟩"_s},
+     {u"⟨1⟩ · ⟨2t⟩ · ⟨3⟩"_s}
+     }}
+    },
+    {true, u"^(.+) · (Video \\+ audio|Audio|Video only|Separate streams)$"_s,
+     {{
+     {u"⁨⟨1⟩⁩ · ⟨2t⟩"_s},
+     {u"⁨⟨1⟩⁩ · ⟨2t⟩"_s},
+     {u"⟨1⟩ · ⟨2t⟩"_s},
+     {u"⟨1⟩ · ⟨2t⟩"_s},
+     {u"⟨1⟩ · ⟨2t⟩"_s},
+     {u"⟨1⟩ · ⟨2t⟩"_s},
+     {u"⟨1⟩ · ⟨2t⟩"_s}
+     }}
+    },
+    {true, u"^(Video \\+ audio|Audio|Video only|Separate streams) · (.+)$"_s,
+     {{
+     {u"⟨1t⟩ · ⁨⟨2⟩⁩"_s},
+     {u"⟨1t⟩ · ⁨⟨2⟩⁩"_s},
+     {u"⟨1t⟩ · ⟨2⟩"_s},
+     {u"⟨1t⟩ · ⟨2⟩"_s},
+     {u"⟨1t⟩ · ⟨2⟩"_s},
+     {u"⟨1t⟩ · ⟨2⟩"_s},
+     {u"⟨1t⟩ · ⟨2⟩"_s}
      }}
     },
     {true, u"^(\\S+) • (Original) • (Automatic|Published)(.*)$"_s,

@@ -19,7 +19,8 @@ struct RuleCase {
 // Rule by rule (the number in front), a text each rule decides and what it gives in each language.
 // The colour-source rule translates its name ("Default" is a table key); rule 39 swaps in the
 // action's own translation; rule 47 translates the notice in front, and a captured size that
-// looks like a marker stays as it is (rule 51).
+// looks like a marker stays as it is (rule 51); right-to-left languages isolate the left-to-right
+// parts of a composed line (rules 50, 51, 58-60).
 const QList<RuleCase>& ruleCases() {
     static const QList<RuleCase> cases{
         // 1
@@ -335,10 +336,10 @@ const QList<RuleCase>& ruleCases() {
          {u"5 آماده · 1 فعال"_s, u"5 جاهز · 1 نشط"_s, u"5 listas · 1 activas"_s, u"5 prêts · 1 actifs"_s, u"5 fertig · 1 aktiv"_s, u"Готово: 5 · активно: 1"_s, u"5 个已完成 · 1 个进行中"_s}},
         // 50
         {u"9 total · 1.2 GB · 2 need attention"_s,
-         {u"مجموع: 9 · 1.2 GB · 2 نیازمند بررسی"_s, u"الإجمالي: 9 · 1.2 GB · 2 تحتاج إلى مراجعة"_s, u"9 en total · 1.2 GB · 2 requieren atención"_s, u"9 au total · 1.2 GB · 2 à vérifier"_s, u"9 insgesamt · 1.2 GB · 2 brauchen Aufmerksamkeit"_s, u"Всего: 9 · 1.2 GB · требуют внимания: 2"_s, u"共 9 项 · 1.2 GB · 2 项需要处理"_s}},
+         {u"مجموع: 9 · \u20681.2 GB\u2069 · 2 نیازمند بررسی"_s, u"الإجمالي: 9 · \u20681.2 GB\u2069 · 2 تحتاج إلى مراجعة"_s, u"9 en total · 1.2 GB · 2 requieren atención"_s, u"9 au total · 1.2 GB · 2 à vérifier"_s, u"9 insgesamt · 1.2 GB · 2 brauchen Aufmerksamkeit"_s, u"Всего: 9 · 1.2 GB · требуют внимания: 2"_s, u"共 9 项 · 1.2 GB · 2 项需要处理"_s}},
         // 51
         {u"9 total · ⟨2⟩ MB"_s,
-         {u"مجموع: 9 · ⟨2⟩ MB"_s, u"الإجمالي: 9 · ⟨2⟩ MB"_s, u"9 en total · ⟨2⟩ MB"_s, u"9 au total · ⟨2⟩ MB"_s, u"9 insgesamt · ⟨2⟩ MB"_s, u"Всего: 9 · ⟨2⟩ MB"_s, u"共 9 项 · ⟨2⟩ MB"_s}},
+         {u"مجموع: 9 · \u2068⟨2⟩ MB\u2069"_s, u"الإجمالي: 9 · \u2068⟨2⟩ MB\u2069"_s, u"9 en total · ⟨2⟩ MB"_s, u"9 au total · ⟨2⟩ MB"_s, u"9 insgesamt · ⟨2⟩ MB"_s, u"Всего: 9 · ⟨2⟩ MB"_s, u"共 9 项 · ⟨2⟩ MB"_s}},
         // 52
         {u"3 downloads are still running. Installing now stops them; you can retry them after the update."_s,
          {u"3 دانلود هنوز در حال اجراست. نصب در این لحظه آن\u200Cها را متوقف می\u200Cکند؛ پس از به\u200Cروزرسانی می\u200Cتوانید دوباره امتحانشان کنید."_s,
@@ -362,23 +363,23 @@ const QList<RuleCase>& ruleCases() {
          {u"صدای 160 kbps"_s, u"صوت 160 kbps"_s, u"Audio de 160 kbps"_s, u"Audio 160 kbps"_s, u"Audio mit 160 kbps"_s, u"Аудио 160 kbps"_s, u"160 kbps 音频"_s}},
         // 58
         {u"1080p · MP4 · Video + audio · 16.9 MB"_s,
-         {u"1080p · MP4 · ویدیو + صدا · 16.9 MB"_s, u"1080p · MP4 · فيديو + صوت · 16.9 MB"_s, u"1080p · MP4 · Vídeo + audio · 16.9 MB"_s, u"1080p · MP4 · Vidéo + audio · 16.9 MB"_s, u"1080p · MP4 · Video + Audio · 16.9 MB"_s, u"1080p · MP4 · Видео + аудио · 16.9 MB"_s, u"1080p · MP4 · 视频 + 音频 · 16.9 MB"_s}},
-        // 58
+         {u"\u20681080p · MP4\u2069 · ویدیو + صدا · \u206816.9 MB\u2069"_s, u"\u20681080p · MP4\u2069 · فيديو + صوت · \u206816.9 MB\u2069"_s, u"1080p · MP4 · Vídeo + audio · 16.9 MB"_s, u"1080p · MP4 · Vidéo + audio · 16.9 MB"_s, u"1080p · MP4 · Video + Audio · 16.9 MB"_s, u"1080p · MP4 · Видео + аудио · 16.9 MB"_s, u"1080p · MP4 · 视频 + 音频 · 16.9 MB"_s}},
+        // 60
         {u"Video + audio · 16.9 MB"_s,
-         {u"ویدیو + صدا · 16.9 MB"_s, u"فيديو + صوت · 16.9 MB"_s, u"Vídeo + audio · 16.9 MB"_s, u"Vidéo + audio · 16.9 MB"_s, u"Video + Audio · 16.9 MB"_s, u"Видео + аудио · 16.9 MB"_s, u"视频 + 音频 · 16.9 MB"_s}},
-        // 59
+         {u"ویدیو + صدا · \u206816.9 MB\u2069"_s, u"فيديو + صوت · \u206816.9 MB\u2069"_s, u"Vídeo + audio · 16.9 MB"_s, u"Vidéo + audio · 16.9 MB"_s, u"Video + Audio · 16.9 MB"_s, u"Видео + аудио · 16.9 MB"_s, u"视频 + 音频 · 16.9 MB"_s}},
+        // 61
         {u"EN • Original • Published • VTT"_s,
          {u"EN • اصلی • منتشرشده • VTT"_s, u"EN • الأصلي • منشور • VTT"_s, u"EN • Original • Publicada • VTT"_s, u"EN • Originale • Publiée • VTT"_s, u"EN • Original • Veröffentlicht • VTT"_s, u"EN • Оригинальные • Опубликованные • VTT"_s, u"EN • 原始 • 已发布 • VTT"_s}},
-        // 61
+        // 63
         {u"Recording WARNING and more severe events • 3 visible"_s,
          {u"ثبت رویدادهای WARNING و شدیدتر • 3 مورد نمایان"_s, u"تسجيل أحداث WARNING وما هو أشد • 3 ظاهرة"_s, u"Se registran eventos WARNING y más graves • 3 visibles"_s, u"Enregistrement des événements WARNING et plus graves • 3 visibles"_s, u"Protokolliert WARNING und schwerere Ereignisse • 3 sichtbar"_s, u"Записываются события WARNING и серьёзнее • видно: 3"_s, u"记录 WARNING 及更严重的事件 • 显示 3 条"_s}},
-        // 62
+        // 64
         {u"Dec 10 · 00:30"_s,
          {u"10 دسامبر · 00:30"_s, u"10 ديسمبر · 00:30"_s, u"10 dic · 00:30"_s, u"10 déc. · 00:30"_s, u"10. Dez. · 00:30"_s, u"10 дек. · 00:30"_s, u"12月10日 · 00:30"_s}},
-        // 63
+        // 65
         {u"In the same tab, open yt.test/robots.txt, then export only YouTube cookies in Netscape format."_s,
          {u"در همان زبانه yt.test/robots.txt را باز کنید، سپس فقط کوکی\u200Cهای یوتیوب را با قالب Netscape خروجی بگیرید."_s, u"في علامة التبويب نفسها افتح yt.test/robots.txt، ثم صدّر ملفات تعريف الارتباط الخاصة بـ YouTube فقط بتنسيق Netscape."_s, u"En la misma pestaña, abre yt.test/robots.txt y exporta solo las cookies de YouTube en formato Netscape."_s, u"Dans le même onglet, ouvrez yt.test/robots.txt, puis exportez uniquement les cookies YouTube au format Netscape."_s, u"Öffnen Sie im selben Tab yt.test/robots.txt und exportieren Sie dann nur die YouTube-Cookies im Netscape-Format."_s, u"В той же вкладке откройте yt.test/robots.txt, затем экспортируйте только файлы cookie YouTube в формате Netscape."_s, u"在同一标签页中打开 yt.test/robots.txt，然后仅导出 Netscape 格式的 YouTube Cookie。"_s}},
-        // 64
+        // 66
         {u"Error: Error: boom 404"_s,
          {u"خطا: Error: boom 404"_s, u"خطأ: Error: boom 404"_s, u"Error: Error: boom 404"_s,
           u"Erreur : Error: boom 404"_s, u"Fehler: Error: boom 404"_s, u"Ошибка: Error: boom 404"_s,
