@@ -131,6 +131,24 @@ void ScreenWalkFixture::storeLibrary() {
     }
 }
 
+void ScreenWalkFixture::showMirroredRouter(QSize size) {
+    _window.reset(qobject_cast<QQuickWindow*>(_harness
+                                                  ->create(uR"(
+Window {
+    width: %1; height: %2; visible: true
+    Item {
+        anchors.fill: parent
+        LayoutMirroring.enabled: Localization.isRtl
+        LayoutMirroring.childrenInherit: true
+        AppRouterView { anchors.fill: parent }
+    }
+})"_s.arg(size.width())
+                                                               .arg(size.height()))
+                                                  .release()));
+    ASSERT_NE(_window, nullptr) << _harness->warnings().join(u'\n');
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(_window.get()));
+}
+
 void ScreenWalkFixture::goTo(const QString& location) {
     root().router()->go(location);
     settle();

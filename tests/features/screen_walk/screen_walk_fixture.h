@@ -24,7 +24,9 @@ protected:
     // Stores a few downloads of every kind the library shows, and a few recent links.
     void storeLibrary();
 
-    // Takes the root navigator (see showRouter) to `location` and waits until it is drawn.
+    // Shows the root navigator mirrored for right-to-left languages, as the program's window does.
+    void showMirroredRouter(QSize size = {1280, 800});
+    // Takes the root navigator (see showMirroredRouter) to `location` and waits until it is drawn.
     void goTo(const QString& location);
     // Opens a settings sub-page on the scaffold's navigator (the root navigator must be shown).
     void openShellPage(const QString& pageType, const QVariantMap& properties = {});

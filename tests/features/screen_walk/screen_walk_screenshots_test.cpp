@@ -28,7 +28,7 @@ TEST_P(ScreenWalkScreenshots, MainScreensWideAndNarrow) {
     const QString language = app_locale::languageCode(GetParam());
     for (const QSize size : {QSize(1280, 800), QSize(400, 700)}) {
         const QString suffix = u"%1-%2x%3"_s.arg(language).arg(size.width()).arg(size.height());
-        showRouter(size);
+        showMirroredRouter(size);
         for (const auto& [location, name] : {std::pair(u"/home"_s, u"home"_s), std::pair(u"/downloads"_s, u"library"_s),
                                              std::pair(u"/settings"_s, u"settings"_s),
                                              std::pair(u"/ytdlp-settings"_s, u"ytdlp-settings"_s)}) {

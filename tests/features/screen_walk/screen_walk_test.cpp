@@ -65,7 +65,7 @@ protected:
 };
 
 TEST_P(ScreenWalk, EveryScreenIsTranslatedAndNamed) {
-    showRouter();
+    showMirroredRouter();
     goTo(u"/home"_s);
     audit(u"home"_s);
     goTo(u"/downloads"_s);
