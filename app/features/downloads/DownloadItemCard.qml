@@ -209,7 +209,7 @@ Rectangle {
                 }
                 AppText {
                     visible: (card.errorText || "") !== ""
-                    text: card.errorText || ""
+                    english: card.errorText || ""
                     textRole: "bodySmall"
                     color: Theme.colors.error
                     wrapMode: Text.Wrap

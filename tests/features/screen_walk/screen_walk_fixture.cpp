@@ -106,7 +106,10 @@ void ScreenWalkFixture::storeLibrary() {
         f.url = u"https://www.example.test/watch?v=%1"_s.arg(n);
         f.createdAt = now.addSecs(-n * 40 * 3600);
         f.status = statuses[n];
-        f.errorMessage = f.status == DownloadStatus::failed ? std::optional(u"Network error"_s) : std::nullopt;
+        // A message as the engine stores it: shown in the interface language.
+        f.errorMessage = f.status == DownloadStatus::failed
+                             ? std::optional(u"Download could not be completed: The source or download engine returned an unexpected error. Retry once, then update yt-dlp and review the app log."_s)
+                             : std::nullopt;
         const bool audio = n % 2 == 1;
         f.downloadType = audio ? u"audio"_s : u"combined"_s;
         f.quality = audio ? u"160 kbps"_s : u"1080p"_s;

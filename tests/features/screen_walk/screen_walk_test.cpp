@@ -7,6 +7,10 @@
 
 #include "core/localization/app_locale.h"
 
+#include <QTest>
+
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -58,6 +62,18 @@ protected:
         audit(u"library"_s);
         QQuickItem* page = itemOfType(u"HistoryPage"_s);
         ASSERT_NE(page, nullptr);
+        // The details of the download with a cover and subtitles, then the question before the
+        // library is cleared.
+        const QList<DownloadItem>& items = root().downloads()->items();
+        const auto withCover = std::find_if(items.begin(), items.end(), [](const DownloadItem& item) {
+            return item.coverPath().has_value();
+        });
+        ASSERT_NE(withCover, items.end());
+        QMetaObject::invokeMethod(page, "showDetails", Q_ARG(QVariant, QVariant(*withCover->id())));
+        settle();
+        audit(u"library, details"_s);
+        QTest::keyClick(_window.get(), Qt::Key_Escape);
+        settle();
         QMetaObject::invokeMethod(page, "askRemove", Q_ARG(QVariant, u"all"_s), Q_ARG(QVariant, QVariant()));
         settle();
         audit(u"library, clearing question"_s);
