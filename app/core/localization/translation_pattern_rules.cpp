@@ -739,6 +739,17 @@ const QList<Rule>& rules() {
      {u"在同一标签页中打开 ⟨1⟩/robots.txt，然后仅导出 Netscape 格式的 YouTube Cookie。"_s}
      }}
     },
+    {true, u"^Sign out (.+)\\?$"_s,
+     {{
+     {u"خروج از حساب ⟨1⟩؟"_s},
+     {u"تسجيل الخروج من ⟨1⟩؟"_s},
+     {u"¿Cerrar la sesión de ⟨1⟩?"_s},
+     {u"Se déconnecter de ⟨1⟩ ?"_s},
+     {u"⟨1⟩ abmelden?"_s},
+     {u"Выйти из аккаунта ⟨1⟩?"_s},
+     {u"退出 ⟨1⟩？"_s}
+     }}
+    },
     {true, u"^Error: (.+)$"_s,
      {{
      {u"خطا: ⟨1⟩"_s},

@@ -380,6 +380,10 @@ const QList<RuleCase>& ruleCases() {
         {u"In the same tab, open yt.test/robots.txt, then export only YouTube cookies in Netscape format."_s,
          {u"در همان زبانه yt.test/robots.txt را باز کنید، سپس فقط کوکی\u200Cهای یوتیوب را با قالب Netscape خروجی بگیرید."_s, u"في علامة التبويب نفسها افتح yt.test/robots.txt، ثم صدّر ملفات تعريف الارتباط الخاصة بـ YouTube فقط بتنسيق Netscape."_s, u"En la misma pestaña, abre yt.test/robots.txt y exporta solo las cookies de YouTube en formato Netscape."_s, u"Dans le même onglet, ouvrez yt.test/robots.txt, puis exportez uniquement les cookies YouTube au format Netscape."_s, u"Öffnen Sie im selben Tab yt.test/robots.txt und exportieren Sie dann nur die YouTube-Cookies im Netscape-Format."_s, u"В той же вкладке откройте yt.test/robots.txt, затем экспортируйте только файлы cookie YouTube в формате Netscape."_s, u"在同一标签页中打开 yt.test/robots.txt，然后仅导出 Netscape 格式的 YouTube Cookie。"_s}},
         // 66
+        {u"Sign out Work?"_s,
+         {u"خروج از حساب Work؟"_s, u"تسجيل الخروج من Work؟"_s, u"¿Cerrar la sesión de Work?"_s, u"Se déconnecter de Work ?"_s,
+          u"Work abmelden?"_s, u"Выйти из аккаунта Work?"_s, u"退出 Work？"_s}},
+        // 67
         {u"Error: Error: boom 404"_s,
          {u"خطا: Error: boom 404"_s, u"خطأ: Error: boom 404"_s, u"Error: Error: boom 404"_s,
           u"Erreur : Error: boom 404"_s, u"Fehler: Error: boom 404"_s, u"Ошибка: Error: boom 404"_s,

@@ -111,12 +111,24 @@ TEST_P(ScreenWalk, EveryScreenIsTranslatedAndNamed) {
     goTo(u"/history"_s);
     audit(u"recent links"_s);
 
-    showDialog(u"CloseAppDialog"_s);
-    audit(u"close dialog"_s);
-    showDialog(u"YouTubeSignInDialog"_s, u"message: \"Sign in to confirm you're not a bot\""_s);
-    audit(u"sign-in dialog"_s);
-    showDialog(u"UpdateInstallConfirmDialog"_s, u"runningDownloads: 2"_s);
-    audit(u"update installation question"_s);
+    // The dialogs the screens open, each on its own with what its screen would set.
+    const QList<std::pair<QString, QString>> dialogs{
+        {u"CloseAppDialog"_s, {}},
+        {u"YouTubeSignInDialog"_s, u"message: \"Sign in to confirm you're not a bot\""_s},
+        {u"UpdateInstallConfirmDialog"_s, u"runningDownloads: 2"_s},
+        {u"UpdateInstallConfirmDialog"_s, u"runningDownloads: 1"_s},
+        {u"ImportYouTubeAccountDialog"_s, {}},
+        {u"SignOutAccountDialog"_s, u"accountName: \"Work\""_s},
+        {u"YtDlpSavePresetDialog"_s, {}},
+        {u"UsedFormatDialog"_s, {}},
+        {u"YouTubeMethodDialog"_s, {}},
+        {u"YouTubePresetSuggestionDialog"_s, u"currentPreset: \"Balanced\""_s},
+        {u"DownloadFiltersSheet"_s, {}},
+    };
+    for (const auto& [dialogType, properties] : dialogs) {
+        showDialog(dialogType, properties);
+        audit(dialogType + u' ' + properties);
+    }
 }
 
 // The walk itself: it sees an English text the language translates, a text the pattern rules
