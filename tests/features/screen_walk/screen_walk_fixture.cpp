@@ -262,7 +262,7 @@ void ScreenWalkFixture::audit(const QString& screen) {
     EXPECT_TRUE(untranslated.isEmpty()) << screen.toStdString() << " in " << language.toStdString()
                                         << " shows English texts it has translations for:\n"
                                         << untranslated.join(u'\n').toStdString();
-    if (qEnvironmentVariableIsSet("WALK_SHOW_ENGLISH")) {
+    if (qEnvironmentVariableIsSet("TAVRANE_WALK_SHOW_ENGLISH")) {
         for (const QString& line : englishLookingTexts()) {
             std::printf("ENGLISH %s %s | %s\n", qPrintable(language), qPrintable(screen), qPrintable(line));
         }

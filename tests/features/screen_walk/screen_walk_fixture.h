@@ -41,6 +41,9 @@ protected:
     // The visible texts of the window that the current language translates but that are shown in
     // English, each with the path of its item.
     QStringList untranslatedTexts() const;
+    // Every visible text holding a Latin word, by path. With TAVRANE_WALK_SHOW_ENGLISH set, the
+    // walk prints them for a translator to look through: texts without a translation key show up
+    // there in the languages of other scripts (names, links and user data rightly stay as they are).
     QStringList englishLookingTexts() const;
     // The visible interactive controls of the window without an accessible name, by path.
     QStringList unnamedControls() const;
