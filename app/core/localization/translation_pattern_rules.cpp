@@ -12,10 +12,10 @@ namespace translation_pattern_rules {
 
 namespace {
 
-// One output per language, in column order. An output holds the markers ⟨1⟩ and ⟨2⟩ (the
-// captures as matched), ⟨1t⟩ (the first capture translated) and ⟨a⟩ (the first capture replaced
-// by its entry in the action table). A rule with two outputs per language picks the second when
-// its second capture is "available".
+// One output per language, in column order. An output holds the markers ⟨1⟩, ⟨2⟩, ⟨3⟩, ... (the
+// captures as matched), ⟨1t⟩, ⟨2t⟩, ... (a capture translated), ⟨a⟩ (the first capture replaced by
+// its entry in the action table) and ⟨m⟩ (the first capture, a month, in the language). A rule
+// with two outputs per language picks the second when its second capture is "available".
 struct Rule {
     bool isPattern;
     QString matcher;
@@ -453,6 +453,303 @@ const QList<Rule>& rules() {
      {u"⟨a⟩失败：⟨2⟩"_s}
      }}
     },
+    {true, u"^Ready \\((\\d+)\\)$"_s,
+     {{
+     {u"آماده (⟨1⟩)"_s},
+     {u"جاهزة (⟨1⟩)"_s},
+     {u"Listos (⟨1⟩)"_s},
+     {u"Prêts (⟨1⟩)"_s},
+     {u"Fertig (⟨1⟩)"_s},
+     {u"Готовые (⟨1⟩)"_s},
+     {u"现成 (⟨1⟩)"_s}
+     }}
+    },
+    {true, u"^Video \\((\\d+)\\)$"_s,
+     {{
+     {u"ویدیو (⟨1⟩)"_s},
+     {u"فيديو (⟨1⟩)"_s},
+     {u"Vídeo (⟨1⟩)"_s},
+     {u"Vidéo (⟨1⟩)"_s},
+     {u"Video (⟨1⟩)"_s},
+     {u"Видео (⟨1⟩)"_s},
+     {u"视频 (⟨1⟩)"_s}
+     }}
+    },
+    {true, u"^Audio \\((\\d+)\\)$"_s,
+     {{
+     {u"صدا (⟨1⟩)"_s},
+     {u"صوت (⟨1⟩)"_s},
+     {u"Audio (⟨1⟩)"_s},
+     {u"Audio (⟨1⟩)"_s},
+     {u"Audio (⟨1⟩)"_s},
+     {u"Аудио (⟨1⟩)"_s},
+     {u"音频 (⟨1⟩)"_s}
+     }}
+    },
+    {true, u"^Subtitles \\((\\d+)\\)$"_s,
+     {{
+     {u"زیرنویس‌ها (⟨1⟩)"_s},
+     {u"الترجمات (⟨1⟩)"_s},
+     {u"Subtítulos (⟨1⟩)"_s},
+     {u"Sous-titres (⟨1⟩)"_s},
+     {u"Untertitel (⟨1⟩)"_s},
+     {u"Субтитры (⟨1⟩)"_s},
+     {u"字幕 (⟨1⟩)"_s}
+     }}
+    },
+    {false, u"1 final file"_s,
+     {{
+     {u"1 فایل نهایی"_s},
+     {u"ملف نهائي واحد"_s},
+     {u"1 archivo final"_s},
+     {u"1 fichier final"_s},
+     {u"1 Enddatei"_s},
+     {u"1 итоговый файл"_s},
+     {u"1 个最终文件"_s}
+     }}
+    },
+    {true, u"^(\\d+) final files$"_s,
+     {{
+     {u"⟨1⟩ فایل نهایی"_s},
+     {u"الملفات النهائية: ⟨1⟩"_s},
+     {u"⟨1⟩ archivos finales"_s},
+     {u"⟨1⟩ fichiers finaux"_s},
+     {u"⟨1⟩ Enddateien"_s},
+     {u"Итоговых файлов: ⟨1⟩"_s},
+     {u"⟨1⟩ 个最终文件"_s}
+     }}
+    },
+    {true, u"^Add (\\d+) outputs$"_s,
+     {{
+     {u"افزودن ⟨1⟩ خروجی"_s},
+     {u"إضافة ⟨1⟩ مُخرجات"_s},
+     {u"Añadir ⟨1⟩ salidas"_s},
+     {u"Ajouter ⟨1⟩ sorties"_s},
+     {u"⟨1⟩ Ausgaben hinzufügen"_s},
+     {u"Добавить файлов: ⟨1⟩"_s},
+     {u"添加 ⟨1⟩ 个输出"_s}
+     }}
+    },
+    {true, u"^(.+) This choice applies to all (\\d+) items\\.$"_s,
+     {{
+     {u"⟨1t⟩ این انتخاب برای هر ⟨2⟩ مورد اعمال می‌شود."_s},
+     {u"⟨1t⟩ ينطبق هذا الاختيار على العناصر الـ ⟨2⟩ كلها."_s},
+     {u"⟨1t⟩ Esta elección se aplica a los ⟨2⟩ elementos."_s},
+     {u"⟨1t⟩ Ce choix s’applique aux ⟨2⟩ éléments."_s},
+     {u"⟨1t⟩ Diese Auswahl gilt für alle ⟨2⟩ Einträge."_s},
+     {u"⟨1t⟩ Этот выбор применяется ко всем элементам (⟨2⟩)."_s},
+     {u"⟨1t⟩ 此选择适用于全部 ⟨2⟩ 项。"_s}
+     }}
+    },
+    {true, u"^Installed: (.+)$"_s,
+     {{
+     {u"نصب‌شده: ⟨1⟩"_s},
+     {u"مثبّت: ⟨1⟩"_s},
+     {u"Instalado: ⟨1⟩"_s},
+     {u"Installé : ⟨1⟩"_s},
+     {u"Installiert: ⟨1⟩"_s},
+     {u"Установлено: ⟨1⟩"_s},
+     {u"已安装：⟨1⟩"_s}
+     }}
+    },
+    {true, u"^(\\d+) ready · (\\d+) active$"_s,
+     {{
+     {u"⟨1⟩ آماده · ⟨2⟩ فعال"_s},
+     {u"⟨1⟩ جاهز · ⟨2⟩ نشط"_s},
+     {u"⟨1⟩ listas · ⟨2⟩ activas"_s},
+     {u"⟨1⟩ prêts · ⟨2⟩ actifs"_s},
+     {u"⟨1⟩ fertig · ⟨2⟩ aktiv"_s},
+     {u"Готово: ⟨1⟩ · активно: ⟨2⟩"_s},
+     {u"⟨1⟩ 个已完成 · ⟨2⟩ 个进行中"_s}
+     }}
+    },
+    {true, u"^(\\d+) total · (.+) · (\\d+) need attention$"_s,
+     {{
+     {u"مجموع: ⟨1⟩ · ⁨⟨2⟩⁩ · ⟨3⟩ نیازمند بررسی"_s},
+     {u"الإجمالي: ⟨1⟩ · ⁨⟨2⟩⁩ · ⟨3⟩ تحتاج إلى مراجعة"_s},
+     {u"⟨1⟩ en total · ⟨2⟩ · ⟨3⟩ requieren atención"_s},
+     {u"⟨1⟩ au total · ⟨2⟩ · ⟨3⟩ à vérifier"_s},
+     {u"⟨1⟩ insgesamt · ⟨2⟩ · ⟨3⟩ brauchen Aufmerksamkeit"_s},
+     {u"Всего: ⟨1⟩ · ⟨2⟩ · требуют внимания: ⟨3⟩"_s},
+     {u"共 ⟨1⟩ 项 · ⟨2⟩ · ⟨3⟩ 项需要处理"_s}
+     }}
+    },
+    {true, u"^(\\d+) total · (.+)$"_s,
+     {{
+     {u"مجموع: ⟨1⟩ · ⁨⟨2⟩⁩"_s},
+     {u"الإجمالي: ⟨1⟩ · ⁨⟨2⟩⁩"_s},
+     {u"⟨1⟩ en total · ⟨2⟩"_s},
+     {u"⟨1⟩ au total · ⟨2⟩"_s},
+     {u"⟨1⟩ insgesamt · ⟨2⟩"_s},
+     {u"Всего: ⟨1⟩ · ⟨2⟩"_s},
+     {u"共 ⟨1⟩ 项 · ⟨2⟩"_s}
+     }}
+    },
+    {true, u"^(\\d+) downloads are still running\\. Installing now stops them; you can retry them after the update\\.$"_s,
+     {{
+     {u"⟨1⟩ دانلود هنوز در حال اجراست. نصب در این لحظه آن‌ها را متوقف می‌کند؛ پس از به‌روزرسانی می‌توانید دوباره امتحانشان کنید."_s},
+     {u"لا تزال ⟨1⟩ تنزيلات قيد التشغيل. التثبيت الآن يوقفها، ويمكنك إعادة محاولتها بعد التحديث."_s},
+     {u"Todavía hay ⟨1⟩ descargas en curso. Instalar ahora las detiene; podrás reintentarlas después de la actualización."_s},
+     {u"⟨1⟩ téléchargements sont encore en cours. Installer maintenant les arrête ; vous pourrez les relancer après la mise à jour."_s},
+     {u"⟨1⟩ Downloads laufen noch. Die Installation beendet sie; nach dem Update können Sie sie erneut versuchen."_s},
+     {u"Ещё выполняются загрузки: ⟨1⟩. Установка сейчас остановит их; после обновления их можно повторить."_s},
+     {u"仍有 ⟨1⟩ 个下载正在进行。现在安装会停止这些下载；更新后可以重试。"_s}
+     }}
+    },
+    {true, u"^(\\d+) item\\(s\\) will be removed from this list\\.$"_s,
+     {{
+     {u"⟨1⟩ مورد از این فهرست حذف می‌شود."_s},
+     {u"ستتم إزالة ⟨1⟩ من العناصر من هذه القائمة."_s},
+     {u"Se quitarán ⟨1⟩ elementos de esta lista."_s},
+     {u"⟨1⟩ élément(s) seront retirés de cette liste."_s},
+     {u"⟨1⟩ Einträge werden aus dieser Liste entfernt."_s},
+     {u"Из списка будет удалено элементов: ⟨1⟩."_s},
+     {u"将从此列表中移除 ⟨1⟩ 项。"_s}
+     }}
+    },
+    {false, u"1 subtitle file"_s,
+     {{
+     {u"1 فایل زیرنویس"_s},
+     {u"ملف ترجمة واحد"_s},
+     {u"1 archivo de subtítulos"_s},
+     {u"1 fichier de sous-titres"_s},
+     {u"1 Untertiteldatei"_s},
+     {u"1 файл субтитров"_s},
+     {u"1 个字幕文件"_s}
+     }}
+    },
+    {true, u"^(\\d+) subtitle files$"_s,
+     {{
+     {u"⟨1⟩ فایل زیرنویس"_s},
+     {u"ملفات الترجمة: ⟨1⟩"_s},
+     {u"⟨1⟩ archivos de subtítulos"_s},
+     {u"⟨1⟩ fichiers de sous-titres"_s},
+     {u"⟨1⟩ Untertiteldateien"_s},
+     {u"Файлов субтитров: ⟨1⟩"_s},
+     {u"⟨1⟩ 个字幕文件"_s}
+     }}
+    },
+    {true, u"^(\\S+) resolution$"_s,
+     {{
+     {u"وضوح ⟨1⟩"_s},
+     {u"دقة ⟨1⟩"_s},
+     {u"Resolución ⟨1⟩"_s},
+     {u"Résolution ⟨1⟩"_s},
+     {u"Auflösung ⟨1⟩"_s},
+     {u"Разрешение ⟨1⟩"_s},
+     {u"⟨1⟩ 分辨率"_s}
+     }}
+    },
+    {true, u"^(\\S+) kbps audio$"_s,
+     {{
+     {u"صدای ⟨1⟩ kbps"_s},
+     {u"صوت ⟨1⟩ kbps"_s},
+     {u"Audio de ⟨1⟩ kbps"_s},
+     {u"Audio ⟨1⟩ kbps"_s},
+     {u"Audio mit ⟨1⟩ kbps"_s},
+     {u"Аудио ⟨1⟩ kbps"_s},
+     {u"⟨1⟩ kbps 音频"_s}
+     }}
+    },
+    {true, u"^(.+) · (Video \\+ audio|Audio|Video only|Separate streams) · (.+)$"_s,
+     {{
+     {u"⁨⟨1⟩⁩ · ⟨2t⟩ · ⁨⟨3⟩⁩"_s},
+     {u"⁨⟨1⟩⁩ · ⟨2t⟩ · ⁨⟨3⟩⁩"_s},
+     {u"⟨1⟩ · ⟨2t⟩ · ⟨3⟩"_s},
+     {u"⟨1⟩ · ⟨2t⟩ · ⟨3⟩"_s},
+     {u"⟨1⟩ · ⟨2t⟩ · ⟨3⟩"_s},
+     {u"⟨1⟩ · ⟨2t⟩ · ⟨3⟩"_s},
+     {u"⟨1⟩ · ⟨2t⟩ · ⟨3⟩"_s}
+     }}
+    },
+    {true, u"^(.+) · (Video \\+ audio|Audio|Video only|Separate streams)$"_s,
+     {{
+     {u"⁨⟨1⟩⁩ · ⟨2t⟩"_s},
+     {u"⁨⟨1⟩⁩ · ⟨2t⟩"_s},
+     {u"⟨1⟩ · ⟨2t⟩"_s},
+     {u"⟨1⟩ · ⟨2t⟩"_s},
+     {u"⟨1⟩ · ⟨2t⟩"_s},
+     {u"⟨1⟩ · ⟨2t⟩"_s},
+     {u"⟨1⟩ · ⟨2t⟩"_s}
+     }}
+    },
+    {true, u"^(Video \\+ audio|Audio|Video only|Separate streams) · (.+)$"_s,
+     {{
+     {u"⟨1t⟩ · ⁨⟨2⟩⁩"_s},
+     {u"⟨1t⟩ · ⁨⟨2⟩⁩"_s},
+     {u"⟨1t⟩ · ⟨2⟩"_s},
+     {u"⟨1t⟩ · ⟨2⟩"_s},
+     {u"⟨1t⟩ · ⟨2⟩"_s},
+     {u"⟨1t⟩ · ⟨2⟩"_s},
+     {u"⟨1t⟩ · ⟨2⟩"_s}
+     }}
+    },
+    {true, u"^(\\S+) • (Original) • (Automatic|Published)(.*)$"_s,
+     {{
+     {u"⟨1⟩ • ⟨2t⟩ • ⟨3t⟩⟨4⟩"_s},
+     {u"⟨1⟩ • ⟨2t⟩ • ⟨3t⟩⟨4⟩"_s},
+     {u"⟨1⟩ • ⟨2t⟩ • ⟨3t⟩⟨4⟩"_s},
+     {u"⟨1⟩ • ⟨2t⟩ • ⟨3t⟩⟨4⟩"_s},
+     {u"⟨1⟩ • ⟨2t⟩ • ⟨3t⟩⟨4⟩"_s},
+     {u"⟨1⟩ • ⟨2t⟩ • ⟨3t⟩⟨4⟩"_s},
+     {u"⟨1⟩ • ⟨2t⟩ • ⟨3t⟩⟨4⟩"_s}
+     }}
+    },
+    {true, u"^(\\S+) • (Automatic|Published)(.*)$"_s,
+     {{
+     {u"⟨1⟩ • ⟨2t⟩⟨3⟩"_s},
+     {u"⟨1⟩ • ⟨2t⟩⟨3⟩"_s},
+     {u"⟨1⟩ • ⟨2t⟩⟨3⟩"_s},
+     {u"⟨1⟩ • ⟨2t⟩⟨3⟩"_s},
+     {u"⟨1⟩ • ⟨2t⟩⟨3⟩"_s},
+     {u"⟨1⟩ • ⟨2t⟩⟨3⟩"_s},
+     {u"⟨1⟩ • ⟨2t⟩⟨3⟩"_s}
+     }}
+    },
+    {true, u"^Recording (\\S+) and more severe events • (\\d+) visible$"_s,
+     {{
+     {u"ثبت رویدادهای ⟨1⟩ و شدیدتر • ⟨2⟩ مورد نمایان"_s},
+     {u"تسجيل أحداث ⟨1⟩ وما هو أشد • ⟨2⟩ ظاهرة"_s},
+     {u"Se registran eventos ⟨1⟩ y más graves • ⟨2⟩ visibles"_s},
+     {u"Enregistrement des événements ⟨1⟩ et plus graves • ⟨2⟩ visibles"_s},
+     {u"Protokolliert ⟨1⟩ und schwerere Ereignisse • ⟨2⟩ sichtbar"_s},
+     {u"Записываются события ⟨1⟩ и серьёзнее • видно: ⟨2⟩"_s},
+     {u"记录 ⟨1⟩ 及更严重的事件 • 显示 ⟨2⟩ 条"_s}
+     }}
+    },
+    {true, u"^(Jan|Feb|Mar|Apr|May|Jun|Jul|Aug|Sep|Oct|Nov|Dec) (\\d+) · (\\d\\d:\\d\\d)$"_s,
+     {{
+     {u"⟨2⟩ ⟨m⟩ · ⟨3⟩"_s},
+     {u"⟨2⟩ ⟨m⟩ · ⟨3⟩"_s},
+     {u"⟨2⟩ ⟨m⟩ · ⟨3⟩"_s},
+     {u"⟨2⟩ ⟨m⟩ · ⟨3⟩"_s},
+     {u"⟨2⟩. ⟨m⟩ · ⟨3⟩"_s},
+     {u"⟨2⟩ ⟨m⟩ · ⟨3⟩"_s},
+     {u"⟨m⟩⟨2⟩日 · ⟨3⟩"_s}
+     }}
+    },
+    {true, u"^In the same tab, open (\\S+)/robots\\.txt, then export only YouTube cookies in Netscape format\\.$"_s,
+     {{
+     {u"در همان زبانه ⟨1⟩/robots.txt را باز کنید، سپس فقط کوکی‌های یوتیوب را با قالب Netscape خروجی بگیرید."_s},
+     {u"في علامة التبويب نفسها افتح ⟨1⟩/robots.txt، ثم صدّر ملفات تعريف الارتباط الخاصة بـ YouTube فقط بتنسيق Netscape."_s},
+     {u"En la misma pestaña, abre ⟨1⟩/robots.txt y exporta solo las cookies de YouTube en formato Netscape."_s},
+     {u"Dans le même onglet, ouvrez ⟨1⟩/robots.txt, puis exportez uniquement les cookies YouTube au format Netscape."_s},
+     {u"Öffnen Sie im selben Tab ⟨1⟩/robots.txt und exportieren Sie dann nur die YouTube-Cookies im Netscape-Format."_s},
+     {u"В той же вкладке откройте ⟨1⟩/robots.txt, затем экспортируйте только файлы cookie YouTube в формате Netscape."_s},
+     {u"在同一标签页中打开 ⟨1⟩/robots.txt，然后仅导出 Netscape 格式的 YouTube Cookie。"_s}
+     }}
+    },
+    {true, u"^Sign out (.+)\\?$"_s,
+     {{
+     {u"خروج از حساب ⟨1⟩؟"_s},
+     {u"تسجيل الخروج من ⟨1⟩؟"_s},
+     {u"¿Cerrar la sesión de ⟨1⟩?"_s},
+     {u"Se déconnecter de ⟨1⟩ ?"_s},
+     {u"⟨1⟩ abmelden?"_s},
+     {u"Выйти из аккаунта ⟨1⟩?"_s},
+     {u"退出 ⟨1⟩？"_s}
+     }}
+    },
     {true, u"^Error: (.+)$"_s,
      {{
      {u"خطا: ⟨1⟩"_s},
@@ -483,6 +780,25 @@ const QHash<QString, std::array<QString, 7>>& actions() {
     return table;
 }
 
+// Month abbreviations as dates are written for the library ("Dec 10 · 00:30"), per language.
+const QHash<QString, std::array<QString, 7>>& months() {
+    static const QHash<QString, std::array<QString, 7>> table{
+    {u"Jan"_s, {u"ژانویه"_s, u"يناير"_s, u"ene"_s, u"janv."_s, u"Jan."_s, u"янв."_s, u"1月"_s}},
+    {u"Feb"_s, {u"فوریه"_s, u"فبراير"_s, u"feb"_s, u"févr."_s, u"Feb."_s, u"февр."_s, u"2月"_s}},
+    {u"Mar"_s, {u"مارس"_s, u"مارس"_s, u"mar"_s, u"mars"_s, u"März"_s, u"марта"_s, u"3月"_s}},
+    {u"Apr"_s, {u"آوریل"_s, u"أبريل"_s, u"abr"_s, u"avr."_s, u"Apr."_s, u"апр."_s, u"4月"_s}},
+    {u"May"_s, {u"مه"_s, u"مايو"_s, u"may"_s, u"mai"_s, u"Mai"_s, u"мая"_s, u"5月"_s}},
+    {u"Jun"_s, {u"ژوئن"_s, u"يونيو"_s, u"jun"_s, u"juin"_s, u"Juni"_s, u"июня"_s, u"6月"_s}},
+    {u"Jul"_s, {u"ژوئیه"_s, u"يوليو"_s, u"jul"_s, u"juil."_s, u"Juli"_s, u"июля"_s, u"7月"_s}},
+    {u"Aug"_s, {u"اوت"_s, u"أغسطس"_s, u"ago"_s, u"août"_s, u"Aug."_s, u"авг."_s, u"8月"_s}},
+    {u"Sep"_s, {u"سپتامبر"_s, u"سبتمبر"_s, u"sept"_s, u"sept."_s, u"Sept."_s, u"сент."_s, u"9月"_s}},
+    {u"Oct"_s, {u"اکتبر"_s, u"أكتوبر"_s, u"oct"_s, u"oct."_s, u"Okt."_s, u"окт."_s, u"10月"_s}},
+    {u"Nov"_s, {u"نوامبر"_s, u"نوفمبر"_s, u"nov"_s, u"nov."_s, u"Nov."_s, u"нояб."_s, u"11月"_s}},
+    {u"Dec"_s, {u"دسامبر"_s, u"ديسمبر"_s, u"dic"_s, u"déc."_s, u"Dez."_s, u"дек."_s, u"12月"_s}},
+    };
+    return table;
+}
+
 // The rules' expressions, compiled once; anchored so that "$" cannot match before a final line break.
 const QList<QRegularExpression>& expressions() {
     static const QList<QRegularExpression> compiled = [] {
@@ -495,31 +811,37 @@ const QList<QRegularExpression>& expressions() {
     return compiled;
 }
 
-QString fill(QString output, const QRegularExpressionMatch& match, int column,
+// Fills the markers of `output` in one pass, so that a captured text that happens to hold a
+// marker stays as it is.
+QString fill(const QString& output, const QRegularExpressionMatch& match, int column,
              const std::function<QString(const QString&)>& translate) {
-    const QString first = match.captured(1);
-    if (output.contains(u"⟨1t⟩"_s)) {
-        output.replace(u"⟨1t⟩"_s, translate(first));
-    }
-    if (output.contains(u"⟨a⟩"_s)) {
-        const auto action = actions().constFind(first);
-        output.replace(u"⟨a⟩"_s, action == actions().constEnd() ? first : action->at(std::size_t(column)));
-    }
-    // The captures go in last, so that a captured text that happens to hold a marker stays as it is.
-    const qsizetype one = output.indexOf(u"⟨1⟩"_s);
-    const qsizetype two = output.indexOf(u"⟨2⟩"_s);
-    if (one >= 0 && two >= 0 && two < one) {
-        output.replace(one, 3, first);
-        output.replace(two, 3, match.captured(2));
-    } else {
-        if (two >= 0) {
-            output.replace(two, 3, match.captured(2));
+    QString filled;
+    qsizetype at = 0;
+    while (at < output.size()) {
+        const qsizetype open = output.indexOf(u'⟨', at);
+        const qsizetype close = open < 0 ? -1 : output.indexOf(u'⟩', open);
+        if (close < 0) {
+            filled += QStringView(output).mid(at);
+            break;
         }
-        if (one >= 0) {
-            output.replace(one, 3, first);
+        filled += QStringView(output).mid(at, open - at);
+        const QString marker = output.mid(open + 1, close - open - 1);
+        if (marker == u"m"_s) {
+            const QString month = match.captured(1);
+            const auto found = months().constFind(month);
+            filled += found == months().constEnd() ? month : found->at(std::size_t(column));
+        } else if (marker == u"a"_s) {
+            const QString first = match.captured(1);
+            const auto action = actions().constFind(first);
+            filled += action == actions().constEnd() ? first : action->at(std::size_t(column));
+        } else if (marker.endsWith(u't')) {
+            filled += translate(match.captured(marker.chopped(1).toInt()));
+        } else {
+            filled += match.captured(marker.toInt());
         }
+        at = close + 1;
     }
-    return output;
+    return filled;
 }
 
 }  // namespace

@@ -91,8 +91,10 @@ AppBottomSheet {
                             Layout.alignment: Qt.AlignTop
                         }
                         T.TextArea {
-                            text: modelData.value
+                            // Values such as the output kind are English texts; names and paths come back unchanged.
+                            text: qsTr(modelData.value)
                             readOnly: true
+                            Accessible.name: qsTr(modelData.label)
                             selectByMouse: true
                             wrapMode: Text.Wrap
                             color: Theme.colors.onSurface
@@ -110,6 +112,7 @@ AppBottomSheet {
                 T.TextArea {
                     text: sheet.details.url || ""
                     readOnly: true
+                    Accessible.name: qsTr("Source")
                     selectByMouse: true
                     wrapMode: Text.WrapAnywhere
                     color: Theme.colors.onSurface
@@ -124,6 +127,7 @@ AppBottomSheet {
                 Repeater {
                     model: sheet.details.files || []
                     AppListTile {
+                        id: fileTile
                         required property var modelData
                         Layout.fillWidth: true
                         text: modelData.label
@@ -131,8 +135,8 @@ AppBottomSheet {
                         iconName: modelData.iconName
                         onClicked: if (modelData.exists) sheet.openRequested(modelData.path)
                         AppIcon {
-                            name: parent.modelData.exists ? "open_in_new" : "warning"
-                            color: parent.modelData.exists ? Theme.colors.onSurfaceVariant : Theme.colors.error
+                            name: fileTile.modelData.exists ? "open_in_new" : "warning"
+                            color: fileTile.modelData.exists ? Theme.colors.onSurfaceVariant : Theme.colors.error
                         }
                     }
                 }
@@ -142,8 +146,9 @@ AppBottomSheet {
                 heading: "What needs attention"
                 attention: true
                 T.TextArea {
-                    text: sheet.details.errorText || ""
+                    text: qsTr(sheet.details.errorText || "")
                     readOnly: true
+                    Accessible.name: qsTr("What needs attention")
                     selectByMouse: true
                     wrapMode: Text.Wrap
                     color: Theme.colors.onErrorContainer

@@ -177,7 +177,7 @@ Rectangle {
                     }
                 }
                 AppText {
-                    text: card.metadata || ""
+                    english: card.metadata || ""
                     textRole: "bodyMedium"
                     color: Theme.colors.onSurfaceVariant
                     elide: Text.ElideRight
@@ -209,7 +209,7 @@ Rectangle {
                 }
                 AppText {
                     visible: (card.errorText || "") !== ""
-                    text: card.errorText || ""
+                    english: card.errorText || ""
                     textRole: "bodySmall"
                     color: Theme.colors.error
                     wrapMode: Text.Wrap
@@ -235,7 +235,7 @@ Rectangle {
             spacing: 6
             AppIcon { name: "schedule"; size: 16; color: Theme.colors.onSurfaceVariant }
             AppText {
-                text: card.createdText || ""
+                english: card.createdText || ""
                 textRole: "bodySmall"
                 color: Theme.colors.onSurfaceVariant
                 maximumLineCount: 1

@@ -211,10 +211,12 @@ Rectangle {
 
                     AppCard {
                         Layout.fillWidth: true
+                        // Full width, so that the lines start on the right in right-to-left languages.
                         ColumnLayout {
+                            width: parent.width
                             spacing: 4
-                            AppText { text: viewModel.overviewLine; textRole: "titleMedium"; baseWeight: Font.DemiBold; horizontalAlignment: Text.AlignLeft }
-                            AppText { text: viewModel.totalsLine; textRole: "bodyMedium"; color: Theme.colors.onSurfaceVariant; horizontalAlignment: Text.AlignLeft }
+                            AppText { english: viewModel.overviewLine; textRole: "titleMedium"; baseWeight: Font.DemiBold; horizontalAlignment: Text.AlignLeft; Layout.fillWidth: true }
+                            AppText { english: viewModel.totalsLine; textRole: "bodyMedium"; color: Theme.colors.onSurfaceVariant; horizontalAlignment: Text.AlignLeft; Layout.fillWidth: true }
                         }
                     }
                     AppTextField {
@@ -253,9 +255,16 @@ Rectangle {
                         Layout.topMargin: -8
                     }
                     Flickable {
+                        id: chipScroller
+                        // Right-to-left, the row starts at its right end, where "All" stands.
+                        function showStart() {
+                            contentX = LayoutMirroring.enabled ? Math.max(0, contentWidth - width) : 0
+                        }
                         Layout.fillWidth: true
                         implicitHeight: chips.implicitHeight
                         contentWidth: chips.implicitWidth
+                        onContentWidthChanged: showStart()
+                        onWidthChanged: showStart()
                         flickableDirection: Flickable.HorizontalFlick
                         clip: true
                         Row {
@@ -277,7 +286,7 @@ Rectangle {
                         Layout.fillWidth: true
                         spacing: 8
                         AppText {
-                            text: viewModel.resultText
+                            english: viewModel.resultText
                             textRole: "labelLarge"
                             color: Theme.colors.onSurfaceVariant
                             horizontalAlignment: Text.AlignLeft

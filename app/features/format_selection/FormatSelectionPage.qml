@@ -113,7 +113,7 @@ Rectangle {
                     spacing: 10
                     AppIcon { name: "search"; size: 20; color: Theme.colors.onSecondaryContainer }
                     AppText {
-                        text: viewModel.sourceNotice
+                        english: viewModel.sourceNotice
                         color: Theme.colors.onSecondaryContainer
                         textRole: "bodySmall"
                         wrapMode: Text.Wrap

@@ -62,7 +62,7 @@ T.AbstractButton {
                     Layout.fillWidth: true
                 }
                 AppText {
-                    text: card.details
+                    english: card.details
                     textRole: "bodySmall"
                     color: Theme.colors.onSurfaceVariant
                     horizontalAlignment: Text.AlignLeft

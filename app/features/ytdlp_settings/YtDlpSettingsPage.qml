@@ -58,6 +58,8 @@ Rectangle {
         T.SwipeView {
             id: swipe
             objectName: "ytDlpTabPages"
+            // The tab bar above is the keyboard's way between the pages; the pages' own controls follow it.
+            activeFocusOnTab: false
             anchors.top: tabs.bottom
             anchors.topMargin: 4
             anchors.bottom: parent.bottom

@@ -4,7 +4,8 @@ import QtQuick.Templates as T
 
 // A row of tabs (`labels` in English, optional `iconNames`): the selected tab lies on a stadium
 // of the secondary container that covers the whole tab and slides to the tab chosen next; no
-// divider line under the row. `activated(index)` reports a choice.
+// divider line under the row. `activated(index)` reports a choice. Tabs never shrink below their
+// labels; a row too wide for the bar scrolls.
 T.TabBar {
     id: control
 
@@ -13,7 +14,18 @@ T.TabBar {
     property int indicatorDuration: Theme.animationsOff ? 0 : 250
     signal activated(int index)
 
-    implicitWidth: contentWidth + leftPadding + rightPadding
+    // The tabs' own widths side by side (never their laid-out widths, which follow the bar).
+    readonly property real labelsWidth: {
+        let total = spacing * Math.max(0, count - 1)
+        for (let i = 0; i < count; ++i) {
+            const tab = itemAt(i)
+            if (tab)
+                total += tab.implicitWidth
+        }
+        return total
+    }
+
+    implicitWidth: labelsWidth + leftPadding + rightPadding
     implicitHeight: 48 + (Theme.largerTouchTargets ? 4 : 0)
     spacing: 4
     Accessible.role: Accessible.PageTabList
@@ -29,6 +41,10 @@ T.TabBar {
         highlightMoveDuration: control.indicatorDuration
         highlightResizeDuration: control.indicatorDuration
         highlightFollowsCurrentItem: true
+        // When the tabs are wider than the bar, the row scrolls and keeps the chosen tab in view.
+        highlightRangeMode: ListView.ApplyRange
+        preferredHighlightBegin: 48
+        preferredHighlightEnd: width - 48
         highlight: Rectangle {
             radius: height / 2
             color: Theme.colors.secondaryContainer
@@ -50,6 +66,12 @@ T.TabBar {
             leftPadding: 16
             rightPadding: 16
             implicitWidth: implicitContentWidth + leftPadding + rightPadding
+            // The bar shares its width equally, but never squeezes a tab below its label: when the
+            // labels do not fit (long words, a narrow window), each keeps its own width and the row
+            // scrolls.
+            width: control.labelsWidth > control.availableWidth
+                   ? implicitWidth
+                   : Math.max(implicitWidth, (control.availableWidth - control.spacing * (control.count - 1)) / Math.max(1, control.count))
             implicitHeight: control.implicitHeight
             Accessible.name: qsTr(modelData)
             onClicked: control.activated(index)

@@ -18,7 +18,9 @@ struct RuleCase {
 
 // Rule by rule (the number in front), a text each rule decides and what it gives in each language.
 // The colour-source rule translates its name ("Default" is a table key); rule 39 swaps in the
-// action's own translation.
+// action's own translation; rule 47 translates the notice in front, and a captured size that
+// looks like a marker stays as it is (rule 51); right-to-left languages isolate the left-to-right
+// parts of a composed line (rules 50, 51, 58-60).
 const QList<RuleCase>& ruleCases() {
     static const QList<RuleCase> cases{
         // 1
@@ -303,6 +305,85 @@ const QList<RuleCase>& ruleCases() {
           u"Wiederherstellen der Voreinstellungen fehlgeschlagen: disk full (28)"_s,
           u"Не удалось: восстановить профили: disk full (28)"_s, u"恢复预设失败：disk full (28)"_s}},
         // 40
+        {u"Ready (3)"_s,
+         {u"آماده (3)"_s, u"جاهزة (3)"_s, u"Listos (3)"_s, u"Prêts (3)"_s, u"Fertig (3)"_s, u"Готовые (3)"_s, u"现成 (3)"_s}},
+        // 41
+        {u"Video (12)"_s,
+         {u"ویدیو (12)"_s, u"فيديو (12)"_s, u"Vídeo (12)"_s, u"Vidéo (12)"_s, u"Video (12)"_s, u"Видео (12)"_s, u"视频 (12)"_s}},
+        // 42
+        {u"Audio (4)"_s,
+         {u"صدا (4)"_s, u"صوت (4)"_s, u"Audio (4)"_s, u"Audio (4)"_s, u"Audio (4)"_s, u"Аудио (4)"_s, u"音频 (4)"_s}},
+        // 43
+        {u"Subtitles (2)"_s,
+         {u"زیرنویس\u200Cها (2)"_s, u"الترجمات (2)"_s, u"Subtítulos (2)"_s, u"Sous-titres (2)"_s, u"Untertitel (2)"_s, u"Субтитры (2)"_s, u"字幕 (2)"_s}},
+        // 44
+        {u"1 final file"_s,
+         {u"1 فایل نهایی"_s, u"ملف نهائي واحد"_s, u"1 archivo final"_s, u"1 fichier final"_s, u"1 Enddatei"_s, u"1 итоговый файл"_s, u"1 个最终文件"_s}},
+        // 45
+        {u"3 final files"_s,
+         {u"3 فایل نهایی"_s, u"الملفات النهائية: 3"_s, u"3 archivos finales"_s, u"3 fichiers finaux"_s, u"3 Enddateien"_s, u"Итоговых файлов: 3"_s, u"3 个最终文件"_s}},
+        // 46
+        {u"Add 2 outputs"_s,
+         {u"افزودن 2 خروجی"_s, u"إضافة 2 مُخرجات"_s, u"Añadir 2 salidas"_s, u"Ajouter 2 sorties"_s, u"2 Ausgaben hinzufügen"_s, u"Добавить файлов: 2"_s, u"添加 2 个输出"_s}},
+        // 47
+        {u"Cancel This choice applies to all 4 items."_s,
+         {u"لغو این انتخاب برای هر 4 مورد اعمال می\u200Cشود."_s, u"إلغاء ينطبق هذا الاختيار على العناصر الـ 4 كلها."_s, u"Cancelar Esta elección se aplica a los 4 elementos."_s, u"Annuler Ce choix s’applique aux 4 éléments."_s, u"Abbrechen Diese Auswahl gilt für alle 4 Einträge."_s, u"Отмена Этот выбор применяется ко всем элементам (4)."_s, u"取消 此选择适用于全部 4 项。"_s}},
+        // 48
+        {u"Installed: 2024.12.01"_s,
+         {u"نصب\u200Cشده: 2024.12.01"_s, u"مثبّت: 2024.12.01"_s, u"Instalado: 2024.12.01"_s, u"Installé : 2024.12.01"_s, u"Installiert: 2024.12.01"_s, u"Установлено: 2024.12.01"_s, u"已安装：2024.12.01"_s}},
+        // 49
+        {u"5 ready · 1 active"_s,
+         {u"5 آماده · 1 فعال"_s, u"5 جاهز · 1 نشط"_s, u"5 listas · 1 activas"_s, u"5 prêts · 1 actifs"_s, u"5 fertig · 1 aktiv"_s, u"Готово: 5 · активно: 1"_s, u"5 个已完成 · 1 个进行中"_s}},
+        // 50
+        {u"9 total · 1.2 GB · 2 need attention"_s,
+         {u"مجموع: 9 · \u20681.2 GB\u2069 · 2 نیازمند بررسی"_s, u"الإجمالي: 9 · \u20681.2 GB\u2069 · 2 تحتاج إلى مراجعة"_s, u"9 en total · 1.2 GB · 2 requieren atención"_s, u"9 au total · 1.2 GB · 2 à vérifier"_s, u"9 insgesamt · 1.2 GB · 2 brauchen Aufmerksamkeit"_s, u"Всего: 9 · 1.2 GB · требуют внимания: 2"_s, u"共 9 项 · 1.2 GB · 2 项需要处理"_s}},
+        // 51
+        {u"9 total · ⟨2⟩ MB"_s,
+         {u"مجموع: 9 · \u2068⟨2⟩ MB\u2069"_s, u"الإجمالي: 9 · \u2068⟨2⟩ MB\u2069"_s, u"9 en total · ⟨2⟩ MB"_s, u"9 au total · ⟨2⟩ MB"_s, u"9 insgesamt · ⟨2⟩ MB"_s, u"Всего: 9 · ⟨2⟩ MB"_s, u"共 9 项 · ⟨2⟩ MB"_s}},
+        // 52
+        {u"3 downloads are still running. Installing now stops them; you can retry them after the update."_s,
+         {u"3 دانلود هنوز در حال اجراست. نصب در این لحظه آن\u200Cها را متوقف می\u200Cکند؛ پس از به\u200Cروزرسانی می\u200Cتوانید دوباره امتحانشان کنید."_s,
+          u"لا تزال 3 تنزيلات قيد التشغيل. التثبيت الآن يوقفها، ويمكنك إعادة محاولتها بعد التحديث."_s,
+          u"Todavía hay 3 descargas en curso. Instalar ahora las detiene; podrás reintentarlas después de la actualización."_s,
+          u"3 téléchargements sont encore en cours. Installer maintenant les arrête ; vous pourrez les relancer après la mise à jour."_s,
+          u"3 Downloads laufen noch. Die Installation beendet sie; nach dem Update können Sie sie erneut versuchen."_s,
+          u"Ещё выполняются загрузки: 3. Установка сейчас остановит их; после обновления их можно повторить."_s,
+          u"仍有 3 个下载正在进行。现在安装会停止这些下载；更新后可以重试。"_s}},
+        // 53
+        {u"4 item(s) will be removed from this list."_s,
+         {u"4 مورد از این فهرست حذف می\u200Cشود."_s, u"ستتم إزالة 4 من العناصر من هذه القائمة."_s, u"Se quitarán 4 elementos de esta lista."_s, u"4 élément(s) seront retirés de cette liste."_s, u"4 Einträge werden aus dieser Liste entfernt."_s, u"Из списка будет удалено элементов: 4."_s, u"将从此列表中移除 4 项。"_s}},
+        // 55
+        {u"2 subtitle files"_s,
+         {u"2 فایل زیرنویس"_s, u"ملفات الترجمة: 2"_s, u"2 archivos de subtítulos"_s, u"2 fichiers de sous-titres"_s, u"2 Untertiteldateien"_s, u"Файлов субтитров: 2"_s, u"2 个字幕文件"_s}},
+        // 56
+        {u"1080p resolution"_s,
+         {u"وضوح 1080p"_s, u"دقة 1080p"_s, u"Resolución 1080p"_s, u"Résolution 1080p"_s, u"Auflösung 1080p"_s, u"Разрешение 1080p"_s, u"1080p 分辨率"_s}},
+        // 57
+        {u"160 kbps audio"_s,
+         {u"صدای 160 kbps"_s, u"صوت 160 kbps"_s, u"Audio de 160 kbps"_s, u"Audio 160 kbps"_s, u"Audio mit 160 kbps"_s, u"Аудио 160 kbps"_s, u"160 kbps 音频"_s}},
+        // 58
+        {u"1080p · MP4 · Video + audio · 16.9 MB"_s,
+         {u"\u20681080p · MP4\u2069 · ویدیو + صدا · \u206816.9 MB\u2069"_s, u"\u20681080p · MP4\u2069 · فيديو + صوت · \u206816.9 MB\u2069"_s, u"1080p · MP4 · Vídeo + audio · 16.9 MB"_s, u"1080p · MP4 · Vidéo + audio · 16.9 MB"_s, u"1080p · MP4 · Video + Audio · 16.9 MB"_s, u"1080p · MP4 · Видео + аудио · 16.9 MB"_s, u"1080p · MP4 · 视频 + 音频 · 16.9 MB"_s}},
+        // 60
+        {u"Video + audio · 16.9 MB"_s,
+         {u"ویدیو + صدا · \u206816.9 MB\u2069"_s, u"فيديو + صوت · \u206816.9 MB\u2069"_s, u"Vídeo + audio · 16.9 MB"_s, u"Vidéo + audio · 16.9 MB"_s, u"Video + Audio · 16.9 MB"_s, u"Видео + аудио · 16.9 MB"_s, u"视频 + 音频 · 16.9 MB"_s}},
+        // 61
+        {u"EN • Original • Published • VTT"_s,
+         {u"EN • اصلی • منتشرشده • VTT"_s, u"EN • الأصلي • منشور • VTT"_s, u"EN • Original • Publicada • VTT"_s, u"EN • Originale • Publiée • VTT"_s, u"EN • Original • Veröffentlicht • VTT"_s, u"EN • Оригинальные • Опубликованные • VTT"_s, u"EN • 原始 • 已发布 • VTT"_s}},
+        // 63
+        {u"Recording WARNING and more severe events • 3 visible"_s,
+         {u"ثبت رویدادهای WARNING و شدیدتر • 3 مورد نمایان"_s, u"تسجيل أحداث WARNING وما هو أشد • 3 ظاهرة"_s, u"Se registran eventos WARNING y más graves • 3 visibles"_s, u"Enregistrement des événements WARNING et plus graves • 3 visibles"_s, u"Protokolliert WARNING und schwerere Ereignisse • 3 sichtbar"_s, u"Записываются события WARNING и серьёзнее • видно: 3"_s, u"记录 WARNING 及更严重的事件 • 显示 3 条"_s}},
+        // 64
+        {u"Dec 10 · 00:30"_s,
+         {u"10 دسامبر · 00:30"_s, u"10 ديسمبر · 00:30"_s, u"10 dic · 00:30"_s, u"10 déc. · 00:30"_s, u"10. Dez. · 00:30"_s, u"10 дек. · 00:30"_s, u"12月10日 · 00:30"_s}},
+        // 65
+        {u"In the same tab, open yt.test/robots.txt, then export only YouTube cookies in Netscape format."_s,
+         {u"در همان زبانه yt.test/robots.txt را باز کنید، سپس فقط کوکی\u200Cهای یوتیوب را با قالب Netscape خروجی بگیرید."_s, u"في علامة التبويب نفسها افتح yt.test/robots.txt، ثم صدّر ملفات تعريف الارتباط الخاصة بـ YouTube فقط بتنسيق Netscape."_s, u"En la misma pestaña, abre yt.test/robots.txt y exporta solo las cookies de YouTube en formato Netscape."_s, u"Dans le même onglet, ouvrez yt.test/robots.txt, puis exportez uniquement les cookies YouTube au format Netscape."_s, u"Öffnen Sie im selben Tab yt.test/robots.txt und exportieren Sie dann nur die YouTube-Cookies im Netscape-Format."_s, u"В той же вкладке откройте yt.test/robots.txt, затем экспортируйте только файлы cookie YouTube в формате Netscape."_s, u"在同一标签页中打开 yt.test/robots.txt，然后仅导出 Netscape 格式的 YouTube Cookie。"_s}},
+        // 66
+        {u"Sign out Work?"_s,
+         {u"خروج از حساب Work؟"_s, u"تسجيل الخروج من Work؟"_s, u"¿Cerrar la sesión de Work?"_s, u"Se déconnecter de Work ?"_s,
+          u"Work abmelden?"_s, u"Выйти из аккаунта Work?"_s, u"退出 Work？"_s}},
+        // 67
         {u"Error: Error: boom 404"_s,
          {u"خطا: Error: boom 404"_s, u"خطأ: Error: boom 404"_s, u"Error: Error: boom 404"_s,
           u"Erreur : Error: boom 404"_s, u"Fehler: Error: boom 404"_s, u"Ошибка: Error: boom 404"_s,

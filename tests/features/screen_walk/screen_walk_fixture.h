@@ -1,0 +1,57 @@
+// Walks the application's screens as a user of each interface language sees them: every route,
+// every settings sub-page, the yt-dlp settings tabs, the format chooser and the dialogs the
+// screens open. On each screen it reports the texts shown in English although the language has
+// a translation for them, and the controls a screen reader could not name.
+#pragma once
+
+#include "settings_page_fixture.h"
+
+#include "services/downloader/ffmpeg_manager.h"
+#include "services/downloader/yt_dlp_manager.h"
+#include "support/test_http_server.h"
+
+#include <QStringList>
+
+#include <memory>
+
+class ScreenWalkFixture : public SettingsPageFixture {
+protected:
+    // The settings screen's tool cards need the tools' managers: both look for their releases on a
+    // local server that has none, and find no installed copy.
+    void SetUp() override;
+    void TearDown() override;
+
+    // Stores a few downloads of every kind the library shows, and a few recent links.
+    void storeLibrary();
+
+    // Shows the root navigator mirrored for right-to-left languages, as the program's window does.
+    void showMirroredRouter(QSize size = {1280, 800});
+    // Takes the root navigator (see showMirroredRouter) to `location` and waits until it is drawn.
+    void goTo(const QString& location);
+    // Opens a settings sub-page on the scaffold's navigator (the root navigator must be shown).
+    void openShellPage(const QString& pageType, const QVariantMap& properties = {});
+    // Opens a page above everything (the root navigator must be shown).
+    void openPage(const QString& pageType, const QVariantMap& properties = {});
+    // Shows `dialogType` open in a window of its own; `properties` is QML text set on it.
+    void showDialog(const QString& dialogType, const QString& properties = {}, QSize size = {1280, 800});
+
+    // The first visible item made from the QML type `type`.
+    QQuickItem* itemOfType(const QString& type) const;
+
+    // The visible texts of the window that the current language translates but that are shown in
+    // English, each with the path of its item.
+    QStringList untranslatedTexts() const;
+    // Every visible text holding a Latin word, by path. With TAVRANE_WALK_SHOW_ENGLISH set, the
+    // walk prints them for a translator to look through: texts without a translation key show up
+    // there in the languages of other scripts (names, links and user data rightly stay as they are).
+    QStringList englishLookingTexts() const;
+    // The visible interactive controls of the window without an accessible name, by path.
+    QStringList unnamedControls() const;
+    // Both checks on what the window shows now, reported under `screen`.
+    void audit(const QString& screen);
+
+private:
+    test_support::TestHttpServer _releases;
+    std::unique_ptr<YtDlpManager> _ytDlp;
+    std::unique_ptr<FFmpegManager> _ffmpeg;
+};

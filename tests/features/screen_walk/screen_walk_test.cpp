@@ -1,0 +1,169 @@
+// Every screen in every interface language: no text the language translates is left in English,
+// and every control has a name a screen reader can say.
+
+#include "screen_walk_fixture.h"
+
+#include "format_samples.h"
+
+#include "core/localization/app_locale.h"
+
+#include <QTest>
+
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+class ScreenWalk : public ScreenWalkFixture, public ::testing::WithParamInterface<AppLocaleOption> {
+protected:
+    void SetUp() override {
+        ScreenWalkFixture::SetUp();
+        useLook(AppThemeMode::light, GetParam());
+    }
+
+    // The yt-dlp settings screen, tab by tab.
+    void walkYtDlpSettings() {
+        goTo(u"/ytdlp-settings"_s);
+        QQuickItem* pages = item(u"ytDlpTabPages"_s);
+        ASSERT_NE(pages, nullptr);
+        const QStringList tabs{u"presets"_s, u"connection"_s, u"captions"_s, u"advanced"_s};
+        for (qsizetype tab = 0; tab < tabs.size(); ++tab) {
+            pages->setProperty("currentIndex", int(tab));
+            settle();
+            audit(u"yt-dlp settings, tab "_s + tabs[tab]);
+        }
+    }
+
+    // The format chooser over formats of every kind, tab by tab.
+    void walkFormatChooser() {
+        using namespace format_samples;
+        const FormatSelectionRequest request =
+            format_samples::request({ready("18", 360, 600), video("137", 1080, 4400), video("136", 720, 2300),
+                                     audio("140", 129), audio("251", 160, "opus")},
+                                    {{u"137+140"_s, 1}}, englishAndGermanTracks());
+        openPage(u"FormatSelectionPage"_s, {{u"request"_s, QVariant::fromValue(request)}});
+        QQuickItem* tabs = item(u"formatTabs"_s);
+        ASSERT_NE(tabs, nullptr);
+        const int count = int(tabs->property("labels").toList().size());
+        ASSERT_GT(count, 1);
+        for (int tab = 0; tab < count; ++tab) {
+            tabs->setProperty("currentIndex", tab);
+            settle();
+            audit(u"format chooser, tab %1"_s.arg(tab));
+        }
+        root().router()->pop();
+        settle();
+    }
+
+    // The library with downloads, and the question before it is cleared.
+    void walkLibrary() {
+        goTo(u"/downloads"_s);
+        audit(u"library"_s);
+        QQuickItem* page = itemOfType(u"HistoryPage"_s);
+        ASSERT_NE(page, nullptr);
+        // The details of the download with a cover and subtitles, then the question before the
+        // library is cleared.
+        const QList<DownloadItem>& items = root().downloads()->items();
+        const auto withCover = std::find_if(items.begin(), items.end(), [](const DownloadItem& item) {
+            return item.coverPath().has_value();
+        });
+        ASSERT_NE(withCover, items.end());
+        QMetaObject::invokeMethod(page, "showDetails", Q_ARG(QVariant, QVariant(*withCover->id())));
+        settle();
+        audit(u"library, details"_s);
+        QTest::keyClick(_window.get(), Qt::Key_Escape);
+        settle();
+        QMetaObject::invokeMethod(page, "askRemove", Q_ARG(QVariant, u"all"_s), Q_ARG(QVariant, QVariant()));
+        settle();
+        audit(u"library, clearing question"_s);
+    }
+};
+
+TEST_P(ScreenWalk, EveryScreenIsTranslatedAndNamed) {
+    showMirroredRouter();
+    goTo(u"/home"_s);
+    audit(u"home"_s);
+    goTo(u"/downloads"_s);
+    audit(u"library, empty"_s);
+    goTo(u"/history"_s);
+    audit(u"recent links, empty"_s);
+    goTo(u"/settings"_s);
+    audit(u"settings"_s);
+    const QList<std::pair<QString, QVariantMap>> subPages{
+        {u"DownloadPathSettings"_s, {}},
+        {u"AppearanceSettingsPage"_s, {}},
+        {u"LogsViewerPage"_s, {}},
+        {u"CookieManagerPage"_s, {}},
+        {u"LanguageSelectionPage"_s, {{u"isFirstRun"_s, false}}},
+    };
+    for (const auto& [pageType, properties] : subPages) {
+        goTo(u"/settings"_s);
+        openShellPage(pageType, properties);
+        audit(pageType);
+    }
+    walkYtDlpSettings();
+    goTo(u"/home"_s);
+    walkFormatChooser();
+
+    storeLibrary();
+    walkLibrary();
+    goTo(u"/history"_s);
+    audit(u"recent links"_s);
+
+    // The dialogs the screens open, each on its own with what its screen would set.
+    const QList<std::pair<QString, QString>> dialogs{
+        {u"CloseAppDialog"_s, {}},
+        {u"YouTubeSignInDialog"_s, u"message: \"Sign in to confirm you're not a bot\""_s},
+        {u"UpdateInstallConfirmDialog"_s, u"runningDownloads: 2"_s},
+        {u"UpdateInstallConfirmDialog"_s, u"runningDownloads: 1"_s},
+        {u"ImportYouTubeAccountDialog"_s, {}},
+        {u"SignOutAccountDialog"_s, u"accountName: \"Work\""_s},
+        {u"YtDlpSavePresetDialog"_s, {}},
+        {u"UsedFormatDialog"_s, {}},
+        {u"YouTubeMethodDialog"_s, {}},
+        {u"YouTubePresetSuggestionDialog"_s, u"currentPreset: \"Balanced\""_s},
+        {u"DownloadFiltersSheet"_s, {}},
+    };
+    for (const auto& [dialogType, properties] : dialogs) {
+        showDialog(dialogType, properties);
+        audit(dialogType + u' ' + properties);
+    }
+}
+
+// The walk itself: it sees an English text the language translates, a text the pattern rules
+// translate, and a control without a name, wherever they lie; it leaves names and user data alone.
+TEST_F(ScreenWalkFixture, SeesEnglishTextsAndUnnamedControls) {
+    useLook(AppThemeMode::light, AppLocaleOption::german);
+    _window.reset(qobject_cast<QQuickWindow*>(_harness
+                                                  ->create(uR"(
+Window {
+    width: 400; height: 300; visible: true
+    Column {
+        Text { text: "Cancel" }
+        Item { Text { text: "3 final files" } }
+        Text { text: "Morning jazz session" }
+        AppText { english: "Cancel" }
+        Item { objectName: "unnamed"; width: 10; height: 10; activeFocusOnTab: true }
+        AppButton { text: "Save" }
+        Text { visible: false; text: "Retry" }
+    }
+})"_s)
+                                                  .release()));
+    ASSERT_NE(_window, nullptr);
+    settle();
+    const QStringList untranslated = untranslatedTexts();
+    ASSERT_EQ(untranslated.size(), 2) << untranslated.join(u'\n');
+    EXPECT_TRUE(untranslated[0].endsWith(u"QQuickText: \"Cancel\""_s)) << untranslated[0];
+    EXPECT_TRUE(untranslated[1].endsWith(u"QQuickItem/QQuickText: \"3 final files\""_s)) << untranslated[1];
+    const QStringList unnamed = unnamedControls();
+    ASSERT_EQ(unnamed.size(), 1) << unnamed.join(u'\n');
+    EXPECT_TRUE(unnamed[0].endsWith(u"QQuickItem(unnamed)"_s)) << unnamed[0];
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, ScreenWalk, ::testing::ValuesIn(app_locale::all()),
+                         [](const ::testing::TestParamInfo<AppLocaleOption>& info) {
+                             return app_locale::languageCode(info.param).toStdString();
+                         });
+
+}  // namespace
