@@ -41,7 +41,8 @@ std::wstring programPath() {
     for (;;) {
         const DWORD length = GetModuleFileNameW(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
         if (length == 0) {
-            throw ToastCallError("Reading the program's path", static_cast<std::int32_t>(HRESULT_FROM_WIN32(GetLastError())));
+            const HRESULT error = HRESULT_FROM_WIN32(GetLastError());
+            throw ToastCallError("Reading the program's path", static_cast<std::int32_t>(error));
         }
         if (length < buffer.size()) {
             return std::wstring(buffer.data(), length);
@@ -67,8 +68,9 @@ void setRegistryText(HKEY key, const wchar_t* name, const std::wstring& value, c
 void registerIdEntry(const ApplicationIdentity& identity) {
     const std::wstring path = L"Software\\Classes\\AppUserModelId\\" + identity.id;
     HKEY key = nullptr;
-    checkRegistry(RegCreateKeyExW(HKEY_CURRENT_USER, path.c_str(), 0, nullptr, 0, KEY_SET_VALUE, nullptr, &key, nullptr),
-                  "Creating the application ID's registry key");
+    checkRegistry(
+        RegCreateKeyExW(HKEY_CURRENT_USER, path.c_str(), 0, nullptr, 0, KEY_SET_VALUE, nullptr, &key, nullptr),
+        "Creating the application ID's registry key");
     struct KeyCloser {
         HKEY key;
         ~KeyCloser() { RegCloseKey(key); }

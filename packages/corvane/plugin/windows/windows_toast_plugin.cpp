@@ -81,7 +81,8 @@ void WindowsToastPlugin::registerAumid(const ChannelValue& arguments) {
         throw ChannelError(QStringLiteral("bad_arguments"), QString::fromUtf8(error.what()));
     } catch (const toast::ToastCallError& error) {
         qCWarning(windowsToastLog).noquote()
-            << QStringLiteral("Could not register the application ID %1 with Windows: %2").arg(id, QString::fromUtf8(error.what()));
+            << QStringLiteral("Could not register the application ID %1 with Windows: %2")
+                   .arg(id, QString::fromUtf8(error.what()));
         throw ChannelError(QStringLiteral("register_failed"), QString::fromUtf8(error.what()));
     }
     _applicationId = id;

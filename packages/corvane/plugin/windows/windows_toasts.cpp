@@ -62,7 +62,8 @@ private:
 ToastEvent activatedEvent(IInspectable* args) {
     ToastEvent event{ToastEventKind::activated, {}, 0};
     wt::IToastActivatedEventArgs* activation = nullptr;
-    if (args && SUCCEEDED(args->QueryInterface(wt::kIidToastActivatedEventArgs, reinterpret_cast<void**>(&activation)))) {
+    if (args &&
+        SUCCEEDED(args->QueryInterface(wt::kIidToastActivatedEventArgs, reinterpret_cast<void**>(&activation)))) {
         HSTRING arguments = nullptr;
         if (SUCCEEDED(activation->get_Arguments(&arguments))) {
             event.arguments = RuntimeString::take(arguments);
@@ -148,9 +149,10 @@ std::unique_ptr<ShownToast> showWindowsToast(const ToastRequest& request, ToastE
     ComRef<IInspectable> document;
     check(RoActivateInstance(RuntimeString(wt::kXmlDocumentClass).get(), document.put()),
           "Creating the XmlDocument");
-    const auto documentIO = document.query<wt::IXmlDocumentIO>(wt::kIidXmlDocumentIO, "Reading the XmlDocument");
+    const auto documentIO =
+        document.query<wt::IXmlDocumentIO>(wt::kIidXmlDocumentIO, "Reaching the XmlDocument's loader");
     check(documentIO->LoadXml(RuntimeString(request.xml).get()), "Loading the toast XML");
-    const auto content = document.query<wt::IXmlDocument>(wt::kIidXmlDocument, "Reading the XmlDocument");
+    const auto content = document.query<wt::IXmlDocument>(wt::kIidXmlDocument, "Reading the toast XML as a document");
 
     ComRef<wt::IToastNotificationFactory> factory;
     check(RoGetActivationFactory(RuntimeString(wt::kToastNotificationClass).get(), wt::kIidToastNotificationFactory,

@@ -31,7 +31,8 @@ struct IXmlDocumentIO : IInspectable {
     virtual HRESULT STDMETHODCALLTYPE LoadXmlWithSettings(HSTRING xml, IInspectable* loadSettings) = 0;
     virtual HRESULT STDMETHODCALLTYPE SaveToFileAsync(IInspectable* file, IInspectable** operation) = 0;
 };
-inline constexpr GUID kIidXmlDocumentIO = {0x6cd0e74e, 0xee65, 0x4489, {0x9e, 0xbf, 0xca, 0x43, 0xe8, 0x7b, 0xa6, 0x37}};
+inline constexpr GUID kIidXmlDocumentIO = {
+    0x6cd0e74e, 0xee65, 0x4489, {0x9e, 0xbf, 0xca, 0x43, 0xe8, 0x7b, 0xa6, 0x37}};
 
 // Windows.UI.Notifications.ToastDismissalReason.
 enum class ToastDismissalReason : std::int32_t { userCanceled = 0, applicationHidden = 1, timedOut = 2 };

@@ -1,21 +1,26 @@
-// Tries the Windows side of the toast plug-in under wine (or on Windows): the shortcut's file
-// name never leaves the Programs folder, IDs Windows would refuse are refused before any call,
-// the registration sets the process's ID, the ID's registry entry and a Start-menu shortcut that
-// carries the ID (or fails with a named step and its HRESULT where the system lacks a piece), and
-// showing a toast either works or fails the same clean way, never crashing. Prints one line per
-// failed expectation and one per Windows call that failed; exit code 0 when all hold.
+// Tries the Windows side of the toast plug-in under wine (or on Windows): the event handlers'
+// interface IDs follow from the IDs they are derived from; the shortcut's file name never leaves
+// the Programs folder; IDs Windows would refuse are refused before any call; the registration
+// sets the process's ID, the ID's registry entry and a Start-menu shortcut that carries the ID (or
+// fails with a named step and its HRESULT where the system lacks a piece); showing a toast either
+// works or fails the same clean way, never crashing. Prints one line per failed expectation and
+// one per Windows call that failed; exit code 0 when all hold.
 
 #include "app_user_model_registration.h"
 #include "toast_call_error.h"
 #include "windows_toasts.h"
+#include "winrt_toast_abi.h"
 
 #include <windows.h>
+
+#include <wincrypt.h>
 
 #include <knownfolders.h>
 #include <propkey.h>
 #include <shlobj.h>
 #include <shobjidl.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <optional>
 #include <stdexcept>
@@ -36,6 +41,62 @@ void expect(bool holds, const char* what) {
 
 const std::wstring kId = L"Quillet.Tavrane.Smoke";
 const std::wstring kDisplayName = L"Tavrane Smoke";
+
+std::string guidText(const GUID& guid) {
+    char text[40];
+    std::snprintf(text, sizeof text, "{%08lx-%04x-%04x-%02x%02x-%02x%02x%02x%02x%02x%02x}",
+                  static_cast<unsigned long>(guid.Data1), guid.Data2, guid.Data3, guid.Data4[0], guid.Data4[1],
+                  guid.Data4[2], guid.Data4[3], guid.Data4[4], guid.Data4[5], guid.Data4[6], guid.Data4[7]);
+    return text;
+}
+
+// The interface ID Windows gives a parameterised interface: a name-based (SHA-1) UUID of its type
+// signature in the Windows Runtime's namespace.
+GUID parameterisedIid(const std::string& signature) {
+    static const std::uint8_t kNamespace[16] = {0x11, 0xf4, 0x7a, 0xd5, 0x7b, 0x73, 0x42, 0xc0,
+                                                0xab, 0xae, 0x87, 0x8b, 0x1e, 0x16, 0xad, 0xee};
+    std::uint8_t digest[20] = {};
+    DWORD length = sizeof digest;
+    HCRYPTPROV provider = 0;
+    HCRYPTHASH hash = 0;
+    const bool hashed = CryptAcquireContextW(&provider, nullptr, nullptr, PROV_RSA_FULL, CRYPT_VERIFYCONTEXT) &&
+                        CryptCreateHash(provider, CALG_SHA1, 0, 0, &hash) &&
+                        CryptHashData(hash, kNamespace, sizeof kNamespace, 0) &&
+                        CryptHashData(hash, reinterpret_cast<const BYTE*>(signature.data()),
+                                      static_cast<DWORD>(signature.size()), 0) &&
+                        CryptGetHashParam(hash, HP_HASHVAL, digest, &length, 0);
+    expect(hashed, "SHA-1 is at hand");
+    if (hash) {
+        CryptDestroyHash(hash);
+    }
+    if (provider) {
+        CryptReleaseContext(provider, 0);
+    }
+    GUID guid;
+    guid.Data1 = (std::uint32_t(digest[0]) << 24) | (std::uint32_t(digest[1]) << 16) | (std::uint32_t(digest[2]) << 8) |
+                 digest[3];
+    guid.Data2 = static_cast<std::uint16_t>((digest[4] << 8) | digest[5]);
+    guid.Data3 = static_cast<std::uint16_t>((((digest[6] << 8) | digest[7]) & 0x0fff) | 0x5000);
+    for (int i = 0; i < 8; ++i) {
+        guid.Data4[i] = digest[8 + i];
+    }
+    guid.Data4[0] = static_cast<std::uint8_t>((guid.Data4[0] & 0x3f) | 0x80);
+    return guid;
+}
+
+// The toast's event handler IDs agree with the IDs of the toast and of the dismissal's arguments
+// they are derived from.
+void checkHandlerIds() {
+    namespace wt = corvane::winrt_toast;
+    const std::string handler = "pinterface({9de1c534-6ae1-11e0-84e1-18a905bcc53f};";
+    const std::string toast = "rc(Windows.UI.Notifications.ToastNotification;" + guidText(wt::kIidToastNotification) + ")";
+    const std::string dismissed =
+        "rc(Windows.UI.Notifications.ToastDismissedEventArgs;" + guidText(wt::kIidToastDismissedEventArgs) + ")";
+    expect(IsEqualGUID(parameterisedIid(handler + toast + ";cinterface(IInspectable))"), wt::kIidToastActivatedHandler),
+           "the activation handler's ID");
+    expect(IsEqualGUID(parameterisedIid(handler + toast + ";" + dismissed + ")"), wt::kIidToastDismissedHandler),
+           "the dismissal handler's ID");
+}
 
 void checkShortcutNames() {
     const struct {
@@ -177,6 +238,7 @@ void checkToast() {
 }  // namespace
 
 int main() {
+    checkHandlerIds();
     checkShortcutNames();
     checkRefusedIdentities();
     try {
