@@ -73,7 +73,8 @@ TEST_F(BannerState, APersistentBannerOutlivesItsDisplayTimeAndClosesOnlyWhenAske
     state.setRemoval([this] { _log.append(u"removed"_s); });
     state.start();
     EXPECT_FALSE(state.closeTimerRunning());
-    QTest::qWait(400);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return state.progress() == 1.0; }, 3000));
+    QTest::qWait(300);  // three display times
     EXPECT_FALSE(state.dismissed());
     EXPECT_EQ(state.progress(), 1.0);
     state.dismiss();
