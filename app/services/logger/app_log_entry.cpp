@@ -158,8 +158,9 @@ QList<AppLogEntry> AppLogEntry::parseContent(QStringView content) {
     qsizetype start = 0;
     while (start <= content.size()) {
         // Lines end with CR LF, CR or LF.
+        const char16_t* units = content.utf16();
         qsizetype end = start;
-        while (end < content.size() && content[end] != u'\n' && content[end] != u'\r') {
+        while (end < content.size() && units[end] != u'\n' && units[end] != u'\r') {
             ++end;
         }
         const QStringView line = content.sliced(start, end - start);

@@ -49,11 +49,14 @@ public:
     // A string after its opening quote, up to and past its closing quote. Text without escapes
     // is copied once; surrogate escapes and raw control characters are left to the general parser.
     std::optional<QString> string() {
+        // Raw code units: the plain run is the hot loop of a long log.
+        const char16_t* units = _text.utf16();
+        const qsizetype size = _text.size();
         const qsizetype start = _at;
-        while (!atEnd() && _text[_at] != u'"' && _text[_at] != u'\\' && _text[_at].unicode() >= 0x20) {
+        while (_at < size && units[_at] != u'"' && units[_at] != u'\\' && units[_at] >= 0x20) {
             ++_at;
         }
-        if (atEnd() || _text[_at].unicode() < 0x20) {
+        if (_at >= size || units[_at] < 0x20) {
             return std::nullopt;
         }
         QString value = _text.sliced(start, _at - start).toString();
