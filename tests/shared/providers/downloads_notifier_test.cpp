@@ -317,7 +317,11 @@ TEST_F(DownloadsNotifierTest, StopReturnsOnlyOnceWritesChainedByWokenWritersHave
     doomed->cancelDownload(*stored(firstId));
     await(doomed->stopForAppReset());
     ASSERT_TRUE(chained);
-    EXPECT_EQ(stored(secondId)->status(), DownloadStatus::cancelled) << "the chained write landed before the stop returned";
+    // Read the list before anything else turns the event loop.
+    const auto secondListed = std::find_if(doomed->items().cbegin(), doomed->items().cend(),
+                                           [&](const DownloadItem& item) { return item.id() == secondId; });
+    ASSERT_NE(secondListed, doomed->items().cend());
+    EXPECT_EQ(secondListed->status(), DownloadStatus::cancelled) << "the chained write landed before the stop returned";
     doomed.reset();
     // Whatever was still under way would now resume into the freed notifier.
     QTest::qWait(50);
