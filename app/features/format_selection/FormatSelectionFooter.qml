@@ -4,7 +4,8 @@ import Tavrane.App
 
 // The format chooser's footer: the merge switch, the cover, subtitle and embedding options, the
 // number of final files and the button that hands the choice back. Narrower than 900 it
-// stacks into three rows.
+// stacks into three rows; narrower than 600 it leaves the list more room: the merge switch
+// drops its hint and the options show their icons only (their labels as tooltips).
 Rectangle {
     id: footer
 
@@ -18,6 +19,7 @@ Rectangle {
     signal downloadRequested()
 
     readonly property bool _narrow: width < 900
+    readonly property bool _compact: width < 600
     implicitHeight: grid.implicitHeight + 24
     color: Theme.colors.surfaceContainer
 
@@ -63,6 +65,7 @@ Rectangle {
                         }
                         AppText {
                             objectName: "mergeHint"
+                            visible: !footer._compact
                             english: footer._vm.mergeAvailable ? "All selected audio tracks in every selected video"
                                                                      : "Select separate video and audio streams"
                             textRole: "bodySmall"
@@ -93,6 +96,7 @@ Rectangle {
                 text: footer._vm.downloadCover ? "Cover · On" : "Download cover"
                 iconName: "image"
                 highlighted: footer._vm.downloadCover
+                iconOnly: footer._compact
                 onClicked: footer._vm.toggleDownloadCover()
             }
             FormatOptionButton {
@@ -101,6 +105,7 @@ Rectangle {
                 text: footer._vm.subtitlesButtonLabel
                 iconName: "closed_caption"
                 highlighted: footer._vm.chosenTrackCount > 0
+                iconOnly: footer._compact
                 onClicked: footer.subtitlesRequested()
             }
             FormatOptionButton {
@@ -109,6 +114,7 @@ Rectangle {
                 text: footer._vm.embedSubtitles ? "Embed subtitles · On" : "Embed subtitles"
                 iconName: "subtitles"
                 highlighted: footer._vm.embedSubtitles
+                iconOnly: footer._compact
                 onClicked: footer._vm.toggleEmbedSubtitles()
             }
             AppText {

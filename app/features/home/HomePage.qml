@@ -31,7 +31,8 @@ Rectangle {
         }
         function onGentleHintRequested() {
             AppNotificationCenter.show(page, "Gentle YouTube is recommended to reduce temporary rate limits.", "Tavrane",
-                AppNotificationKind.AppNotificationKind.info, "Use Gentle", function() { viewModel.useGentlePreset() })
+                AppNotificationKind.AppNotificationKind.info, "Use Gentle", function() { viewModel.useGentlePreset() },
+                true)
         }
         function onYouTubeMethodRequested() { methodDialog.ask() }
         function onYouTubePresetRequested(currentPreset) { presetDialog.ask(currentPreset) }

@@ -1,7 +1,8 @@
 import QtQuick
 import Tavrane.App
 
-// The "Presets" tab: the user's own presets (when there are any) and what presets change.
+// The "Presets" tab: the quick preset card, the user's own presets (when there are any) and
+// what presets change.
 Flickable {
     id: tab
 
@@ -19,6 +20,12 @@ Flickable {
         width: tab.width - 32
         spacing: 16
 
+        QuickPresetSelector {
+            objectName: "presetsTabQuickPresets"
+            width: parent.width
+            showDetailsLink: false
+            onPresetApplied: tab.viewModel.presetApplied()
+        }
         YtDlpSectionCard {
             objectName: "customPresetsCard"
             visible: !!tab.viewModel && tab.viewModel.customPresets.length > 0

@@ -1,5 +1,7 @@
 #include "services/logger/app_log_entry.h"
 
+#include "services/logger/flat_json_record.h"
+#include "services/logger/log_timestamp_reader.h"
 #include "shared/utils/bounded_json.h"
 
 #include <QRegularExpression>
@@ -79,65 +81,111 @@ std::optional<QString> optionalText(const ordered_json& object, const char* key)
     return it->is_string() ? QString::fromStdString(it->get<std::string>()) : QString::fromStdString(it->dump());
 }
 
-std::optional<AppLogEntry> fromJsonLine(const QString& text) {
+std::optional<AppLogEntry> entryOf(const std::optional<QString>& timestampText, std::optional<QString> levelText,
+                                   std::optional<QString> message, std::optional<QString> error,
+                                   std::optional<QString> stackTrace, LogTimestampReader& timestamps) {
+    if (levelText) {
+        levelText = levelText->toLower();
+    }
+    QDateTime timestamp;
+    if (!timestampText) {
+        timestamp = epochStart();
+    } else if (std::optional<QDateTime> quick = timestamps.read(*timestampText)) {
+        timestamp = std::move(*quick);
+    } else {
+        timestamp = parseTimestamp(*timestampText);
+    }
+    const std::optional<LogLevel> level = levelText ? logLevelFromName(*levelText) : std::nullopt;
+    const bool isSession = levelText == QStringLiteral("session");
+    return AppLogEntry(std::move(timestamp), level, std::move(message).value_or(QString()), std::move(error),
+                       std::move(stackTrace), isSession);
+}
+
+std::optional<AppLogEntry> fromJsonLine(const QString& text, LogTimestampReader& timestamps) {
     const ordered_json object = BoundedJson::parseOrDiscarded<ordered_json>(text.toStdString());
     if (object.is_discarded() || !object.is_object()) {
         return std::nullopt;
     }
-    std::optional<QString> levelText = optionalText(object, "level");
-    if (levelText) {
-        levelText = levelText->toLower();
-    }
-    const std::optional<QString> timestampText = optionalText(object, "timestamp");
-    const QDateTime timestamp = timestampText ? parseTimestamp(*timestampText) : epochStart();
-    const std::optional<LogLevel> level = levelText ? logLevelFromName(*levelText) : std::nullopt;
-    return AppLogEntry(timestamp, level, optionalText(object, "message").value_or(QString()),
-                       optionalText(object, "error"), optionalText(object, "stackTrace"),
-                       levelText == QStringLiteral("session"));
+    return entryOf(optionalText(object, "timestamp"), optionalText(object, "level"), optionalText(object, "message"),
+                   optionalText(object, "error"), optionalText(object, "stackTrace"), timestamps);
 }
 
-}  // namespace
-
-std::optional<AppLogEntry> AppLogEntry::fromLine(const QString& line) {
-    const QString text = line.trimmed();
-    if (text.isEmpty()) {
+// One trimmed, non-empty line. Only a line that opens with a brace can be a JSON record and only
+// one that opens with a bracket an older plain record, so the lines of a stack trace cost a
+// glance each.
+std::optional<AppLogEntry> readLine(QStringView text, LogTimestampReader& timestamps) {
+    if (text.startsWith(u'{')) {
+        if (std::optional<FlatJsonRecord> record = FlatJsonRecord::scan(text)) {
+            return entryOf(record->timestamp, std::move(record->level), std::move(record->message),
+                           std::move(record->error), std::move(record->stackTrace), timestamps);
+        }
+        return fromJsonLine(text.toString(), timestamps);
+    }
+    if (!text.startsWith(u'[')) {
         return std::nullopt;
     }
-    if (auto entry = fromJsonLine(text)) {
-        return entry;
-    }
+    const QString line = text.toString();
     static const QRegularExpression plainRecord(
         QStringLiteral(R"(^\[([^\]]+)\]\s+\[(TRACE|DEBUG|INFO|WARNING|ERROR|FATAL)\]\s*(.*)$)"),
         QRegularExpression::CaseInsensitiveOption);
-    if (const auto match = plainRecord.match(text); match.hasMatch()) {
+    if (const auto match = plainRecord.match(line); match.hasMatch()) {
         return AppLogEntry(parseTimestamp(match.captured(1)), logLevelFromName(match.captured(2).toLower()),
                            match.captured(3));
     }
     static const QRegularExpression plainSession(QStringLiteral(R"(^\[([^\]]+)\]\s+===\s*App Started.*===\s*$)"),
                                                  QRegularExpression::CaseInsensitiveOption);
-    if (const auto match = plainSession.match(text); match.hasMatch()) {
+    if (const auto match = plainSession.match(line); match.hasMatch()) {
         return AppLogEntry(parseTimestamp(match.captured(1)), std::nullopt, QStringLiteral("Application started"),
                            std::nullopt, std::nullopt, true);
     }
     return std::nullopt;
 }
 
-QList<AppLogEntry> AppLogEntry::parseContent(const QString& content) {
-    static const QRegularExpression lineBreak(QStringLiteral("\r\n|\r|\n"));
+}  // namespace
+
+std::optional<AppLogEntry> AppLogEntry::fromLine(const QString& line) {
+    const QStringView text = QStringView(line).trimmed();
+    if (text.isEmpty()) {
+        return std::nullopt;
+    }
+    LogTimestampReader timestamps;
+    return readLine(text, timestamps);
+}
+
+QList<AppLogEntry> AppLogEntry::parseContent(QStringView content) {
+    LogTimestampReader timestamps;
     QList<AppLogEntry> entries;
-    for (const QString& line : content.split(lineBreak)) {
-        if (auto entry = fromLine(line)) {
+    qsizetype start = 0;
+    while (start <= content.size()) {
+        // Lines end with CR LF, CR or LF.
+        const char16_t* units = content.utf16();
+        qsizetype end = start;
+        while (end < content.size() && units[end] != u'\n' && units[end] != u'\r') {
+            ++end;
+        }
+        const QStringView line = content.sliced(start, end - start);
+        start = end + ((end + 1 < content.size() && content[end] == u'\r' && content[end + 1] == u'\n') ? 2 : 1);
+
+        const QStringView text = line.trimmed();
+        if (text.isEmpty()) {
+            continue;
+        }
+        if (std::optional<AppLogEntry> entry = readLine(text, timestamps)) {
             entries.append(std::move(*entry));
             continue;
         }
-        if (line.trimmed().isEmpty() || entries.isEmpty()) {
+        if (entries.isEmpty()) {
             continue;
         }
-        AppLogEntry& last = entries.last();
-        const QString previous = last.stackTrace().value_or(QString());
-        const QString folded = previous.isEmpty() ? line : previous + QLatin1Char('\n') + line;
-        last = AppLogEntry(last.timestamp(), last.level(), last.message(), last.error(), folded, last.isSession())
-                   .withMicroseconds(last.microseconds());
+        // A line that is no record continues the stack trace of the record before it.
+        std::optional<QString>& trace = entries.last()._stackTrace;
+        if (!trace || trace->isEmpty()) {
+            trace = line.toString();
+        } else {
+            trace->append(u'\n');
+            trace->append(line);
+        }
     }
     return entries;
 }
+

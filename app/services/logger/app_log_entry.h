@@ -35,7 +35,7 @@ public:
     // One line of the file to a record: the JSON form or one of the two older plain-text forms.
     static std::optional<AppLogEntry> fromLine(const QString& line);
     // A whole file to records; lines that are no record fold into the record before them.
-    static QList<AppLogEntry> parseContent(const QString& content);
+    static QList<AppLogEntry> parseContent(QStringView content);
 
     // The time stamp as the file writes it: ISO 8601, milliseconds, microseconds when not zero.
     static QString formatTimestamp(const QDateTime& timestamp, int microseconds);

@@ -10,9 +10,13 @@
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <atomic>
 #include <chrono>
+#include <exception>
+
+#include <qcoro/qcorofuture.h>
 
 namespace {
 
@@ -21,6 +25,18 @@ std::atomic<LogLevel> currentLevelValue{LogLevel::warning};
 LogFileWriter& writer() {
     static LogFileWriter instance(AppLogger::maxLogBytes);
     return instance;
+}
+
+// The whole log file as text; empty when there is none yet.
+QString readLogText(const QString& path) {
+    QFile file(path);
+    if (!file.exists()) {
+        return QString();
+    }
+    if (!file.open(QIODevice::ReadOnly)) {
+        throw FileSystemError(file.errorString());
+    }
+    return QString::fromUtf8(file.readAll());
 }
 
 // The current local time with its sub-millisecond part.
@@ -135,18 +151,33 @@ QCoro::Task<QString> AppLogger::getLogContent() {
         co_return QString();
     }
     writer().drain();
-    QFile file(writer().path());
-    if (!file.exists()) {
-        co_return QString();
-    }
-    if (!file.open(QIODevice::ReadOnly)) {
-        throw FileSystemError(file.errorString());
-    }
-    co_return QString::fromUtf8(file.readAll());
+    co_return readLogText(writer().path());
 }
 
 QCoro::Task<QList<AppLogEntry>> AppLogger::getLogEntries() {
-    co_return AppLogEntry::parseContent(co_await getLogContent());
+    if (!writer().isOpen()) {
+        co_return QList<AppLogEntry>();
+    }
+    writer().drain();
+    // A long log takes a while to read and parse: a worker does it while the interface draws on.
+    struct Outcome {
+        QList<AppLogEntry> entries;
+        std::exception_ptr failure;
+    };
+    QFuture<Outcome> parsing = QtConcurrent::run([path = writer().path()] {
+        Outcome outcome;
+        try {
+            outcome.entries = AppLogEntry::parseContent(readLogText(path));
+        } catch (...) {
+            outcome.failure = std::current_exception();
+        }
+        return outcome;
+    });
+    Outcome outcome = co_await parsing;
+    if (outcome.failure) {
+        std::rethrow_exception(outcome.failure);
+    }
+    co_return std::move(outcome.entries);
 }
 
 QCoro::Task<std::optional<QString>> AppLogger::getLogFilePath() {

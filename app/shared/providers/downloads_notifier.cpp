@@ -423,7 +423,8 @@ QCoro::Task<> DownloadsNotifier::stopForAppReset() {
                                AppLogger::describe(error));
         }
     }
-    co_await _waitForWrite(_nextTicket - 1);
+    // Writers woken on the way may chain writes of their own: they land before the stop returns.
+    co_await _waitForIdleChain();
     co_await database().flushScheduledWrites();
 }
 
@@ -469,7 +470,8 @@ QCoro::Task<> DownloadsNotifier::stopForQuit(std::chrono::milliseconds limit) {
             AppLogger::warning(QStringLiteral("The running download did not stop in time before quitting"));
         }
     }
-    co_await _waitForWrite(_nextTicket - 1);
+    // Writers woken on the way may chain writes of their own: they land before the stop returns.
+    co_await _waitForIdleChain();
     co_await database().flushScheduledWrites();
 }
 
@@ -486,30 +488,51 @@ quint64 DownloadsNotifier::_chainWrite(const DownloadItem& item, bool awaited, b
 }
 
 QCoro::Task<> DownloadsNotifier::_drainChain() {
+    // Every wake-up below runs waiters at once, and a waiter may end the notifier's life (the
+    // program stops the queue and then lets the holders go): past each one, nothing of `this` is
+    // touched unless it is still there.
+    const QPointer<DownloadsNotifier> self(this);
     _draining = true;
     while (!_pendingWrites.empty()) {
         PendingWrite write = std::move(_pendingWrites.front());
         const quint64 ticket = write.ticket;
         _pendingWrites.pop_front();
+        std::exception_ptr failure;
         try {
             if (write.progressOnly) {
                 database().scheduleProgressWrite(write.item);
             } else {
                 co_await database().updateDownload(write.item);
             }
-        } catch (const std::exception& error) {
+        } catch (const std::exception&) {
+            failure = std::current_exception();
+        }
+        if (!self) {
+            co_return;
+        }
+        if (failure) {
             if (_awaitedTickets.contains(ticket)) {
-                _writeFailures.insert(ticket, std::current_exception());
+                _writeFailures.insert(ticket, failure);
             } else {
                 AppLogger::error(QStringLiteral("Failed to persist a download progress update"),
-                                 AppLogger::describe(error));
+                                 AppLogger::describe(failure));
             }
         }
         _awaitedTickets.remove(ticket);
         _writtenTicket = ticket;
         emit writesLanded();
+        if (!self) {
+            co_return;
+        }
     }
     _draining = false;
+    emit writeChainIdle();
+}
+
+QCoro::Task<> DownloadsNotifier::_waitForIdleChain() {
+    while (_draining || !_pendingWrites.empty()) {
+        co_await firstSignal(this, &DownloadsNotifier::writeChainIdle, std::chrono::milliseconds(-1));
+    }
 }
 
 QCoro::Task<> DownloadsNotifier::_waitForWrite(quint64 ticket) {

@@ -92,6 +92,8 @@ signals:
     void listReset();
     // A chained database write has landed (internal: wakes the writers that wait for theirs).
     void writesLanded();
+    // The chain of database writes has nothing left to write (internal: ends the stop's wait).
+    void writeChainIdle();
     // The queue has no turn under way any more.
     void queueIdle();
 
@@ -115,6 +117,7 @@ private:
     quint64 _chainWrite(const DownloadItem& item, bool awaited, bool progressOnly = false);
     QCoro::Task<> _drainChain();
     QCoro::Task<> _waitForWrite(quint64 ticket);
+    QCoro::Task<> _waitForIdleChain();
     void _resetList(QList<DownloadItem> items, LoadState state, QString error = {});
     void _insertInFront(const DownloadItem& item);
     void _removeFromList(qint64 id);

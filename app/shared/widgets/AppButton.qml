@@ -11,6 +11,9 @@ T.Button {
 
     property string kind: "filled"
     property string iconName: ""
+    // Only the icon shows (where room is short); the label becomes the tooltip and stays the
+    // accessible name.
+    property bool iconOnly: false
     readonly property bool _filled: kind === "filled" || kind === "danger"
     readonly property bool _boxed: _filled || kind === "outlined" || kind === "tonal"
     readonly property color _content: !enabled ? Qt.rgba(Theme.colors.onSurface.r, Theme.colors.onSurface.g, Theme.colors.onSurface.b, 0.38)
@@ -22,8 +25,8 @@ T.Button {
     readonly property real _extra: Theme.largerTouchTargets ? 4 : 0
     implicitWidth: Math.max(_boxed ? 64 : 48, implicitContentWidth + leftPadding + rightPadding)
     implicitHeight: Math.max(52, implicitContentHeight + topPadding + bottomPadding) + _extra
-    leftPadding: _boxed ? 24 : 12
-    rightPadding: _boxed ? 24 : 12
+    leftPadding: iconOnly ? 14 : _boxed ? 24 : 12
+    rightPadding: leftPadding
     topPadding: 14
     bottomPadding: 14
     hoverEnabled: true
@@ -46,6 +49,7 @@ T.Button {
                 anchors.verticalCenter: parent.verticalCenter
             }
             AppText {
+                visible: !control.iconOnly
                 english: control.text
                 textRole: "labelLarge"
                 baseWeight: control._filled ? Font.Bold : Font.Medium
@@ -53,6 +57,11 @@ T.Button {
                 anchors.verticalCenter: parent.verticalCenter
             }
         }
+    }
+
+    AppTooltip {
+        visible: control.iconOnly && control.hovered
+        text: control.text
     }
 
     background: Rectangle {

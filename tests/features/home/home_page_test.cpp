@@ -5,6 +5,8 @@
 #include "home_window.h"
 
 #include "core/theme/theme_controller.h"
+#include "shared/widgets/notifications/app_notification_center.h"
+#include "shared/widgets/notifications/app_notification_banner_state.h"
 #include "support/qt_printing.h"
 
 #include <QTest>
@@ -62,6 +64,30 @@ TEST_F(HomePage, QuickPresetChipsApplyTheirPresetAndACustomPresetIsNamed) {
 
     _window->click(_window->item(QStringLiteral("quickPresetDetailsLink")));
     EXPECT_EQ(_root->router()->pushedLocations(), QStringList{QStringLiteral("/ytdlp-settings")});
+}
+
+TEST_F(HomePage, TheGentleHintStaysUntilClosedAndItsTapLoadsGentleYouTube) {
+    AppNotificationCenter* center = AppNotificationCenter::instance();
+    center->setDisplayTimeScale(0.02);  // any timed banner would be gone after 100 ms
+    auto* viewModel = _window->item(QStringLiteral("homePage"))->findChild<HomeViewModel*>();
+    ASSERT_NE(viewModel, nullptr);
+
+    emit viewModel->gentleHintRequested();
+    QPointer<QQuickItem> banner = center->shownBanner();
+    ASSERT_NE(banner, nullptr);
+    QTest::qWait(400);
+    ASSERT_EQ(center->shownBanner(), banner) << "the hint stays until the user closes it";
+    EXPECT_FALSE(banner->findChild<AppNotificationBannerState*>()->dismissed());
+    _window->click(banner->findChild<QQuickItem*>(QStringLiteral("bannerCloseButton")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return center->shownBanner() == nullptr; }, 3000));
+    EXPECT_EQ(_root->ytDlpSettings()->settings().preset(), QStringLiteral("default")) << "closing is not choosing";
+
+    emit viewModel->gentleHintRequested();
+    banner = center->shownBanner();
+    ASSERT_NE(banner, nullptr);
+    _window->click(banner->findChild<QQuickItem*>(QStringLiteral("bannerTapArea")));
+    ASSERT_TRUE(waitUntil([&] { return _root->ytDlpSettings()->settings().preset() == QStringLiteral("gentle_youtube"); }));
+    center->setDisplayTimeScale(1);
 }
 
 TEST_F(HomePage, TheLinkFieldIsCheckedAsItChangesAndCanBeCleared) {

@@ -53,6 +53,24 @@ TEST_F(YtDlpSettingsPageTest, TheTabBarChoosesEachOfTheFourTabs) {
     }
 }
 
+TEST_F(YtDlpSettingsPageTest, AQuickPresetOnThePresetsTabLoadsItAndClearsTheUnsavedChange) {
+    showPage(u"YtDlpSettingsPage"_s);
+    click(text(u"Connection"_s));
+    settle();
+    click(item(u"forceIpv4Switch"_s));
+    ASSERT_TRUE(model()->hasChanges());
+    click(text(u"Presets"_s));
+    settle();
+    ASSERT_NE(item(u"presetsTabQuickPresets"_s), nullptr);
+    QQuickItem* detailsLink = item(u"quickPresetDetailsLink"_s);
+    EXPECT_TRUE(!detailsLink || !detailsLink->isVisible()) << "the card does not lead to the screen it is on";
+    click(item(u"quickPreset_speed"_s));
+    EXPECT_EQ(holder().settings().preset(), u"speed"_s);
+    EXPECT_TRUE(item(u"quickPreset_speed"_s)->property("checked").toBool());
+    EXPECT_FALSE(model()->hasChanges());
+    EXPECT_FALSE(item(u"savePresetAction"_s)->isVisible());
+}
+
 TEST_F(YtDlpSettingsPageTest, ConnectionControlsStoreWhatTheUserDoes) {
     showPage(u"YtDlpSettingsPage"_s);
     click(text(u"Connection"_s));

@@ -296,6 +296,38 @@ TEST_F(DownloadsNotifierTest, AfterStopForAppResetNothingRuns) {
     EXPECT_EQ(listed(*running.id())->progress(), 0) << "engine updates are ignored after the stop";
 }
 
+// The program stops the queue and then lets the holders go at once. A write chained by a writer
+// that a landed write woke (here a second cancellation) lands before the stop returns, so that
+// nothing of the notifier is left running when it goes.
+TEST_F(DownloadsNotifierTest, StopReturnsOnlyOnceWritesChainedByWokenWritersHaveLanded) {
+    DownloadItem::Changes done;
+    done.status = DownloadStatus::completed;
+    const qint64 firstId = await(database.insertDownload(newItem("first").copyWith(done)));
+    const qint64 secondId = await(database.insertDownload(newItem("second").copyWith(done)));
+    auto doomed = std::make_unique<DownloadsNotifier>(authIssues, runner,
+                                                      DownloadsNotifier::Dependencies{&database, &thumbnails});
+    await(doomed->build());
+    const DownloadItem second = *stored(secondId);
+    bool chained = false;
+    QObject::connect(doomed.get(), &DownloadsNotifier::writesLanded, doomed.get(), [&] {
+        if (!std::exchange(chained, true)) {
+            doomed->cancelDownload(second);
+        }
+    });
+    doomed->cancelDownload(*stored(firstId));
+    await(doomed->stopForAppReset());
+    ASSERT_TRUE(chained);
+    // Read the list before anything else turns the event loop.
+    const auto secondListed = std::find_if(doomed->items().cbegin(), doomed->items().cend(),
+                                           [&](const DownloadItem& item) { return item.id() == secondId; });
+    ASSERT_NE(secondListed, doomed->items().cend());
+    EXPECT_EQ(secondListed->status(), DownloadStatus::cancelled) << "the chained write landed before the stop returned";
+    doomed.reset();
+    // Whatever was still under way would now resume into the freed notifier.
+    QTest::qWait(50);
+    EXPECT_EQ(stored(firstId)->status(), DownloadStatus::cancelled);
+}
+
 TEST_F(DownloadsNotifierTest, DeleteRemovesTheRowAndTheListEntry) {
     await(notifier.build());
     const DownloadItem item = await(notifier.addDownload(newItem("gone")));

@@ -15,4 +15,6 @@ struct AppNotification {
     QString actionLabel;
     // Run after the banner has closed when the user taps it; a banner without it is not tappable.
     std::function<void()> onTap;
+    // Stays until the user closes it or a newer banner takes its place: no timer closes it.
+    bool persistent = false;
 };

@@ -39,7 +39,9 @@ void AppNotificationBannerState::start() {
         return;
     }
     _started = true;
-    _closeTimer.start(_displayDuration);
+    if (!_notification.persistent) {
+        _closeTimer.start(_displayDuration);
+    }
     runTo(1);
 }
 

@@ -55,7 +55,10 @@ public:
     // Run once the exit has ended, before a pending tap action.
     void setRemoval(std::function<void()> removal) { _removal = std::move(removal); }
 
-    // The banner is in place: runs the entrance and starts the timer. Only the first call counts.
+    bool persistent() const { return _notification.persistent; }
+
+    // The banner is in place: runs the entrance and starts the timer (none for a persistent
+    // banner). Only the first call counts.
     void start();
     // Close button, timer or tap: plays the exit and then calls the removal. Only the first call counts.
     Q_INVOKABLE void dismiss();

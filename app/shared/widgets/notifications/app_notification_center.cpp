@@ -124,8 +124,9 @@ void AppNotificationCenter::show(QQuickItem* context, AppNotification notificati
 
 void AppNotificationCenter::show(QObject* context, const QString& message, const QString& title,
                                  AppNotificationKindEnum::AppNotificationKind kind, const QString& actionLabel,
-                                 const QJSValue& onTap) {
-    show(notificationAnchor(context), AppNotification{message, title, kind, actionLabel, scriptAction(onTap)});
+                                 const QJSValue& onTap, bool persistent) {
+    show(notificationAnchor(context),
+         AppNotification{message, title, kind, actionLabel, scriptAction(onTap), persistent});
 }
 
 void AppNotificationCenter::removeShownBanner() {

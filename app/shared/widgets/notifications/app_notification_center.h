@@ -28,10 +28,11 @@ public:
 
     // Does nothing when no host encloses `context` (a banner already shown stays).
     void show(QQuickItem* context, AppNotification notification);
-    // The same for QML: `context` is an item or a popup; `onTap` is a function or nothing.
+    // The same for QML: `context` is an item or a popup; `onTap` is a function or nothing; a
+    // `persistent` banner stays until it is closed or replaced.
     Q_INVOKABLE void show(QObject* context, const QString& message, const QString& title,
                           AppNotificationKindEnum::AppNotificationKind kind = AppNotificationKind::info,
-                          const QString& actionLabel = {}, const QJSValue& onTap = {});
+                          const QString& actionLabel = {}, const QJSValue& onTap = {}, bool persistent = false);
 
     // The host banners from `context` appear on: `context` itself when it is one, else the
     // nearest one found going up its parents, each searched among its own children (a host

@@ -66,6 +66,21 @@ TEST_F(BannerState, EntersWithAnOvershootClosesByItselfAndIsRemovedOnce) {
     EXPECT_EQ(_log, QStringList{u"removed"_s});
 }
 
+TEST_F(BannerState, APersistentBannerOutlivesItsDisplayTimeAndClosesOnlyWhenAsked) {
+    AppNotification notification{u"Use it"_s, u"Hint"_s};
+    notification.persistent = true;
+    AppNotificationBannerState state(notification, 100ms);
+    state.setRemoval([this] { _log.append(u"removed"_s); });
+    state.start();
+    EXPECT_FALSE(state.closeTimerRunning());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return state.progress() == 1.0; }, 3000));
+    QTest::qWait(300);  // three display times
+    EXPECT_FALSE(state.dismissed());
+    EXPECT_EQ(state.progress(), 1.0);
+    state.dismiss();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return removed(); }, 3000));
+}
+
 TEST_F(BannerState, ClosingDuringTheEntranceTurnsBackFromWhereItStood) {
     auto state = make(10s, false);
     state->start();
