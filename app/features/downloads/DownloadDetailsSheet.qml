@@ -124,6 +124,7 @@ AppBottomSheet {
                 Repeater {
                     model: sheet.details.files || []
                     AppListTile {
+                        id: fileTile
                         required property var modelData
                         Layout.fillWidth: true
                         text: modelData.label
@@ -131,8 +132,8 @@ AppBottomSheet {
                         iconName: modelData.iconName
                         onClicked: if (modelData.exists) sheet.openRequested(modelData.path)
                         AppIcon {
-                            name: parent.modelData.exists ? "open_in_new" : "warning"
-                            color: parent.modelData.exists ? Theme.colors.onSurfaceVariant : Theme.colors.error
+                            name: fileTile.modelData.exists ? "open_in_new" : "warning"
+                            color: fileTile.modelData.exists ? Theme.colors.onSurfaceVariant : Theme.colors.error
                         }
                     }
                 }

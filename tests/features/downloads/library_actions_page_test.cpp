@@ -23,16 +23,24 @@ protected:
     }
 };
 
-// A card's tap opens its details: the sheet shows the title, the facts and the source link.
+// A card's tap opens its details: the sheet shows the facts, the source link and the saved
+// files, a file that is gone marked as missing.
 TEST_F(LibraryActionsPageTest, CardOpensItsDetailsSheet) {
     storeDownloads(3);
     show(u"HistoryPage"_s);
-    QQuickItem* title = text(u"Morning jazz session"_s);
+    QQuickItem* title = text(u"Northern lights over the fjord, filmed in 4K"_s);
     ASSERT_NE(title, nullptr);
     click(title);
     QTRY_VERIFY(text(u"Source"_s) != nullptr);
+    EXPECT_NE(find([](QQuickItem* item) {
+                  return item->inherits("QQuickTextEdit") && item->property("text") == u"https://www.example.test/watch?v=0"_s;
+              }),
+              nullptr);
     EXPECT_NE(text(u"Saved files"_s), nullptr);
-    EXPECT_NE(text(u"https://www.example.test/watch?v=1"_s), nullptr);
+    EXPECT_NE(find([](QQuickItem* item) {
+                  return item->property("subtitle").toString().startsWith(u"Missing · /media/Cover/0.jpg"_s);
+              }),
+              nullptr);
 }
 
 // Selection mode: a tap selects a card instead of opening it, "Select all results" takes every

@@ -50,7 +50,7 @@ TEST_F(LibraryDayChange, TodayTurnsIntoYesterdayAtMidnight) {
     ASSERT_EQ(today.count(), 1);
 
     EXPECT_TRUE(waitUntil([&] { return dayHeadings(rows) == QStringList{QStringLiteral("Yesterday 1")}; }, 5s));
-    EXPECT_EQ(today.count(), 0);
+    EXPECT_TRUE(waitUntil([&] { return today.count() == 0; }, 5s));
     EXPECT_EQ(shown.count(), 1);
 }
 
