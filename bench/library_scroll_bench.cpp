@@ -3,7 +3,7 @@
 // reports 100 progress lines a second. Each frame moves the list on by a fixed step, so frames
 // follow one another as fast as the scene graph draws them; the time between two buffer swaps is
 // one frame's cost. Prints the median, the 99th percentile and the longest frame.
-// Run the release build under an X server:
+// Run the release build under an X server (QT_QUICK_BACKEND=software for the software renderer):
 //   xvfb-run -a -s "-screen 0 1400x900x24" build/release/bench/library_scroll_bench
 
 #include "support/download_history.h"
@@ -13,6 +13,7 @@
 #include "services/database/database_service.h"
 #include "services/storage/preference_file.h"
 #include "services/storage/storage_service.h"
+#include "shared/utils/app_folders.h"
 #include "support/temp_app_data.h"
 
 #include <QDir>
@@ -20,6 +21,7 @@
 #include <QGuiApplication>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QSurfaceFormat>
 #include <QTimer>
 
 #include <qcoro/qcorotask.h>
@@ -70,14 +72,18 @@ double percentile(std::vector<double> values, double share) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Frames are not held back to the display's rate: the time between swaps is the frame's work.
+    QSurfaceFormat format = QSurfaceFormat::defaultFormat();
+    format.setSwapInterval(0);
+    QSurfaceFormat::setDefaultFormat(format);
     QGuiApplication application(argc, argv);
     TempAppData appData;
     const std::shared_ptr<PreferenceFile> store =
         PreferenceFile::open(appData.path(QStringLiteral("prefs/shared_preferences.json")));
     StorageService::setStore(store);
     QCoro::waitFor(DatabaseService::initialize());
-    download_history::fill(QDir(appData.appData()).filePath(QStringLiteral("KovraDownloader/kovra_downloader.db")),
-                           kRows);
+    QCoro::waitFor(DatabaseService::instance().database());
+    download_history::fill(QDir(AppFolders::appDataFolder()).filePath(QString::fromLatin1(DatabaseService::fileName)), kRows);
 
     IdleRunner idle;
     AppServices services = AppServices::processWide();
