@@ -3,6 +3,7 @@
 // reports 100 progress lines a second. Each frame moves the list on by a fixed step, so frames
 // follow one another as fast as the scene graph draws them; the time between two buffer swaps is
 // one frame's cost. Prints the median, the 99th percentile and the longest frame.
+// "--without-progress" scrolls with no progress lines, for comparison.
 // Run the release build under an X server (QT_QUICK_BACKEND=software for the software renderer):
 //   xvfb-run -a -s "-screen 0 1400x900x24" build/release/bench/library_scroll_bench
 
@@ -148,7 +149,10 @@ int main(int argc, char** argv) {
         window->update();
     });
     clock.start();
-    progressLines.start(kProgressIntervalMs);
+    const bool withProgress = !QCoreApplication::arguments().contains(QStringLiteral("--without-progress"));
+    if (withProgress) {
+        progressLines.start(kProgressIntervalMs);
+    }
     window->update();
     while (true) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
@@ -165,7 +169,7 @@ int main(int argc, char** argv) {
         frames = frameMs;
     }
     std::printf("library scroll, %d downloads, %d progress lines/s, %s backend, %zu frames in %.1f s\n", kRows,
-                1000 / kProgressIntervalMs, qPrintable(window->rendererInterface()->graphicsApi() ==
+                withProgress ? 1000 / kProgressIntervalMs : 0, qPrintable(window->rendererInterface()->graphicsApi() ==
                                                                QSGRendererInterface::Software
                                                            ? QStringLiteral("software")
                                                            : QStringLiteral("hardware")),
