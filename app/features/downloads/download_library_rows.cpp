@@ -53,6 +53,8 @@ DownloadLibraryRows::DownloadLibraryRows(DownloadListProxyModel& shown, const QS
     connect(&shown, &QAbstractItemModel::modelReset, this, follow);
     connect(&shown, &QAbstractItemModel::layoutChanged, this, follow);
     connect(&shown, &QAbstractItemModel::dataChanged, this, &DownloadLibraryRows::shownDataChanged);
+    // "Today" becomes "Yesterday" at midnight while the library stays open.
+    connect(&shown, &DownloadListProxyModel::dayChanged, this, follow);
 }
 
 int DownloadLibraryRows::rowCount(const QModelIndex& parent) const {
@@ -115,13 +117,9 @@ void DownloadLibraryRows::refreshCards(const QSet<qint64>& ids) {
     }
 }
 
-void DownloadLibraryRows::regroup() {
-    follow();
-}
-
 std::vector<DownloadLibraryRows::Row> DownloadLibraryRows::layOut() const {
     const int shownCount = _shown.count();
-    const DateGroupBounds bounds(QDate::currentDate(), QTimeZone::systemTimeZone());
+    const DateGroupBounds bounds(_shown.today(), QTimeZone::systemTimeZone());
     std::array<std::vector<int>, kGroupOrder.size()> members;
     for (int shownRow = 0; shownRow < shownCount; ++shownRow) {
         const DateGroup group = bounds.groupOf(_shown.itemAt(shownRow).createdAt().toMSecsSinceEpoch());

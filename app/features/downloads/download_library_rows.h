@@ -60,9 +60,6 @@ public:
     // The cards of these ids (all cards for an empty set) are drawn again: their selection or
     // the selection mode changed.
     void refreshCards(const QSet<qint64>& ids = {});
-    // Headings are worked out again (the day may have turned).
-    void regroup();
-
 signals:
     void columnsChanged();
 

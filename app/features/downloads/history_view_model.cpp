@@ -447,33 +447,23 @@ QCoro::Task<bool> HistoryViewModel::deleteItem(DownloadItem item, bool deleteFil
 }
 
 QCoro::Task<> HistoryViewModel::retrySelection() {
-    const QList<DownloadItem> items = selectedItems();
-    if (items.isEmpty()) {
-        co_return;
-    }
-    const QPointer<HistoryViewModel> alive(this);
-    int done = 0;
-    int failed = 0;
-    for (const DownloadItem& item : items) {
-        if (isRetryable(item.status())) {
-            const bool queued = co_await retryItem(item, false);
-            (queued ? done : failed) += 1;
-        }
-    }
-    if (!alive) {
-        co_return;
-    }
-    if (failed > 0) {
-        say(counted(failed, QStringLiteral("download")) + QStringLiteral(" could not be queued."), QStringLiteral("error"));
-    } else if (done > 0) {
-        say(counted(done, QStringLiteral("download")) + QStringLiteral(" added to the queue."), QStringLiteral("success"));
-    } else {
-        say(QStringLiteral("No selected download can be retried."), QStringLiteral("info"));
-    }
-    finishSelecting();
+    const BulkActionTexts texts{QStringLiteral("download"), QStringLiteral(" could not be queued."),
+                                QStringLiteral(" added to the queue."),
+                                QStringLiteral("No selected download can be retried.")};
+    co_await actOnSelection(&isRetryable, [this](DownloadItem item) { return retryItem(std::move(item), false); },
+                            texts);
 }
 
 QCoro::Task<> HistoryViewModel::cancelSelection() {
+    const BulkActionTexts texts{QStringLiteral("active download"), QStringLiteral(" could not be cancelled."),
+                                QStringLiteral(" cancelled."), QStringLiteral("No selected download is active.")};
+    co_await actOnSelection(&isActive, [this](DownloadItem item) { return cancelItem(std::move(item), false); },
+                            texts);
+}
+
+QCoro::Task<> HistoryViewModel::actOnSelection(bool (*applies)(DownloadStatus),
+                                               std::function<QCoro::Task<bool>(DownloadItem)> action,
+                                               BulkActionTexts texts) {
     const QList<DownloadItem> items = selectedItems();
     if (items.isEmpty()) {
         co_return;
@@ -482,21 +472,20 @@ QCoro::Task<> HistoryViewModel::cancelSelection() {
     int done = 0;
     int failed = 0;
     for (const DownloadItem& item : items) {
-        if (isActive(item.status())) {
-            const bool cancelled = co_await cancelItem(item, false);
-            (cancelled ? done : failed) += 1;
+        if (applies(item.status())) {
+            const bool succeeded = co_await action(item);
+            (succeeded ? done : failed) += 1;
         }
     }
     if (!alive) {
         co_return;
     }
     if (failed > 0) {
-        say(counted(failed, QStringLiteral("active download")) + QStringLiteral(" could not be cancelled."),
-            QStringLiteral("error"));
+        say(counted(failed, texts.noun) + texts.failed, QStringLiteral("error"));
     } else if (done > 0) {
-        say(counted(done, QStringLiteral("active download")) + QStringLiteral(" cancelled."), QStringLiteral("success"));
+        say(counted(done, texts.noun) + texts.done, QStringLiteral("success"));
     } else {
-        say(QStringLiteral("No selected download is active."), QStringLiteral("info"));
+        say(texts.nothing, QStringLiteral("info"));
     }
     finishSelecting();
 }

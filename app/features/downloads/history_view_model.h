@@ -13,6 +13,7 @@
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
+#include <functional>
 #include <memory>
 
 #include <qcoro/qcorotask.h>
@@ -134,6 +135,18 @@ signals:
     void notice(const QString& message, const QString& title, const QString& kind);
 
 private:
+    // What a bulk action on the selection says when it ends: `noun` counts the items ("active
+    // download"), `failed` and `done` follow the count, `nothing` when no item applied.
+    struct BulkActionTexts {
+        QString noun;
+        QString failed;
+        QString done;
+        QString nothing;
+    };
+    // Runs `action` on each selected item whose status `applies`, one after another, reports the
+    // outcome and ends selection mode.
+    QCoro::Task<> actOnSelection(bool (*applies)(DownloadStatus), std::function<QCoro::Task<bool>(DownloadItem)> action,
+                                 BulkActionTexts texts);
     void connectSources();
     void recount();
     std::optional<DownloadItem> itemById(const QVariant& id) const;

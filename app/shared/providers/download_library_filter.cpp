@@ -6,15 +6,6 @@ namespace DownloadLibrary {
 
 namespace {
 
-bool holds(const QString& text, const QString& needle) {
-    // Compared in place, without a lower-cased copy of every field of every row.
-    return text.contains(needle, Qt::CaseInsensitive);
-}
-
-bool holdsOptional(const std::optional<QString>& text, const QString& needle) {
-    return text && holds(*text, needle);
-}
-
 bool passesDate(const QDateTime& createdAt, DateFilter filter, const QDateTime& now) {
     switch (filter) {
     case DateFilter::all:
@@ -113,14 +104,6 @@ DateGroup dateGroupOf(QDate day, QDate today) {
 bool Filter::passesChoices(const DownloadItem& item) const {
     return passesStatus(item.status(), status) && passesDate(item.createdAt(), date, now) &&
            passesMedia(item.downloadType(), media) && passesArtifact(item, artifact);
-}
-
-bool Filter::passesSearch(const DownloadItem& item) const {
-    if (needle.isEmpty()) {
-        return true;
-    }
-    return holds(item.title(), needle) || holds(item.url(), needle) || holdsOptional(item.formatLabel(), needle) ||
-           holdsOptional(item.quality(), needle) || holdsOptional(item.fileExtension(), needle);
 }
 
 }  // namespace DownloadLibrary

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "shared/models/download_item.h"
+#include "shared/providers/download_search_key.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -47,16 +48,17 @@ struct Filter {
     DateFilter date = DateFilter::all;
     MediaFilter media = MediaFilter::all;
     ArtifactFilter artifact = ArtifactFilter::all;
-    // The search text trimmed and lower-cased; empty shows everything.
-    QString needle;
+    // The search text trimmed and lower-cased (DownloadSearchKey::needleOf); empty shows everything.
+    std::string needle;
     // The moment the date filters count back from.
     QDateTime now;
 
     // Every test but the search.
     bool passesChoices(const DownloadItem& item) const;
-    // The title, link, format label, quality or file type holds the needle (case ignored).
-    bool passesSearch(const DownloadItem& item) const;
-    bool matches(const DownloadItem& item) const { return passesChoices(item) && passesSearch(item); }
+    // `key` is the item's: its title, link, format label, quality or file type holds the needle.
+    bool matches(const DownloadItem& item, const DownloadSearchKey& key) const {
+        return passesChoices(item) && key.holds(needle);
+    }
 };
 
 }  // namespace DownloadLibrary

@@ -6,11 +6,13 @@
 
 namespace {
 
-// The fields the status filter and the search read.
-constexpr DownloadFields kFilteredFields =
-    DownloadFields(DownloadField::status) | DownloadField::title | DownloadField::url | DownloadField::formatLabel |
-    DownloadField::quality | DownloadField::fileExtension | DownloadField::createdAt | DownloadField::downloadType |
-    DownloadField::coverPath | DownloadField::subtitlePaths | DownloadField::filePath;
+// The fields the search reads, and those all filters and the search read.
+constexpr DownloadFields kSearchedFields = DownloadFields(DownloadField::title) | DownloadField::url |
+                                          DownloadField::formatLabel | DownloadField::quality |
+                                          DownloadField::fileExtension;
+constexpr DownloadFields kFilteredFields = kSearchedFields | DownloadField::status | DownloadField::createdAt |
+                                           DownloadField::downloadType | DownloadField::coverPath |
+                                           DownloadField::subtitlePaths | DownloadField::filePath;
 
 // Beyond this many runs of rows that leave or join, a new filter is told as one reset: a view
 // rebuilds its few visible rows once instead of following thousands of small changes.
@@ -29,8 +31,14 @@ int runsOf(const std::vector<int>& rows, const std::vector<char>& marked, char w
 
 }  // namespace
 
-DownloadListProxyModel::DownloadListProxyModel(DownloadListModel& source, DownloadSortNotifier& order, QObject* parent)
-    : QAbstractProxyModel(parent), _source(source), _order(order), _sortBy(order.state()) {
+DownloadListProxyModel::DownloadListProxyModel(DownloadListModel& source, DownloadSortNotifier& order,
+                                               DayChangeTimer::Clock now, QObject* parent)
+    : QAbstractProxyModel(parent),
+      _source(source),
+      _order(order),
+      _now(std::move(now)),
+      _dayChange(_now),
+      _sortBy(order.state()) {
     QAbstractProxyModel::setSourceModel(&source);
     rebuild();
     connect(&source, &QAbstractItemModel::rowsInserted, this, &DownloadListProxyModel::sourceRowsInserted);
@@ -41,6 +49,7 @@ DownloadListProxyModel::DownloadListProxyModel(DownloadListModel& source, Downlo
     connect(&source, &QAbstractItemModel::modelAboutToBeReset, this, &DownloadListProxyModel::beginResetModel);
     connect(&source, &QAbstractItemModel::modelReset, this, &DownloadListProxyModel::sourceReset);
     connect(&order, &DownloadSortNotifier::changed, this, &DownloadListProxyModel::sortAgain);
+    connect(&_dayChange, &DayChangeTimer::dayChanged, this, &DownloadListProxyModel::turnDay);
 }
 
 void DownloadListProxyModel::setStatusFilter(StatusFilter filter) {
@@ -81,14 +90,22 @@ void DownloadListProxyModel::setSearchText(const QString& text) {
         return;
     }
     _searchText = text;
-    const QString needle = text.trimmed().toLower();
+    std::string needle = DownloadSearchKey::needleOf(text);
     if (needle != _filter.needle) {
         // A keystroke that adds to the text can only hide rows: the shown ones are all to test.
-        const bool narrowing = needle.contains(_filter.needle);
-        _filter.needle = needle;
+        const bool narrowing = needle.find(_filter.needle) != std::string::npos;
+        _filter.needle = std::move(needle);
         filterAgain(narrowing);
     }
     emit searchTextChanged();
+}
+
+void DownloadListProxyModel::turnDay() {
+    // "Today" (filter and heading) now means another day.
+    if (_filter.date != DownloadLibrary::DateFilter::all) {
+        filterAgain();
+    }
+    emit dayChanged();
 }
 
 const DownloadItem& DownloadListProxyModel::itemAt(int row) const {
@@ -134,7 +151,7 @@ QModelIndex DownloadListProxyModel::mapFromSource(const QModelIndex& sourceIndex
 }
 
 bool DownloadListProxyModel::accepts(int sourceRow) const {
-    return _filter.matches(_source.itemAt(sourceRow));
+    return _filter.matches(_source.itemAt(sourceRow), _searchKeys[static_cast<std::size_t>(sourceRow)]);
 }
 
 bool DownloadListProxyModel::comesBefore(int sourceRow, int otherSourceRow) const {
@@ -202,12 +219,15 @@ int DownloadListProxyModel::placeRow(int row) {
 
 void DownloadListProxyModel::rebuild() {
     const int rows = _source.count();
-    _filter.now = QDateTime::currentDateTime();
+    _filter.now = _now();
     _keys.clear();
     _keys.reserve(static_cast<std::size_t>(rows));
+    _searchKeys.clear();
+    _searchKeys.reserve(static_cast<std::size_t>(rows));
     _shown.clear();
     for (int row = 0; row < rows; ++row) {
         _keys.push_back(downloadSortKey(_source.itemAt(row), _sortBy));
+        _searchKeys.emplace_back(_source.itemAt(row));
         if (accepts(row)) {
             _shown.push_back(row);
         }
@@ -244,7 +264,7 @@ void DownloadListProxyModel::sortAgain() {
 
 void DownloadListProxyModel::filterAgain(bool narrowing) {
     const int countBefore = count();
-    _filter.now = QDateTime::currentDateTime();
+    _filter.now = _now();
     std::vector<int> wanted;
     if (narrowing) {
         for (const int sourceRow : _shown) {
@@ -327,9 +347,11 @@ void DownloadListProxyModel::sourceRowsInserted(const QModelIndex&, int first, i
         }
     }
     _keys.insert(_keys.begin() + first, static_cast<std::size_t>(added), DownloadSortKey());
+    _searchKeys.insert(_searchKeys.begin() + first, static_cast<std::size_t>(added), DownloadSearchKey());
     _shownRowsStale = true;
     for (int row = first; row <= last; ++row) {
         _keys[static_cast<std::size_t>(row)] = downloadSortKey(_source.itemAt(row), _sortBy);
+        _searchKeys[static_cast<std::size_t>(row)] = DownloadSearchKey(_source.itemAt(row));
         if (accepts(row)) {
             showRow(row);
         }
@@ -350,6 +372,7 @@ void DownloadListProxyModel::sourceRowsAboutToBeRemoved(const QModelIndex&, int 
 void DownloadListProxyModel::sourceRowsRemoved(const QModelIndex&, int first, int last) {
     const int removed = last - first + 1;
     _keys.erase(_keys.begin() + first, _keys.begin() + last + 1);
+    _searchKeys.erase(_searchKeys.begin() + first, _searchKeys.begin() + last + 1);
     for (int& sourceRow : _shown) {
         if (sourceRow > last) {
             sourceRow -= removed;
@@ -363,10 +386,14 @@ void DownloadListProxyModel::sourceDataChanged(const QModelIndex& topLeft, const
     const DownloadFields fields = DownloadListModel::fieldsOf(roles);
     const bool keyChanged = fields & downloadSortFields(_sortBy);
     const bool filterChanged = fields & kFilteredFields;
+    const bool searchKeyChanged = fields & kSearchedFields;
     const int countBefore = count();
     for (int sourceRow = topLeft.row(); sourceRow <= bottomRight.row(); ++sourceRow) {
         if (keyChanged) {
             _keys[static_cast<std::size_t>(sourceRow)] = downloadSortKey(_source.itemAt(sourceRow), _sortBy);
+        }
+        if (searchKeyChanged) {
+            _searchKeys[static_cast<std::size_t>(sourceRow)] = DownloadSearchKey(_source.itemAt(sourceRow));
         }
         int row = shownRowOf(sourceRow);
         const bool show = filterChanged ? accepts(sourceRow) : row >= 0;

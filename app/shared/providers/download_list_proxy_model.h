@@ -3,6 +3,7 @@
 #include "shared/models/download_item.h"
 #include "shared/providers/download_library_filter.h"
 #include "shared/providers/download_sort.h"
+#include "shared/utils/day_change_timer.h"
 
 #include <QAbstractProxyModel>
 #include <QString>
@@ -34,7 +35,10 @@ public:
     // QML: `DownloadLibrary.StatusFilter.attention`.
     using StatusFilter = DownloadLibrary::StatusFilter;
 
-    DownloadListProxyModel(DownloadListModel& source, DownloadSortNotifier& order, QObject* parent = nullptr);
+    // The date filters and the library's date headings count from `now`; when its day turns, the
+    // date filter is applied again and `dayChanged` tells the headings.
+    DownloadListProxyModel(DownloadListModel& source, DownloadSortNotifier& order,
+                           DayChangeTimer::Clock now = &QDateTime::currentDateTime, QObject* parent = nullptr);
 
     StatusFilter statusFilter() const { return _filter.status; }
     void setStatusFilter(StatusFilter filter);
@@ -45,10 +49,13 @@ public:
     DownloadLibrary::ArtifactFilter artifactFilter() const { return _filter.artifact; }
     void setArtifactFilter(DownloadLibrary::ArtifactFilter filter);
     // Shown are the items whose title, link, format label, quality or file type holds the text,
-    // trimmed, with letter case ignored (both sides lower-cased); an empty text shows all.
+    // trimmed, with letter case ignored (both sides lower-cased); an empty text shows all. A text
+    // that extends the previous one tests only the rows still shown.
     QString searchText() const { return _searchText; }
     void setSearchText(const QString& text);
 
+    // The local day the date headings count from.
+    QDate today() const { return _dayChange.today(); }
     int count() const { return static_cast<int>(_shown.size()); }
     DownloadSortBy sortBy() const { return _sortBy; }
     // The item of a shown row, 0 <= row < count.
@@ -63,6 +70,7 @@ public:
     QModelIndex mapFromSource(const QModelIndex& sourceIndex) const override;
 
 signals:
+    void dayChanged();
     void statusFilterChanged();
     void filtersChanged();
     void searchTextChanged();
@@ -84,6 +92,7 @@ private:
     // grew), so only the shown rows are tested.
     void filterAgain(bool narrowing = false);
     void tellCountFrom(int before);
+    void turnDay();
 
     void sourceRowsInserted(const QModelIndex& parent, int first, int last);
     void sourceRowsAboutToBeRemoved(const QModelIndex& parent, int first, int last);
@@ -93,10 +102,13 @@ private:
 
     DownloadListModel& _source;
     DownloadSortNotifier& _order;
+    DayChangeTimer::Clock _now;
+    DayChangeTimer _dayChange;
     DownloadSortBy _sortBy;
     DownloadLibrary::Filter _filter;
     QString _searchText;
     std::vector<DownloadSortKey> _keys;  // the sort key of every source row
+    std::vector<DownloadSearchKey> _searchKeys;  // the search key of every source row
     std::vector<int> _shown;             // the source row of every shown row, in order
     // The shown row of every source row (-1: hidden), worked out again on first use after the
     // shown rows changed.

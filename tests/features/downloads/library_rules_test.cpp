@@ -98,17 +98,44 @@ TEST(DownloadLibraryRules, FiltersByMediaFilesAndSearch) {
     const DownloadItem video = item({.url = QStringLiteral("https://x.test/v"), .status = DownloadStatus::completed,
                                      .filePath = QStringLiteral("/nowhere/v.mp4"), .downloadType = QStringLiteral("separate")});
     const DownloadItem failed = item({.status = DownloadStatus::failed, .downloadType = QStringLiteral("audio")});
+    const auto matches = [&filter](const DownloadItem& entry) { return filter.matches(entry, DownloadSearchKey(entry)); };
     filter.media = MediaFilter::video;
-    EXPECT_TRUE(filter.matches(video));
-    EXPECT_FALSE(filter.matches(failed));
+    EXPECT_TRUE(matches(video));
+    EXPECT_FALSE(matches(failed));
     filter.media = MediaFilter::all;
     filter.artifact = ArtifactFilter::missing;  // never a failed item
-    EXPECT_TRUE(filter.matches(video));
-    EXPECT_FALSE(filter.matches(failed));
+    EXPECT_TRUE(matches(video));
+    EXPECT_FALSE(matches(failed));
     filter.artifact = ArtifactFilter::all;
-    filter.needle = QStringLiteral("x.test");
-    EXPECT_TRUE(filter.matches(video));
-    EXPECT_FALSE(filter.matches(failed));
+    filter.needle = DownloadSearchKey::needleOf(QStringLiteral("x.test"));
+    EXPECT_TRUE(matches(video));
+    EXPECT_FALSE(matches(failed));
+}
+
+// The search compares lower-cased texts field by field: letter case and surrounding blanks of
+// the search are ignored, letters outside ASCII are lower-cased too, and a text that only
+// appears where one field ends and the next begins matches nothing.
+TEST(DownloadLibraryRules, SearchKeysMatchLowerCasedFieldsOneAtATime) {
+    const DownloadItem entry = item({.url = QStringLiteral("https://media.test/Watch"),
+                                     .title = QStringLiteral("ÉTÉ à Straße — موسیقی"),
+                                     .fileExtension = QStringLiteral("mp4"),
+                                     .quality = QStringLiteral("1080p"),
+                                     .formatLabel = QStringLiteral("Best video")});
+    const DownloadSearchKey key(entry);
+    const struct {
+        const char* search;
+        bool held;
+    } cases[] = {
+        {"", true},           {"  MP4 ", true},   {"été", true},          {"ÉTÉ À", true},
+        {"straße", true},     {"موسیقی", true},   {"/watch", true},       {"best VIDEO", true},
+        {"1080P", true},      {"mp3", false},     {"موسیقیhttps", false}, {"watchbest", false},
+        {"video1080p", false}, {"strasse", false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(key.holds(DownloadSearchKey::needleOf(QString::fromUtf8(c.search))), c.held) << c.search;
+    }
+    EXPECT_TRUE(DownloadSearchKey().holds(DownloadSearchKey::needleOf(QString())));
+    EXPECT_FALSE(DownloadSearchKey().holds(DownloadSearchKey::needleOf(QStringLiteral("a"))));
 }
 
 }  // namespace

@@ -1,0 +1,189 @@
+// Frame times of the downloads library as a user scrolls it: the real page (HistoryPage) over a
+// history of 100,000 downloads, scrolled steadily down and back up while one running download
+// reports 100 progress lines a second. Each frame moves the list on by a fixed step, so frames
+// follow one another as fast as the scene graph draws them; the time between two buffer swaps is
+// one frame's cost. Prints the median, the 99th percentile and the longest frame.
+// "--without-progress" scrolls with no progress lines, for comparison.
+// Run the release build under an X server (QT_QUICK_BACKEND=software for the software renderer):
+//   xvfb-run -a -s "-screen 0 1400x900x24" build/release/bench/library_scroll_bench
+
+#include "support/download_history.h"
+
+#include "main/app_composition.h"
+#include "qml_harness.h"
+#include "services/database/database_service.h"
+#include "services/storage/preference_file.h"
+#include "services/storage/storage_service.h"
+#include "shared/utils/app_folders.h"
+#include "support/temp_app_data.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QSurfaceFormat>
+#include <QTimer>
+
+#include <qcoro/qcorotask.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <mutex>
+#include <vector>
+
+namespace {
+
+constexpr int kRows = download_history::typicalSize;
+constexpr int kWarmUpFrames = 30;
+constexpr int kMeasuredFrames = 1500;
+constexpr qreal kStepPx = 45;           // about 2,700 px a second at 60 frames a second
+constexpr qreal kTravelPx = 60'000;     // how far down the list goes before it turns back
+constexpr int kProgressIntervalMs = 10;  // 100 progress lines a second
+
+class IdleRunner : public DownloadRunner {
+public:
+    DownloadRunner::UpdateCallback report;
+    QCoro::Task<> initialize() override { co_return; }
+    QCoro::Task<> startDownload(DownloadItem, UpdateCallback onUpdate, YtDlpSettings) override {
+        report = std::move(onUpdate);
+        co_return;
+    }
+    QCoro::Task<> cancelDownload(qint64) override { co_return; }
+};
+
+QQuickItem* findItem(QQuickItem* root, const QString& objectName) {
+    if (root->objectName() == objectName) {
+        return root;
+    }
+    for (QQuickItem* child : root->childItems()) {
+        if (QQuickItem* found = findItem(child, objectName)) {
+            return found;
+        }
+    }
+    return nullptr;
+}
+
+double percentile(std::vector<double> values, double share) {
+    std::sort(values.begin(), values.end());
+    const auto at = static_cast<std::size_t>(share * static_cast<double>(values.size() - 1));
+    return values[at];
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    // Frames are not held back to the display's rate: the time between swaps is the frame's work.
+    QSurfaceFormat format = QSurfaceFormat::defaultFormat();
+    format.setSwapInterval(0);
+    QSurfaceFormat::setDefaultFormat(format);
+    QGuiApplication application(argc, argv);
+    TempAppData appData;
+    const std::shared_ptr<PreferenceFile> store =
+        PreferenceFile::open(appData.path(QStringLiteral("prefs/shared_preferences.json")));
+    StorageService::setStore(store);
+    QCoro::waitFor(DatabaseService::initialize());
+    QCoro::waitFor(DatabaseService::instance().database());
+    download_history::fill(QDir(AppFolders::appDataFolder()).filePath(QString::fromLatin1(DatabaseService::fileName)), kRows);
+
+    IdleRunner idle;
+    AppServices services = AppServices::processWide();
+    services.downloadEngine = &idle;
+    auto root = std::make_unique<AppComposition>(services);
+    QCoro::waitFor(root->downloads()->build());
+    // One running download at the top of the list, for the progress lines.
+    QCoro::waitFor(root->downloads()->enqueueDownload(download_history::typicalDownload(kRows), {}));
+    while (!idle.report) {
+        QCoreApplication::processEvents();
+    }
+    DownloadItem running = root->downloads()->items().first().copyWith({.status = DownloadStatus::downloading});
+
+    auto harness = std::make_unique<QmlHarness>();
+    std::unique_ptr<QQuickWindow> window(qobject_cast<QQuickWindow*>(
+        harness->create(QStringLiteral("Window { width: 1280; height: 800; visible: true\n"
+                                       "  HistoryPage { anchors.fill: parent } }"))
+            .release()));
+    if (!window) {
+        std::fprintf(stderr, "The page could not be made:\n%s\n", qPrintable(harness->warnings().join(u'\n')));
+        return 1;
+    }
+    QQuickItem* list = findItem(window->contentItem(), QStringLiteral("libraryList"));
+    if (!list) {
+        std::fprintf(stderr, "The library's list was not found.\n");
+        return 1;
+    }
+
+    double progress = 0;
+    QTimer progressLines;
+    QObject::connect(&progressLines, &QTimer::timeout, [&] {
+        progress = progress >= 100 ? 0.1 : progress + 0.1;
+        running = running.copyWith({.progress = progress});
+        idle.report(running);
+    });
+
+    // Frames are counted where they are swapped (the render thread, with the threaded loop);
+    // the list is moved on the UI thread before each frame.
+    std::mutex framesMutex;
+    std::vector<double> frameMs;
+    QElapsedTimer clock;
+    qint64 lastSwapNs = -1;
+    int swapped = 0;
+    QObject::connect(
+        window.get(), &QQuickWindow::frameSwapped, window.get(),
+        [&] {
+            const std::lock_guard lock(framesMutex);
+            const qint64 now = clock.nsecsElapsed();
+            if (lastSwapNs >= 0 && ++swapped > kWarmUpFrames) {
+                frameMs.push_back(static_cast<double>(now - lastSwapNs) / 1e6);
+            }
+            lastSwapNs = now;
+        },
+        Qt::DirectConnection);
+    qreal direction = 1;
+    QObject::connect(window.get(), &QQuickWindow::afterAnimating, list, [&] {
+        const qreal y = list->property("contentY").toReal();
+        if (y > kTravelPx || (direction < 0 && y <= 0)) {
+            direction = -direction;
+        }
+        list->setProperty("contentY", std::max<qreal>(0, y + direction * kStepPx));
+        window->update();
+    });
+    clock.start();
+    const bool withProgress = !QCoreApplication::arguments().contains(QStringLiteral("--without-progress"));
+    if (withProgress) {
+        progressLines.start(kProgressIntervalMs);
+    }
+    window->update();
+    while (true) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        const std::lock_guard lock(framesMutex);
+        if (frameMs.size() >= static_cast<std::size_t>(kMeasuredFrames)) {
+            break;
+        }
+    }
+    progressLines.stop();
+    const double seconds = static_cast<double>(clock.elapsed()) / 1000.0;
+    std::vector<double> frames;
+    {
+        const std::lock_guard lock(framesMutex);
+        frames = frameMs;
+    }
+    std::printf("library scroll, %d downloads, %d progress lines/s, %s backend, %zu frames in %.1f s\n", kRows,
+                withProgress ? 1000 / kProgressIntervalMs : 0, qPrintable(window->rendererInterface()->graphicsApi() ==
+                                                               QSGRendererInterface::Software
+                                                           ? QStringLiteral("software")
+                                                           : QStringLiteral("hardware")),
+                frames.size(), seconds);
+    std::printf("frame time ms: median %.2f  p99 %.2f  max %.2f  over 16 ms: %zu\n", percentile(frames, 0.5),
+                percentile(frames, 0.99), *std::max_element(frames.begin(), frames.end()),
+                static_cast<std::size_t>(std::count_if(frames.begin(), frames.end(), [](double ms) { return ms > 16.0; })));
+    if (!harness->warnings().isEmpty()) {
+        std::fprintf(stderr, "QML warnings:\n%s\n", qPrintable(harness->warnings().join(u'\n')));
+    }
+    window.reset();
+    harness.reset();
+    root.reset();
+    QCoro::waitFor(DatabaseService::instance().close());
+    StorageService::setStore(nullptr);
+    return 0;
+}

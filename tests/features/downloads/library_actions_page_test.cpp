@@ -1,0 +1,80 @@
+#include "screens_fixture.h"
+
+#include "shared/providers/downloads_notifier.h"
+
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+class LibraryActionsPageTest : public ScreensFixture {
+protected:
+    // The button (or menu item) whose label or tooltip is `label`.
+    QQuickItem* button(const QString& label) const {
+        return find([&](QQuickItem* item) {
+            return item->inherits("QQuickAbstractButton") && item->property("text").toString() == label;
+        });
+    }
+    void press(const QString& label) {
+        QQuickItem* target = nullptr;
+        EXPECT_TRUE(QTest::qWaitFor([&] { return (target = button(label)) != nullptr; })) << label.toStdString();
+        click(target);
+    }
+};
+
+// A card's tap opens its details: the sheet shows the facts, the source link and the saved
+// files, a file that is gone marked as missing.
+TEST_F(LibraryActionsPageTest, CardOpensItsDetailsSheet) {
+    storeDownloads(3);
+    show(u"HistoryPage"_s);
+    QQuickItem* title = text(u"Northern lights over the fjord, filmed in 4K"_s);
+    ASSERT_NE(title, nullptr);
+    click(title);
+    QTRY_VERIFY(text(u"Source"_s) != nullptr);
+    EXPECT_NE(find([](QQuickItem* item) {
+                  return item->inherits("QQuickTextEdit") && item->property("text") == u"https://www.example.test/watch?v=0"_s;
+              }),
+              nullptr);
+    EXPECT_NE(text(u"Saved files"_s), nullptr);
+    EXPECT_NE(find([](QQuickItem* item) {
+                  return item->property("subtitle").toString().startsWith(u"Missing · /media/Cover/0.jpg"_s);
+              }),
+              nullptr);
+}
+
+// Selection mode: a tap selects a card instead of opening it, "Select all results" takes every
+// shown item, and removing the selection empties the library after the dialog's confirmation.
+TEST_F(LibraryActionsPageTest, SelectionSelectsAllAndRemovesTheSelected) {
+    storeDownloads(4);
+    show(u"HistoryPage"_s);
+    press(u"Select downloads"_s);
+    click(text(u"Morning jazz session"_s));
+    QTRY_VERIFY(text(u"1 selected"_s) != nullptr);
+    EXPECT_EQ(text(u"Source"_s), nullptr);  // no details sheet while selecting
+
+    press(u"Select all results"_s);
+    QTRY_VERIFY(text(u"4 selected"_s) != nullptr);
+    press(u"Actions for selected downloads"_s);
+    press(u"Remove selected…"_s);
+    QTRY_VERIFY(text(u"Remove 4 downloads?"_s) != nullptr);
+    press(u"Remove selected"_s);
+    QTRY_COMPARE(_root->downloads()->count(), 0);
+    QTRY_VERIFY(text(u"Your downloads will appear here"_s) != nullptr);
+    EXPECT_NE(text(u"Downloads"_s), nullptr);  // selection mode has ended
+}
+
+// "Finish selecting" leaves selection mode with nothing selected; a tap opens details again.
+TEST_F(LibraryActionsPageTest, FinishSelectingDropsTheSelection) {
+    storeDownloads(2);
+    show(u"HistoryPage"_s);
+    press(u"Select downloads"_s);
+    click(text(u"Morning jazz session"_s));
+    QTRY_VERIFY(text(u"1 selected"_s) != nullptr);
+    press(u"Finish selecting"_s);
+    QTRY_VERIFY(text(u"Downloads"_s) != nullptr);
+    click(text(u"Morning jazz session"_s));
+    QTRY_VERIFY(text(u"Source"_s) != nullptr);
+}
+
+}  // namespace
