@@ -20,6 +20,7 @@
 #include "services/storage/storage_service.h"
 #include "services/updater/app_update_client.h"
 #include "support/await.h"
+#include "support/idle_services.h"
 #include "support/qt_printing.h"
 #include "support/temp_app_data.h"
 
@@ -49,18 +50,6 @@ public:
         throw YtDlpDownloadFailure(u"ERROR: [youtube] x: Sign in to confirm you're not a bot"_s);
     }
     QCoro::Task<> cancelDownload(qint64) override { co_return; }
-};
-
-// An update source that is never asked during these tests.
-class QuietUpdates : public AppUpdateClient {
-public:
-    QCoro::Task<QString> currentVersion() override { co_return u"1.0.0.0"_s; }
-    QCoro::Task<std::optional<AppRelease>> checkForUpdate() override { co_return std::nullopt; }
-    QCoro::Task<QString> download(AppRelease, std::function<void(double)>) override {
-        throw std::runtime_error("not offered");
-        co_return QString();
-    }
-    QCoro::Task<bool> install(QString) override { co_return false; }
 };
 
 DownloadItem unfinishedDownload() {
@@ -114,7 +103,7 @@ protected:
     }
 
     RefusingEngine _engine;
-    QuietUpdates _updates;
+    IdleUpdates _updates;
 };
 
 TEST_F(AppCompositionTest, MakesEachHolderOnceAndQmlSeesThem) {

@@ -6,6 +6,9 @@
 #include "core/localization/localization_controller.h"
 #include "core/theme/theme_controller.h"
 
+#include <QList>
+#include <QString>
+
 inline void applyScreenLook(AppThemeMode mode, AppLocaleOption language, AppThemeColor color = AppThemeColor::violet,
                             const AppAppearanceSettings& appearance = {}) {
     LocalizationController::instance()->setOption(language);
@@ -20,4 +23,19 @@ inline void applyScreenLook(AppThemeMode mode, AppLocaleOption language, AppThem
 // Still pictures: indeterminate indicators, indicator pills and banners stand still.
 inline AppAppearanceSettings stillPictures() {
     return AppAppearanceSettings().copyWith({.motionMode = AppMotionMode::reduced});
+}
+
+// A look a screen is pictured in, named in the pictures' file names.
+struct ScreenLook {
+    QString name;
+    AppThemeMode mode;
+    AppLocaleOption language;
+};
+
+// The looks every screen is pictured in: light, dark, and right-to-left (Persian, light).
+inline const QList<ScreenLook>& standardLooks() {
+    static const QList<ScreenLook> looks{{QStringLiteral("light"), AppThemeMode::light, AppLocaleOption::english},
+                                         {QStringLiteral("dark"), AppThemeMode::dark, AppLocaleOption::english},
+                                         {QStringLiteral("persian"), AppThemeMode::light, AppLocaleOption::persian}};
+    return looks;
 }

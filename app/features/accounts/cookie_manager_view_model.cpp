@@ -3,6 +3,7 @@
 #include "services/cookies/cookie_storage_service.h"
 #include "services/logger/app_logger.h"
 #include "shared/providers/cookie_notifier.h"
+#include "shared/utils/followed_source.h"
 #include "shared/utils/signal_wait.h"
 
 #include <QDesktopServices>
@@ -21,15 +22,11 @@ QString accountFailureText(const std::exception& error) {
 CookieManagerViewModel::CookieManagerViewModel(QObject* parent) : QObject(parent) {}
 
 void CookieManagerViewModel::setCookies(CookieNotifier* cookies) {
-    if (_cookies == cookies) {
+    const bool switched = followSource(_cookies, cookies, this, [this](CookieNotifier* next) {
+        connect(next, &CookieNotifier::stateChanged, this, &CookieManagerViewModel::refresh);
+    });
+    if (!switched) {
         return;
-    }
-    if (_cookies) {
-        disconnect(_cookies, nullptr, this, nullptr);
-    }
-    _cookies = cookies;
-    if (_cookies) {
-        connect(_cookies, &CookieNotifier::stateChanged, this, &CookieManagerViewModel::refresh);
     }
     refresh();
     emit cookiesChanged();

@@ -1,5 +1,7 @@
 #include "features/appearance/appearance_settings_view_model.h"
 
+#include "shared/utils/followed_source.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -11,16 +13,12 @@ void AppearanceSettingsViewModel::reportStoreFailure() {
 }
 
 void AppearanceSettingsViewModel::setAppearance(AppearanceSettingsNotifier* holder) {
-    if (_appearance == holder) {
+    const bool switched = followSource(_appearance, holder, this, [this](AppearanceSettingsNotifier* next) {
+        connect(next, &AppearanceSettingsNotifier::changed, this, &AppearanceSettingsViewModel::appearanceChanged);
+        connect(next, &AppearanceSettingsNotifier::storeFailed, this, &AppearanceSettingsViewModel::reportStoreFailure);
+    });
+    if (!switched) {
         return;
-    }
-    if (_appearance) {
-        disconnect(_appearance, nullptr, this, nullptr);
-    }
-    _appearance = holder;
-    if (holder) {
-        connect(holder, &AppearanceSettingsNotifier::changed, this, &AppearanceSettingsViewModel::appearanceChanged);
-        connect(holder, &AppearanceSettingsNotifier::storeFailed, this, &AppearanceSettingsViewModel::reportStoreFailure);
     }
     emit holdersChanged();
     emit appearanceChanged();

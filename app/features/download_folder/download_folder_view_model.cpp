@@ -3,6 +3,7 @@
 #include "services/download_path/download_path_service.h"
 #include "services/logger/app_logger.h"
 #include "shared/utils/app_errors.h"
+#include "shared/utils/followed_source.h"
 #include "shared/utils/signal_wait.h"
 
 #include <QDir>
@@ -22,15 +23,11 @@ DownloadFolderViewModel::DownloadFolderViewModel(YtDlpSettingsNotifier* holder, 
 }
 
 void DownloadFolderViewModel::setHolder(YtDlpSettingsNotifier* holder) {
-    if (_holder == holder) {
+    const bool switched = followSource(_holder, holder, this, [this](YtDlpSettingsNotifier* next) {
+        connect(next, &YtDlpSettingsNotifier::changed, this, &DownloadFolderViewModel::foldersChanged);
+    });
+    if (!switched) {
         return;
-    }
-    if (_holder) {
-        disconnect(_holder, nullptr, this, nullptr);
-    }
-    _holder = holder;
-    if (_holder) {
-        connect(_holder, &YtDlpSettingsNotifier::changed, this, &DownloadFolderViewModel::foldersChanged);
     }
     emit holderChanged();
     emit foldersChanged();

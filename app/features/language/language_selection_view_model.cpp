@@ -1,6 +1,7 @@
 #include "features/language/language_selection_view_model.h"
 
 #include "shared/providers/app_locale_notifier.h"
+#include "shared/utils/followed_source.h"
 
 #include <cmath>
 
@@ -24,15 +25,11 @@ double LanguageSelectionViewModel::cardWidthFor(double width) {
 }
 
 void LanguageSelectionViewModel::setLocaleHolder(AppLocaleNotifier* holder) {
-    if (holder == _localeHolder) {
+    const bool switched = followSource(_localeHolder, holder, this, [this](AppLocaleNotifier* next) {
+        connect(next, &AppLocaleNotifier::changed, this, &LanguageSelectionViewModel::followHolder);
+    });
+    if (!switched) {
         return;
-    }
-    if (_localeHolder) {
-        disconnect(_localeHolder, nullptr, this, nullptr);
-    }
-    _localeHolder = holder;
-    if (_localeHolder) {
-        connect(_localeHolder, &AppLocaleNotifier::changed, this, &LanguageSelectionViewModel::followHolder);
     }
     emit localeHolderChanged();
     followHolder();

@@ -1,6 +1,7 @@
 #include "features/recent_links/recent_links_view_model.h"
 
 #include "main/router/app_router.h"
+#include "shared/utils/followed_source.h"
 
 namespace {
 
@@ -18,15 +19,11 @@ QCoro::Task<> unattended(QCoro::Task<> task) {
 RecentLinksViewModel::RecentLinksViewModel(QObject* parent) : QObject(parent) {}
 
 void RecentLinksViewModel::setRecentLinks(RecentLinksNotifier* links) {
-    if (links == _links) {
+    const bool switched = followSource(_links, links, this, [this](RecentLinksNotifier* next) {
+        connect(next, &RecentLinksNotifier::stateChanged, this, &RecentLinksViewModel::changed);
+    });
+    if (!switched) {
         return;
-    }
-    if (_links) {
-        disconnect(_links, nullptr, this, nullptr);
-    }
-    _links = links;
-    if (_links) {
-        connect(_links, &RecentLinksNotifier::stateChanged, this, &RecentLinksViewModel::changed);
     }
     emit changed();
 }

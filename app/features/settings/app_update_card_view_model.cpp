@@ -1,4 +1,5 @@
 #include "features/settings/app_update_card_view_model.h"
+#include "shared/utils/followed_source.h"
 
 #include <QMetaEnum>
 
@@ -7,15 +8,11 @@
 AppUpdateCardViewModel::AppUpdateCardViewModel(QObject* parent) : QObject(parent) {}
 
 void AppUpdateCardViewModel::setNotifier(AppUpdateNotifier* notifier) {
-    if (_notifier == notifier) {
+    const bool switched = followSource(_notifier, notifier, this, [this](AppUpdateNotifier* next) {
+        connect(next, &AppUpdateNotifier::stateChanged, this, &AppUpdateCardViewModel::changed);
+    });
+    if (!switched) {
         return;
-    }
-    if (_notifier) {
-        disconnect(_notifier, nullptr, this, nullptr);
-    }
-    _notifier = notifier;
-    if (_notifier) {
-        connect(_notifier, &AppUpdateNotifier::stateChanged, this, &AppUpdateCardViewModel::changed);
     }
     emit notifierChanged();
     emit changed();

@@ -6,6 +6,7 @@
 #include "main/app_composition.h"
 #include "services/logger/app_logger.h"
 #include "services/storage/settings_storage_service.h"
+#include "shared/utils/followed_source.h"
 
 #include <QDesktopServices>
 #include <QVariantMap>
@@ -27,23 +28,19 @@ SettingsViewModel::SettingsViewModel(AppComposition& root, QObject* parent) : Se
 }
 
 void SettingsViewModel::setRoot(AppComposition* root) {
-    if (_root == root) {
-        return;
-    }
-    if (_root) {
-        disconnect(_root, nullptr, this, nullptr);
-    }
-    _root = root;
-    if (_root) {
+    const bool switched = followSource(_root, root, this, [this](AppComposition* next) {
         const auto follow = [this](const auto* holder, auto signal) { connect(holder, signal, this, &SettingsViewModel::changed); };
-        follow(_root->themeMode(), &ChoiceSettingNotifier::changed);
-        follow(_root->themeColor(), &ChoiceSettingNotifier::changed);
-        follow(_root->logLevel(), &ChoiceSettingNotifier::changed);
-        follow(_root->deletePreference(), &ChoiceSettingNotifier::changed);
-        follow(_root->windowsCloseBehavior(), &ChoiceSettingNotifier::changed);
-        follow(_root->appearanceSettings(), &AppearanceSettingsNotifier::changed);
-        follow(_root->appLocale(), &AppLocaleNotifier::changed);
-        follow(_root->cookies(), &CookieNotifier::stateChanged);
+        follow(next->themeMode(), &ChoiceSettingNotifier::changed);
+        follow(next->themeColor(), &ChoiceSettingNotifier::changed);
+        follow(next->logLevel(), &ChoiceSettingNotifier::changed);
+        follow(next->deletePreference(), &ChoiceSettingNotifier::changed);
+        follow(next->windowsCloseBehavior(), &ChoiceSettingNotifier::changed);
+        follow(next->appearanceSettings(), &AppearanceSettingsNotifier::changed);
+        follow(next->appLocale(), &AppLocaleNotifier::changed);
+        follow(next->cookies(), &CookieNotifier::stateChanged);
+    });
+    if (!switched) {
+        return;
     }
     emit rootChanged();
     emit changed();

@@ -3,6 +3,7 @@
 #include "services/logger/app_logger.h"
 #include "services/storage/presets_storage_service.h"
 #include "shared/models/custom_preset.h"
+#include "shared/utils/followed_source.h"
 #include "shared/utils/validators.h"
 
 #include <QDateTime>
@@ -73,23 +74,19 @@ QString YtDlpSettingsViewModel::validate(const QString& field, const QString& te
 }
 
 void YtDlpSettingsViewModel::setHolder(YtDlpSettingsNotifier* holder) {
-    if (_holder == holder) {
-        return;
-    }
-    if (_holder) {
-        disconnect(_holder, nullptr, this, nullptr);
-    }
-    _holder = holder;
-    if (_holder) {
-        connect(_holder, &YtDlpSettingsNotifier::changed, this, [this] {
+    const bool switched = followSource(_holder, holder, this, [this](YtDlpSettingsNotifier* next) {
+        connect(next, &YtDlpSettingsNotifier::changed, this, [this] {
             emit settingsChanged();
             setHasChanges(true);
         });
         // The holder has logged why; the user learns that the change lasts for this run only.
-        connect(_holder, &YtDlpSettingsNotifier::saveFailed, this, [this] {
+        connect(next, &YtDlpSettingsNotifier::saveFailed, this, [this] {
             emit notify(QStringLiteral("The yt-dlp settings could not be saved."),
                         kTitle + QStringLiteral(" needs attention"), AppNotificationKind::error);
         });
+    });
+    if (!switched) {
+        return;
     }
     emit holderChanged();
     emit settingsChanged();

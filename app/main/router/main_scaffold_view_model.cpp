@@ -1,6 +1,7 @@
 #include "main/router/main_scaffold_view_model.h"
 
 #include "main/router/scaffold_destinations.h"
+#include "shared/utils/followed_source.h"
 
 #include <QElapsedTimer>
 
@@ -27,15 +28,11 @@ MainScaffoldViewModel::MainScaffoldViewModel(QObject* parent) : QObject(parent),
 }
 
 void MainScaffoldViewModel::setRouter(AppRouter* router) {
-    if (router == _router) {
+    const bool switched = followSource(_router, router, this, [this](AppRouter* next) {
+        connect(next, &AppRouter::locationChanged, this, &MainScaffoldViewModel::locationChanged);
+    });
+    if (!switched) {
         return;
-    }
-    if (_router) {
-        disconnect(_router, nullptr, this, nullptr);
-    }
-    _router = router;
-    if (_router) {
-        connect(_router, &AppRouter::locationChanged, this, &MainScaffoldViewModel::locationChanged);
     }
     emit routerChanged();
     emit locationChanged();

@@ -16,11 +16,11 @@ Window {
     property string failureDetail: ""
     property string logFilePath: ""
 
-    title: "Tavrane"
-    width: 1120
-    height: 760
-    minimumWidth: 360
-    minimumHeight: 600
+    title: AppWindowDefaults.title
+    width: AppWindowDefaults.startWidth
+    height: AppWindowDefaults.startHeight
+    minimumWidth: AppWindowDefaults.minimumWidth
+    minimumHeight: AppWindowDefaults.minimumHeight
     flags: Qt.Window | Qt.FramelessWindowHint
     color: "transparent"
 

@@ -66,7 +66,7 @@ void prepare(QWindow& window) {
     const QRect area = centringArea(displays, QCursor::pos());
     window.setPosition(reachablePosition(centredPosition(window.size(), area), window.size(), displays, area));
     window.setMinimumSize(minimumSize);
-    window.setTitle(QStringLiteral("Tavrane"));
+    window.setTitle(title());
 }
 
 void showAndFocus(QWindow& window) {

@@ -4,6 +4,7 @@
 #include <QPoint>
 #include <QRect>
 #include <QSize>
+#include <QString>
 
 class QWindow;
 
@@ -14,6 +15,9 @@ namespace window_placement {
 
 inline constexpr QSize startSize{1120, 760};
 inline constexpr QSize minimumSize{360, 600};
+inline QString title() {
+    return QStringLiteral("Tavrane");
+}
 
 // One display as the window system reports it: its whole area and the part left visible by
 // task bars and docks (empty when the system reports none).

@@ -38,14 +38,7 @@ protected:
 };
 
 TEST_F(AccountsScreenshots, WithAndWithoutAccounts) {
-    struct Look {
-        QString name;
-        AppThemeMode mode;
-        AppLocaleOption language;
-    };
-    for (const Look& look : {Look{u"light"_s, AppThemeMode::light, AppLocaleOption::english},
-                             Look{u"dark"_s, AppThemeMode::dark, AppLocaleOption::english},
-                             Look{u"persian"_s, AppThemeMode::light, AppLocaleOption::persian}}) {
+    for (const ScreenLook& look : standardLooks()) {
         applyScreenLook(look.mode, look.language, AppThemeColor::violet, stillPictures());
         for (const QSize size : {QSize(1280, 800), QSize(400, 700)}) {
             show(size);
@@ -53,8 +46,8 @@ TEST_F(AccountsScreenshots, WithAndWithoutAccounts) {
         }
     }
     saveAccounts({u"Personal"_s, u"Music"_s});
-    for (const Look& look : {Look{u"light"_s, AppThemeMode::light, AppLocaleOption::english},
-                             Look{u"dark"_s, AppThemeMode::dark, AppLocaleOption::english}}) {
+    // Light and dark.
+    for (const ScreenLook& look : standardLooks().first(2)) {
         applyScreenLook(look.mode, look.language, AppThemeColor::violet, stillPictures());
         for (const QSize size : {QSize(1280, 800), QSize(400, 700)}) {
             show(size);

@@ -20,14 +20,7 @@ protected:
 };
 
 TEST_F(DownloadFolderScreenshots, WideAndNarrow) {
-    struct Look {
-        QString name;
-        AppThemeMode mode;
-        AppLocaleOption language;
-    };
-    for (const Look& look : {Look{u"light"_s, AppThemeMode::light, AppLocaleOption::english},
-                             Look{u"dark"_s, AppThemeMode::dark, AppLocaleOption::english},
-                             Look{u"persian"_s, AppThemeMode::light, AppLocaleOption::persian}}) {
+    for (const ScreenLook& look : standardLooks()) {
         useLook(look.mode, look.language);
         for (const QSize size : {QSize(1280, 800), QSize(400, 700)}) {
             showPage(u"DownloadPathSettings"_s, size);

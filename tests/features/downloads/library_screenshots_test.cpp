@@ -17,16 +17,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-struct Look {
-    QString name;
-    AppThemeMode mode;
-    AppLocaleOption language;
-};
-
-const Look kLooks[] = {{u"light"_s, AppThemeMode::light, AppLocaleOption::english},
-                       {u"dark"_s, AppThemeMode::dark, AppLocaleOption::english},
-                       {u"persian"_s, AppThemeMode::light, AppLocaleOption::persian}};
-
 class LibraryScreenshots : public ScreensFixture {
 protected:
     void SetUp() override {
@@ -38,7 +28,7 @@ protected:
     }
 
     void takeAll(const QString& pageType, const QString& name) {
-        for (const Look& look : kLooks) {
+        for (const ScreenLook& look : standardLooks()) {
             for (const QSize size : {QSize(1280, 800), QSize(400, 700)}) {
                 applyScreenLook(look.mode, look.language, AppThemeColor::violet, stillPictures());
                 show(pageType, size);

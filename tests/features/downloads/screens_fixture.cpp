@@ -9,8 +9,6 @@
 #include "support/await.h"
 #include "support/qt_printing.h"
 
-#include <QTest>
-
 using namespace Qt::StringLiterals;
 using test_support::await;
 
@@ -21,13 +19,11 @@ void ScreensFixture::SetUp() {
     _root = std::make_unique<AppComposition>(AppServices::processWide());
     await(_root->downloads()->build());
     await(_root->recentLinks()->loadRecentLinks());
-    _harness = std::make_unique<QmlHarness>();
+    openHarness();
 }
 
 void ScreensFixture::TearDown() {
-    _window.reset();
-    EXPECT_TRUE(_harness->warnings().isEmpty()) << _harness->warnings().join(u'\n');
-    _harness.reset();
+    closeHarness();
     _root.reset();
     await(DatabaseService::instance().close());
     StorageService::setStore(nullptr);
@@ -36,45 +32,11 @@ void ScreensFixture::TearDown() {
 }
 
 QQuickWindow* ScreensFixture::show(const QString& pageType, QSize size) {
-    _window.reset(qobject_cast<QQuickWindow*>(_harness
-                                                  ->create(uR"(
-Window {
-    width: %1; height: %2; visible: true
-    Item {
-        anchors.fill: parent
-        LayoutMirroring.enabled: Localization.isRtl
-        LayoutMirroring.childrenInherit: true
-        %3 { objectName: "page"; anchors.fill: parent }
-    }
-})"_s.arg(size.width())
-                                                               .arg(size.height())
-                                                               .arg(pageType))
-                                                  .release()));
-    EXPECT_NE(_window, nullptr) << _harness->warnings().join(u'\n');
-    if (_window) {
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(_window.get()));
-    }
-    return _window.get();
+    return showScene(u"%1 { objectName: \"page\"; anchors.fill: parent }"_s.arg(pageType), size);
 }
-
-namespace {
-
-QQuickItem* findIn(QQuickItem* root, const std::function<bool(QQuickItem*)>& matches) {
-    if (root->isVisible() && matches(root)) {
-        return root;
-    }
-    for (QQuickItem* child : root->childItems()) {
-        if (QQuickItem* found = findIn(child, matches)) {
-            return found;
-        }
-    }
-    return nullptr;
-}
-
-}  // namespace
 
 QQuickItem* ScreensFixture::find(const std::function<bool(QQuickItem*)>& matches) const {
-    return _window ? findIn(_window->contentItem(), matches) : nullptr;
+    return PageWindow::find(matches, Shown::visible);
 }
 
 QQuickItem* ScreensFixture::item(const QString& objectName) const {
@@ -86,12 +48,6 @@ QQuickItem* ScreensFixture::text(const QString& english) const {
         return item->property("english").toString() == english ||
                (item->inherits("QQuickText") && item->property("text").toString() == english);
     });
-}
-
-void ScreensFixture::click(QQuickItem* target) {
-    ASSERT_NE(target, nullptr);
-    const QPointF middle = target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
-    QTest::mouseClick(_window.get(), Qt::LeftButton, {}, middle.toPoint());
 }
 
 void ScreensFixture::storeDownloads(int count) {

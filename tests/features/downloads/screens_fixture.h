@@ -2,21 +2,18 @@
 // holders in a temporary data folder (the composition root QML reads as `Providers`).
 #pragma once
 
-#include "qml_harness.h"
+#include "page_window.h"
 
 #include "main/app_composition.h"
 #include "services/storage/preference_file.h"
 #include "support/temp_app_data.h"
-
-#include <QQuickItem>
-#include <QQuickWindow>
 
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <memory>
 
-class ScreensFixture : public ::testing::Test {
+class ScreensFixture : public ::testing::Test, protected PageWindow {
 protected:
     void SetUp() override;
     void TearDown() override;
@@ -24,11 +21,11 @@ protected:
     // Shows the page type (HistoryPage, RecentLinksPage) at the size given, mirrored as the
     // interface is for right-to-left languages.
     QQuickWindow* show(const QString& pageType, QSize size = {1280, 800});
+    // The first visible item that matches.
     QQuickItem* item(const QString& objectName) const;
     QQuickItem* find(const std::function<bool(QQuickItem*)>& matches) const;
     // The text element that shows `english` (translated), or a plain text equal to it.
     QQuickItem* text(const QString& english) const;
-    void click(QQuickItem* target);
 
     // Stores `count` downloads of every kind the library shows, oldest first.
     void storeDownloads(int count);
@@ -37,6 +34,4 @@ protected:
     TempAppData _appData;
     std::shared_ptr<PreferenceFile> _store;
     std::unique_ptr<AppComposition> _root;
-    std::unique_ptr<QmlHarness> _harness;
-    std::unique_ptr<QQuickWindow> _window;
 };

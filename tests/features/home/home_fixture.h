@@ -12,6 +12,7 @@
 #include "shared/utils/run_signal.h"
 #include "shared/utils/signal_wait.h"
 #include "support/await.h"
+#include "support/idle_services.h"
 
 #include <QTest>
 #include <QTimer>
@@ -107,16 +108,7 @@ public:
     QList<YtDlpSettings> settingsOfRuns;
 };
 
-class QuietUpdates : public AppUpdateClient {
-public:
-    QCoro::Task<QString> currentVersion() override { co_return QStringLiteral("1.0.0.0"); }
-    QCoro::Task<std::optional<AppRelease>> checkForUpdate() override { co_return std::nullopt; }
-    QCoro::Task<QString> download(AppRelease, std::function<void(double)>) override {
-        throw std::runtime_error("not offered");
-        co_return QString();
-    }
-    QCoro::Task<bool> install(QString) override { co_return false; }
-};
+using QuietUpdates = IdleUpdates;
 
 // The composition root made and started over the fixture's services.
 class HomeFixture : public AppServicesFixture {

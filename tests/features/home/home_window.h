@@ -2,25 +2,19 @@
 // helpers to find items by name and to click, type and wait as a user would.
 #pragma once
 
-#include "qml_harness.h"
+#include "page_window.h"
 
-#include <QPointer>
-#include <QQuickItem>
-#include <QQuickWindow>
 #include <QSize>
 #include <QString>
 
-#include <functional>
-#include <memory>
-
-class HomeWindow {
+class HomeWindow : private PageWindow {
 public:
     // Shows the root navigator at `size`; the interface is mirrored for right-to-left languages.
     explicit HomeWindow(QSize size);
     ~HomeWindow();
 
     QQuickWindow* window() const { return _window.get(); }
-    const QmlHarness& harness() const { return _harness; }
+    const QmlHarness& harness() const { return *_harness; }
     // The first visible item of that name (dialogs and popups included), or null.
     QQuickItem* item(const QString& name) const;
     // Waits until a visible item of that name exists and gives it (null after the limit).
@@ -30,9 +24,5 @@ public:
     // Scrolls every scroll view around `target` so that it stands in view, then clicks its middle.
     void click(QQuickItem* target);
     void reveal(QQuickItem* target);
-    void settle();
-
-private:
-    QmlHarness _harness;
-    std::unique_ptr<QQuickWindow> _window;
+    using PageWindow::settle;
 };

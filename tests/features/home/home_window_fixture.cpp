@@ -1,72 +1,25 @@
 #include "home_window.h"
 
-#include "support/qt_printing.h"
-
-#include <QSignalSpy>
-
-#include <algorithm>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
-namespace {
-
-bool shownOnScreen(QQuickItem* item) {
-    for (QQuickItem* at = item; at; at = at->parentItem()) {
-        if (!at->isVisible() || at->opacity() == 0) {
-            return false;
-        }
-    }
-    return true;
-}
-
-QQuickItem* findShown(QQuickItem* root, const std::function<bool(QQuickItem*)>& matches) {
-    if (!root || !root->isVisible()) {
-        return nullptr;
-    }
-    if (matches(root) && shownOnScreen(root)) {
-        return root;
-    }
-    for (QQuickItem* child : root->childItems()) {
-        if (QQuickItem* found = findShown(child, matches)) {
-            return found;
-        }
-    }
-    return nullptr;
-}
-
-}  // namespace
-
 HomeWindow::HomeWindow(QSize size) {
-    _window.reset(qobject_cast<QQuickWindow*>(_harness
-                                                  .create(uR"(
-Window {
-    width: %1; height: %2; visible: true
-    color: Theme.scaffoldBackground
-    Item {
-        anchors.fill: parent
-        LayoutMirroring.enabled: Localization.isRtl
-        LayoutMirroring.childrenInherit: true
-        AppRouterView { anchors.fill: parent }
-    }
-})"_s.arg(size.width())
-                                                              .arg(size.height()))
-                                                  .release()));
-    EXPECT_NE(_window, nullptr) << _harness.warnings().join(u'\n');
-    if (_window) {
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(_window.get()));
-    }
+    openHarness();
+    showScene(u"AppRouterView { anchors.fill: parent }"_s, size, {.scaffoldBackground = true});
 }
 
 HomeWindow::~HomeWindow() {
     _window.reset();
+    _harness.reset();
 }
 
 QQuickItem* HomeWindow::item(const QString& name) const {
-    return _window ? findShown(_window->contentItem(), [&](QQuickItem* item) { return item->objectName() == name; })
-                   : nullptr;
+    return find([&](QQuickItem* item) { return item->objectName() == name; }, Shown::onScreen);
 }
 
 QQuickItem* HomeWindow::waitFor(const QString& name, int limitMs) const {
@@ -78,16 +31,7 @@ QQuickItem* HomeWindow::waitFor(const QString& name, int limitMs) const {
 }
 
 QQuickItem* HomeWindow::text(const QString& english) const {
-    return findShown(_window->contentItem(),
-                     [&](QQuickItem* item) { return item->property("english").toString() == english; });
-}
-
-void HomeWindow::settle() {
-    QSignalSpy frames(_window.get(), &QQuickWindow::frameSwapped);
-    _window->update();
-    if (!frames.wait(2000)) {
-        return;  // nothing to draw: the scene is as it is
-    }
+    return find([&](QQuickItem* item) { return item->property("english").toString() == english; }, Shown::onScreen);
 }
 
 void HomeWindow::reveal(QQuickItem* target) {
@@ -110,6 +54,5 @@ void HomeWindow::click(QQuickItem* target) {
     ASSERT_NE(target, nullptr);
     reveal(target);
     settle();
-    const QPointF centre = target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
-    QTest::mouseClick(_window.get(), Qt::LeftButton, {}, centre.toPoint());
+    PageWindow::click(target);
 }

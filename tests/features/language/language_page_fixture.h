@@ -3,21 +3,18 @@
 // holder the way the program's root does.
 #pragma once
 
-#include "qml_harness.h"
+#include "page_window.h"
 
 #include "core/localization/app_locale.h"
 #include "main/app_composition.h"
 #include "services/storage/preference_file.h"
 #include "support/temp_app_data.h"
 
-#include <QQuickItem>
-#include <QQuickWindow>
-
 #include <gtest/gtest.h>
 
 #include <memory>
 
-class LanguagePageFixture : public ::testing::Test {
+class LanguagePageFixture : public ::testing::Test, protected PageWindow {
 protected:
     void SetUp() override;
     void TearDown() override;
@@ -26,11 +23,6 @@ protected:
     // interface is for right-to-left languages.
     QQuickWindow* show(bool isFirstRun, QSize size = {900, 700});
     QQuickItem* page() const;
-    QQuickItem* item(const QString& objectName) const;
-    // Clicks the middle of `target`.
-    void click(QQuickItem* target);
-    // The text element that shows `english` (translated).
-    QQuickItem* text(const QString& english) const;
 
     std::optional<nlohmann::ordered_json> stored(const QString& key) const { return _store->value(key); }
     AppLocaleNotifier& locale() { return *_root->appLocale(); }
@@ -38,6 +30,4 @@ protected:
     TempAppData _appData;
     std::shared_ptr<PreferenceFile> _store;
     std::unique_ptr<AppComposition> _root;
-    std::unique_ptr<QmlHarness> _harness;
-    std::unique_ptr<QQuickWindow> _window;
 };

@@ -20,12 +20,6 @@ using test_support::await;
 
 namespace {
 
-struct Shot {
-    QString look;
-    AppThemeMode mode;
-    AppLocaleOption language;
-};
-
 class LanguageScreenshots : public LanguagePageFixture {
 protected:
     void SetUp() override {
@@ -36,7 +30,7 @@ protected:
         ASSERT_TRUE(QDir().mkpath(_folder));
     }
 
-    void take(const Shot& shot, bool isFirstRun, QSize size, const QString& name) {
+    void take(const ScreenLook& shot, bool isFirstRun, QSize size, const QString& name) {
         applyScreenLook(shot.mode, shot.language);
         await(locale().setLocale(shot.language, false));
         show(isFirstRun, size);
@@ -56,17 +50,15 @@ protected:
 };
 
 TEST_F(LanguageScreenshots, FirstStartInLightDarkAndPersian) {
-    for (const Shot& shot : {Shot{u"light"_s, AppThemeMode::light, AppLocaleOption::english},
-                             Shot{u"dark"_s, AppThemeMode::dark, AppLocaleOption::english},
-                             Shot{u"persian"_s, AppThemeMode::light, AppLocaleOption::persian}}) {
+    for (const ScreenLook& shot : standardLooks()) {
         for (const QSize size : {QSize(1280, 800), QSize(900, 700), QSize(400, 700)}) {
-            take(shot, true, size, u"first-run-%1-%2x%3"_s.arg(shot.look).arg(size.width()).arg(size.height()));
+            take(shot, true, size, u"first-run-%1-%2x%3"_s.arg(shot.name).arg(size.width()).arg(size.height()));
         }
     }
 }
 
 TEST_F(LanguageScreenshots, SettingsPage) {
-    take(Shot{u"light"_s, AppThemeMode::light, AppLocaleOption::german}, false, QSize(900, 700), u"settings-german"_s);
+    take(ScreenLook{u"light"_s, AppThemeMode::light, AppLocaleOption::german}, false, QSize(900, 700), u"settings-german"_s);
 }
 
 }  // namespace

@@ -1,1 +1,1 @@
-include(${CMAKE_CURRENT_SOURCE_DIR}/features/support/page_tests.cmake)
+tavrane_page_tests(SETTINGS_PAGES SCREENSHOTS Screenshots FILTER "*Screenshots*" TIMEOUT 300)

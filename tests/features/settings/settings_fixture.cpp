@@ -34,6 +34,14 @@ QByteArray fakeFfprobe(const QByteArray& version) {
     return "#!/bin/sh\necho 'ffprobe version " + version + " Copyright' >&2\n";
 }
 
+// Builds a service that talks to the local server, with the network waits named in `waits` cut
+// short, so that a fault shows in seconds rather than after the product's patient defaults.
+template <typename Service, typename Settings, typename... Waits>
+std::unique_ptr<Service> overLocalServer(Settings settings, Waits... waits) {
+    ((settings.*waits = 3s), ...);
+    return std::make_unique<Service>(std::move(settings));
+}
+
 }  // namespace
 
 void SettingsFixture::SetUp() {
@@ -47,33 +55,21 @@ void SettingsFixture::SetUp() {
     await(DatabaseService::initialize());
     await(_accounts.initialize());
 
-    YtDlpManagerSettings ytDlp;
-    ytDlp.githubApi = _server.url(u"/api"_s);
-    ytDlp.bundledFolder = _appData.path(u"install/data/tools"_s);
-    ytDlp.versionTimeout = 5s;
-    ytDlp.feedTimeout = 3s;
-    ytDlp.downloadHeadTimeout = 3s;
-    ytDlp.downloadIdleTimeout = 3s;
-    _ytDlp = std::make_unique<YtDlpManager>(ytDlp);
-
-    FFmpegManagerSettings ffmpeg;
-    ffmpeg.buildSite = _server.url(u"/site/"_s);
-    ffmpeg.bundledFolder = _appData.path(u"install/data/tools"_s);
-    ffmpeg.versionTimeout = 5s;
-    ffmpeg.latestTimeout = 3s;
-    ffmpeg.requestTimeout = 3s;
-    ffmpeg.streamIdleTimeout = 3s;
-    _ffmpeg = std::make_unique<FFmpegManager>(ffmpeg);
-
-    AppUpdateSettings updates;
-    updates.feedUrl = _server.url(u"/repos/kovra/tavrane/releases/latest"_s);
-    updates.runningVersion = u"1.2.4+124"_s;
-    updates.executablePath = _appData.path(u"install/Tavrane"_s);
-    updates.feedTimeout = 3s;
-    updates.downloadHeadTimeout = 3s;
-    updates.downloadIdleTimeout = 3s;
-    updates.exitDelay = 10ms;
-    _updates = std::make_unique<AppUpdateService>(updates);
+    const QString tools = _appData.path(u"install/data/tools"_s);
+    _ytDlp = overLocalServer<YtDlpManager>(
+        YtDlpManagerSettings{.githubApi = _server.url(u"/api"_s), .bundledFolder = tools, .versionTimeout = 5s},
+        &YtDlpManagerSettings::feedTimeout, &YtDlpManagerSettings::downloadHeadTimeout,
+        &YtDlpManagerSettings::downloadIdleTimeout);
+    _ffmpeg = overLocalServer<FFmpegManager>(
+        FFmpegManagerSettings{.buildSite = _server.url(u"/site/"_s), .bundledFolder = tools, .versionTimeout = 5s},
+        &FFmpegManagerSettings::latestTimeout, &FFmpegManagerSettings::requestTimeout,
+        &FFmpegManagerSettings::streamIdleTimeout);
+    _updates = overLocalServer<AppUpdateService>(
+        AppUpdateSettings{.feedUrl = _server.url(u"/repos/kovra/tavrane/releases/latest"_s),
+                          .executablePath = _appData.path(u"install/Tavrane"_s),
+                          .runningVersion = u"1.2.4+124"_s,
+                          .exitDelay = 10ms},
+        &AppUpdateSettings::feedTimeout, &AppUpdateSettings::downloadHeadTimeout, &AppUpdateSettings::downloadIdleTimeout);
     test_support::writeExecutable(_appData.path(u"install/updater"_s),
                                   "#!/bin/sh\nprintf '%s\\n' \"$@\" > '" + installerRecord().toUtf8() + ".tmp'\nmv '" +
                                       installerRecord().toUtf8() + ".tmp' '" + installerRecord().toUtf8() + "'\n");

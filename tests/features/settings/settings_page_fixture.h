@@ -3,15 +3,10 @@
 // holder the way the program's root makes it.
 #pragma once
 
+#include "page_window.h"
 #include "settings_fixture.h"
-#include "qml_harness.h"
 
-#include <QQuickItem>
-#include <QQuickWindow>
-
-#include <memory>
-
-class SettingsPageFixture : public SettingsFixture {
+class SettingsPageFixture : public SettingsFixture, protected PageWindow {
 protected:
     void SetUp() override;
     void TearDown() override;
@@ -25,11 +20,7 @@ protected:
     bool isOpen(const QString& objectName) const;
     // The item the navigator of that name shows on top.
     QQuickItem* current(const QString& navigator) const;
+    // Brings a row of the settings list into view first, as the user would scroll to it.
     void click(QQuickItem* target);
-    // Waits for a frame, by which positioners have placed what changed.
-    void settle();
     static bool isA(const QObject* object, const char* type);
-
-    std::unique_ptr<QmlHarness> _harness;
-    std::unique_ptr<QQuickWindow> _window;
 };

@@ -21,12 +21,6 @@ using test_support::await;
 
 namespace {
 
-struct Shot {
-    QString look;
-    AppThemeMode mode;
-    AppLocaleOption language;
-};
-
 class SettingsScreenshots : public SettingsPageFixture {
 protected:
     void SetUp() override {
@@ -41,7 +35,7 @@ protected:
         publishFFmpeg("7.1.1");
     }
 
-    void take(const Shot& shot, QSize size) {
+    void take(const ScreenLook& shot, QSize size) {
         applyScreenLook(shot.mode, shot.language, AppThemeColor::violet, stillPictures());
         await(root().appLocale()->setLocale(shot.language, false));
         show(size);
@@ -58,7 +52,7 @@ protected:
             QTest::qWait(250);
             const QImage image = _window->grabWindow();
             ASSERT_FALSE(image.isNull());
-            const QString name = u"settings-%1-%2x%3-%4"_s.arg(shot.look).arg(size.width()).arg(size.height()).arg(QLatin1String(place));
+            const QString name = u"settings-%1-%2x%3-%4"_s.arg(shot.name).arg(size.width()).arg(size.height()).arg(QLatin1String(place));
             const QString path = u"%1/%2.png"_s.arg(_folder, name);
             ASSERT_TRUE(image.save(path)) << path.toStdString();
         }
@@ -69,9 +63,7 @@ protected:
 };
 
 TEST_F(SettingsScreenshots, TopMiddleAndBottomInLightDarkAndPersian) {
-    for (const Shot& shot : {Shot{u"light"_s, AppThemeMode::light, AppLocaleOption::english},
-                             Shot{u"dark"_s, AppThemeMode::dark, AppLocaleOption::english},
-                             Shot{u"persian"_s, AppThemeMode::light, AppLocaleOption::persian}}) {
+    for (const ScreenLook& shot : standardLooks()) {
         for (const QSize size : {QSize(1280, 800), QSize(400, 700)}) {
             take(shot, size);
         }

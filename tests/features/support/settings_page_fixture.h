@@ -4,7 +4,7 @@
 #pragma once
 
 #include "app_services_fixture.h"
-#include "qml_harness.h"
+#include "page_window.h"
 #include "screen_look.h"
 
 #include "main/app_composition.h"
@@ -16,7 +16,7 @@
 
 #include <memory>
 
-class SettingsPageFixture : public AppServicesFixture {
+class SettingsPageFixture : public AppServicesFixture, protected PageWindow {
 protected:
     void SetUp() override;
     void TearDown() override;
@@ -29,26 +29,11 @@ protected:
     QQuickWindow* showPage(const QString& pageType, QSize size = {1280, 800});
     // Shows the root navigator, which follows the router.
     QQuickWindow* showRouter(QSize size = {1280, 800});
-    QQuickItem* item(const QString& objectName) const;
-    // The element that shows `english` (translated).
-    QQuickItem* text(const QString& english) const;
     // The visible control whose `text` is `english` (an icon button by its tooltip).
     QQuickItem* button(const QString& english) const;
-    // The view model the page made, by its object name.
-    template <typename T>
-    T* viewModel(const QString& objectName) const {
-        return _window ? _window->findChild<T*>(objectName) : nullptr;
-    }
-    void click(QQuickItem* target);
-    // Types `text` (ASCII) into the item that has the keyboard focus, key by key.
-    void type(const QString& text);
-    // Waits for the next frame, by which bindings and positioners have settled.
-    void settle();
     // Puts the interface in a look through the settings holders, as the user would: theme mode,
     // language and appearance (still pictures: indicators and banners stand still).
     void useLook(AppThemeMode mode, AppLocaleOption language, AppAppearanceSettings appearance = stillPictures());
-    // Saves a picture of the window into the build's test-output folder.
-    void saveShot(const QString& name);
 
     // Makes writing `file` fail (its folder is replaced by a plain file) until `unblockFolderOf`.
     static void blockFolderOf(const QString& file);
@@ -58,6 +43,4 @@ protected:
 
     std::unique_ptr<PresetsStorageService> _presets;
     std::unique_ptr<AppComposition> _root;
-    std::unique_ptr<QmlHarness> _harness;
-    std::unique_ptr<QQuickWindow> _window;
 };

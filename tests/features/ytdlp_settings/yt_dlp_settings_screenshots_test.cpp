@@ -22,15 +22,8 @@ protected:
 };
 
 TEST_F(YtDlpSettingsScreenshots, EveryTabWideAndNarrow) {
-    struct Look {
-        QString name;
-        AppThemeMode mode;
-        AppLocaleOption language;
-    };
     const QStringList tabs{u"Presets"_s, u"Connection"_s, u"Captions"_s, u"Advanced"_s};
-    for (const Look& look : {Look{u"light"_s, AppThemeMode::light, AppLocaleOption::english},
-                             Look{u"dark"_s, AppThemeMode::dark, AppLocaleOption::english},
-                             Look{u"persian"_s, AppThemeMode::light, AppLocaleOption::persian}}) {
+    for (const ScreenLook& look : standardLooks()) {
         useLook(look.mode, look.language);
         for (const QSize size : {QSize(1280, 800), QSize(400, 700)}) {
             showPage(u"YtDlpSettingsPage"_s, size);

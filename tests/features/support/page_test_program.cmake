@@ -1,0 +1,57 @@
+# tavrane_page_tests([SCREENSHOTS <suite> [FILTER <gtest filter>] [TIMEOUT <seconds>]]
+#                    [SETTINGS_PAGES] [SESSION_BUS] [INCLUDES <folders below tests/>...])
+#
+# Called from a feature folder's helpers.cmake: its test program shows pages, so it loads the
+# application's QML module the way tests/main does, with its harness and the page window of
+# tests/features/support.
+#   SCREENSHOTS     the tests that take pictures need a real X server: they run once more under
+#                   Xvfb as the test <folder>/<suite>.UnderXvfb (filter <suite>.* unless FILTER
+#                   says otherwise; 120 seconds unless TIMEOUT does).
+#   SETTINGS_PAGES  the program uses the settings sub-page fixture (SettingsPageFixture).
+#   SESSION_BUS     each run gets the private, bare session bus of the platform tests, with their
+#                   recording file manager (opening a folder talks to the file manager over D-Bus).
+#   INCLUDES        more folders below tests/ to include from.
+# It reads the program and folder (_target, _rel) from the folder's scope.
+set(TAVRANE_PAGE_TESTS_SUPPORT ${CMAKE_CURRENT_LIST_DIR})
+
+function(tavrane_page_tests)
+  cmake_parse_arguments(PARSE_ARGV 0 arg "SETTINGS_PAGES;SESSION_BUS" "SCREENSHOTS;FILTER;TIMEOUT" "INCLUDES")
+  set(_tests ${CMAKE_CURRENT_SOURCE_DIR})
+  target_sources(${_target} PRIVATE ${_tests}/main/qml_harness_fixture.cpp ${TAVRANE_PAGE_TESTS_SUPPORT}/page_window.cpp)
+  target_include_directories(${_target} PRIVATE ${_tests}/main ${TAVRANE_PAGE_TESTS_SUPPORT})
+  add_dependencies(${_target} tavrane_app_plugin)
+  if(arg_SETTINGS_PAGES)
+    target_sources(${_target} PRIVATE ${TAVRANE_PAGE_TESTS_SUPPORT}/settings_page_fixture.cpp)
+  endif()
+  foreach(_folder ${arg_INCLUDES})
+    target_include_directories(${_target} PRIVATE ${_tests}/${_folder})
+  endforeach()
+
+  set(_run_prefix "")
+  if(arg_SESSION_BUS)
+    target_sources(${_target} PRIVATE ${_tests}/platform/recording_file_manager.h)
+    target_include_directories(${_target} PRIVATE ${_tests}/platform)
+    find_program(TAVRANE_DBUS_RUN_SESSION dbus-run-session REQUIRED)
+    set(_run_prefix ${TAVRANE_DBUS_RUN_SESSION} --config-file=${_tests}/platform/test_session_bus.conf --)
+    set_property(TARGET ${_target} PROPERTY CROSSCOMPILING_EMULATOR ${_run_prefix})
+  endif()
+
+  if(arg_SCREENSHOTS)
+    if(NOT arg_FILTER)
+      set(arg_FILTER "${arg_SCREENSHOTS}.*")
+    endif()
+    if(NOT arg_TIMEOUT)
+      set(arg_TIMEOUT 120)
+    endif()
+    find_program(XVFB_RUN xvfb-run)
+    if(XVFB_RUN)
+      set(_name ${_rel}/${arg_SCREENSHOTS}.UnderXvfb)
+      add_test(NAME ${_name}
+        COMMAND ${XVFB_RUN} -a -s "-screen 0 1400x900x24" ${_run_prefix}
+          $<TARGET_FILE:${_target}> --gtest_filter=${arg_FILTER})
+      set_tests_properties(${_name} PROPERTIES
+        ENVIRONMENT "QT_QPA_PLATFORM=xcb;ASAN_OPTIONS=detect_leaks=0:abort_on_error=1"
+        TIMEOUT ${arg_TIMEOUT})
+    endif()
+  endif()
+endfunction()

@@ -1,0 +1,66 @@
+// A scene of the application's QML module in a window of its own, laid out the way the program
+// lays out its pages (mirrored for right-to-left languages), with the moves a user makes on it:
+// find an item, click it, type, wait for a frame, take a picture. The page fixtures build on it.
+#pragma once
+
+#include "qml_harness.h"
+
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QSize>
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+// How the window around a scene looks.
+struct PageFrame {
+    // The scene lies in an item mirrored for right-to-left languages.
+    bool mirrored = true;
+    // The window is painted in the scaffold's background colour.
+    bool scaffoldBackground = false;
+};
+
+class PageWindow {
+public:
+    // Which items a search of the visual tree may give.
+    enum class Shown {
+        any,
+        visible,
+        // Visible, and no item around it fully transparent.
+        onScreen,
+    };
+
+    // The first item of the visual tree below `root` that matches (the items a Repeater or a
+    // Loader makes are no QObject children, so a QObject search misses them).
+    static QQuickItem* findIn(QQuickItem* root, const std::function<bool(QQuickItem*)>& matches, Shown shown = Shown::any);
+
+protected:
+    // Makes the QML engine; a fixture calls it once the holders QML reads are in place.
+    void openHarness();
+    // Shows `scene` (QML text) filling a window of `size` and waits until it is exposed.
+    QQuickWindow* showScene(const QString& scene, QSize size, PageFrame frame = {});
+    // Closes the window, fails the test on any QML warning so far and drops the engine.
+    void closeHarness();
+
+    QQuickItem* find(const std::function<bool(QQuickItem*)>& matches, Shown shown = Shown::any) const;
+    QQuickItem* item(const QString& objectName) const;
+    // The element that shows `english` (translated).
+    QQuickItem* text(const QString& english) const;
+    // The view model the page made, by its object name.
+    template <typename T>
+    T* viewModel(const QString& objectName) const {
+        return _window ? _window->findChild<T*>(objectName) : nullptr;
+    }
+    // Clicks the middle of `target`.
+    void click(QQuickItem* target);
+    // Types `text` (ASCII) into the item that has the keyboard focus, key by key.
+    void type(const QString& text);
+    // Waits for the next frame, by which bindings and positioners have settled.
+    void settle();
+    // Saves a picture of the window into the build's test-output folder.
+    void saveShot(const QString& name);
+
+    std::unique_ptr<QmlHarness> _harness;
+    std::unique_ptr<QQuickWindow> _window;
+};
