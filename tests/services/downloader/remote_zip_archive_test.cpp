@@ -48,6 +48,13 @@ protected:
                                 {{"User-Agent", "Kovra-Downloader"}});
     }
 
+    // Reads the directory through an archive of its own, kept in a named local: g++ 12 may
+    // destroy a temporary inside a co_await twice when the awaited call throws.
+    QCoro::Task<> readDirectory() {
+        RemoteZipArchive reader = archive();
+        co_await reader.readEntries();
+    }
+
     template <typename Error>
     std::string failureOf(QCoro::Task<> task) {
         try {
@@ -129,7 +136,7 @@ TEST_F(RemoteZipArchiveTest, FindsTheEndRecordOnlyWhenItsCommentReachesTheEnd) {
     EXPECT_EQ(await(archive().readEntries()).size(), 1);
 
     server.serve("/release.zip", archiveResponse(withComment.bytes + 'x'));
-    EXPECT_EQ(failureOf<FormatError>([this]() -> QCoro::Task<> { co_await archive().readEntries(); }()),
+    EXPECT_EQ(failureOf<FormatError>(readDirectory()),
               "ZIP end-of-central-directory was not found");
 }
 
@@ -165,7 +172,7 @@ TEST_F(RemoteZipArchiveTest, RefusesMalformedDirectories) {
         auto zip = test_zip::build({{.name = "a.txt", .content = "a"}, {.name = "b.txt", .content = "b"}});
         c.damage(zip);
         server.serve("/release.zip", archiveResponse(zip.bytes));
-        EXPECT_EQ(failureOf<FormatError>([this]() -> QCoro::Task<> { co_await archive().readEntries(); }()),
+        EXPECT_EQ(failureOf<FormatError>(readDirectory()),
                   c.expected);
     }
 }
@@ -302,7 +309,7 @@ TEST_F(RemoteZipArchiveTest, FailsOnServersThatMisbehave) {
     for (const Case& c : cases) {
         auto counter = std::make_shared<std::atomic<int>>(0);
         server.route("/release.zip", [&, counter](const HttpRequest& q) { return c.answer(q, (*counter)++); });
-        EXPECT_EQ(failureOf<HttpError>([this]() -> QCoro::Task<> { co_await archive().readEntries(); }())
+        EXPECT_EQ(failureOf<HttpError>(readDirectory())
                       .rfind(c.expected, 0),
                   0u)
             << c.name;
