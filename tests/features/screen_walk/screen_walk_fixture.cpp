@@ -5,7 +5,6 @@
 #include "support/await.h"
 
 #include <QRegularExpression>
-#include <QTest>
 
 #include <cstdio>
 
@@ -135,21 +134,7 @@ void ScreenWalkFixture::storeLibrary() {
 }
 
 void ScreenWalkFixture::showMirroredRouter(QSize size) {
-    _window.reset(qobject_cast<QQuickWindow*>(_harness
-                                                  ->create(uR"(
-Window {
-    width: %1; height: %2; visible: true
-    Item {
-        anchors.fill: parent
-        LayoutMirroring.enabled: Localization.isRtl
-        LayoutMirroring.childrenInherit: true
-        AppRouterView { anchors.fill: parent }
-    }
-})"_s.arg(size.width())
-                                                               .arg(size.height()))
-                                                  .release()));
-    ASSERT_NE(_window, nullptr) << _harness->warnings().join(u'\n');
-    EXPECT_TRUE(QTest::qWaitForWindowExposed(_window.get()));
+    showScene(u"AppRouterView { anchors.fill: parent }"_s, size);
 }
 
 void ScreenWalkFixture::goTo(const QString& location) {
@@ -171,24 +156,11 @@ void ScreenWalkFixture::openPage(const QString& pageType, const QVariantMap& pro
 }
 
 void ScreenWalkFixture::showDialog(const QString& dialogType, const QString& properties, QSize size) {
-    _window.reset(qobject_cast<QQuickWindow*>(_harness
-                                                  ->create(uR"(
-Window {
-    width: %1; height: %2; visible: true
-    Item {
-        anchors.fill: parent
-        LayoutMirroring.enabled: Localization.isRtl
-        LayoutMirroring.childrenInherit: true
-        %3 { id: dialog; objectName: "dialog"; %4 }
-        Component.onCompleted: dialog.open()
+    // Opened once the whole scene is complete, as a page opens its dialogs.
+    if (showScene(u"%1 { id: dialog; objectName: \"dialog\"; %2 }\n        Component.onCompleted: dialog.open()"_s.arg(dialogType, properties),
+                  size)) {
+        settle();
     }
-})"_s.arg(size.width())
-                                                               .arg(size.height())
-                                                               .arg(dialogType, properties))
-                                                  .release()));
-    ASSERT_NE(_window, nullptr) << _harness->warnings().join(u'\n');
-    EXPECT_TRUE(QTest::qWaitForWindowExposed(_window.get()));
-    settle();
 }
 
 QQuickItem* ScreenWalkFixture::itemOfType(const QString& type) const {
