@@ -86,7 +86,7 @@ Rectangle {
                         AppText {
                             objectName: "bucketCounts_" + card.bucketId
                             text: card.formatCount + " " + qsTr(card.formatCount === 1 ? "codec option" : "codec options")
-                                + (card.selectedCount > 0 ? " • " + card.selectedCount + " " + qsTr("selected") : "")
+                                + (card.selectedCount > 0 ? " • " + qsTr(card.selectedCount + " selected") : "")
                             textRole: "bodySmall"
                             color: Theme.colors.onSurfaceVariant
                             horizontalAlignment: Text.AlignLeft
