@@ -1,5 +1,5 @@
 // Frame times of the downloads library as a user scrolls it: the real page (HistoryPage) over a
-// history of 100,000 downloads, scrolled steadily down and back up while one running download
+// history of 100,000 downloads whose covers are not cached yet, scrolled steadily down and back up while one running download
 // reports 100 progress lines a second. Each frame moves the list on by a fixed step, so frames
 // follow one another as fast as the scene graph draws them; the time between two buffer swaps is
 // one frame's cost. Prints the median, the 99th percentile and the longest frame.
@@ -16,8 +16,11 @@
 #include "services/storage/storage_service.h"
 #include "shared/utils/app_folders.h"
 #include "support/temp_app_data.h"
+#include "support/test_http_server.h"
 
+#include <QBuffer>
 #include <QDir>
+#include <QImage>
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QQuickItem>
@@ -64,6 +67,23 @@ QQuickItem* findItem(QQuickItem* root, const QString& objectName) {
     return nullptr;
 }
 
+// A cover as video sites serve them: a 480 x 360 JPEG.
+test_support::HttpResponse coverImage() {
+    QImage image(480, 360, QImage::Format_RGB32);
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            image.setPixel(x, y, qRgb(x / 2, y / 2, (x + y) / 4));
+        }
+    }
+    QBuffer jpeg;
+    jpeg.open(QIODevice::WriteOnly);
+    image.save(&jpeg, "JPEG", 85);
+    test_support::HttpResponse response;
+    response.body = jpeg.data();
+    response.headers.append({QByteArrayLiteral("Content-Type"), QByteArrayLiteral("image/jpeg")});
+    return response;
+}
+
 double percentile(std::vector<double> values, double share) {
     std::sort(values.begin(), values.end());
     const auto at = static_cast<std::size_t>(share * static_cast<double>(values.size() - 1));
@@ -84,7 +104,12 @@ int main(int argc, char** argv) {
     StorageService::setStore(store);
     QCoro::waitFor(DatabaseService::initialize());
     QCoro::waitFor(DatabaseService::instance().database());
-    download_history::fill(QDir(AppFolders::appDataFolder()).filePath(QString::fromLatin1(DatabaseService::fileName)), kRows);
+    // Every download's cover is an image of its own served on this machine, fetched and cached
+    // as the cards come into view, as a history whose covers are not cached yet is.
+    test_support::TestHttpServer thumbnails;
+    thumbnails.serve("/thumbnail.jpg", coverImage());
+    download_history::fill(QDir(AppFolders::appDataFolder()).filePath(QString::fromLatin1(DatabaseService::fileName)), kRows,
+                           thumbnails.url(QStringLiteral("/thumbnail.jpg")).toString() + QStringLiteral("?v=%1"));
 
     IdleRunner idle;
     AppServices services = AppServices::processWide();
@@ -174,6 +199,7 @@ int main(int argc, char** argv) {
                                                            ? QStringLiteral("software")
                                                            : QStringLiteral("hardware")),
                 frames.size(), seconds);
+    std::printf("covers fetched while scrolling: %d\n", thumbnails.requestCount("/thumbnail.jpg"));
     std::printf("frame time ms: median %.2f  p99 %.2f  max %.2f  over 16 ms: %zu\n", percentile(frames, 0.5),
                 percentile(frames, 0.99), *std::max_element(frames.begin(), frames.end()),
                 static_cast<std::size_t>(std::count_if(frames.begin(), frames.end(), [](double ms) { return ms > 16.0; })));

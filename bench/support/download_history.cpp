@@ -8,11 +8,11 @@
 
 namespace download_history {
 
-DownloadItem typicalDownload(int n) {
+DownloadItem typicalDownload(int n, const QString& thumbnails) {
     DownloadItem::Fields f;
     f.url = QStringLiteral("https://www.youtube.com/watch?v=%1").arg(n, 11, 36, QLatin1Char('x'));
     f.title = QStringLiteral("A typical video title of moderate length, number %1").arg(n);
-    f.thumbnail = QStringLiteral("https://i.ytimg.com/vi/%1/maxresdefault.jpg").arg(n);
+    f.thumbnail = QString(thumbnails).arg(n);
     f.status = n % 10 == 0 ? DownloadStatus::failed : DownloadStatus::completed;
     f.filePath = QStringLiteral("C:/Users/someone/Downloads/Tavrane/Video/Title %1 [abc] [137+140].mp4").arg(n);
     f.fileSize = 50'000'000 + n;
@@ -32,13 +32,13 @@ DownloadItem typicalDownload(int n) {
     return DownloadItem(f);
 }
 
-void fill(const QString& path, int rows) {
+void fill(const QString& path, int rows, const QString& thumbnails) {
     SQLite::Database db(path.toStdString(), SQLite::OPEN_READWRITE);
     SQLite::Transaction transaction(db);
     const std::string insert = SqlRows::insertStatement("downloads", typicalDownload(0).toMap(), false);
     SQLite::Statement statement(db, insert);
     for (int n = 0; n < rows; ++n) {
-        SqlRows::bind(statement, typicalDownload(n).toMap());
+        SqlRows::bind(statement, typicalDownload(n, thumbnails).toMap());
         statement.exec();
         statement.reset();
     }

@@ -198,18 +198,19 @@ QCoro::Task<> ThumbnailCacheService::_runFetch(QString cacheKey, QPromise<Result
 QCoro::Task<std::optional<QString>> ThumbnailCacheService::_download(const QString& sourceKey, qint64 keyRevision,
                                                                      ThumbnailCacheScope scope, qint64 scopeRevision,
                                                                      const QString& link, const QString& cacheKey) {
-    // The client and the reply go through deleteLater: the reply's own signals may still be on
-    // the stack when this routine ends.
+    // The reply goes through deleteLater: its own signals may still be on the stack when this
+    // routine ends.
     const auto later = [](QObject* object) { object->deleteLater(); };
-    std::unique_ptr<QNetworkAccessManager, decltype(later)> client(nullptr, later);
     std::unique_ptr<QNetworkReply, decltype(later)> reply(nullptr, later);
     try {
-        client.reset(_options.clientFactory().release());
+        if (!_client) {
+            _client = _options.clientFactory();
+        }
         QNetworkRequest request{QUrl(link, QUrl::StrictMode)};
         request.setHeader(QNetworkRequest::UserAgentHeader,
                           QStringLiteral("Tavrane/1.1 (+%1)").arg(_options.sourceRepositoryUrl));
         request.setRawHeader("Accept", "image/avif,image/webp,image/png,image/jpeg,image/*;q=0.8");
-        reply.reset(client->get(request));
+        reply.reset(_client->get(request));
 
         // The body is read as it arrives, so that an oversized image is cut off instead of
         // being read whole; the time limit covers the whole response.

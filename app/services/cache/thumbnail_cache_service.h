@@ -41,7 +41,7 @@ public:
     struct Options {
         // The application cache folder; the cache lives in "Tavrane/thumbnail_cache" inside it.
         FolderProvider cacheDirectoryProvider;
-        // Makes the HTTP client of one fetch.
+        // Makes the HTTP client the service fetches with, once, at its first fetch.
         ClientFactory clientFactory;
         // The folders a local thumbnail may lie in. The application's own folders by default;
         // the download folder is added by whoever knows it.
@@ -52,8 +52,8 @@ public:
         QString sourceRepositoryUrl = QString::fromUtf8(AppBuildInfo::kRepositoryUrl);
     };
 
-    // Missing providers take the defaults: the platform's application cache folder, a new
-    // plain client per fetch, the application's own folders.
+    // Missing providers take the defaults: the platform's application cache folder, a plain
+    // client, the application's own folders.
     ThumbnailCacheService();
     explicit ThumbnailCacheService(Options options);
 
@@ -101,4 +101,8 @@ private:
     QHash<QString, qint64> _keyRevisions;
     QHash<ThumbnailCacheScope, qint64> _scopeRevisions;
     std::optional<std::variant<QString, std::exception_ptr>> _rootFolder;
+    // One client for every fetch: a client runs its own network thread, and closing one waits
+    // for that thread on the UI thread, which a list scrolling past uncached covers would feel
+    // as a stall per image.
+    std::unique_ptr<QNetworkAccessManager> _client;
 };

@@ -106,6 +106,22 @@ TEST_F(ThumbnailCacheTest, ConcurrentCallersShareOneFetch) {
     EXPECT_EQ(server.requestCount("/slow.png"), 1);
 }
 
+// Every fetch goes through one client: a client per image would start and join a network
+// thread for each.
+TEST_F(ThumbnailCacheTest, FetchesShareOneClient) {
+    server.serve("/a.png", image());
+    int clientsMade = 0;
+    ThumbnailCacheService::Options counted = options();
+    counted.clientFactory = [&clientsMade] {
+        ++clientsMade;
+        return std::make_unique<QNetworkAccessManager>();
+    };
+    ThumbnailCacheService service(counted);
+    EXPECT_TRUE(await(service.cache(QStringLiteral("1"), ThumbnailCacheScope::download, link("/a.png"))));
+    EXPECT_TRUE(await(service.cache(QStringLiteral("2"), ThumbnailCacheScope::download, link("/a.png"))));
+    EXPECT_EQ(clientsMade, 1);
+}
+
 TEST_F(ThumbnailCacheTest, EmptyCacheFileCountsAsMissing) {
     server.serve("/a.png", image());
     const QString thumbnail = link("/a.png");
