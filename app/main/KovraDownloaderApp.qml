@@ -20,6 +20,7 @@ Item {
         id: phaseContent
         objectName: "phaseContent"
         anchors.fill: parent
+        active: startup.begun
         sourceComponent: startup.phase === AppStartupController.StartupPhase.language
                          ? languagePhase
                          : startup.phase === AppStartupController.StartupPhase.checking ? checkingPhase : readyPhase

@@ -93,7 +93,9 @@ TEST_F(AppStartupControllerTest, TheFirstRunAsksForTheLanguageBeforeCheckingTheT
     root.start();
     AppStartupController controller;
     controller.setProviders(&root);
+    EXPECT_FALSE(controller.begun()) << "no phase is shown before the stored choice is read";
     controller.begin();
+    EXPECT_TRUE(controller.begun());
     EXPECT_EQ(controller.phase(), Phase::language);
     QCoreApplication::processEvents();
     EXPECT_EQ(_engine.calls, 0) << "the tools are checked only once the language is chosen";
@@ -116,8 +118,12 @@ TEST_F(AppStartupControllerTest, LaterRunsCheckTheToolsAtOnceAndAFailedCheckStil
     root.start();
     AppStartupController controller;
     QSignalSpy phases(&controller, &AppStartupController::phaseChanged);
+    std::vector<Phase> shownFirst;
+    QObject::connect(&controller, &AppStartupController::begunChanged, &controller,
+                     [&] { shownFirst.push_back(controller.phase()); });
     controller.setProviders(&root);
     controller.begin();
+    EXPECT_EQ(shownFirst, std::vector<Phase>{Phase::checking}) << "the first phase shown is the check, never the language choice";
     ASSERT_TRUE(waitUntil([&] { return controller.phase() == Phase::ready; }));
     EXPECT_EQ(phases.count(), 2) << "checking, then ready";
     EXPECT_TRUE(logged(u"Bundled Windows tool setup failed"_s));

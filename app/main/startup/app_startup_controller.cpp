@@ -30,9 +30,11 @@ void AppStartupController::begin() {
     _begun = true;
     if (AppLocaleNotifier::isSetupComplete(*_providers->services().preferences)) {
         setPhase(StartupPhase::checking);
+        emit begunChanged();
         checkSetup();
     } else {
         setPhase(StartupPhase::language);
+        emit begunChanged();
     }
 }
 

@@ -21,6 +21,9 @@ class AppStartupController : public QObject, public QQmlParserStatus {
     // The window whose next frame the update check waits for (none: the next event-loop turn).
     Q_PROPERTY(QQuickWindow* window READ window WRITE setWindow NOTIFY windowChanged)
     Q_PROPERTY(StartupPhase phase READ phase NOTIFY phaseChanged)
+    // Whether the first phase has been chosen: until then there is nothing to show, and a
+    // screen shown for the default phase would be made only to be thrown away at once.
+    Q_PROPERTY(bool begun READ begun NOTIFY begunChanged)
 
 public:
     enum class StartupPhase { language, checking, ready };
@@ -33,6 +36,7 @@ public:
     QQuickWindow* window() const { return _window; }
     void setWindow(QQuickWindow* window);
     StartupPhase phase() const { return _phase; }
+    bool begun() const { return _begun; }
     bool updaterStarted() const { return _updaterStarted; }
 
     // Chooses the first phase from the stored "language setup complete" flag and, when the
@@ -50,6 +54,7 @@ signals:
     void providersChanged();
     void windowChanged();
     void phaseChanged();
+    void begunChanged();
 
 private:
     QCoro::Task<> checkSetup();
