@@ -1,8 +1,9 @@
 // Start-up cost of the program as a user meets it: the time from process start to the first
 // frame on screen (the first buffer swap of the window) and the resident memory once the
-// interface has come up, beside a bare QML window on the same Qt Quick backend. Each figure is
-// the median of 9 runs, for the default backend and the software one, with an empty history and
-// with 100,000 downloads in the database.
+// interface has come up, beside a bare QML window on the same Qt Quick backend (as it comes, and
+// frameless with a transparent background like ours). Each figure is the median of 9 runs, for
+// the default backend and the software one, with an empty history and with 100,000 downloads in
+// the database.
 // Run the release build under an X server and a session bus, as a desktop has them:
 //   xvfb-run -a -s "-screen 0 1400x900x24" dbus-run-session build/release/bench/startup_bench
 
@@ -52,13 +53,13 @@ double residentMb(qint64 pid) {
 }
 
 // One run: the render loop's frame log marks the first frame.
-Figures runOnce(const QString& program, const QProcessEnvironment& environment) {
+Figures runOnce(const QString& program, const QStringList& arguments, const QProcessEnvironment& environment) {
     QProcess process;
     process.setProcessEnvironment(environment);
     process.setProcessChannelMode(QProcess::MergedChannels);
     QElapsedTimer clock;
     clock.start();
-    process.start(program, {});
+    process.start(program, arguments);
     Figures figures;
     QByteArray output;
     while (figures.firstFrameMs < 0 && clock.elapsed() < 30000 && process.state() != QProcess::NotRunning) {
@@ -90,12 +91,12 @@ double median(QList<double> values) {
     return values[values.size() / 2];
 }
 
-Figures medianOf(const QString& program, const QProcessEnvironment& environment) {
-    runOnce(program, environment);  // warm-up: the file cache, fontconfig's cache
+Figures medianOf(const QString& program, const QStringList& arguments, const QProcessEnvironment& environment) {
+    runOnce(program, arguments, environment);  // warm-up: the file cache, fontconfig's cache
     QList<double> frames;
     QList<double> memory;
     for (int i = 0; i < runs; ++i) {
-        const Figures f = runOnce(program, environment);
+        const Figures f = runOnce(program, arguments, environment);
         frames << f.firstFrameMs;
         memory << f.residentMb;
     }
@@ -136,10 +137,20 @@ int main(int argc, char* argv[]) {
             }
             const char* backendName = backend.isEmpty() ? "default" : "software";
             const char* historyName = downloads > 0 ? "100,000" : "empty";
-            for (const auto& [name, program] : {std::pair{"Tavrane", QStringLiteral(TAVRANE_PROGRAM)},
-                                                std::pair{"bare window", QStringLiteral(BARE_WINDOW_PROGRAM)}}) {
-                const Figures figures = medianOf(program, environment);
-                std::printf("%-10s %-9s %-14s %12.0f %12.0f\n", backendName, historyName, name, figures.firstFrameMs,
+            struct Program {
+                const char* name;
+                QString path;
+                QStringList arguments;
+            };
+            // The bare window as it comes, and made frameless with a transparent background as
+            // the application's window is: an X server without a compositor blends such a
+            // window in software, which the first bare window does not pay for.
+            for (const Program& program :
+                 {Program{"Tavrane", QStringLiteral(TAVRANE_PROGRAM), {}},
+                  Program{"bare window", QStringLiteral(BARE_WINDOW_PROGRAM), {}},
+                  Program{"bare, ours", QStringLiteral(BARE_WINDOW_PROGRAM), {QStringLiteral("--frameless-transparent")}}}) {
+                const Figures figures = medianOf(program.path, program.arguments, environment);
+                std::printf("%-10s %-9s %-14s %12.0f %12.0f\n", backendName, historyName, program.name, figures.firstFrameMs,
                             figures.residentMb);
                 std::fflush(stdout);
             }
