@@ -1,6 +1,7 @@
 #include "linux/freedesktop_notification_plugin.h"
 
 #include "corvane/channel_error.h"
+#include "channel_plugin_registration.h"
 #include "corvane_plugin.h"
 #include "toast_content.h"
 
@@ -136,14 +137,7 @@ void FreedesktopNotificationPlugin::sendEvent(const QString& event, const Shown&
     arguments["payload"] = shown.payload.toStdString();
     arguments["arguments"] = shown.launch ? ChannelValue(shown.launch->toStdString()) : ChannelValue(nullptr);
     arguments["user_input"] = ChannelValue::object();
-    // Not awaited: the application handles its events on its own time. Its failures concern
-    // nobody here.
-    [](corvane::MethodChannelHub& hub, QString method, ChannelValue values) -> QCoro::Task<> {
-        try {
-            co_await hub.callApplication(kChannel, std::move(method), std::move(values));
-        } catch (const std::exception&) {
-        }
-    }(_hub, event, std::move(arguments));
+    corvane_plugin::tellApplication(_hub, kChannel, event, std::move(arguments));
 }
 
 void FreedesktopNotificationPlugin::onActionInvoked(uint id, const QString& actionKey) {
@@ -171,32 +165,10 @@ void FreedesktopNotificationPlugin::onNotificationClosed(uint id, uint reason) {
     sendEvent(dismissalFor(reason), shown);
 }
 
-namespace {
-
-corvane::MethodChannelHub& hubOr(corvane::MethodChannelHub* hub) {
-    return hub ? *hub : corvane::MethodChannelHub::instance();
-}
-
-}  // namespace
-
 void registerCorvanePlugin(corvane::MethodChannelHub* hub) {
-    corvane::MethodChannelHub& target = hubOr(hub);
-    if (!hub) {
-        // The plug-in listens on the session bus: it goes before the application (and its bus
-        // connection) does, not with the process-wide hub at exit.
-        static const bool cleanupAdded = [] {
-            qAddPostRoutine([] { unregisterCorvanePlugin(); });
-            return true;
-        }();
-        Q_UNUSED(cleanupAdded);
-    }
-    // Lives as long as its channel: replaced or taken off only through these two calls.
-    auto plugin = std::make_shared<FreedesktopNotificationPlugin>(target);
-    target.setPluginHandler(kChannel, [plugin](QString method, ChannelValue arguments) {
-        return plugin->handle(std::move(method), std::move(arguments));
-    });
+    corvane_plugin::serveChannel<FreedesktopNotificationPlugin>(hub, kChannel);
 }
 
 void unregisterCorvanePlugin(corvane::MethodChannelHub* hub) {
-    hubOr(hub).setPluginHandler(kChannel, {});
+    corvane_plugin::hubOr(hub).setPluginHandler(kChannel, {});
 }

@@ -1,5 +1,6 @@
 #include "windows/windows_toast_plugin.h"
 
+#include "channel_plugin_registration.h"
 #include "corvane/channel_error.h"
 #include "windows/app_user_model_registration.h"
 #include "windows/toast_call_error.h"
@@ -166,12 +167,5 @@ void WindowsToastPlugin::sendEvent(const QString& event, const Shown& shown, con
         arguments["arguments"] = shown.launch ? ChannelValue(shown.launch->toStdString()) : ChannelValue(nullptr);
     }
     arguments["user_input"] = ChannelValue::object();
-    // Not awaited: the application handles its events on its own time. Its failures concern
-    // nobody here.
-    [](corvane::MethodChannelHub& hub, QString method, ChannelValue values) -> QCoro::Task<> {
-        try {
-            co_await hub.callApplication(kToastEventChannel, std::move(method), std::move(values));
-        } catch (const std::exception&) {
-        }
-    }(_hub, event, std::move(arguments));
+    corvane_plugin::tellApplication(_hub, kToastEventChannel, event, std::move(arguments));
 }
