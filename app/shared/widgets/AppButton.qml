@@ -59,8 +59,9 @@ T.Button {
         }
     }
 
+    // Shown to the keyboard too: a focused icon says what it does.
     AppTooltip {
-        visible: control.iconOnly && control.hovered
+        visible: control.iconOnly && (control.hovered || control.visualFocus)
         text: control.text
     }
 
