@@ -1,6 +1,8 @@
 // The download history at scale: 100,000 rows in the table "downloads".
 //  - BM_LoadAllDownloads: the whole list read and turned into DownloadItem records, as the
-//    download queue does at start-up.
+//    download queue does at start-up. Counters: list_MB, the heap the loaded list holds;
+//    first_read_ms, the process's first read, made on a heap that has not grown yet (as the
+//    application's one read at start-up is).
 //  - BM_WriteOneRowUpdate: a running download's whole row written (a status change).
 //  - BM_WriteOneProgressLine: a running download's progress columns written through the
 //    progress writer (at once, as the first line after a quiet spell is), awaited.
@@ -16,6 +18,9 @@
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
+#include <malloc.h>
+
+#include <chrono>
 
 namespace {
 
@@ -24,21 +29,37 @@ constexpr int kRows = download_history::typicalSize;
 DatabaseService* service = nullptr;
 DownloadItem running;
 
+// Bytes the allocator has handed out and not had back, over every thread's arena.
+double heapInUse() {
+    const struct mallinfo2 info = mallinfo2();
+    return static_cast<double>(info.uordblks + info.hblkhd);
+}
+
+double firstReadMs = 0;
+
 void BM_LoadAllDownloads(benchmark::State& state) {
+    const double heapBefore = heapInUse();
+    double listBytes = 0;
     for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
         QList<DownloadItem> items = QCoro::waitFor(service->getAllDownloads());
+        if (firstReadMs == 0) {
+            firstReadMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        }
         if (items.size() != kRows + 1) {  // the running download is one more
             state.SkipWithError("unexpected row count");
         }
         benchmark::DoNotOptimize(items.data());
         // The application reads the list once and keeps it: letting the last one go is not
-        // part of reading, and freeing it here while the next read allocates on the worker
-        // would time the allocator's lock instead.
+        // part of reading.
         state.PauseTiming();
+        listBytes = heapInUse() - heapBefore;
         items = {};
         state.ResumeTiming();
     }
     state.counters["rows"] = kRows + 1;
+    state.counters["list_MB"] = listBytes / 1e6;
+    state.counters["first_read_ms"] = firstReadMs;
 }
 BENCHMARK(BM_LoadAllDownloads)->Unit(benchmark::kMillisecond);
 
