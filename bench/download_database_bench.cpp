@@ -3,6 +3,9 @@
 //    download queue does at start-up. Counters: list_MB, the heap the loaded list holds;
 //    first_read_ms, the process's first read, made on a heap that has not grown yet (as the
 //    application's one read at start-up is).
+//  - BM_StepAllColumns: the same query stepped over every row on a connection of its own,
+//    each of the 24 columns only looked at (its type, and an integer's value or a text's bytes),
+//    no record made: the floor under BM_LoadAllDownloads.
 //  - BM_WriteOneRowUpdate: a running download's whole row written (a status change).
 //  - BM_WriteOneProgressLine: a running download's progress columns written through the
 //    progress writer (at once, as the first line after a quiet spell is), awaited.
@@ -11,14 +14,17 @@
 // Run: build/release/bench/download_database_bench
 
 #include "services/database/database_service.h"
+#include "services/database/download_rows.h"
 #include "support/download_history.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QTemporaryDir>
 
+#include <SQLiteCpp/Database.h>
 #include <benchmark/benchmark.h>
 #include <malloc.h>
+#include <sqlite3.h>
 
 #include <chrono>
 
@@ -27,6 +33,7 @@ namespace {
 constexpr int kRows = download_history::typicalSize;
 
 DatabaseService* service = nullptr;
+QString databasePath;
 DownloadItem running;
 
 // Bytes the allocator has handed out and not had back, over every thread's arena.
@@ -62,6 +69,37 @@ void BM_LoadAllDownloads(benchmark::State& state) {
     state.counters["first_read_ms"] = firstReadMs;
 }
 BENCHMARK(BM_LoadAllDownloads)->Unit(benchmark::kMillisecond);
+
+void BM_StepAllColumns(benchmark::State& state) {
+    SQLite::Database db(databasePath.toStdString(), SQLite::OPEN_READONLY);
+    const std::string sql = std::string(DownloadRows::selectAll()) + " ORDER BY createdAt DESC";
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_prepare_v2(db.getHandle(), sql.c_str(), -1, &statement, nullptr) != SQLITE_OK) {
+        state.SkipWithError("the query was not prepared");
+        return;
+    }
+    for (auto _ : state) {
+        qint64 seen = 0;
+        while (sqlite3_step(statement) == SQLITE_ROW) {
+            for (int column = 0; column < 24; ++column) {
+                switch (sqlite3_column_type(statement, column)) {
+                case SQLITE_INTEGER:
+                    seen += sqlite3_column_int64(statement, column);
+                    break;
+                case SQLITE_TEXT:
+                    seen += *sqlite3_column_text(statement, column) + sqlite3_column_bytes(statement, column);
+                    break;
+                default:
+                    break;
+                }
+            }
+        }
+        sqlite3_reset(statement);
+        benchmark::DoNotOptimize(seen);
+    }
+    sqlite3_finalize(statement);
+}
+BENCHMARK(BM_StepAllColumns)->Unit(benchmark::kMillisecond);
 
 void BM_WriteOneRowUpdate(benchmark::State& state) {
     double progress = 0;
@@ -105,7 +143,8 @@ int main(int argc, char** argv) {
     DatabaseService database;
     service = &database;
     QCoro::waitFor(database.database());
-    download_history::fill(QDir(folder.path()).filePath(QStringLiteral("KovraDownloader/kovra_downloader.db")), kRows);
+    databasePath = QDir(folder.path()).filePath(QStringLiteral("KovraDownloader/kovra_downloader.db"));
+    download_history::fill(databasePath, kRows);
     running = download_history::typicalDownload(kRows).copyWith({.status = DownloadStatus::downloading, .progress = 0});
     running = running.copyWith({.id = QCoro::waitFor(database.insertDownload(running))});
 
