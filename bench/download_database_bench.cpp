@@ -6,6 +6,8 @@
 //  - BM_StepAllColumns: the same query stepped over every row on a connection of its own,
 //    each of the 24 columns only looked at (its type, and an integer's value or a text's bytes),
 //    no record made: the floor under BM_LoadAllDownloads.
+//  - BM_ReadRowsInPlace: the records of BM_LoadAllDownloads made from that statement on this
+//    thread, without the worker: its CPU time is the read's own.
 //  - BM_WriteOneRowUpdate: a running download's whole row written (a status change).
 //  - BM_WriteOneProgressLine: a running download's progress columns written through the
 //    progress writer (at once, as the first line after a quiet spell is), awaited.
@@ -70,18 +72,32 @@ void BM_LoadAllDownloads(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadAllDownloads)->Unit(benchmark::kMillisecond);
 
-void BM_StepAllColumns(benchmark::State& state) {
-    SQLite::Database db(databasePath.toStdString(), SQLite::OPEN_READONLY);
-    const std::string sql = std::string(DownloadRows::selectAll()) + " ORDER BY createdAt DESC";
-    sqlite3_stmt* statement = nullptr;
-    if (sqlite3_prepare_v2(db.getHandle(), sql.c_str(), -1, &statement, nullptr) != SQLITE_OK) {
-        state.SkipWithError("the query was not prepared");
-        return;
+// The history's query prepared on a read-only connection of its own, without locking as the
+// service's connection is.
+class OwnQuery {
+public:
+    OwnQuery() : _db(databasePath.toStdString(), SQLite::OPEN_READONLY | SQLite::OPEN_NOMUTEX) {
+        const std::string sql = std::string(DownloadRows::selectAll()) + " ORDER BY createdAt DESC";
+        sqlite3_prepare_v2(_db.getHandle(), sql.c_str(), -1, &_statement, nullptr);
     }
+    ~OwnQuery() { sqlite3_finalize(_statement); }
+    OwnQuery(const OwnQuery&) = delete;
+    OwnQuery& operator=(const OwnQuery&) = delete;
+
+    sqlite3_stmt* statement() const { return _statement; }
+
+private:
+    SQLite::Database _db;
+    sqlite3_stmt* _statement = nullptr;
+};
+
+void BM_StepAllColumns(benchmark::State& state) {
+    const OwnQuery query;
+    sqlite3_stmt* statement = query.statement();
     for (auto _ : state) {
         qint64 seen = 0;
         while (sqlite3_step(statement) == SQLITE_ROW) {
-            for (int column = 0; column < 24; ++column) {
+            for (int column = 0; column < DownloadRows::columnCount; ++column) {
                 switch (sqlite3_column_type(statement, column)) {
                 case SQLITE_INTEGER:
                     seen += sqlite3_column_int64(statement, column);
@@ -97,9 +113,27 @@ void BM_StepAllColumns(benchmark::State& state) {
         sqlite3_reset(statement);
         benchmark::DoNotOptimize(seen);
     }
-    sqlite3_finalize(statement);
 }
 BENCHMARK(BM_StepAllColumns)->Unit(benchmark::kMillisecond);
+
+void BM_ReadRowsInPlace(benchmark::State& state) {
+    const OwnQuery query;
+    sqlite3_stmt* statement = query.statement();
+    for (auto _ : state) {
+        DownloadRows::TextPool pool;
+        QList<DownloadItem> items;
+        items.reserve(kRows + 1);
+        while (sqlite3_step(statement) == SQLITE_ROW) {
+            items.append(DownloadRows::read(statement, pool));
+        }
+        sqlite3_reset(statement);
+        benchmark::DoNotOptimize(items.data());
+        state.PauseTiming();
+        items = {};
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_ReadRowsInPlace)->Unit(benchmark::kMillisecond);
 
 void BM_WriteOneRowUpdate(benchmark::State& state) {
     double progress = 0;

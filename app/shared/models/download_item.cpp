@@ -145,8 +145,14 @@ std::optional<QStringList> plainList(std::string_view text) {
             return std::nullopt;
         }
     }
-    QStringList result;
     std::string_view rest = text.substr(2, text.size() - 4);
+    QStringList result;
+    // Sized once: most lists hold one path, and a grown list would hold room for more.
+    qsizetype separators = 0;
+    for (std::size_t at = rest.find("\",\""); at != std::string_view::npos; at = rest.find("\",\"", at + 3)) {
+        ++separators;
+    }
+    result.reserve(separators + 1);
     while (true) {
         const std::size_t quote = rest.find('"');
         if (quote == std::string_view::npos) {
