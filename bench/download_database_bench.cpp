@@ -2,12 +2,18 @@
 //  - BM_LoadAllDownloads: the whole list read and turned into DownloadItem records, as the
 //    download queue does at start-up. Counters: list_MB, the heap the loaded list holds;
 //    first_read_ms, the process's first read, made on a heap that has not grown yet (as the
-//    application's one read at start-up is).
+//    application's one read at start-up is): every page of the list is touched for the first
+//    time, and on a virtual machine that costs more than the read itself. The CPU column is
+//    the waiting UI thread's; the wall time is the one that counts.
 //  - BM_StepAllColumns: the same query stepped over every row on a connection of its own,
 //    each of the 24 columns only looked at (its type, and an integer's value or a text's bytes),
 //    no record made: the floor under BM_LoadAllDownloads.
 //  - BM_ReadRowsInPlace: the records of BM_LoadAllDownloads made from that statement on this
-//    thread, without the worker: its CPU time is the read's own.
+//    thread, without the worker. Its time includes the main heap giving its pages back and
+//    taking them again each time; run under callgrind it counts the read's own instructions:
+//      valgrind --tool=callgrind --toggle-collect='*BM_ReadRowsInPlace*'
+//               build/release/bench/download_database_bench --benchmark_filter=InPlace
+//               --benchmark_min_time=0
 //  - BM_WriteOneRowUpdate: a running download's whole row written (a status change).
 //  - BM_WriteOneProgressLine: a running download's progress columns written through the
 //    progress writer (at once, as the first line after a quiet spell is), awaited.
