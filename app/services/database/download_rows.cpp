@@ -2,6 +2,7 @@
 
 #include "shared/models/json_type_error.h"
 #include "shared/models/model_errors.h"
+#include "shared/utils/held_text.h"
 
 #include <sqlite3.h>
 
@@ -76,7 +77,7 @@ public:
         }
         const auto* bytes = reinterpret_cast<const char*>(sqlite3_column_text(_statement, column));
         const int size = sqlite3_column_bytes(_statement, column);
-        return shared ? _pool.take(column, bytes, size) : QString::fromUtf8(bytes, size);
+        return shared ? _pool.take(column, bytes, size) : heldText(bytes, size);
     }
 
     QString requiredText(int column) const {
@@ -147,7 +148,7 @@ QString TextPool::take(int column, const char* utf8, int bytes) {
     // The lookup borrows the row's bytes; only a text seen for the first time is copied.
     auto found = _texts.constFind(QByteArray::fromRawData(utf8, bytes));
     if (found == _texts.constEnd()) {
-        found = _texts.insert(QByteArray(utf8, bytes), QString::fromUtf8(utf8, bytes));
+        found = _texts.insert(QByteArray(utf8, bytes), heldText(utf8, bytes));
     }
     recent = {found.key(), found.value()};
     return recent.text;

@@ -2,6 +2,7 @@
 
 #include "shared/models/json_type_error.h"
 #include "shared/utils/bounded_json.h"
+#include "shared/utils/held_text.h"
 
 namespace {
 
@@ -156,13 +157,13 @@ std::optional<QStringList> plainList(std::string_view text) {
     while (true) {
         const std::size_t quote = rest.find('"');
         if (quote == std::string_view::npos) {
-            result.append(QString::fromUtf8(rest.data(), static_cast<qsizetype>(rest.size())));
+            result.append(heldText(rest.data(), static_cast<qsizetype>(rest.size())));
             return result;
         }
         if (rest.substr(quote, 3) != "\",\"") {
             return std::nullopt;
         }
-        result.append(QString::fromUtf8(rest.data(), static_cast<qsizetype>(quote)));
+        result.append(heldText(rest.data(), static_cast<qsizetype>(quote)));
         rest = rest.substr(quote + 3);
     }
 }
@@ -183,7 +184,8 @@ QStringList DownloadItem::listFromText(std::string_view text) {
     QStringList result;
     result.reserve(static_cast<qsizetype>(decoded.size()));
     for (const RowMap& element : decoded) {
-        result.append(QString::fromStdString(element.is_string() ? element.get<std::string>() : element.dump()));
+        const std::string value = element.is_string() ? element.get<std::string>() : element.dump();
+        result.append(heldText(value.data(), static_cast<qsizetype>(value.size())));
     }
     return result;
 }

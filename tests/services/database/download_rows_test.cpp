@@ -131,4 +131,31 @@ TEST_F(DownloadRowsTest, StoredPathListsReadAsTheirJson) {
     expectBothReadsAgree();
 }
 
+// A history of Persian, Arabic or Chinese titles and paths is held in the room its texts need:
+// decoding alone would give each of them room for one UTF-16 unit per UTF-8 byte.
+TEST_F(DownloadRowsTest, NonLatinTextsHoldOnlyTheRoomTheyNeed) {
+    const QString persian = QStringLiteral("ویدیوی آزمایشی");
+    const QString chinese = QStringLiteral("测试视频");
+    DownloadItem::Fields f;
+    f.url = QStringLiteral("https://media.example.test/") + chinese;
+    f.title = persian;
+    f.createdAt = QDateTime::fromMSecsSinceEpoch(1000);
+    f.filePath = QStringLiteral("/v/") + chinese + QStringLiteral(".mp4");
+    f.formatLabel = QStringLiteral("1080p • ") + persian;
+    f.subtitlePaths = {QStringLiteral("/s/") + persian + QStringLiteral(".vtt"), QStringLiteral("/s/") + chinese + QStringLiteral(".vtt")};
+    f.relatedFilePaths = {QStringLiteral("/v/") + chinese + QStringLiteral("\"quoted\".json")};  // escaped: read as JSON
+    const DownloadItem stored(f);
+    await(service.insertDownload(stored));
+
+    const QList<DownloadItem> items = await(service.getAllDownloads());
+    ASSERT_EQ(items.size(), 1);
+    const DownloadItem& item = items[0];
+    EXPECT_EQ(item.toMap(), stored.copyWith({.id = item.id()}).toMap());
+    QStringList texts{item.url(), item.title(), *item.filePath(), *item.formatLabel()};
+    texts << item.subtitlePaths() << item.relatedFilePaths();
+    for (const QString& text : texts) {
+        EXPECT_EQ(text.capacity(), text.size()) << text.toStdString();
+    }
+}
+
 }  // namespace
