@@ -6,7 +6,6 @@
 
 #include <sqlite3.h>
 
-#include <memory>
 #include <string>
 #include <string_view>
 
@@ -157,10 +156,7 @@ QString TextPool::take(int column, const char* utf8, int bytes) {
 DownloadItem read(sqlite3_stmt* statement, TextPool& pool) {
     const RowReader row(statement, pool);
     constexpr bool shared = true;
-    // Filled where the record will live: a record is large, and moving one in costs as much as
-    // reading some of its columns.
-    auto fields = std::make_shared<DownloadItem::Fields>();
-    DownloadItem::Fields& f = *fields;
+    DownloadItem::Fields f;
     f.id = row.optionalInteger(cId);
     f.url = row.requiredText(cUrl);
     f.title = row.requiredText(cTitle);
@@ -187,7 +183,7 @@ DownloadItem read(sqlite3_stmt* statement, TextPool& pool) {
     f.subtitlePaths = row.list(cSubtitlePaths);
     f.relatedFilePaths = row.list(cRelatedFilePaths);
     f.publicUris = row.list(cPublicUris);
-    return DownloadItem(std::move(fields));
+    return DownloadItem(std::move(f));
 }
 
 }  // namespace DownloadRows

@@ -65,8 +65,6 @@ public:
 
     DownloadItem();
     explicit DownloadItem(Fields fields) : _f(std::make_shared<const Fields>(std::move(fields))) {}
-    // Takes fields already made in place; never changed afterwards.
-    explicit DownloadItem(std::shared_ptr<const Fields> fields) : _f(std::move(fields)) {}
 
     const std::optional<qint64>& id() const { return _f->id; }
     const QString& url() const { return _f->url; }
