@@ -2,6 +2,7 @@
 
 #include "shared/models/json_type_error.h"
 #include "shared/models/model_errors.h"
+#include "shared/utils/held_text.h"
 
 #include <sqlite3.h>
 
@@ -38,7 +39,9 @@ enum Column {
     cSubtitlePaths,
     cRelatedFilePaths,
     cPublicUris,
+    cCount,
 };
+static_assert(cCount == columnCount);
 
 constexpr const char* kColumnNames[] = {
     "id",          "url",           "title",       "thumbnail",  "status",        "filePath",
@@ -73,7 +76,7 @@ public:
         }
         const auto* bytes = reinterpret_cast<const char*>(sqlite3_column_text(_statement, column));
         const int size = sqlite3_column_bytes(_statement, column);
-        return shared ? _pool.take(bytes, size) : QString::fromUtf8(bytes, size);
+        return shared ? _pool.take(column, bytes, size) : heldText(bytes, size);
     }
 
     QString requiredText(int column) const {
@@ -136,16 +139,18 @@ const char* selectAll() {
            "formatLabel, sourceEngine, coverPath, subtitlePaths, relatedFilePaths, publicUris FROM downloads";
 }
 
-QString TextPool::take(const char* utf8, int bytes) {
-    // The lookup borrows the row's bytes; only a text seen for the first time is copied.
-    const QByteArray key = QByteArray::fromRawData(utf8, bytes);
-    const auto found = _texts.constFind(key);
-    if (found != _texts.constEnd()) {
-        return *found;
+QString TextPool::take(int column, const char* utf8, int bytes) {
+    Recent& recent = _recent[static_cast<std::size_t>(column)];
+    if (!recent.text.isNull() && recent.bytes == QByteArrayView(utf8, bytes)) {
+        return recent.text;
     }
-    QString text = QString::fromUtf8(utf8, bytes);
-    _texts.insert(QByteArray(utf8, bytes), text);
-    return text;
+    // The lookup borrows the row's bytes; only a text seen for the first time is copied.
+    auto found = _texts.constFind(QByteArray::fromRawData(utf8, bytes));
+    if (found == _texts.constEnd()) {
+        found = _texts.insert(QByteArray(utf8, bytes), heldText(utf8, bytes));
+    }
+    recent = {found.key(), found.value()};
+    return recent.text;
 }
 
 DownloadItem read(sqlite3_stmt* statement, TextPool& pool) {

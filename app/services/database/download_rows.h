@@ -6,6 +6,8 @@
 #include <QHash>
 #include <QString>
 
+#include <array>
+
 struct sqlite3_stmt;
 
 // Reading the table "downloads" fast enough for a history of years: the columns are named in
@@ -17,13 +19,24 @@ namespace DownloadRows {
 // "SELECT <the 24 columns in field order> FROM downloads"; the caller appends its ordering.
 const char* selectAll();
 
+// The number of columns selectAll() names.
+inline constexpr int columnCount = 24;
+
 // Hands out one shared copy of each distinct short text of a read.
 class TextPool {
 public:
-    QString take(const char* utf8, int bytes);
+    // The text of `column` (below columnCount) in the current row.
+    QString take(int column, const char* utf8, int bytes);
 
 private:
+    struct Recent {
+        QByteArray bytes;
+        QString text;
+    };
     QHash<QByteArray, QString> _texts;
+    // Each column's text in the row before: most rows repeat it, and comparing the bytes costs
+    // less than hashing them.
+    std::array<Recent, columnCount> _recent;
 };
 
 // The current row of a statement made from selectAll(). Throws JsonTypeError or

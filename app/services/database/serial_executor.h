@@ -5,6 +5,7 @@
 
 #include <exception>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <type_traits>
 
@@ -32,26 +33,29 @@ public:
             std::optional<Value> value;
             std::exception_ptr failure;
         };
-        QFuture<Outcome> future = QtConcurrent::run(&_pool, [job = std::move(job)]() {
-            Outcome outcome;
+        // The result waits here and is moved out, never copied into the future's result store:
+        // that store goes only when the awaiter's watcher is deleted later on the UI thread, so
+        // a copy there would keep a large result (a whole history) alive until the next job is
+        // running, and free it on the UI thread while the worker allocates the next one.
+        auto outcome = std::make_shared<Outcome>();
+        QFuture<void> future = QtConcurrent::run(&_pool, [job = std::move(job), outcome]() {
             try {
                 if constexpr (std::is_void_v<T>) {
                     job();
-                    outcome.value = true;
+                    outcome->value = true;
                 } else {
-                    outcome.value.emplace(job());
+                    outcome->value.emplace(job());
                 }
             } catch (...) {
-                outcome.failure = std::current_exception();
+                outcome->failure = std::current_exception();
             }
-            return outcome;
         });
-        Outcome outcome = co_await future;
-        if (outcome.failure) {
-            std::rethrow_exception(outcome.failure);
+        co_await future;
+        if (outcome->failure) {
+            std::rethrow_exception(outcome->failure);
         }
         if constexpr (!std::is_void_v<T>) {
-            co_return std::move(*outcome.value);
+            co_return std::move(*outcome->value);
         }
     }
 

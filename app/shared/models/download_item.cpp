@@ -2,6 +2,7 @@
 
 #include "shared/models/json_type_error.h"
 #include "shared/utils/bounded_json.h"
+#include "shared/utils/held_text.h"
 
 namespace {
 
@@ -145,18 +146,24 @@ std::optional<QStringList> plainList(std::string_view text) {
             return std::nullopt;
         }
     }
-    QStringList result;
     std::string_view rest = text.substr(2, text.size() - 4);
+    QStringList result;
+    // Sized once: most lists hold one path, and a grown list would hold room for more.
+    qsizetype separators = 0;
+    for (std::size_t at = rest.find("\",\""); at != std::string_view::npos; at = rest.find("\",\"", at + 3)) {
+        ++separators;
+    }
+    result.reserve(separators + 1);
     while (true) {
         const std::size_t quote = rest.find('"');
         if (quote == std::string_view::npos) {
-            result.append(QString::fromUtf8(rest.data(), static_cast<qsizetype>(rest.size())));
+            result.append(heldText(rest.data(), static_cast<qsizetype>(rest.size())));
             return result;
         }
         if (rest.substr(quote, 3) != "\",\"") {
             return std::nullopt;
         }
-        result.append(QString::fromUtf8(rest.data(), static_cast<qsizetype>(quote)));
+        result.append(heldText(rest.data(), static_cast<qsizetype>(quote)));
         rest = rest.substr(quote + 3);
     }
 }
@@ -177,7 +184,8 @@ QStringList DownloadItem::listFromText(std::string_view text) {
     QStringList result;
     result.reserve(static_cast<qsizetype>(decoded.size()));
     for (const RowMap& element : decoded) {
-        result.append(QString::fromStdString(element.is_string() ? element.get<std::string>() : element.dump()));
+        const std::string value = element.is_string() ? element.get<std::string>() : element.dump();
+        result.append(heldText(value.data(), static_cast<qsizetype>(value.size())));
     }
     return result;
 }

@@ -102,6 +102,20 @@ TEST_F(DatabaseServiceTest, DamagedRowsAreSkippedAndLoggedWhileTheRestLoads) {
     EXPECT_EQ(database_files::count(*file(), "downloads"), 5);  // nothing is deleted
 }
 
+// A loaded history has one owner, the caller: when it lets the list go, the records go at once,
+// not later on the UI thread while the worker is reading the next list.
+TEST_F(DatabaseServiceTest, ALoadedHistoryBelongsToTheCallerAlone) {
+    await(service.insertDownload(newDownload(QStringLiteral("only"), 1000)));
+    QString title;
+    {
+        const QList<DownloadItem> items = await(service.getAllDownloads());
+        ASSERT_EQ(items.size(), 1);
+        title = items[0].title();
+        EXPECT_FALSE(title.isDetached());
+    }
+    EXPECT_TRUE(title.isDetached());
+}
+
 TEST_F(DatabaseServiceTest, MissingAppDataFolderFailsEveryQuery) {
     qunsetenv("APPDATA");
     qunsetenv("XDG_DATA_HOME");
