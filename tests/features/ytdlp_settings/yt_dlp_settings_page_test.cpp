@@ -29,6 +29,20 @@ protected:
     YtDlpSettingsViewModel* model() const { return viewModel<YtDlpSettingsViewModel>(u"ytDlpSettingsViewModel"_s); }
 
     int currentTab() const { return item(u"ytDlpTabPages"_s)->property("currentIndex").toInt(); }
+
+    // Chooses a tab from the tab bar and waits until its page has slid fully into view, so that
+    // a click lands on the control and not where it passes by.
+    void chooseTab(const QString& label) {
+        click(text(label));
+        QQuickItem* pages = item(u"ytDlpTabPages"_s);
+        auto* view = pages->property("contentItem").value<QQuickItem*>();
+        ASSERT_NE(view, nullptr);
+        ASSERT_TRUE(waitUntil([&] {
+            return !view->property("moving").toBool() &&
+                   qFuzzyCompare(view->property("contentX").toReal() + 1, currentTab() * view->width() + 1);
+        })) << label.toStdString();
+        settle();
+    }
 };
 
 TEST_F(YtDlpSettingsPageTest, TheRouteOpensItAndItsBackButtonReturns) {
@@ -55,17 +69,15 @@ TEST_F(YtDlpSettingsPageTest, TheTabBarChoosesEachOfTheFourTabs) {
 
 TEST_F(YtDlpSettingsPageTest, AQuickPresetOnThePresetsTabLoadsItAndClearsTheUnsavedChange) {
     showPage(u"YtDlpSettingsPage"_s);
-    click(text(u"Connection"_s));
-    settle();
+    chooseTab(u"Connection"_s);
     click(item(u"forceIpv4Switch"_s));
     ASSERT_TRUE(model()->hasChanges());
-    click(text(u"Presets"_s));
-    settle();
+    chooseTab(u"Presets"_s);
     ASSERT_NE(item(u"presetsTabQuickPresets"_s), nullptr);
     QQuickItem* detailsLink = item(u"quickPresetDetailsLink"_s);
     EXPECT_TRUE(!detailsLink || !detailsLink->isVisible()) << "the card does not lead to the screen it is on";
     click(item(u"quickPreset_speed"_s));
-    EXPECT_EQ(holder().settings().preset(), u"speed"_s);
+    EXPECT_TRUE(waitUntil([&] { return holder().settings().preset() == u"speed"_s; })) << holder().settings().preset();
     EXPECT_TRUE(item(u"quickPreset_speed"_s)->property("checked").toBool());
     EXPECT_FALSE(model()->hasChanges());
     EXPECT_FALSE(item(u"savePresetAction"_s)->isVisible());
@@ -73,8 +85,7 @@ TEST_F(YtDlpSettingsPageTest, AQuickPresetOnThePresetsTabLoadsItAndClearsTheUnsa
 
 TEST_F(YtDlpSettingsPageTest, ConnectionControlsStoreWhatTheUserDoes) {
     showPage(u"YtDlpSettingsPage"_s);
-    click(text(u"Connection"_s));
-    settle();
+    chooseTab(u"Connection"_s);
     EXPECT_FALSE(item(u"savePresetAction"_s)->isVisible());
 
     // A click on the switch row, then on "Force IPv6", which turns IPv4 off again.
@@ -102,8 +113,7 @@ TEST_F(YtDlpSettingsPageTest, ConnectionControlsStoreWhatTheUserDoes) {
 
 TEST_F(YtDlpSettingsPageTest, TypingKeepsTheCaretAndARefusedTextShowsWhy) {
     showPage(u"YtDlpSettingsPage"_s);
-    click(text(u"Connection"_s));
-    settle();
+    chooseTab(u"Connection"_s);
     QQuickItem* field = item(u"rateLimitField"_s);
     click(field);
     type(u"5K"_s);
@@ -131,8 +141,7 @@ TEST_F(YtDlpSettingsPageTest, TypingKeepsTheCaretAndARefusedTextShowsWhy) {
 
 TEST_F(YtDlpSettingsPageTest, DropDownsAndTheFieldsTheyReveal) {
     showPage(u"YtDlpSettingsPage"_s);
-    click(text(u"Advanced"_s));
-    settle();
+    chooseTab(u"Advanced"_s);
     EXPECT_FALSE(item(u"jsRuntimePathField"_s)->isVisible());
     EXPECT_FALSE(item(u"impersonationWarning"_s)->isVisible());
 
@@ -159,8 +168,7 @@ TEST_F(YtDlpSettingsPageTest, AStoredValueOutsideTheChoicesShowsNoChoice) {
 
 TEST_F(YtDlpSettingsPageTest, SavesTheSettingsAsACustomPresetFromTheDialog) {
     showPage(u"YtDlpSettingsPage"_s);
-    click(text(u"Captions"_s));
-    settle();
+    chooseTab(u"Captions"_s);
     click(text(u"Auto-Generated Subtitles"_s));
     ASSERT_TRUE(item(u"savePresetAction"_s)->isVisible());
     click(item(u"savePresetAction"_s));
@@ -174,8 +182,7 @@ TEST_F(YtDlpSettingsPageTest, SavesTheSettingsAsACustomPresetFromTheDialog) {
     EXPECT_EQ(_presets->getCustomPresets().first().name(), u"Captions off"_s);
     ASSERT_TRUE(waitUntil([&] { return !item(u"savePresetAction"_s)->isVisible(); }));
 
-    click(text(u"Presets"_s));
-    settle();
+    chooseTab(u"Presets"_s);
     const QString id = _presets->getCustomPresets().first().id();
     QQuickItem* button = item(u"customPreset-"_s + id);
     ASSERT_NE(button, nullptr);
@@ -187,8 +194,7 @@ TEST_F(YtDlpSettingsPageTest, SavesTheSettingsAsACustomPresetFromTheDialog) {
 TEST_F(YtDlpSettingsPageTest, TwoColumnsFromNineHundredTwentyOfWidth) {
     for (const auto& [width, columns] : {std::pair{1280, 2}, std::pair{900, 1}}) {
         showPage(u"YtDlpSettingsPage"_s, QSize(width, 800));
-        click(text(u"Connection"_s));
-        settle();
+        chooseTab(u"Connection"_s);
         QQuickItem* performance = text(u"Performance"_s);
         QQuickItem* limits = text(u"Limits"_s);
         ASSERT_TRUE(performance && limits);
