@@ -5,6 +5,9 @@
 // code 0. Without its application module it ends at once with exit code 1.
 
 #include "services/database/database_service.h"
+#include "services/storage/behavior_preferences.h"
+#include "services/storage/preference_file.h"
+#include "services/storage/preference_keys.h"
 #include "support/await.h"
 #include "support/temp_app_data.h"
 #include "support/xvfb_session.h"
@@ -149,6 +152,10 @@ TEST(HostProgram, ShowsTheWindowOnItsFirstFrameAndExitsCleanlyWhenClosed) {
         test_support::await(database.insertDownload(DownloadItem(unfinished)));
         test_support::await(database.close());
     }
+    // Closing means quitting, as the user chose: the default asks, and with no dialog to ask in
+    // yet (the first run's language screen) a close would only minimise the window.
+    PreferenceFile::open(PreferenceFile::defaultPath())
+        ->set(preferenceKey(PreferenceKeys::windowsCloseBehavior), static_cast<int>(WindowsCloseBehavior::exit));
 
     Display* display = XOpenDisplay(xvfb.display().toLatin1().constData());
     ASSERT_NE(display, nullptr);
