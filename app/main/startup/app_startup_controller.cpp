@@ -28,13 +28,11 @@ void AppStartupController::begin() {
         return;
     }
     _begun = true;
-    if (AppLocaleNotifier::isSetupComplete(*_providers->services().preferences)) {
-        setPhase(StartupPhase::checking);
-        emit begunChanged();
+    const bool languageChosen = AppLocaleNotifier::isSetupComplete(*_providers->services().preferences);
+    setPhase(languageChosen ? StartupPhase::checking : StartupPhase::language);
+    emit begunChanged();
+    if (languageChosen) {
         checkSetup();
-    } else {
-        setPhase(StartupPhase::language);
-        emit begunChanged();
     }
 }
 
