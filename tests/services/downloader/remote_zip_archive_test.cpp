@@ -258,7 +258,9 @@ TEST_F(RemoteZipArchiveTest, ReadsDataWhereTheLocalHeaderPutsIt) {
 }
 
 TEST_F(RemoteZipArchiveTest, FailsOnServersThatMisbehave) {
-    const auto zip = test_zip::build({{.name = "a.bin", .content = pattern(100000)}});
+    // Every answer holds its own copy of what it serves: the client may send a request again after
+    // the test's last await, when this body's locals are already gone.
+    const QByteArray bytes = test_zip::build({{.name = "a.bin", .content = pattern(100000)}}).bytes;
     struct Case {
         const char* name;
         std::function<HttpResponse(const HttpRequest&, int index)> answer;
@@ -266,15 +268,15 @@ TEST_F(RemoteZipArchiveTest, FailsOnServersThatMisbehave) {
     };
     const QList<Case> cases{
         {"whole archive instead of a range",
-         [&](const HttpRequest&, int) {
+         [bytes](const HttpRequest&, int) {
              HttpResponse r;
-             r.body = zip.bytes;
+             r.body = bytes;
              return r;
          },
          "Server must honor byte ranges; received HTTP 200"},
         {"Content-Range without a total",
-         [&](const HttpRequest& q, int) {
-             HttpResponse r = TestHttpServer::withRanges(q, archiveResponse(zip.bytes));
+         [bytes](const HttpRequest& q, int) {
+             HttpResponse r = TestHttpServer::withRanges(q, archiveResponse(bytes));
              for (auto& [name, value] : r.headers) {
                  if (name == "Content-Range") value = value.left(value.indexOf('/'));
              }
@@ -282,25 +284,25 @@ TEST_F(RemoteZipArchiveTest, FailsOnServersThatMisbehave) {
          },
          "Invalid Content-Range response header"},
         {"another range than asked",
-         [&](const HttpRequest& q, int index) {
+         [bytes](const HttpRequest& q, int index) {
              HttpRequest shifted = q;
              if (index == 1) shifted.headers["range"] = "bytes=0-9";
-             return TestHttpServer::withRanges(shifted, archiveResponse(zip.bytes));
+             return TestHttpServer::withRanges(shifted, archiveResponse(bytes));
          },
          "Server returned an unexpected byte range"},
         {"archive grew between requests",
-         [&](const HttpRequest& q, int index) {
-             return TestHttpServer::withRanges(q, archiveResponse(index == 0 ? zip.bytes : zip.bytes + "tail"));
+         [bytes](const HttpRequest& q, int index) {
+             return TestHttpServer::withRanges(q, archiveResponse(index == 0 ? bytes : bytes + "tail"));
          },
          "Remote ZIP changed during download"},
         {"archive replaced (strong tag changed)",
-         [&](const HttpRequest& q, int index) {
-             return TestHttpServer::withRanges(q, archiveResponse(zip.bytes, index == 0 ? "\"v1\"" : "\"v2\""));
+         [bytes](const HttpRequest& q, int index) {
+             return TestHttpServer::withRanges(q, archiveResponse(bytes, index == 0 ? "\"v1\"" : "\"v2\""));
          },
          "Server must honor byte ranges; received HTTP 200"},
         {"directory body cut short",
-         [&](const HttpRequest& q, int index) {
-             HttpResponse r = TestHttpServer::withRanges(q, archiveResponse(zip.bytes));
+         [bytes](const HttpRequest& q, int index) {
+             HttpResponse r = TestHttpServer::withRanges(q, archiveResponse(bytes));
              if (index == 1) r.sendBodyBytes = 10;
              return r;
          },
@@ -308,7 +310,7 @@ TEST_F(RemoteZipArchiveTest, FailsOnServersThatMisbehave) {
     };
     for (const Case& c : cases) {
         auto counter = std::make_shared<std::atomic<int>>(0);
-        server.route("/release.zip", [&, counter](const HttpRequest& q) { return c.answer(q, (*counter)++); });
+        server.route("/release.zip", [answer = c.answer, counter](const HttpRequest& q) { return answer(q, (*counter)++); });
         EXPECT_EQ(failureOf<HttpError>(readDirectory())
                       .rfind(c.expected, 0),
                   0u)
@@ -327,10 +329,10 @@ TEST_F(RemoteZipArchiveTest, ACutOrStalledBodyFailsAndLeavesNoFile) {
     // request again on a fresh connection); only the local header's range is answered whole.
     const QByteArray headerRange = "bytes=" + QByteArray::number(entry.localHeaderOffset) + '-';
     for (const bool stall : {false, true}) {
-        server.route("/release.zip", [&, stall](const HttpRequest& q) {
-            HttpResponse r = TestHttpServer::withRanges(q, archiveResponse(zip.bytes));
+        server.route("/release.zip", [bytes = zip.bytes, headerRange, size = entry.compressedSize, stall](const HttpRequest& q) {
+            HttpResponse r = TestHttpServer::withRanges(q, archiveResponse(bytes));
             if (!q.header("range").startsWith(headerRange)) {
-                r.sendBodyBytes = entry.compressedSize / 2;
+                r.sendBodyBytes = size / 2;
                 r.hangAfterBody = stall;
             }
             return r;
