@@ -9,6 +9,7 @@
 #include "shared/widgets/notifications/app_notification_banner_state.h"
 #include "support/qt_printing.h"
 
+#include <QAccessible>
 #include <QTest>
 
 namespace home_test {
@@ -142,6 +143,45 @@ TEST_F(HomePage, ARecentLinkInTheLocationOpensTheChooserAndBackReturnsHome) {
     _window->click(_window->item(QStringLiteral("formatBackButton")));
     ASSERT_TRUE(QTest::qWaitFor([&] { return _window->item(QStringLiteral("formatSelectionPage")) == nullptr; }));
     EXPECT_TRUE(_root->downloads()->items().isEmpty());
+}
+
+TEST_F(HomePage, ANarrowChoosersIconOnlyOptionsNameThemselvesToTheKeyboard) {
+    _window.reset();
+    _window = std::make_unique<HomeWindow>(QSize(400, 700));
+    RecentLink::Fields fields;
+    fields.url = QStringLiteral("https://example.com/narrow");
+    fields.title = QStringLiteral("Narrow clip");
+    fields.formatsJson = HomeViewModel::formatsJson(scriptedProbe.formats);
+    fields.videoInfoJson = QStringLiteral("{}");
+    fields.createdAt = QDateTime::currentDateTime();
+    const RecentLink stored = await(_root->recentLinks()->addRecentLink(RecentLink(fields)));
+    _root->router()->go(QStringLiteral("/home?recent=%1").arg(*stored.id()));
+    ASSERT_NE(_window->waitFor(QStringLiteral("formatSelectionPage")), nullptr);
+
+    QQuickItem* cover = _window->item(QStringLiteral("coverButton"));
+    ASSERT_NE(cover, nullptr);
+    ASSERT_TRUE(cover->property("iconOnly").toBool()) << "a 400 px chooser shows its options as icons";
+    QObject* tooltip = nullptr;
+    for (QObject* child : cover->children()) {
+        if (child->inherits("QQuickToolTip")) tooltip = child;
+    }
+    ASSERT_NE(tooltip, nullptr);
+    EXPECT_FALSE(tooltip->property("visible").toBool());
+
+    // Going back from the download button lands on the cover option, which then says what it does.
+    QQuickItem* add = _window->item(QStringLiteral("addOutputsButton"));
+    add->forceActiveFocus(Qt::TabFocusReason);
+    QTest::keyClick(_window->window(), Qt::Key_Tab, Qt::ShiftModifier);
+    ASSERT_TRUE(cover->hasActiveFocus());
+    QAccessibleInterface* named = QAccessible::queryAccessibleInterface(cover);
+    ASSERT_NE(named, nullptr);
+    EXPECT_EQ(named->text(QAccessible::Name), QStringLiteral("Download cover"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return tooltip->property("opened").toBool(); }, 3000));
+    EXPECT_EQ(tooltip->property("text").toString(), QStringLiteral("Download cover"));
+
+    QTest::keyClick(_window->window(), Qt::Key_Tab);
+    EXPECT_TRUE(add->hasActiveFocus());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !tooltip->property("visible").toBool(); }, 3000));
 }
 
 }  // namespace

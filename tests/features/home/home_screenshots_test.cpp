@@ -92,6 +92,13 @@ TEST_F(HomeScreenshots, HomeInspectionAndFormatChooser) {
             ASSERT_NE(_window->waitFor(QStringLiteral("formatSelectionPage")), nullptr);
             _window->click(_window->waitFor(QStringLiteral("formatTile_137")));
             take(QStringLiteral("formats-video-") + suffix);
+            if (size.width() < 600) {
+                // The icon-only options: one reached by the keyboard shows its label.
+                _window->item(QStringLiteral("addOutputsButton"))->forceActiveFocus(Qt::TabFocusReason);
+                QTest::keyClick(_window->window(), Qt::Key_Tab, Qt::ShiftModifier);
+                QTest::qWait(800);
+                take(QStringLiteral("formats-focused-option-") + suffix);
+            }
             _window->item(QStringLiteral("formatTabs"))->setProperty("currentIndex", 2);
             _window->settle();
             _window->click(_window->waitFor(QStringLiteral("formatTile_140")));
