@@ -55,7 +55,9 @@ T.AbstractButton {
                 Layout.fillWidth: true
                 spacing: 2
                 AppText {
-                    Accessible.name: qsTr(card.title)
+                    objectName: "trackTitle_" + card.trackId
+                    // The site's own name of the track, shown as it comes.
+                    text: card.title
                     textRole: "titleSmall"
                     baseWeight: Font.Bold
                     horizontalAlignment: Text.AlignLeft

@@ -184,5 +184,28 @@ TEST_F(HomePage, ANarrowChoosersIconOnlyOptionsNameThemselvesToTheKeyboard) {
     EXPECT_TRUE(QTest::qWaitFor([&] { return !tooltip->property("visible").toBool(); }, 3000));
 }
 
+TEST_F(HomePage, ASubtitleTrackCardShowsTheTracksName) {
+    RecentLink::Fields fields;
+    fields.url = QStringLiteral("https://example.com/subtitled");
+    fields.title = QStringLiteral("Subtitled clip");
+    fields.formatsJson = HomeViewModel::formatsJson(scriptedProbe.formats);
+    fields.videoInfoJson = QString::fromUtf8(R"json({"subtitles": {"en": [{"url": "https://example.com/s.vtt", "ext": "vtt", "name": "English (United Kingdom)"}],
+                                                            "de": [{"url": "https://example.com/d.vtt", "ext": "vtt"}]}})json");
+    fields.createdAt = QDateTime::currentDateTime();
+    const RecentLink stored = await(_root->recentLinks()->addRecentLink(RecentLink(fields)));
+    _root->router()->go(QStringLiteral("/home?recent=%1").arg(*stored.id()));
+    ASSERT_NE(_window->waitFor(QStringLiteral("formatSelectionPage")), nullptr);
+    _window->click(_window->item(QStringLiteral("subtitlesButton")));
+    ASSERT_NE(_window->waitFor(QStringLiteral("subtitleList"), 5000), nullptr);
+
+    // A named track shows its name; one without a name, its language code.
+    for (const auto& [id, name] : {std::pair{"manual:en", "English (United Kingdom)"}, std::pair{"manual:de", "de"}}) {
+        QQuickItem* title = _window->waitFor(QStringLiteral("trackTitle_") + QLatin1String(id), 5000);
+        ASSERT_NE(title, nullptr) << id;
+        EXPECT_EQ(title->property("text").toString(), QLatin1String(name)) << id;
+        EXPECT_GT(title->width(), 0) << id;
+    }
+}
+
 }  // namespace
 }  // namespace home_test
