@@ -119,6 +119,25 @@ bool shows(QRgb pixel, quint32 expected, int tolerance = 24) {
            std::abs(a.blue() - b.blue()) <= tolerance;
 }
 
+// A sheet narrower than the window (at most 640 wide) still dims all of the window around it.
+TEST_F(Widgets, BottomSheetDimsTheWholeWindowBesideANarrowerSheet) {
+    setMotion(AppMotionMode::reduced);
+    auto window = show(u"color: \"white\"; AppBottomSheet { objectName: \"sheet\"; Item { implicitHeight: 100 } }"_s);
+    window->resize(1000, 480);
+    QObject* sheet = window->findChild<QObject*>(u"sheet"_s);
+    ASSERT_NE(sheet, nullptr);
+    QMetaObject::invokeMethod(sheet, "open");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sheet->property("opened").toBool(); }));
+    ASSERT_EQ(sheet->property("width").toInt(), 640);
+    QTest::qWait(50);
+    const QImage image = window->grabWindow().convertToFormat(QImage::Format_RGB32);
+    const QRgb aboveTheSheet = image.pixel(500, 10);
+    EXPECT_FALSE(shows(aboveTheSheet, 0xffffffff)) << "dimmed above the sheet";
+    for (const QPoint beside : {QPoint(10, 10), QPoint(990, 10), QPoint(10, 470), QPoint(990, 470)}) {
+        EXPECT_TRUE(shows(image.pixel(beside), aboveTheSheet, 4)) << beside.x() << "," << beside.y();
+    }
+}
+
 TEST_F(Widgets, ButtonsOfEveryKindShareTheirHeightInARow) {
     auto window = show(u"Row { objectName: \"row\"; AppButton { text: \"Save\" } AppButton { text: \"Cancel\"; kind: \"tonal\" } "
                        u"AppButton { text: \"Retry\"; kind: \"outlined\" } AppButton { text: \"Clear\"; kind: \"text\" } }"_s);

@@ -208,11 +208,50 @@ TEST_F(WindowFrame, TitleBarStaysLeftToRightInPersianWhileTheInterfaceMirrors) {
     EXPECT_LT(centreOf(u"minimizeButton"_s).x(), centreOf(u"closeButton"_s).x());
     EXPECT_GT(centreOf(u"closeButton"_s).x(), _window->width() - 60);
     QQuickItem* viewport = item(u"interfaceViewport"_s);
-    QQmlExpression mirrored(qmlContext(viewport), viewport, u"LayoutMirroring.enabled"_s);
+    QQmlExpression mirrored(qmlContext(viewport), viewport, u"LayoutMirroring.enabled"_s);  // inherited from the window
     EXPECT_TRUE(mirrored.evaluate().toBool());
     QQuickItem* titleBar = item(u"titleBar"_s);
     QQmlExpression titleMirrored(qmlContext(titleBar), titleBar, u"LayoutMirroring.enabled"_s);
     EXPECT_FALSE(titleMirrored.evaluate().toBool());
+}
+
+// Dialogs and sheets open in the window's overlay, beside the mirrored interface: their content
+// lays out right to left as well.
+TEST(WindowPopups, LayOutRightToLeftInPersian) {
+    AppComposition root{AppServices::processWide()};
+    QmlHarness harness;
+    ThemeInputs inputs;
+    inputs.appearance = AppAppearanceSettings().copyWith({.motionMode = AppMotionMode::reduced});
+    ThemeController::instance()->setInputs(inputs);
+    LocalizationController::instance()->setOption(AppLocaleOption::persian);
+    std::unique_ptr<QQuickWindow> window(qobject_cast<QQuickWindow*>(harness.create(uR"(
+        AppWindow {
+            visible: true
+            AppDialog {
+                objectName: "dialog"
+                Row { Item { objectName: "dialogFirst"; width: 40; height: 10 } Item { width: 40; height: 10 } }
+            }
+            AppBottomSheet {
+                objectName: "sheet"
+                Row { Item { objectName: "sheetFirst"; width: 40; height: 10 } Item { width: 40; height: 10 } }
+            }
+        })"_s).release()));
+    ASSERT_NE(window, nullptr) << harness.warnings().join(u'\n');
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    for (const QString& name : {u"dialog"_s, u"sheet"_s}) {
+        QObject* popup = window->findChild<QObject*>(name);
+        ASSERT_NE(popup, nullptr);
+        QMetaObject::invokeMethod(popup, "open");
+        ASSERT_TRUE(QTest::qWaitFor([&] { return popup->property("opened").toBool(); })) << name;
+        QQuickItem* first = window->findChild<QQuickItem*>(name + u"First"_s);
+        ASSERT_NE(first, nullptr);
+        EXPECT_EQ(first->x(), 40) << name << ": the first item stands on the right";
+        QMetaObject::invokeMethod(popup, "close");
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !popup->property("visible").toBool(); }));
+    }
+    LocalizationController::instance()->setOption(AppLocaleOption::english);
+    ThemeController::instance()->setInputs({});
+    EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warnings().join(u'\n');
 }
 
 TEST_F(WindowFrame, TextsRetranslateWhenTheLanguageChanges) {

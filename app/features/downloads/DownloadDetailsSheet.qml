@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Layouts
-import QtQuick.Templates as T
 import Tavrane.App
 
 // Every stored fact about one download and its saved files. `details` comes from the view model;
@@ -90,18 +89,10 @@ AppBottomSheet {
                             Layout.preferredWidth: 104
                             Layout.alignment: Qt.AlignTop
                         }
-                        T.TextArea {
+                        AppSelectableText {
                             // Values such as the output kind are English texts; names and paths come back unchanged.
                             text: qsTr(modelData.value)
-                            readOnly: true
                             Accessible.name: qsTr(modelData.label)
-                            selectByMouse: true
-                            wrapMode: Text.Wrap
-                            color: Theme.colors.onSurface
-                            font.pixelSize: 14 * Theme.textFactor
-                            font.family: Theme.fontFamily !== "" ? Theme.fontFamily : Qt.application.font.family
-                            horizontalAlignment: Text.AlignLeft
-                            padding: 0
                             Layout.fillWidth: true
                         }
                     }
@@ -109,15 +100,10 @@ AppBottomSheet {
             }
             Section {
                 heading: "Source"
-                T.TextArea {
+                AppSelectableText {
                     text: sheet.details.url || ""
-                    readOnly: true
                     Accessible.name: qsTr("Source")
-                    selectByMouse: true
-                    wrapMode: Text.WrapAnywhere
-                    color: Theme.colors.onSurface
-                    font.pixelSize: 14 * Theme.textFactor
-                    padding: 0
+                    wrapMode: TextEdit.WrapAnywhere
                     Layout.fillWidth: true
                 }
             }
@@ -145,15 +131,10 @@ AppBottomSheet {
                 visible: (sheet.details.errorText || "") !== ""
                 heading: "What needs attention"
                 attention: true
-                T.TextArea {
+                AppSelectableText {
                     text: qsTr(sheet.details.errorText || "")
-                    readOnly: true
                     Accessible.name: qsTr("What needs attention")
-                    selectByMouse: true
-                    wrapMode: Text.Wrap
                     color: Theme.colors.onErrorContainer
-                    font.pixelSize: 14 * Theme.textFactor
-                    padding: 0
                     Layout.fillWidth: true
                 }
             }

@@ -17,6 +17,11 @@ Window {
     property string logFilePath: ""
 
     title: AppWindowDefaults.title
+    // Set on the window, not on the interface item: dialogs, sheets and menus open in the
+    // window's overlay beside the interface and lay out right to left only through the window.
+    // The title bar keeps its own left-to-right order.
+    LayoutMirroring.enabled: Localization.isRtl
+    LayoutMirroring.childrenInherit: true
     width: AppWindowDefaults.startWidth
     height: AppWindowDefaults.startHeight
     minimumWidth: AppWindowDefaults.minimumWidth
@@ -32,8 +37,6 @@ Window {
             objectName: "interfaceViewport"
             anchors.fill: parent
             interfaceScale: Theme.interfaceScale
-            LayoutMirroring.enabled: Localization.isRtl
-            LayoutMirroring.childrenInherit: true
 
             // Named by its file, so that the window's own first frame waits for none of the
             // interface's components.

@@ -53,7 +53,14 @@ T.Drawer {
             opacity: 0.4
         }
     }
-    T.Overlay.modal: Rectangle {
-        color: Qt.rgba(Theme.colors.scrim.r, Theme.colors.scrim.g, Theme.colors.scrim.b, 0.32)
+    // A bottom drawer's dimmer is only as wide as the drawer: the scrim reaches out of it to
+    // cover the whole window when the sheet is narrower.
+    T.Overlay.modal: Item {
+        Rectangle {
+            x: -parent.x
+            width: control.parent ? control.parent.width : parent.width
+            height: parent.height
+            color: Qt.rgba(Theme.colors.scrim.r, Theme.colors.scrim.g, Theme.colors.scrim.b, 0.32)
+        }
     }
 }

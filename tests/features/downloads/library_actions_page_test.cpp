@@ -32,10 +32,12 @@ TEST_F(LibraryActionsPageTest, CardOpensItsDetailsSheet) {
     ASSERT_NE(title, nullptr);
     click(title);
     QTRY_VERIFY(text(u"Source"_s) != nullptr);
-    EXPECT_NE(find([](QQuickItem* item) {
-                  return item->inherits("QQuickTextEdit") && item->property("text") == u"https://www.example.test/watch?v=0"_s;
-              }),
-              nullptr);
+    QQuickItem* source = find([](QQuickItem* item) {
+        return item->inherits("QQuickTextEdit") && item->property("text") == u"https://www.example.test/watch?v=0"_s;
+    });
+    ASSERT_NE(source, nullptr);
+    // Tall enough for its text: the descenders of "p" and "?" are drawn, not cut off.
+    EXPECT_GE(source->height(), source->property("contentHeight").toReal());
     EXPECT_NE(text(u"Saved files"_s), nullptr);
     EXPECT_NE(find([](QQuickItem* item) {
                   return item->property("subtitle").toString().startsWith(u"Missing · /media/Cover/0.jpg"_s);

@@ -9,9 +9,12 @@
 #include "support/await.h"
 
 #include <QDir>
+#include <QQuickItem>
 #include <QGuiApplication>
 #include <QImage>
 #include <QTest>
+
+#include <functional>
 
 using namespace Qt::StringLiterals;
 
@@ -27,12 +30,16 @@ protected:
         ASSERT_TRUE(QDir().mkpath(_folder));
     }
 
-    void takeAll(const QString& pageType, const QString& name) {
+    // `prepare` brings the shown page into the state to picture (nothing: as it opens).
+    void takeAll(const QString& pageType, const QString& name, const std::function<void()>& prepare = {}) {
         for (const ScreenLook& look : standardLooks()) {
             for (const QSize size : {QSize(1280, 800), QSize(400, 700)}) {
                 applyScreenLook(look.mode, look.language, AppThemeColor::violet, stillPictures());
                 show(pageType, size);
                 ASSERT_NE(_window, nullptr);
+                if (prepare) {
+                    prepare();
+                }
                 QTest::mouseMove(_window.get(), QPoint(size.width() - 1, size.height() - 1));
                 QTest::qWait(250);
                 const QImage image = _window->grabWindow();
@@ -56,6 +63,19 @@ TEST_F(LibraryScreenshots, TwentyDownloadsOneRunning) {
     test_support::await(_root->downloads()->updateDownload(newest.copyWith(
         {.status = DownloadStatus::downloading, .progress = 42.6, .currentPhase = u"Downloading video"_s})));
     takeAll(u"HistoryPage"_s, u"library-downloading"_s);
+}
+
+TEST_F(LibraryScreenshots, DetailsSheet) {
+    storeDownloads(3);
+    // The newest download: its card is the first, in view at every size.
+    const QString newest = _root->downloads()->items().first().title();
+    takeAll(u"HistoryPage"_s, u"library-details"_s, [&] {
+        QQuickItem* title = nullptr;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return (title = text(newest)) != nullptr; }));
+        click(title);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return text(u"Source"_s) != nullptr; }));
+        QTest::qWait(400);
+    });
 }
 
 TEST_F(LibraryScreenshots, RecentLinks) {

@@ -56,18 +56,16 @@ void PageWindow::openHarness() {
 
 QQuickWindow* PageWindow::showScene(const QString& scene, QSize size, PageFrame frame) {
     const QString color = frame.scaffoldBackground ? u"\n    color: Theme.scaffoldBackground"_s : QString();
-    const QString body = frame.mirrored ? uR"(
-    Item {
-        anchors.fill: parent
-        LayoutMirroring.enabled: Localization.isRtl
-        LayoutMirroring.childrenInherit: true
-        %1
-    })"_s.arg(scene)
-                                        : u"\n    "_s + scene;
+    // Mirrored as the application's window is: on the window, so that its dialogs and sheets
+    // follow too.
+    const QString mirroring = frame.mirrored
+        ? u"\n    LayoutMirroring.enabled: Localization.isRtl\n    LayoutMirroring.childrenInherit: true"_s
+        : QString();
+    const QString body = u"\n    "_s + scene;
     _window.reset(qobject_cast<QQuickWindow*>(
-        _harness->create(u"Window {\n    width: %1; height: %2; visible: true%3%4\n}"_s.arg(size.width())
+        _harness->create(u"Window {\n    width: %1; height: %2; visible: true%3%4%5\n}"_s.arg(size.width())
                              .arg(size.height())
-                             .arg(color, body))
+                             .arg(color, mirroring, body))
             .release()));
     EXPECT_NE(_window, nullptr) << _harness->warnings().join(u'\n');
     if (_window) {
