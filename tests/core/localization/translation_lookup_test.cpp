@@ -2,6 +2,7 @@
 // pattern rules and the English fallback.
 
 #include "core/localization/app_localizations.h"
+#include "core/localization/app_translator.h"
 #include "core/localization/app_locale.h"
 #include "support/qt_printing.h"
 
@@ -34,6 +35,22 @@ TEST(TranslationLookup, TablesInOrderThenWorkflow) {
     EXPECT_EQ(tr(AppLocaleOption::arabic, u"Loading…"_s), u"جارٍ التحميل…"_s);
     // Persian joins compound words with the zero-width non-joiner.
     EXPECT_EQ(tr(AppLocaleOption::persian, u"Search title or URL"_s), u"جست\u200Cوجوی عنوان یا نشانی"_s);
+}
+
+// What Qt's translation calls show: a right-to-left translation that begins with a name keeps
+// the direction of its language; the rest come back as looked up, English as written.
+TEST(TranslationLookup, RightToLeftSentencesThatBeginWithANameKeepTheirDirection) {
+    const auto shown = [](AppLocaleOption option, const char* english) {
+        AppTranslator translator;
+        translator.setLocalizations(AppLocalizations(app_locale::locale(option)));
+        return translator.translate("", english);
+    };
+    EXPECT_EQ(shown(AppLocaleOption::persian, "Close Tavrane?"), u"\u200FTavrane بسته شود؟"_s);
+    EXPECT_EQ(shown(AppLocaleOption::arabic, "yt-dlp is not available"), u"\u200Fyt-dlp غير متاح"_s);
+    EXPECT_EQ(shown(AppLocaleOption::arabic, "Close Tavrane?").front(), QChar(0x0647)) << "begins in Arabic: no mark";
+    EXPECT_EQ(shown(AppLocaleOption::persian, "Home"), u"خانه"_s);
+    EXPECT_EQ(shown(AppLocaleOption::german, "Close Tavrane?").front(), u'T') << "left-to-right languages get no mark";
+    EXPECT_EQ(shown(AppLocaleOption::persian, "Something nobody wrote"), QString()) << "untranslated: Qt shows the English";
 }
 
 TEST(TranslationLookup, KeysMatchExactly) {

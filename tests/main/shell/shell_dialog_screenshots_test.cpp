@@ -1,6 +1,6 @@
-// Pictures of the shell's dialogs on a real X server (Xvfb), wide and narrow, light and dark:
-// "Close Tavrane?" (with and without a tray), "YouTube needs an account" and the question
-// before an update ends running downloads.
+// Pictures of the shell's dialogs on a real X server (Xvfb), wide and narrow, light, dark and
+// Persian: "Close Tavrane?" (with and without a tray), "YouTube needs an account" and the
+// question before an update ends running downloads.
 
 #include "qml_harness.h"
 #include "screen_look.h"
@@ -36,13 +36,15 @@ protected:
     }
 
     void take(const QString& dialog, const QString& setup, const QString& name) {
-        for (const auto& [look, mode] : {std::pair{u"light"_s, AppThemeMode::light}, std::pair{u"dark"_s, AppThemeMode::dark}}) {
-            applyScreenLook(mode, AppLocaleOption::english, AppThemeColor::violet, stillPictures());
+        for (const ScreenLook& look : standardLooks()) {
+            applyScreenLook(look.mode, look.language, AppThemeColor::violet, stillPictures());
             for (const QSize size : {QSize(1280, 800), QSize(400, 700)}) {
                 _window.reset(qobject_cast<QQuickWindow*>(
                     _harness
                         .create(uR"(Window {
     width: %1; height: %2; visible: true; color: Theme.scaffoldBackground
+    LayoutMirroring.enabled: Localization.isRtl
+    LayoutMirroring.childrenInherit: true
     %3 { id: dialog; %4 }
     Component.onCompleted: dialog.open()
 })"_s.arg(size.width())
@@ -53,7 +55,7 @@ protected:
                 ASSERT_TRUE(QTest::qWaitForWindowExposed(_window.get()));
                 QTest::qWait(300);
                 const QImage image = _window->grabWindow();
-                ASSERT_TRUE(image.save(u"%1/shell-%2-%3-%4x%5.png"_s.arg(_folder, name, look).arg(size.width()).arg(size.height())));
+                ASSERT_TRUE(image.save(u"%1/shell-%2-%3-%4x%5.png"_s.arg(_folder, name, look.name).arg(size.width()).arg(size.height())));
             }
         }
     }
