@@ -227,13 +227,17 @@ QCoro::Task<> DownloadsNotifier::updateDownload(DownloadItem item) {
 }
 
 QCoro::Task<> DownloadsNotifier::_updateInOrder(DownloadItem item) {
+    ++_listingWriters;
     const quint64 ticket = _chainWrite(item, true);
     co_await _waitForWrite(ticket);
+    --_listingWriters;
     if (const std::exception_ptr failure = _writeFailures.take(ticket)) {
         AppLogger::error(QStringLiteral("Failed to update download"), AppLogger::describe(failure));
+        _tellIfChainIdle();
         std::rethrow_exception(failure);
     }
     _replaceInList(item);
+    _tellIfChainIdle();
 }
 
 QCoro::Task<> DownloadsNotifier::_pumpQueue() {
@@ -526,11 +530,17 @@ QCoro::Task<> DownloadsNotifier::_drainChain() {
         }
     }
     _draining = false;
-    emit writeChainIdle();
+    _tellIfChainIdle();
+}
+
+void DownloadsNotifier::_tellIfChainIdle() {
+    if (_chainIdle()) {
+        emit writeChainIdle();
+    }
 }
 
 QCoro::Task<> DownloadsNotifier::_waitForIdleChain() {
-    while (_draining || !_pendingWrites.empty()) {
+    while (!_chainIdle()) {
         co_await firstSignal(this, &DownloadsNotifier::writeChainIdle, std::chrono::milliseconds(-1));
     }
 }

@@ -92,7 +92,8 @@ signals:
     void listReset();
     // A chained database write has landed (internal: wakes the writers that wait for theirs).
     void writesLanded();
-    // The chain of database writes has nothing left to write (internal: ends the stop's wait).
+    // The chain of database writes has nothing left to write and no writer still waits to put
+    // its item in the list (internal: ends the stop's wait).
     void writeChainIdle();
     // The queue has no turn under way any more.
     void queueIdle();
@@ -118,6 +119,9 @@ private:
     QCoro::Task<> _drainChain();
     QCoro::Task<> _waitForWrite(quint64 ticket);
     QCoro::Task<> _waitForIdleChain();
+    bool _chainIdle() const { return !_draining && _pendingWrites.empty() && _listingWriters == 0; }
+    // Tells the stop's wait when the last write and the last waiting writer are done.
+    void _tellIfChainIdle();
     void _resetList(QList<DownloadItem> items, LoadState state, QString error = {});
     void _insertInFront(const DownloadItem& item);
     void _removeFromList(qint64 id);
@@ -157,4 +161,7 @@ private:
     quint64 _nextTicket = 1;
     quint64 _writtenTicket = 0;
     bool _draining = false;
+    // Writers between chaining their write and putting its item in the list. A landed write
+    // wakes its writer only on a later turn of the event loop: until then the list lacks it.
+    int _listingWriters = 0;
 };

@@ -14,7 +14,6 @@
 #include "support/await.h"
 #include "support/idle_services.h"
 
-#include <QTest>
 #include <QTimer>
 
 #include <functional>
@@ -124,8 +123,6 @@ protected:
         // The queue's last writes land before the holders go.
         if (_root) {
             test_support::await(_root->downloads()->stopForAppReset());
-            // The write chain finishes its turn after waking its waiters.
-            QTest::qWait(50);
         }
         _root.reset();
         AppServicesFixture::TearDown();

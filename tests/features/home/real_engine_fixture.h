@@ -12,7 +12,6 @@
 #include "support/media_site.h"
 #include "support/test_http_server.h"
 
-#include <QTest>
 
 namespace home_test {
 
@@ -40,8 +39,6 @@ protected:
         // The queue's last writes land before the holders go.
         if (_root) {
             test_support::await(_root->downloads()->stopForAppReset());
-            // The write chain finishes its turn after waking its waiters.
-            QTest::qWait(50);
         }
         _root.reset();
         AppServicesFixture::TearDown();
