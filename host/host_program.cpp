@@ -1,6 +1,7 @@
 #include "host_program.h"
 
 #include "host_plugins.h"
+#include "module_preload.h"
 
 #include <QApplication>
 #include <QDir>
@@ -36,6 +37,8 @@ int runHostProgram(int& argc, char** argv) {
     attachConsole();
     CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
 #endif
+    // Started before anything of Qt, so that the module's load overlaps the application's start.
+    ModulePreload modulePreload(applicationModuleLibraryPath(runningProgramFolder()));
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tavrane"));
     QApplication::setOrganizationName(QStringLiteral("com.kovra"));
@@ -48,6 +51,7 @@ int runHostProgram(int& argc, char** argv) {
     const QString dataFolder = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("data"));
     engine.addImportPath(QDir(dataFolder).filePath(QStringLiteral("qml")));
 
+    modulePreload.wait();
     // Qt 6.4 cannot load a component from a module by name, so a short document imports it.
     engine.loadData(QByteArrayLiteral("import Tavrane.App\nAppEntryPoint {}\n"),
                     QUrl::fromLocalFile(QDir(dataFolder).filePath(QStringLiteral("host.qml"))));

@@ -1,0 +1,49 @@
+#include "module_preload.h"
+
+#include <dlfcn.h>
+#include <unistd.h>
+
+#include <array>
+
+namespace {
+
+void loadLibrary(const std::string& path) {
+    // The flags the QML engine's plug-in loader uses, so that its own load finds the library as
+    // it would have loaded it. The library stays for the process's life, as that loader keeps it.
+    dlopen(path.c_str(), RTLD_LAZY | RTLD_LOCAL | RTLD_NODELETE);
+}
+
+}  // namespace
+
+ModulePreload::ModulePreload(std::string libraryPath) {
+    if (!libraryPath.empty()) {
+        _thread = std::thread([path = std::move(libraryPath)] { loadLibrary(path); });
+    }
+}
+
+ModulePreload::~ModulePreload() {
+    wait();
+}
+
+void ModulePreload::wait() {
+    if (_thread.joinable()) {
+        _thread.join();
+    }
+}
+
+std::string runningProgramFolder() {
+    std::array<char, 4096> program{};
+    const ssize_t length = readlink("/proc/self/exe", program.data(), program.size() - 1);
+    if (length <= 0) {
+        return {};
+    }
+    const std::string path(program.data(), static_cast<std::size_t>(length));
+    return path.substr(0, path.rfind('/'));
+}
+
+std::string applicationModuleLibraryPath(const std::string& programFolder) {
+    if (programFolder.empty()) {
+        return {};
+    }
+    return programFolder + "/data/qml/Tavrane/App/" TAVRANE_APP_PLUGIN_FILE;
+}
