@@ -1,32 +1,20 @@
 #pragma once
 
 #include <string>
-#include <thread>
 
-// Loads the application module's library on a thread of its own while Qt starts, so that the
-// library's mapping and symbol binding overlap the start of the Qt application instead of holding
-// up the first frame when the QML engine imports the module. The engine's own load then finds the
-// library in place. A library that cannot be loaded is left to the engine, which reports it.
+// Loading the application module's library ahead of the QML engine, on a thread of its own while
+// Qt starts (see BackgroundStep), so that the library's mapping and symbol binding overlap the
+// start of the Qt application instead of holding up the first frame when the engine imports the
+// module; the engine's own load then finds the library in place. A library that cannot be loaded
+// is left to the engine, which reports it.
 //
 // Everything the load runs (the static initialisers of the library and of the Qt libraries it
 // pulls in) must be safe on a thread other than the UI thread and before the application object
 // exists: plain constants, resource registrations and the QML module's registration, all of which
 // Qt guards with its own locks.
-class ModulePreload {
-public:
-    explicit ModulePreload(std::string libraryPath);
-    // Waits for the load to end.
-    ~ModulePreload();
-    ModulePreload(const ModulePreload&) = delete;
-    ModulePreload& operator=(const ModulePreload&) = delete;
 
-    // Returns once the load has ended, loaded or not. Waiting before the engine imports the
-    // module keeps the load off the engine's loader thread.
-    void wait();
-
-private:
-    std::thread _thread;
-};
+// Loads the library at `path` as the engine's plug-in loader would; nothing for an empty path.
+void preloadModuleLibrary(const std::string& path);
 
 // The folder of the running program, read without Qt (before the application object exists).
 // Empty where it cannot be read.

@@ -5,30 +5,14 @@
 
 #include <array>
 
-namespace {
-
-void loadLibrary(const std::string& path) {
+void preloadModuleLibrary(const std::string& path) {
+    if (path.empty()) {
+        return;
+    }
     // The flags the QML engine's plug-in loader uses, so that its own load finds the library as
-    // it would have loaded it. The library stays for the process's life, as that loader keeps it.
+    // it would have loaded it (binding at load time measured slower). The library stays for the
+    // process's life, as that loader keeps it.
     dlopen(path.c_str(), RTLD_LAZY | RTLD_LOCAL | RTLD_NODELETE);
-}
-
-}  // namespace
-
-ModulePreload::ModulePreload(std::string libraryPath) {
-    if (!libraryPath.empty()) {
-        _thread = std::thread([path = std::move(libraryPath)] { loadLibrary(path); });
-    }
-}
-
-ModulePreload::~ModulePreload() {
-    wait();
-}
-
-void ModulePreload::wait() {
-    if (_thread.joinable()) {
-        _thread.join();
-    }
 }
 
 std::string runningProgramFolder() {

@@ -2,6 +2,7 @@
 // is the library the build puts beside the program, and once the load has ended the library is in
 // the process, where the engine's own load finds it. A library that is not there is no failure.
 
+#include "background_step.h"
 #include "module_preload.h"
 
 #include <QFileInfo>
@@ -16,7 +17,7 @@ TEST(ModulePreload, LoadsTheModuleLibraryTheBuildPutsBesideTheProgram) {
     const std::string library = applicationModuleLibraryPath(TAVRANE_BINARY_DIR);
     ASSERT_TRUE(QFileInfo::exists(QString::fromStdString(library))) << library;
 
-    ModulePreload preload(library);
+    BackgroundStep preload([&library] { preloadModuleLibrary(library); });
     preload.wait();
     void* loaded = dlopen(library.c_str(), RTLD_LAZY | RTLD_NOLOAD);
     EXPECT_NE(loaded, nullptr) << "the library is not in the process after the load";
@@ -27,10 +28,8 @@ TEST(ModulePreload, LoadsTheModuleLibraryTheBuildPutsBesideTheProgram) {
 
 TEST(ModulePreload, AMissingLibraryOrFolderIsLeftToTheEngine) {
     EXPECT_EQ(applicationModuleLibraryPath({}), std::string());
-    ModulePreload missing(applicationModuleLibraryPath("/nonexistent-tavrane-folder"));
-    missing.wait();
-    ModulePreload none({});
-    none.wait();
+    preloadModuleLibrary(applicationModuleLibraryPath("/nonexistent-tavrane-folder"));
+    preloadModuleLibrary({});
 }
 
 }  // namespace
