@@ -1,9 +1,12 @@
 #include "host_program.h"
 
+#include "background_step.h"
 #include "host_plugins.h"
+#include "module_preload.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QFontDatabase>
 #include <QQmlApplicationEngine>
 #include <QQuickWindow>
 #include <QUrl>
@@ -36,9 +39,17 @@ int runHostProgram(int& argc, char** argv) {
     attachConsole();
     CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
 #endif
+    // Started before anything of Qt, so that the module's load overlaps the application's start.
+    BackgroundStep modulePreload([library = applicationModuleLibraryPath(runningProgramFolder())] {
+        preloadModuleLibrary(library);
+    });
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tavrane"));
     QApplication::setOrganizationName(QStringLiteral("com.kovra"));
+    // The window's title is the first text drawn, and the first use of the font database reads
+    // every system font: done here (the font database is thread-safe), it overlaps the engine's
+    // start and the module's import instead of holding up the first frame.
+    BackgroundStep fontDatabaseWarmUp([] { QFontDatabase::families(); });
 
     // Made before the engine and ended after it: plug-in objects live exactly as long as the UI.
     HostPluginRegistry plugins;
@@ -48,9 +59,11 @@ int runHostProgram(int& argc, char** argv) {
     const QString dataFolder = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("data"));
     engine.addImportPath(QDir(dataFolder).filePath(QStringLiteral("qml")));
 
+    modulePreload.wait();
     // Qt 6.4 cannot load a component from a module by name, so a short document imports it.
     engine.loadData(QByteArrayLiteral("import Tavrane.App\nAppEntryPoint {}\n"),
                     QUrl::fromLocalFile(QDir(dataFolder).filePath(QStringLiteral("host.qml"))));
+    fontDatabaseWarmUp.wait();
     if (engine.rootObjects().isEmpty()) {
         return 1;
     }

@@ -4,7 +4,10 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QFontDatabase>
+
+#include <utility>
 
 namespace {
 
@@ -13,16 +16,52 @@ QString& dataFolderOverride() {
     return folder;
 }
 
+// The fonts the window's first frame draws: the title in the Latin interface font (every weight,
+// so that the weight a text asks for matches as it will once every font is in) and the window
+// buttons' outlined icons.
+bool drawnByTheFirstFrame(const QString& file) {
+    return file.startsWith(AppAssets::latinFontFamily() + QLatin1Char('-')) ||
+           file == QLatin1String("MaterialSymbolsRounded.ttf");
+}
+
 }  // namespace
 
-AppAssets::AppAssets() {
-    loadFonts();
+AppAssets::AppAssets(FontSet fonts) {
+    const QDir folder(QDir(dataFolder()).filePath(QStringLiteral("fonts")));
+    // Plain TrueType and OpenType files only: a compressed web font would be unpacked again each
+    // time the font engine opens it.
+    const QStringList files = folder.entryList({QStringLiteral("*.ttf"), QStringLiteral("*.otf")}, QDir::Files, QDir::Name);
+    if (files.isEmpty()) {
+        AppLogger::warning(QStringLiteral("No application fonts found in ") + folder.path());
+    }
+    QStringList now;
+    for (const QString& file : files) {
+        (fonts == FontSet::all || drawnByTheFirstFrame(file) ? now : _remainingFonts).append(folder.filePath(file));
+    }
+    loadFonts(now);
     loadIconGlyphs();
 }
 
-AppAssets* AppAssets::instance() {
-    static AppAssets* assets = new AppAssets();
+AppAssets*& AppAssets::shared() {
+    static AppAssets* assets = nullptr;
     return assets;
+}
+
+AppAssets* AppAssets::instance() {
+    if (!shared()) {
+        shared() = new AppAssets(FontSet::all);
+    }
+    return shared();
+}
+
+void AppAssets::makeForFirstFrame() {
+    if (!shared()) {
+        shared() = new AppAssets(FontSet::firstFrame);
+    }
+}
+
+void AppAssets::loadRemainingFonts() {
+    loadFonts(std::exchange(_remainingFonts, {}));
 }
 
 AppAssets* AppAssets::create(QQmlEngine*, QJSEngine*) {
@@ -56,18 +95,11 @@ QUrl AppAssets::flag(const QString& countryCode) const {
     return QUrl::fromLocalFile(QDir(dataFolder()).filePath(QStringLiteral("flags/%1.svg").arg(code)));
 }
 
-void AppAssets::loadFonts() {
-    const QDir fonts(QDir(dataFolder()).filePath(QStringLiteral("fonts")));
-    // Plain TrueType and OpenType files only: a compressed web font would be unpacked again each
-    // time the font engine opens it.
-    const QStringList files = fonts.entryList({QStringLiteral("*.ttf"), QStringLiteral("*.otf")}, QDir::Files, QDir::Name);
-    if (files.isEmpty()) {
-        AppLogger::warning(QStringLiteral("No application fonts found in ") + fonts.path());
-    }
+void AppAssets::loadFonts(const QStringList& files) {
     for (const QString& file : files) {
-        const int id = QFontDatabase::addApplicationFont(fonts.filePath(file));
+        const int id = QFontDatabase::addApplicationFont(file);
         if (id < 0) {
-            AppLogger::warning(QStringLiteral("Could not load font ") + file);
+            AppLogger::warning(QStringLiteral("Could not load font ") + QFileInfo(file).fileName());
             continue;
         }
         for (const QString& family : QFontDatabase::applicationFontFamilies(id)) {

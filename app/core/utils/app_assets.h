@@ -7,7 +7,8 @@
 #include <QUrl>
 
 // The application's files under data/ beside the program: fonts (loaded once, before the first
-// text is drawn), flag images by country code and the logo. QML reaches it as `Assets`.
+// text that uses them is drawn), flag images by country code and the logo. QML reaches it as
+// `Assets`.
 class AppAssets : public QObject {
     Q_OBJECT
     QML_NAMED_ELEMENT(Assets)
@@ -18,8 +19,16 @@ class AppAssets : public QObject {
     Q_PROPERTY(QString iconFontFamily READ iconFontFamily CONSTANT)
     Q_PROPERTY(QString filledIconFontFamily READ filledIconFontFamily CONSTANT)
 public:
+    // The assets with every font loaded, made on first use.
     static AppAssets* instance();
     static AppAssets* create(QQmlEngine*, QJSEngine*);
+    // Makes the assets with only the fonts the window's first frame draws (the Latin interface
+    // font and the outlined icons), so that this frame does not wait for the others; the program
+    // adds them with `loadRemainingFonts` once the frame is on screen, before the interface shows.
+    // Does nothing when the assets are made already.
+    static void makeForFirstFrame();
+    // Loads the fonts `makeForFirstFrame` left out; nothing when every font is loaded.
+    void loadRemainingFonts();
 
     // The data folder: data/ beside the program unless set here (tests point it at the build's).
     static QString dataFolder();
@@ -41,10 +50,14 @@ public:
     const QStringList& loadedFamilies() const { return _families; }
 
 private:
-    AppAssets();
-    void loadFonts();
+    enum class FontSet { all, firstFrame };
+    explicit AppAssets(FontSet fonts);
+    static AppAssets*& shared();
+    void loadFonts(const QStringList& files);
     void loadIconGlyphs();
 
     QStringList _families;
+    // The font files left for `loadRemainingFonts`.
+    QStringList _remainingFonts;
     QHash<QString, QString> _iconGlyphs;
 };

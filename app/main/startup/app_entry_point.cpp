@@ -1,5 +1,6 @@
 #include "main/startup/app_entry_point.h"
 
+#include "core/utils/app_assets.h"
 #include "corvane_plugin.h"
 #include "main/startup/local_data_opening.h"
 #include "main/window/first_frame_reveal.h"
@@ -33,6 +34,8 @@ void AppEntryPoint::componentComplete() {
 
 QCoro::Task<> AppEntryPoint::run() {
     const QPointer<AppEntryPoint> self(this);
+    // The window's first frame draws a few of the application's fonts; the others follow it.
+    AppAssets::makeForFirstFrame();
     if (!makeWindow()) {
         // Without a window there is nothing to run: the program ends with a failure.
         _stage = Stage::failed;
@@ -51,6 +54,8 @@ QCoro::Task<> AppEntryPoint::run() {
             co_return;
         }
     }
+    // Before anything below can show text in another script or a filled icon.
+    AppAssets::instance()->loadRemainingFonts();
 
     const std::optional<LocalDataFailure> failure = co_await openLocalData(localDataSteps());
     if (!self) {
