@@ -1,4 +1,4 @@
-#include "shared/providers/download_search_key.h"
+#include "shared/models/download_search_key.h"
 
 #include <algorithm>
 
@@ -62,21 +62,14 @@ std::size_t prepare(const QString& text, QString& out) {
     return utf8Size(out);
 }
 
-const QString kNoText;
-
-const QString& orEmpty(const std::optional<QString>& text) {
-    return text ? *text : kNoText;
-}
-
 }  // namespace
 
-DownloadSearchKey::DownloadSearchKey(const DownloadItem& item) {
+DownloadSearchKey::DownloadSearchKey(const QString& title, const QString& url, const QString& formatLabel,
+                                     const QString& quality, const QString& fileExtension) {
     // One allocation of the exact size per key, as a key is made for every row of a long history.
     std::array<QString, 5> texts;
-    const std::size_t size = prepare(item.title(), texts[0]) + prepare(item.url(), texts[1]) +
-                             prepare(orEmpty(item.formatLabel()), texts[2]) +
-                             prepare(orEmpty(item.quality()), texts[3]) +
-                             prepare(orEmpty(item.fileExtension()), texts[4]);
+    const std::size_t size = prepare(title, texts[0]) + prepare(url, texts[1]) + prepare(formatLabel, texts[2]) +
+                             prepare(quality, texts[3]) + prepare(fileExtension, texts[4]);
     _text.resize(size);
     char* const begin = _text.data();
     char* to = begin;
@@ -106,4 +99,19 @@ bool DownloadSearchKey::holds(std::string_view needle) const {
         begin = end;
     }
     return false;
+}
+
+int DownloadSearchKey::compareInUtf16Order(std::string_view a, std::string_view b) {
+    const auto [inA, inB] = std::mismatch(a.begin(), a.end(), b.begin(), b.end());
+    if (inA == a.end() || inB == b.end()) {
+        return (inA == a.end() ? 0 : 1) - (inB == b.end() ? 0 : 1);
+    }
+    // Both texts are whole UTF-8 up to here, so the two bytes stand at the same place of a
+    // character: both continue the same lead byte, or both lead. Lead bytes 0xEE and 0xEF
+    // (U+E000 to U+FFFF) rank above 0xF0 to 0xF4 (beyond U+FFFF), as in UTF-16.
+    const auto rank = [](char byte) {
+        const auto value = static_cast<unsigned char>(byte);
+        return value == 0xEE || value == 0xEF ? value + 0x10 : int(value);
+    };
+    return rank(*inA) - rank(*inB);
 }
