@@ -43,10 +43,10 @@ void replace(Field& field, const std::optional<Value>& value) {
     }
 }
 
-DownloadSearchKey searchKeyOf(const DownloadItem::Fields& f) {
+DownloadSearchKey searchKeyOf(const DownloadItem::Fields& f, DownloadSearchKey::Arena* arena = nullptr) {
     static const QString none;
     return DownloadSearchKey(f.title, f.url, f.formatLabel ? *f.formatLabel : none, f.quality ? *f.quality : none,
-                             f.fileExtension ? *f.fileExtension : none);
+                             f.fileExtension ? *f.fileExtension : none, arena);
 }
 
 }  // namespace
@@ -56,8 +56,8 @@ DownloadItem::DownloadItem() {
     _s = empty;
 }
 
-DownloadItem::DownloadItem(Fields fields) {
-    DownloadSearchKey key = searchKeyOf(fields);
+DownloadItem::DownloadItem(Fields fields, DownloadSearchKey::Arena* searchKeys) {
+    DownloadSearchKey key = searchKeyOf(fields, searchKeys);
     _s = std::make_shared<const Stored>(Stored{std::move(fields), std::move(key)});
 }
 

@@ -65,7 +65,8 @@ public:
     };
 
     DownloadItem();
-    explicit DownloadItem(Fields fields);
+    // `searchKeys`: where the search key's text goes (many records made in one go share one).
+    explicit DownloadItem(Fields fields, DownloadSearchKey::Arena* searchKeys = nullptr);
 
     const std::optional<qint64>& id() const { return _s->fields.id; }
     const QString& url() const { return _s->fields.url; }
