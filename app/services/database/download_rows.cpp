@@ -183,7 +183,7 @@ DownloadItem read(sqlite3_stmt* statement, TextPool& pool) {
     f.subtitlePaths = row.list(cSubtitlePaths);
     f.relatedFilePaths = row.list(cRelatedFilePaths);
     f.publicUris = row.list(cPublicUris);
-    return DownloadItem(std::move(f));
+    return DownloadItem(std::move(f), &pool.searchKeys());
 }
 
 }  // namespace DownloadRows

@@ -27,6 +27,8 @@ class TextPool {
 public:
     // The text of `column` (below columnCount) in the current row.
     QString take(int column, const char* utf8, int bytes);
+    // Room for the search keys of the read's records, side by side.
+    DownloadSearchKey::Arena& searchKeys() { return _searchKeys; }
 
 private:
     struct Recent {
@@ -37,6 +39,7 @@ private:
     // Each column's text in the row before: most rows repeat it, and comparing the bytes costs
     // less than hashing them.
     std::array<Recent, columnCount> _recent;
+    DownloadSearchKey::Arena _searchKeys;
 };
 
 // The current row of a statement made from selectAll(). Throws JsonTypeError or

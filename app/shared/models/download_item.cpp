@@ -43,15 +43,26 @@ void replace(Field& field, const std::optional<Value>& value) {
     }
 }
 
+DownloadSearchKey searchKeyOf(const DownloadItem::Fields& f, DownloadSearchKey::Arena* arena = nullptr) {
+    static const QString none;
+    return DownloadSearchKey(f.title, f.url, f.formatLabel ? *f.formatLabel : none, f.quality ? *f.quality : none,
+                             f.fileExtension ? *f.fileExtension : none, arena);
+}
+
 }  // namespace
 
 DownloadItem::DownloadItem() {
-    static const std::shared_ptr<const Fields> empty = std::make_shared<const Fields>();
-    _f = empty;
+    static const std::shared_ptr<const Stored> empty = std::make_shared<const Stored>();
+    _s = empty;
+}
+
+DownloadItem::DownloadItem(Fields fields, DownloadSearchKey::Arena* searchKeys) {
+    DownloadSearchKey key = searchKeyOf(fields, searchKeys);
+    _s = std::make_shared<const Stored>(Stored{std::move(fields), std::move(key)});
 }
 
 DownloadItem DownloadItem::copyWith(const Changes& changes) const {
-    Fields f = *_f;
+    Fields f = _s->fields;
     replace(f.id, changes.id);
     replace(f.status, changes.status);
     replace(f.filePath, changes.filePath);
@@ -70,36 +81,40 @@ DownloadItem DownloadItem::copyWith(const Changes& changes) const {
     if (changes.clearCurrentPhase) {
         f.currentPhase.reset();
     }
-    return DownloadItem(std::move(f));
+    // Of the searched fields only the file type can change here; a progress line keeps the key.
+    if (f.fileExtension != _s->fields.fileExtension) {
+        return DownloadItem(std::move(f));
+    }
+    return DownloadItem(std::make_shared<const Stored>(Stored{std::move(f), _s->searchKey}));
 }
 
 RowMap DownloadItem::toMap() const {
     using namespace RowValues;
     RowMap row = RowMap::object();
-    row["id"] = integerOrNull(_f->id);
-    row["url"] = text(_f->url);
-    row["title"] = text(_f->title);
-    row["thumbnail"] = textOrNull(_f->thumbnail);
-    row["status"] = static_cast<qint64>(_f->status);
-    row["filePath"] = textOrNull(_f->filePath);
-    row["fileSize"] = integerOrNull(_f->fileSize);
-    row["errorMessage"] = textOrNull(_f->errorMessage);
-    row["createdAt"] = _f->createdAt.toMSecsSinceEpoch();
-    row["completedAt"] = timeOrNull(_f->completedAt);
-    row["progress"] = _f->progress;
-    row["formatId"] = textOrNull(_f->formatId);
-    row["videoCodec"] = textOrNull(_f->videoCodec);
-    row["audioCodec"] = textOrNull(_f->audioCodec);
-    row["fileExtension"] = textOrNull(_f->fileExtension);
-    row["quality"] = textOrNull(_f->quality);
-    row["downloadType"] = textOrNull(_f->downloadType);
-    row["currentPhase"] = textOrNull(_f->currentPhase);
-    row["formatLabel"] = textOrNull(_f->formatLabel);
-    row["sourceEngine"] = textOrNull(_f->sourceEngine);
-    row["coverPath"] = textOrNull(_f->coverPath);
-    row["subtitlePaths"] = listText(_f->subtitlePaths);
-    row["relatedFilePaths"] = listText(_f->relatedFilePaths);
-    row["publicUris"] = listText(_f->publicUris);
+    row["id"] = integerOrNull(_s->fields.id);
+    row["url"] = text(_s->fields.url);
+    row["title"] = text(_s->fields.title);
+    row["thumbnail"] = textOrNull(_s->fields.thumbnail);
+    row["status"] = static_cast<qint64>(_s->fields.status);
+    row["filePath"] = textOrNull(_s->fields.filePath);
+    row["fileSize"] = integerOrNull(_s->fields.fileSize);
+    row["errorMessage"] = textOrNull(_s->fields.errorMessage);
+    row["createdAt"] = _s->fields.createdAt.toMSecsSinceEpoch();
+    row["completedAt"] = timeOrNull(_s->fields.completedAt);
+    row["progress"] = _s->fields.progress;
+    row["formatId"] = textOrNull(_s->fields.formatId);
+    row["videoCodec"] = textOrNull(_s->fields.videoCodec);
+    row["audioCodec"] = textOrNull(_s->fields.audioCodec);
+    row["fileExtension"] = textOrNull(_s->fields.fileExtension);
+    row["quality"] = textOrNull(_s->fields.quality);
+    row["downloadType"] = textOrNull(_s->fields.downloadType);
+    row["currentPhase"] = textOrNull(_s->fields.currentPhase);
+    row["formatLabel"] = textOrNull(_s->fields.formatLabel);
+    row["sourceEngine"] = textOrNull(_s->fields.sourceEngine);
+    row["coverPath"] = textOrNull(_s->fields.coverPath);
+    row["subtitlePaths"] = listText(_s->fields.subtitlePaths);
+    row["relatedFilePaths"] = listText(_s->fields.relatedFilePaths);
+    row["publicUris"] = listText(_s->fields.publicUris);
     return row;
 }
 
@@ -191,7 +206,7 @@ QStringList DownloadItem::listFromText(std::string_view text) {
 }
 
 bool DownloadItem::operator==(const DownloadItem& other) const {
-    if (_f == other._f) {
+    if (_s == other._s) {
         return true;
     }
     return toMap() == other.toMap();

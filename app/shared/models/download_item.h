@@ -1,5 +1,6 @@
 #pragma once
 
+#include "shared/models/download_search_key.h"
 #include "shared/models/download_status.h"
 #include "shared/models/row_values.h"
 
@@ -64,33 +65,37 @@ public:
     };
 
     DownloadItem();
-    explicit DownloadItem(Fields fields) : _f(std::make_shared<const Fields>(std::move(fields))) {}
+    // `searchKeys`: where the search key's text goes (many records made in one go share one).
+    explicit DownloadItem(Fields fields, DownloadSearchKey::Arena* searchKeys = nullptr);
 
-    const std::optional<qint64>& id() const { return _f->id; }
-    const QString& url() const { return _f->url; }
-    const QString& title() const { return _f->title; }
-    const std::optional<QString>& thumbnail() const { return _f->thumbnail; }
-    DownloadStatus status() const { return _f->status; }
-    const std::optional<QString>& filePath() const { return _f->filePath; }
-    const std::optional<qint64>& fileSize() const { return _f->fileSize; }
-    const std::optional<QString>& errorMessage() const { return _f->errorMessage; }
-    const QDateTime& createdAt() const { return _f->createdAt; }
-    const std::optional<QDateTime>& completedAt() const { return _f->completedAt; }
-    double progress() const { return _f->progress; }
-    const std::optional<QString>& formatId() const { return _f->formatId; }
-    const std::optional<QString>& videoCodec() const { return _f->videoCodec; }
-    const std::optional<QString>& audioCodec() const { return _f->audioCodec; }
-    const std::optional<QString>& fileExtension() const { return _f->fileExtension; }
-    const std::optional<QString>& quality() const { return _f->quality; }
-    const std::optional<QString>& downloadType() const { return _f->downloadType; }
-    const std::optional<QString>& currentPhase() const { return _f->currentPhase; }
-    const std::optional<QString>& formatLabel() const { return _f->formatLabel; }
-    const std::optional<QString>& sourceEngine() const { return _f->sourceEngine; }
-    const std::optional<QString>& coverPath() const { return _f->coverPath; }
-    const QStringList& subtitlePaths() const { return _f->subtitlePaths; }
-    const QStringList& relatedFilePaths() const { return _f->relatedFilePaths; }
-    const QStringList& publicUris() const { return _f->publicUris; }
-    const Fields& fields() const { return *_f; }
+    const std::optional<qint64>& id() const { return _s->fields.id; }
+    const QString& url() const { return _s->fields.url; }
+    const QString& title() const { return _s->fields.title; }
+    const std::optional<QString>& thumbnail() const { return _s->fields.thumbnail; }
+    DownloadStatus status() const { return _s->fields.status; }
+    const std::optional<QString>& filePath() const { return _s->fields.filePath; }
+    const std::optional<qint64>& fileSize() const { return _s->fields.fileSize; }
+    const std::optional<QString>& errorMessage() const { return _s->fields.errorMessage; }
+    const QDateTime& createdAt() const { return _s->fields.createdAt; }
+    const std::optional<QDateTime>& completedAt() const { return _s->fields.completedAt; }
+    double progress() const { return _s->fields.progress; }
+    const std::optional<QString>& formatId() const { return _s->fields.formatId; }
+    const std::optional<QString>& videoCodec() const { return _s->fields.videoCodec; }
+    const std::optional<QString>& audioCodec() const { return _s->fields.audioCodec; }
+    const std::optional<QString>& fileExtension() const { return _s->fields.fileExtension; }
+    const std::optional<QString>& quality() const { return _s->fields.quality; }
+    const std::optional<QString>& downloadType() const { return _s->fields.downloadType; }
+    const std::optional<QString>& currentPhase() const { return _s->fields.currentPhase; }
+    const std::optional<QString>& formatLabel() const { return _s->fields.formatLabel; }
+    const std::optional<QString>& sourceEngine() const { return _s->fields.sourceEngine; }
+    const std::optional<QString>& coverPath() const { return _s->fields.coverPath; }
+    const QStringList& subtitlePaths() const { return _s->fields.subtitlePaths; }
+    const QStringList& relatedFilePaths() const { return _s->fields.relatedFilePaths; }
+    const QStringList& publicUris() const { return _s->fields.publicUris; }
+    const Fields& fields() const { return _s->fields; }
+    // What the library's search reads of the record, made with it (and kept by copies that leave
+    // the searched fields as they are).
+    const DownloadSearchKey& searchKey() const { return _s->searchKey; }
 
     DownloadItem copyWith(const Changes& changes) const;
 
@@ -106,9 +111,16 @@ public:
     bool operator==(const DownloadItem& other) const;
 
 private:
+    struct Stored {
+        Fields fields;
+        DownloadSearchKey searchKey;
+    };
+
+    explicit DownloadItem(std::shared_ptr<const Stored> stored) : _s(std::move(stored)) {}
+
     // Shared between copies and never changed: a copy of a record, and a list of 100,000 of them
     // growing or being copied, moves one pointer per record.
-    std::shared_ptr<const Fields> _f;
+    std::shared_ptr<const Stored> _s;
 };
 
 Q_DECLARE_METATYPE(DownloadItem)

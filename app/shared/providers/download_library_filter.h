@@ -1,13 +1,14 @@
 #pragma once
 
 #include "shared/models/download_item.h"
-#include "shared/providers/download_search_key.h"
 
 #include <QDate>
 #include <QDateTime>
 #include <QObject>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
+
+#include <string>
 
 // The choices of the downloads library that narrow what it shows. The namespace carries the
 // enumerations' meta-object, so QML names them: `DownloadLibrary.DateFilter.today`.
@@ -55,10 +56,8 @@ struct Filter {
 
     // Every test but the search.
     bool passesChoices(const DownloadItem& item) const;
-    // `key` is the item's: its title, link, format label, quality or file type holds the needle.
-    bool matches(const DownloadItem& item, const DownloadSearchKey& key) const {
-        return passesChoices(item) && key.holds(needle);
-    }
+    // Every test, and the item's title, link, format label, quality or file type holds the needle.
+    bool matches(const DownloadItem& item) const { return passesChoices(item) && item.searchKey().holds(needle); }
 };
 
 }  // namespace DownloadLibrary

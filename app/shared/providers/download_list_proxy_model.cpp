@@ -151,12 +151,14 @@ QModelIndex DownloadListProxyModel::mapFromSource(const QModelIndex& sourceIndex
 }
 
 bool DownloadListProxyModel::accepts(int sourceRow) const {
-    return _filter.matches(_source.itemAt(sourceRow), _searchKeys[static_cast<std::size_t>(sourceRow)]);
+    return _filter.matches(_source.itemAt(sourceRow));
 }
 
 bool DownloadListProxyModel::comesBefore(int sourceRow, int otherSourceRow) const {
-    const DownloadSortKey& key = _keys[static_cast<std::size_t>(sourceRow)];
-    const DownloadSortKey& other = _keys[static_cast<std::size_t>(otherSourceRow)];
+    // Keys are read from the items as they are now: they cost no copy, and a row's item and its
+    // key never disagree.
+    const DownloadSortKey key = downloadSortKey(_source.itemAt(sourceRow), _sortBy);
+    const DownloadSortKey other = downloadSortKey(_source.itemAt(otherSourceRow), _sortBy);
     if (downloadSortKeyBefore(key, other, _sortBy)) {
         return true;
     }
@@ -168,7 +170,7 @@ bool DownloadListProxyModel::comesBefore(int sourceRow, int otherSourceRow) cons
 
 int DownloadListProxyModel::shownRowOf(int sourceRow) const {
     if (_shownRowsStale) {
-        _shownRowBySource.assign(_keys.size(), -1);
+        _shownRowBySource.assign(static_cast<std::size_t>(_source.count()), -1);
         for (std::size_t row = 0; row < _shown.size(); ++row) {
             _shownRowBySource[static_cast<std::size_t>(_shown[row])] = static_cast<int>(row);
         }
@@ -220,20 +222,22 @@ int DownloadListProxyModel::placeRow(int row) {
 void DownloadListProxyModel::rebuild() {
     const int rows = _source.count();
     _filter.now = _now();
-    _keys.clear();
-    _keys.reserve(static_cast<std::size_t>(rows));
-    _searchKeys.clear();
-    _searchKeys.reserve(static_cast<std::size_t>(rows));
     _shown.clear();
     for (int row = 0; row < rows; ++row) {
-        _keys.push_back(downloadSortKey(_source.itemAt(row), _sortBy));
-        _searchKeys.emplace_back(_source.itemAt(row));
         if (accepts(row)) {
             _shown.push_back(row);
         }
     }
-    std::sort(_shown.begin(), _shown.end(), [this](int a, int b) { return comesBefore(a, b); });
+    sortRows(_shown);
     _shownRowsStale = true;
+}
+
+void DownloadListProxyModel::sortRows(std::vector<int>& sourceRows) const {
+    // The list is newest first, so in the first order rows taken in list order are in order.
+    const auto before = [this](int a, int b) { return comesBefore(a, b); };
+    if (!std::is_sorted(sourceRows.begin(), sourceRows.end(), before)) {
+        std::sort(sourceRows.begin(), sourceRows.end(), before);
+    }
 }
 
 void DownloadListProxyModel::sortAgain() {
@@ -248,10 +252,7 @@ void DownloadListProxyModel::sortAgain() {
         sourceRows.push_back(_shown[static_cast<std::size_t>(index.row())]);
     }
     _sortBy = _order.state();
-    for (int row = 0; row < _source.count(); ++row) {
-        _keys[static_cast<std::size_t>(row)] = downloadSortKey(_source.itemAt(row), _sortBy);
-    }
-    std::sort(_shown.begin(), _shown.end(), [this](int a, int b) { return comesBefore(a, b); });
+    sortRows(_shown);
     _shownRowsStale = true;
     QModelIndexList after;
     after.reserve(before.size());
@@ -273,18 +274,18 @@ void DownloadListProxyModel::filterAgain(bool narrowing) {
             }
         }
     } else {
-        for (int row = 0; row < static_cast<int>(_keys.size()); ++row) {
+        for (int row = 0; row < _source.count(); ++row) {
             if (accepts(row)) {
                 wanted.push_back(row);
             }
         }
-        std::sort(wanted.begin(), wanted.end(), [this](int a, int b) { return comesBefore(a, b); });
+        sortRows(wanted);
     }
-    std::vector<char> accepted(_keys.size(), 0);
+    std::vector<char> accepted(static_cast<std::size_t>(_source.count()), 0);
     for (const int row : wanted) {
         accepted[static_cast<std::size_t>(row)] = 1;
     }
-    std::vector<char> wasShown(_keys.size(), 0);
+    std::vector<char> wasShown(static_cast<std::size_t>(_source.count()), 0);
     for (const int row : _shown) {
         wasShown[static_cast<std::size_t>(row)] = 1;
     }
@@ -346,12 +347,8 @@ void DownloadListProxyModel::sourceRowsInserted(const QModelIndex&, int first, i
             sourceRow += added;
         }
     }
-    _keys.insert(_keys.begin() + first, static_cast<std::size_t>(added), DownloadSortKey());
-    _searchKeys.insert(_searchKeys.begin() + first, static_cast<std::size_t>(added), DownloadSearchKey());
     _shownRowsStale = true;
     for (int row = first; row <= last; ++row) {
-        _keys[static_cast<std::size_t>(row)] = downloadSortKey(_source.itemAt(row), _sortBy);
-        _searchKeys[static_cast<std::size_t>(row)] = DownloadSearchKey(_source.itemAt(row));
         if (accepts(row)) {
             showRow(row);
         }
@@ -371,8 +368,6 @@ void DownloadListProxyModel::sourceRowsAboutToBeRemoved(const QModelIndex&, int 
 
 void DownloadListProxyModel::sourceRowsRemoved(const QModelIndex&, int first, int last) {
     const int removed = last - first + 1;
-    _keys.erase(_keys.begin() + first, _keys.begin() + last + 1);
-    _searchKeys.erase(_searchKeys.begin() + first, _searchKeys.begin() + last + 1);
     for (int& sourceRow : _shown) {
         if (sourceRow > last) {
             sourceRow -= removed;
@@ -386,15 +381,8 @@ void DownloadListProxyModel::sourceDataChanged(const QModelIndex& topLeft, const
     const DownloadFields fields = DownloadListModel::fieldsOf(roles);
     const bool keyChanged = fields & downloadSortFields(_sortBy);
     const bool filterChanged = fields & kFilteredFields;
-    const bool searchKeyChanged = fields & kSearchedFields;
     const int countBefore = count();
     for (int sourceRow = topLeft.row(); sourceRow <= bottomRight.row(); ++sourceRow) {
-        if (keyChanged) {
-            _keys[static_cast<std::size_t>(sourceRow)] = downloadSortKey(_source.itemAt(sourceRow), _sortBy);
-        }
-        if (searchKeyChanged) {
-            _searchKeys[static_cast<std::size_t>(sourceRow)] = DownloadSearchKey(_source.itemAt(sourceRow));
-        }
         int row = shownRowOf(sourceRow);
         const bool show = filterChanged ? accepts(sourceRow) : row >= 0;
         if (row < 0) {

@@ -85,8 +85,10 @@ private:
     void hideRow(int row);
     // Moves a shown row whose sort key changed to its place; gives the row it ends up in.
     int placeRow(int row);
-    // Keys, shown rows and their order worked out from scratch, without telling anyone.
+    // Shown rows and their order worked out from scratch, without telling anyone.
     void rebuild();
+    // Puts source rows in the current order.
+    void sortRows(std::vector<int>& sourceRows) const;
     void sortAgain();
     // Tests the rows again. `narrowing`: the new choices can only hide rows (the search text
     // grew), so only the shown rows are tested.
@@ -107,9 +109,7 @@ private:
     DownloadSortBy _sortBy;
     DownloadLibrary::Filter _filter;
     QString _searchText;
-    std::vector<DownloadSortKey> _keys;  // the sort key of every source row
-    std::vector<DownloadSearchKey> _searchKeys;  // the search key of every source row
-    std::vector<int> _shown;             // the source row of every shown row, in order
+    std::vector<int> _shown;  // the source row of every shown row, in order
     // The shown row of every source row (-1: hidden), worked out again on first use after the
     // shown rows changed.
     mutable std::vector<int> _shownRowBySource;

@@ -27,7 +27,7 @@ DownloadSortKey downloadSortKey(const DownloadItem& item, DownloadSortBy order) 
         return {item.createdAt().toMSecsSinceEpoch(), {}};
     case DownloadSortBy::titleAZ:
     case DownloadSortBy::titleZA:
-        return {0, item.title().toLower()};
+        return {0, item.searchKey().title()};
     case DownloadSortBy::sizeSmallest:
     case DownloadSortBy::sizeLargest:
         break;
@@ -44,9 +44,9 @@ bool downloadSortKeyBefore(const DownloadSortKey& a, const DownloadSortKey& b, D
     case DownloadSortBy::sizeLargest:
         return a.number > b.number;
     case DownloadSortBy::titleAZ:
-        return QString::compare(a.text, b.text) < 0;
+        return DownloadSearchKey::compareInUtf16Order(a.text, b.text) < 0;
     case DownloadSortBy::titleZA:
-        return QString::compare(a.text, b.text) > 0;
+        return DownloadSearchKey::compareInUtf16Order(a.text, b.text) > 0;
     }
     return false;
 }

@@ -8,6 +8,8 @@
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
+#include <string_view>
+
 // The namespace carries the enumeration's meta-object, so that QML names an order:
 // `DownloadSortBy.DownloadSortBy.titleAZ`.
 namespace DownloadSortByEnum {
@@ -26,10 +28,11 @@ using DownloadSortBy = DownloadSortByEnum::DownloadSortBy;
 QString downloadSortByText(DownloadSortBy order);
 
 // What an item is ordered by: its creation time or its size (a missing size counts as 0) in
-// `number`, or its lower-cased title in `text`.
+// `number`, or its lower-cased title in `text`, read from the item's search key without a copy:
+// a key is good only while its item lives.
 struct DownloadSortKey {
     qint64 number = 0;
-    QString text;
+    std::string_view text;
 };
 
 DownloadSortKey downloadSortKey(const DownloadItem& item, DownloadSortBy order);

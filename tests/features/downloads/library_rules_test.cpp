@@ -98,7 +98,7 @@ TEST(DownloadLibraryRules, FiltersByMediaFilesAndSearch) {
     const DownloadItem video = item({.url = QStringLiteral("https://x.test/v"), .status = DownloadStatus::completed,
                                      .filePath = QStringLiteral("/nowhere/v.mp4"), .downloadType = QStringLiteral("separate")});
     const DownloadItem failed = item({.status = DownloadStatus::failed, .downloadType = QStringLiteral("audio")});
-    const auto matches = [&filter](const DownloadItem& entry) { return filter.matches(entry, DownloadSearchKey(entry)); };
+    const auto matches = [&filter](const DownloadItem& entry) { return filter.matches(entry); };
     filter.media = MediaFilter::video;
     EXPECT_TRUE(matches(video));
     EXPECT_FALSE(matches(failed));
@@ -121,7 +121,7 @@ TEST(DownloadLibraryRules, SearchKeysMatchLowerCasedFieldsOneAtATime) {
                                      .fileExtension = QStringLiteral("mp4"),
                                      .quality = QStringLiteral("1080p"),
                                      .formatLabel = QStringLiteral("Best video")});
-    const DownloadSearchKey key(entry);
+    const DownloadSearchKey& key = entry.searchKey();
     const struct {
         const char* search;
         bool held;

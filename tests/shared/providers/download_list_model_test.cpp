@@ -356,4 +356,34 @@ TEST_F(DownloadListTest, AProgressBurstOverTenThousandDownloadsChangesOneRow) {
     EXPECT_EQ(stored.at(listRow).progress(), 100.0);
 }
 
+// A record keeps its search key through copies that leave the searched fields alone; the engine's
+// copy that changes the file type mid-run must not keep the old one.
+TEST_F(DownloadListTest, TheSearchFollowsAFileTypeThatChangesMidRun) {
+    storeRows({libraryEntry("Older", 1000, 1, DownloadStatus::completed),
+               libraryEntry("Clip", 2000, 1, DownloadStatus::failed)});
+    await(notifier.build());
+    await(notifier.retryDownload(listedItem("Clip").copyWith({.fileExtension = QStringLiteral("mp4")}), YtDlpSettings()));
+    ASSERT_TRUE(waitUntil([&] { return bool(runner.report); }));
+    library.setSearchText(QStringLiteral("MKV"));
+    EXPECT_EQ(shownTitles(library), QStringList{});
+
+    DownloadItem running = listedItem("Clip").copyWith({.fileExtension = QStringLiteral("mkv")});
+    runner.report(running);
+    EXPECT_EQ(shownTitles(library), QStringList{"Clip"});
+    running = running.copyWith({.progress = 40});
+    runner.report(running);
+    EXPECT_EQ(shownTitles(library), QStringList{"Clip"});
+    library.setSearchText(QStringLiteral("mp4"));
+    EXPECT_EQ(shownTitles(library), QStringList{});
+
+    // Rows inserted in front and removed keep each row's own key.
+    await(notifier.addDownload(libraryEntry("Newest mkv", 3000, 1, DownloadStatus::completed)));
+    library.setSearchText(QStringLiteral("mkv"));
+    EXPECT_EQ(shownTitles(library), (QStringList{"Newest mkv", "Clip"}));
+    await(notifier.deleteDownload(*listedItem("Older").id()));
+    EXPECT_EQ(shownTitles(library), (QStringList{"Newest mkv", "Clip"}));
+    library.setSearchText(QStringLiteral("older"));
+    EXPECT_EQ(shownTitles(library), QStringList{});
+}
+
 }  // namespace

@@ -1,4 +1,4 @@
-#include "shared/providers/download_search_key.h"
+#include "shared/models/download_search_key.h"
 
 #include <algorithm>
 
@@ -62,28 +62,44 @@ std::size_t prepare(const QString& text, QString& out) {
     return utf8Size(out);
 }
 
-const QString kNoText;
-
-const QString& orEmpty(const std::optional<QString>& text) {
-    return text ? *text : kNoText;
-}
-
 }  // namespace
 
-DownloadSearchKey::DownloadSearchKey(const DownloadItem& item) {
-    // One allocation of the exact size per key, as a key is made for every row of a long history.
+DownloadSearchKey::DownloadSearchKey(const QString& title, const QString& url, const QString& formatLabel,
+                                     const QString& quality, const QString& fileExtension, Arena* arena) {
+    // Sized exactly, as a key is made for every row of a long history.
     std::array<QString, 5> texts;
-    const std::size_t size = prepare(item.title(), texts[0]) + prepare(item.url(), texts[1]) +
-                             prepare(orEmpty(item.formatLabel()), texts[2]) +
-                             prepare(orEmpty(item.quality()), texts[3]) +
-                             prepare(orEmpty(item.fileExtension()), texts[4]);
-    _text.resize(size);
-    char* const begin = _text.data();
+    const std::size_t size = prepare(title, texts[0]) + prepare(url, texts[1]) + prepare(formatLabel, texts[2]) +
+                             prepare(quality, texts[3]) + prepare(fileExtension, texts[4]);
+    if (size == 0) {
+        return;
+    }
+    std::shared_ptr<char> room;
+    if (arena) {
+        room = arena->take(size);
+    } else {
+        const std::shared_ptr<char[]> own = std::make_shared<char[]>(size);
+        room = std::shared_ptr<char>(own, own.get());
+    }
+    char* const begin = room.get();
     char* to = begin;
     for (std::size_t at = 0; at < texts.size(); ++at) {
         to = writeLoweredUtf8(to, texts[at]);
         _ends[at] = static_cast<quint32>(to - begin);
     }
+    _text = std::move(room);
+}
+
+std::shared_ptr<char> DownloadSearchKey::Arena::take(std::size_t size) {
+    // Blocks of this size hold the keys of some thousand downloads each.
+    constexpr std::size_t kBlockSize = 256 * 1024;
+    if (size > _capacity - _used) {
+        _capacity = std::max(size, kBlockSize);
+        _block = std::make_shared<char[]>(_capacity);
+        _used = 0;
+    }
+    std::shared_ptr<char> room(_block, _block.get() + _used);
+    _used += size;
+    return room;
 }
 
 std::string DownloadSearchKey::needleOf(const QString& searchText) {
@@ -97,7 +113,7 @@ bool DownloadSearchKey::holds(std::string_view needle) const {
     if (needle.empty()) {
         return true;
     }
-    const std::string_view text(_text);
+    const std::string_view text(_text.get(), _ends.back());
     std::size_t begin = 0;
     for (const quint32 end : _ends) {
         if (end - begin >= needle.size() && text.substr(begin, end - begin).find(needle) != std::string_view::npos) {
@@ -106,4 +122,19 @@ bool DownloadSearchKey::holds(std::string_view needle) const {
         begin = end;
     }
     return false;
+}
+
+int DownloadSearchKey::compareInUtf16Order(std::string_view a, std::string_view b) {
+    const auto [inA, inB] = std::mismatch(a.begin(), a.end(), b.begin(), b.end());
+    if (inA == a.end() || inB == b.end()) {
+        return (inA == a.end() ? 0 : 1) - (inB == b.end() ? 0 : 1);
+    }
+    // Both texts are whole UTF-8 up to here, so the two bytes stand at the same place of a
+    // character: both continue the same lead byte, or both lead. Lead bytes 0xEE and 0xEF
+    // (U+E000 to U+FFFF) rank above 0xF0 to 0xF4 (beyond U+FFFF), as in UTF-16.
+    const auto rank = [](char byte) {
+        const auto value = static_cast<unsigned char>(byte);
+        return value == 0xEE || value == 0xEF ? value + 0x10 : int(value);
+    };
+    return rank(*inA) - rank(*inB);
 }
