@@ -38,7 +38,9 @@ class HomeViewModelTest : public HomeFixture {
 protected:
     void SetUp() override {
         HomeFixture::SetUp();
-        scriptedProbe.info = Json{{"title", "Clip"}, {"id", "vid1"}, {"thumbnail", "https://example.com/c.jpg"}};
+        // A cover on this machine: a link to the web would send the real thumbnail cache out of
+        // it, and its fetch could still be under way when the test ends.
+        scriptedProbe.info = Json{{"title", "Clip"}, {"id", "vid1"}, {"thumbnail", "/covers/c.jpg"}};
         scriptedProbe.formats = {ready18, video137, audio140};
         viewModel = std::make_unique<HomeViewModel>(*_root);
         QObject::connect(viewModel.get(), &HomeViewModel::messageRequested, viewModel.get(),
@@ -81,7 +83,7 @@ TEST_F(HomeViewModelTest, ALinkIsInspectedChosenFromAndQueued) {
     EXPECT_EQ(items[1].formatId(), QStringLiteral("18")) << "queued first, so listed last";
     EXPECT_EQ(items[0].formatId(), QStringLiteral("137+140"));
     EXPECT_EQ(items[0].url(), QStringLiteral("https://example.com/watch?v=1"));
-    EXPECT_EQ(items[0].thumbnail(), QStringLiteral("https://example.com/c.jpg"));
+    EXPECT_EQ(items[0].thumbnail(), QStringLiteral("/covers/c.jpg"));
     EXPECT_EQ(messages, QStringList{QStringLiteral("info: 2 downloads added.")});
     EXPECT_EQ(titles, QStringList{QStringLiteral("Tavrane")});
     EXPECT_EQ(viewModel->linkText(), QString());
