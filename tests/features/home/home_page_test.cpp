@@ -42,6 +42,19 @@ protected:
 
     QString statusLine() const { return _window->item(QStringLiteral("linkStatusText"))->property("english").toString(); }
 
+    // Remembers a link with the scripted formats and opens it from the location, as the recent
+    // links screen does: the chooser opens without probing.
+    void openRememberedLink(const QString& url, const QString& title, const QString& videoInfoJson = QStringLiteral("{}")) {
+        RecentLink::Fields fields;
+        fields.url = url;
+        fields.title = title;
+        fields.formatsJson = HomeViewModel::formatsJson(scriptedProbe.formats);
+        fields.videoInfoJson = videoInfoJson;
+        fields.createdAt = QDateTime::currentDateTime();
+        const RecentLink stored = await(_root->recentLinks()->addRecentLink(RecentLink(fields)));
+        _root->router()->go(QStringLiteral("/home?recent=%1").arg(*stored.id()));
+    }
+
     std::unique_ptr<HomeWindow> _window;
 };
 
@@ -125,15 +138,7 @@ TEST_F(HomePage, CancelClosesTheProgressDialogAndNothingElse) {
 }
 
 TEST_F(HomePage, ARecentLinkInTheLocationOpensTheChooserAndBackReturnsHome) {
-    RecentLink::Fields fields;
-    fields.url = QStringLiteral("https://example.com/remembered");
-    fields.title = QStringLiteral("Remembered clip");
-    fields.formatsJson = HomeViewModel::formatsJson(scriptedProbe.formats);
-    fields.videoInfoJson = QStringLiteral("{}");
-    fields.createdAt = QDateTime::currentDateTime();
-    const RecentLink stored = await(_root->recentLinks()->addRecentLink(RecentLink(fields)));
-
-    _root->router()->go(QStringLiteral("/home?recent=%1").arg(*stored.id()));
+    openRememberedLink(QStringLiteral("https://example.com/remembered"), QStringLiteral("Remembered clip"));
     QQuickItem* title = _window->waitFor(QStringLiteral("formatTitle"));
     ASSERT_NE(title, nullptr);
     EXPECT_EQ(title->property("text").toString(), QStringLiteral("Remembered clip"));
@@ -148,14 +153,7 @@ TEST_F(HomePage, ARecentLinkInTheLocationOpensTheChooserAndBackReturnsHome) {
 TEST_F(HomePage, ANarrowChoosersIconOnlyOptionsNameThemselvesToTheKeyboard) {
     _window.reset();
     _window = std::make_unique<HomeWindow>(QSize(400, 700));
-    RecentLink::Fields fields;
-    fields.url = QStringLiteral("https://example.com/narrow");
-    fields.title = QStringLiteral("Narrow clip");
-    fields.formatsJson = HomeViewModel::formatsJson(scriptedProbe.formats);
-    fields.videoInfoJson = QStringLiteral("{}");
-    fields.createdAt = QDateTime::currentDateTime();
-    const RecentLink stored = await(_root->recentLinks()->addRecentLink(RecentLink(fields)));
-    _root->router()->go(QStringLiteral("/home?recent=%1").arg(*stored.id()));
+    openRememberedLink(QStringLiteral("https://example.com/narrow"), QStringLiteral("Narrow clip"));
     ASSERT_NE(_window->waitFor(QStringLiteral("formatSelectionPage")), nullptr);
 
     QQuickItem* cover = _window->item(QStringLiteral("coverButton"));
@@ -185,15 +183,9 @@ TEST_F(HomePage, ANarrowChoosersIconOnlyOptionsNameThemselvesToTheKeyboard) {
 }
 
 TEST_F(HomePage, ASubtitleTrackCardShowsTheTracksName) {
-    RecentLink::Fields fields;
-    fields.url = QStringLiteral("https://example.com/subtitled");
-    fields.title = QStringLiteral("Subtitled clip");
-    fields.formatsJson = HomeViewModel::formatsJson(scriptedProbe.formats);
-    fields.videoInfoJson = QString::fromUtf8(R"json({"subtitles": {"en": [{"url": "https://example.com/s.vtt", "ext": "vtt", "name": "English (United Kingdom)"}],
-                                                            "de": [{"url": "https://example.com/d.vtt", "ext": "vtt"}]}})json");
-    fields.createdAt = QDateTime::currentDateTime();
-    const RecentLink stored = await(_root->recentLinks()->addRecentLink(RecentLink(fields)));
-    _root->router()->go(QStringLiteral("/home?recent=%1").arg(*stored.id()));
+    openRememberedLink(QStringLiteral("https://example.com/subtitled"), QStringLiteral("Subtitled clip"),
+                       QString::fromUtf8(R"json({"subtitles": {"en": [{"url": "https://example.com/s.vtt", "ext": "vtt", "name": "English (United Kingdom)"}],
+                                                 "de": [{"url": "https://example.com/d.vtt", "ext": "vtt"}]}})json"));
     ASSERT_NE(_window->waitFor(QStringLiteral("formatSelectionPage")), nullptr);
     _window->click(_window->item(QStringLiteral("subtitlesButton")));
     ASSERT_NE(_window->waitFor(QStringLiteral("subtitleList"), 5000), nullptr);
