@@ -22,13 +22,14 @@ if(NOT EXISTS ${_yt_dlp_version_file})
   message(FATAL_ERROR "The yt-dlp package is missing at ${_yt_dlp_python_dir}; run scripts/fetch-yt-dlp")
 endif()
 file(STRINGS ${_yt_dlp_version_file} _yt_dlp_version_line REGEX "^__version__ = ")
-string(REGEX REPLACE "^__version__ = '([^']+)'.*" "\\1" TAVRANE_BUNDLED_YT_DLP_VERSION "${_yt_dlp_version_line}")
+string(REGEX REPLACE "^__version__ = '([^']+)'.*" "\\1" _yt_dlp_version "${_yt_dlp_version_line}")
+set(TAVRANE_BUNDLED_YT_DLP_VERSION ${_yt_dlp_version} CACHE INTERNAL "The version of the bundled yt-dlp")
 message(STATUS "Bundled yt-dlp: ${TAVRANE_BUNDLED_YT_DLP_VERSION}")
 
 # The interpreter the zip application names: its modules are compiled for it.
 set(TAVRANE_SYSTEM_PYTHON /usr/bin/python3 CACHE FILEPATH "The system's python3, which runs the bundled yt-dlp")
 file(GLOB_RECURSE _yt_dlp_sources CONFIGURE_DEPENDS ${_yt_dlp_python_dir}/yt_dlp/*.py)
-set(TAVRANE_BUNDLED_YT_DLP ${TAVRANE_DATA_DIR}/tools/yt-dlp)
+set(TAVRANE_BUNDLED_YT_DLP ${TAVRANE_DATA_DIR}/tools/yt-dlp CACHE INTERNAL "The bundled yt-dlp in the build tree")
 add_custom_command(OUTPUT ${TAVRANE_BUNDLED_YT_DLP}
   COMMAND ${TAVRANE_SYSTEM_PYTHON} ${CMAKE_SOURCE_DIR}/cmake/make_yt_dlp_zipapp.py ${_yt_dlp_python_dir}
     ${TAVRANE_BUNDLED_YT_DLP}
