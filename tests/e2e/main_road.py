@@ -32,8 +32,9 @@ STEP_LIMIT = 60  # seconds any one step may take on a busy machine
 SLOW_HEAD = 256 * 1024  # what the slow clip sends before it waits to be released
 
 
-# The program being driven: a failure tells what it showed.
+# The program being driven and its log: a failure tells what it showed and logged last.
 shown_program = None
+program_log = None
 
 
 def fail(message):
@@ -42,6 +43,9 @@ def fail(message):
     if shown_program is not None:
         print("On screen:\n" + shown_program.describe(), flush=True)
         shown_program = None
+    if program_log is not None and os.path.exists(program_log):
+        with open(program_log, encoding="utf-8", errors="replace") as log:
+            print("The program's log ends:\n" + "".join(log.readlines()[-40:]), flush=True)
     raise SystemExit(1)
 
 
@@ -305,6 +309,8 @@ def main(executable):
     media = os.path.join(work, "media")
     os.makedirs(home)
     os.makedirs(media)
+    global program_log
+    program_log = os.path.join(home, ".local/share/KovraDownloader/logs/app_log.txt")
     make_clip(os.path.join(media, "clip.mp4"), 2, "320x240")
     make_clip(os.path.join(media, "slow.mp4"), 8, "640x360")
     server = MediaServer(media)
@@ -329,7 +335,7 @@ def main(executable):
 
         step("inspect the clip and add it")
         pressed = inspect(program, server.url("clip.mp4"))
-        title = "H.264 • MP4 + audio"
+        title = "Unknown codec • MP4 + audio"  # a direct file: yt-dlp names no codec
         chooser_shown, added, by_visible_title = choose_and_add(program, title)
         if not by_visible_title:
             print("  note: the format rows show no visible title; the row was chosen by its accessible name")

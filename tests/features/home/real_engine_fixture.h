@@ -72,7 +72,7 @@ protected:
     test_support::TestHttpServer _server;
     WindowsSystemProxyService _proxy{[] { return std::optional<SystemProxySettings>(); }};
     YtDlpManager _ytDlp{YtDlpManagerSettings{QUrl(QStringLiteral("http://127.0.0.1:9/")), _appData.path(QStringLiteral("no-tools"))}};
-    FFmpegManager _ffmpeg{FFmpegManagerSettings{QUrl(), _appData.path(QStringLiteral("no-tools"))}};
+    FFmpegManager _ffmpeg;  // the system's pair from PATH, as on Linux
     std::unique_ptr<DownloadService> _engine;
     QuietUpdates _updates;
     std::unique_ptr<AppComposition> _root;
