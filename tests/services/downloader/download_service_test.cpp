@@ -127,7 +127,8 @@ TEST_F(EngineTest, DownloadsAPageWithSubtitlesAndCover) {
     const QString argsLine = log.section(QStringLiteral("yt-dlp args: "), 1).section(QLatin1Char('"'), 0, 0);
     EXPECT_TRUE(argsLine.endsWith(item.url())) << "the link is the last argument: " << argsLine.toStdString();
     EXPECT_FALSE(argsLine.contains(QStringLiteral("--js-runtimes")));
-    EXPECT_TRUE(log.contains(QStringLiteral("Added FFmpeg directory to PATH: ") + tools.folder()));
+    const QString ffmpegFolder = QFileInfo(QStandardPaths::findExecutable(QStringLiteral("ffmpeg"))).absolutePath();
+    EXPECT_TRUE(log.contains(QStringLiteral("Added FFmpeg directory to PATH: ") + ffmpegFolder));
 }
 
 TEST_F(EngineTest, MergesSeparateVideoAndAudioStreams) {

@@ -1,4 +1,5 @@
 #include "services/downloader/yt_dlp_option_support.h"
+#include "support/qt_printing.h"
 
 #include <gtest/gtest.h>
 

@@ -67,7 +67,7 @@ TEST_F(EngineTest, AfterTheResetNoToolFolderIsLeft) {
     DownloadService engine({&bundled, &systemFFmpeg, &database, &cookies, &proxy});
     await(engine.initialize());
     ASSERT_TRUE(engine.ytDlpPath().has_value());
-    ASSERT_TRUE(await(engine.ensureFFmpegReady({}, {})));
+    EXPECT_TRUE(await(engine.ensureFFmpegReady({}, {})));
 
     AppResetService reset({AppResetLocations::resolveDefault, [this] { return database.close(); }, nothingToClear,
                            nothingToClear});
