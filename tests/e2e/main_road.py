@@ -269,6 +269,8 @@ def streams_of(path):
 # --- the road -------------------------------------------------------------------------------------
 
 def inspect(program, link):
+    if program.find(pyatspi.ROLE_TEXT, "Media link") is None:
+        program.press(pyatspi.ROLE_PUSH_BUTTON, "Home")
     field = program.wait_for(pyatspi.ROLE_TEXT, "Media link")
     program.click(field)
     xdotool("key", "--clearmodifiers", "ctrl+a")
