@@ -208,6 +208,9 @@ QCoro::Task<bool> YtDlpManager::_installBundledBootstrap(Status onStatus) {
         ExecutableSwap::replace(staged, target);
         _cachedVersion.reset();
         const auto version = co_await getCurrentVersion(true);
+        if (version) {
+            AppLogger::info(QStringLiteral("Installed bundled yt-dlp ") + *version + QStringLiteral(" without a download"));
+        }
         co_return version.has_value();
     } catch (const std::exception& error) {
         AppLogger::error(QStringLiteral("Could not install bundled yt-dlp"), AppLogger::describe(error));

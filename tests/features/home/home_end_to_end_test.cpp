@@ -120,7 +120,7 @@ TEST_F(HomeEndToEnd, APastedLinkBecomesADownloadedFileAndTheSameChoiceAgainACopy
             }
         }
         return _window->item(QStringLiteral("formatSelectionPage")) != nullptr;
-    }, 60000));
+    }, 60000)) << statuses.join(u'|').toStdString();
     EXPECT_NE(progress, nullptr) << "the progress dialog was shown";
     EXPECT_TRUE(statuses.contains(QStringLiteral("Reading title, cover, and stream information…"))) << statuses.join(u'|');
     EXPECT_EQ(_window->item(QStringLiteral("inspectionProgressDialog")), nullptr) << "closed before the chooser";

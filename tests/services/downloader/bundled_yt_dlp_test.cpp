@@ -23,6 +23,7 @@ TEST_F(BundledYtDlpTest, TheFirstStartInstallsItAndItTakesTheCurrentOptions) {
     ASSERT_TRUE(engine.ytDlpPath().has_value());
     EXPECT_EQ(engine.ytDlpPath(), bundled.getYtDlpPath());
     EXPECT_EQ(await(bundled.getCurrentVersion()), QStringLiteral(TAVRANE_BUNDLED_YT_DLP_VERSION));
+    EXPECT_TRUE(logText().contains(QStringLiteral("Installed bundled yt-dlp " TAVRANE_BUNDLED_YT_DLP_VERSION " without a download")));
 
     const YtDlpSettings settings = settingsIn({});
     const QString link = url(QStringLiteral("/clip.mp4"));
