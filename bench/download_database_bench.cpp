@@ -126,11 +126,10 @@ void BM_ReadRowsInPlace(benchmark::State& state) {
     const OwnQuery query;
     sqlite3_stmt* statement = query.statement();
     for (auto _ : state) {
-        DownloadRows::TextPool pool;
         QList<DownloadItem> items;
         items.reserve(kRows + 1);
         while (sqlite3_step(statement) == SQLITE_ROW) {
-            items.append(DownloadRows::read(statement, pool));
+            items.append(DownloadRows::read(statement));
         }
         sqlite3_reset(statement);
         benchmark::DoNotOptimize(items.data());

@@ -3,7 +3,9 @@
 // reports 100 progress lines a second. Each frame moves the list on by a fixed step, so frames
 // follow one another as fast as the scene graph draws them; the time between two buffer swaps is
 // one frame's cost. Prints the median, the 99th percentile and the longest frame.
-// "--without-progress" scrolls with no progress lines, for comparison.
+// "--without-progress" scrolls with no progress lines, for comparison. Before scrolling it
+// prints how long the history took to load and how long the page took to show its first
+// screen once opened, the first page this process opens, as after a cold start.
 // Run the release build under an X server (QT_QUICK_BACKEND=software for the software renderer):
 //   xvfb-run -a -s "-screen 0 1400x900x24" build/release/bench/library_scroll_bench
 
@@ -115,7 +117,10 @@ int main(int argc, char** argv) {
     AppServices services = AppServices::processWide();
     services.downloadEngine = &idle;
     auto root = std::make_unique<AppComposition>(services);
+    QElapsedTimer loading;
+    loading.start();
     QCoro::waitFor(root->downloads()->build());
+    const double loadMs = static_cast<double>(loading.nsecsElapsed()) / 1e6;
     // One running download at the top of the list, for the progress lines.
     QCoro::waitFor(root->downloads()->enqueueDownload(download_history::typicalDownload(kRows), {}));
     while (!idle.report) {
@@ -124,6 +129,8 @@ int main(int argc, char** argv) {
     DownloadItem running = root->downloads()->items().first().copyWith({.status = DownloadStatus::downloading});
 
     auto harness = std::make_unique<QmlHarness>();
+    QElapsedTimer opening;
+    opening.start();
     std::unique_ptr<QQuickWindow> window(qobject_cast<QQuickWindow*>(
         harness->create(QStringLiteral("Window { width: 1280; height: 800; visible: true\n"
                                        "  HistoryPage { anchors.fill: parent } }"))
@@ -132,6 +139,15 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "The page could not be made:\n%s\n", qPrintable(harness->warnings().join(u'\n')));
         return 1;
     }
+    const double madeMs = static_cast<double>(opening.nsecsElapsed()) / 1e6;
+    bool firstScreen = false;
+    QObject::connect(window.get(), &QQuickWindow::frameSwapped, window.get(), [&firstScreen] { firstScreen = true; },
+                     Qt::SingleShotConnection);
+    while (!firstScreen) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+    std::printf("history of %d downloads loaded in %.0f ms; library page made in %.0f ms, first screen after %.0f ms\n",
+                kRows, loadMs, madeMs, static_cast<double>(opening.nsecsElapsed()) / 1e6);
     QQuickItem* list = findItem(window->contentItem(), QStringLiteral("libraryList"));
     if (!list) {
         std::fprintf(stderr, "The library's list was not found.\n");

@@ -6,3 +6,7 @@ add_dependencies(startup_bench startup_bare_window Tavrane)
 target_compile_definitions(startup_bench PRIVATE
   TAVRANE_PROGRAM="$<TARGET_FILE:Tavrane>"
   BARE_WINDOW_PROGRAM="$<TARGET_FILE:startup_bare_window>")
+# The screen is read from the X server, as a user's eye sees it.
+find_package(X11 REQUIRED)
+target_sources(startup_bench PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/support/screen_probe.cpp)
+target_link_libraries(startup_bench PRIVATE X11::X11 Qt6::Gui)

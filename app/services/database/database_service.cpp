@@ -162,13 +162,12 @@ QCoro::Task<QList<DownloadItem>> DatabaseService::getAllDownloads(DownloadSortOr
             throw SQLite::Exception(db.getHandle(), result);
         }
         const std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> statement(prepared, &sqlite3_finalize);
-        DownloadRows::TextPool pool;
         QList<DownloadItem> items;
         items.reserve(db.execAndGet("SELECT COUNT(*) FROM downloads").getInt());
         int step = SQLITE_ROW;
         while ((step = sqlite3_step(prepared)) == SQLITE_ROW) {
             try {
-                items.append(DownloadRows::read(prepared, pool));
+                items.append(DownloadRows::read(prepared));
             } catch (const FormatError& error) {
                 // One damaged row must not hide the rest of the history: it stays in the file,
                 // untouched, and the others are shown.

@@ -9,7 +9,7 @@
 #include <QString>
 #include <QStringList>
 
-#include <memory>
+#include <utility>
 #include <optional>
 #include <string_view>
 
@@ -64,38 +64,76 @@ public:
         bool clearCurrentPhase = false;
     };
 
-    DownloadItem();
-    // `searchKeys`: where the search key's text goes (many records made in one go share one).
-    explicit DownloadItem(Fields fields, DownloadSearchKey::Arena* searchKeys = nullptr);
+    // A record's fields as UTF-8 views, as a database row holds them: a long history is packed
+    // straight from its rows, each text decoded only when it is read. Lists are their stored
+    // JSON array texts.
+    struct Utf8Fields {
+        std::optional<qint64> id;
+        std::string_view url;
+        std::string_view title;
+        std::optional<std::string_view> thumbnail;
+        DownloadStatus status = DownloadStatus::pending;
+        std::optional<std::string_view> filePath;
+        std::optional<qint64> fileSize;
+        std::optional<std::string_view> errorMessage;
+        std::optional<qint64> createdAtMs;  // absent: an invalid time
+        std::optional<qint64> completedAtMs;
+        double progress = 0;
+        std::optional<std::string_view> formatId;
+        std::optional<std::string_view> videoCodec;
+        std::optional<std::string_view> audioCodec;
+        std::optional<std::string_view> fileExtension;
+        std::optional<std::string_view> quality;
+        std::optional<std::string_view> downloadType;
+        std::optional<std::string_view> currentPhase;
+        std::optional<std::string_view> formatLabel;
+        std::optional<std::string_view> sourceEngine;
+        std::optional<std::string_view> coverPath;
+        std::string_view subtitlePaths;
+        std::string_view relatedFilePaths;
+        std::string_view publicUris;
+    };
 
-    const std::optional<qint64>& id() const { return _s->fields.id; }
-    const QString& url() const { return _s->fields.url; }
-    const QString& title() const { return _s->fields.title; }
-    const std::optional<QString>& thumbnail() const { return _s->fields.thumbnail; }
-    DownloadStatus status() const { return _s->fields.status; }
-    const std::optional<QString>& filePath() const { return _s->fields.filePath; }
-    const std::optional<qint64>& fileSize() const { return _s->fields.fileSize; }
-    const std::optional<QString>& errorMessage() const { return _s->fields.errorMessage; }
-    const QDateTime& createdAt() const { return _s->fields.createdAt; }
-    const std::optional<QDateTime>& completedAt() const { return _s->fields.completedAt; }
-    double progress() const { return _s->fields.progress; }
-    const std::optional<QString>& formatId() const { return _s->fields.formatId; }
-    const std::optional<QString>& videoCodec() const { return _s->fields.videoCodec; }
-    const std::optional<QString>& audioCodec() const { return _s->fields.audioCodec; }
-    const std::optional<QString>& fileExtension() const { return _s->fields.fileExtension; }
-    const std::optional<QString>& quality() const { return _s->fields.quality; }
-    const std::optional<QString>& downloadType() const { return _s->fields.downloadType; }
-    const std::optional<QString>& currentPhase() const { return _s->fields.currentPhase; }
-    const std::optional<QString>& formatLabel() const { return _s->fields.formatLabel; }
-    const std::optional<QString>& sourceEngine() const { return _s->fields.sourceEngine; }
-    const std::optional<QString>& coverPath() const { return _s->fields.coverPath; }
-    const QStringList& subtitlePaths() const { return _s->fields.subtitlePaths; }
-    const QStringList& relatedFilePaths() const { return _s->fields.relatedFilePaths; }
-    const QStringList& publicUris() const { return _s->fields.publicUris; }
-    const Fields& fields() const { return _s->fields; }
-    // What the library's search reads of the record, made with it (and kept by copies that leave
-    // the searched fields as they are).
-    const DownloadSearchKey& searchKey() const { return _s->searchKey; }
+    DownloadItem();
+    explicit DownloadItem(const Fields& fields);
+    // Text that is not whole UTF-8 reads as QString::fromUtf8 reads it.
+    static DownloadItem fromUtf8(const Utf8Fields& fields);
+
+    DownloadItem(const DownloadItem& other) noexcept;
+    DownloadItem(DownloadItem&& other) noexcept : _r(std::exchange(other._r, nullptr)) {}
+    DownloadItem& operator=(const DownloadItem& other) noexcept;
+    DownloadItem& operator=(DownloadItem&& other) noexcept;
+    ~DownloadItem();
+
+    std::optional<qint64> id() const;
+    QString url() const;
+    QString title() const;
+    std::optional<QString> thumbnail() const;
+    DownloadStatus status() const;
+    std::optional<QString> filePath() const;
+    std::optional<qint64> fileSize() const;
+    std::optional<QString> errorMessage() const;
+    // In UTC for a record read from the database; screens show it in local time.
+    QDateTime createdAt() const;
+    std::optional<QDateTime> completedAt() const;
+    double progress() const;
+    std::optional<QString> formatId() const;
+    std::optional<QString> videoCodec() const;
+    std::optional<QString> audioCodec() const;
+    std::optional<QString> fileExtension() const;
+    std::optional<QString> quality() const;
+    std::optional<QString> downloadType() const;
+    std::optional<QString> currentPhase() const;
+    std::optional<QString> formatLabel() const;
+    std::optional<QString> sourceEngine() const;
+    std::optional<QString> coverPath() const;
+    QStringList subtitlePaths() const;
+    QStringList relatedFilePaths() const;
+    QStringList publicUris() const;
+    Fields fields() const;
+    // What the library's search and its order by title read of the record, without decoding:
+    // good while the record lives.
+    DownloadSearchKey searchKey() const;
 
     DownloadItem copyWith(const Changes& changes) const;
 
@@ -111,16 +149,20 @@ public:
     bool operator==(const DownloadItem& other) const;
 
 private:
-    struct Stored {
-        Fields fields;
-        DownloadSearchKey searchKey;
-    };
+    // The record packed in one block: the numbers, then every text as UTF-8 (see the source).
+    // A loaded history of 100,000 downloads holds one such block per download.
+    struct Record;
 
-    explicit DownloadItem(std::shared_ptr<const Stored> stored) : _s(std::move(stored)) {}
+    explicit DownloadItem(Record* record) : _r(record) {}
+    std::string_view packedText(int slot) const;
+    std::optional<QString> optionalText(int slot) const;
+    QStringList list(int slot) const;
 
     // Shared between copies and never changed: a copy of a record, and a list of 100,000 of them
     // growing or being copied, moves one pointer per record.
-    std::shared_ptr<const Stored> _s;
+    Record* _r;
 };
 
+// One pointer: a list moves its records as bytes.
+Q_DECLARE_TYPEINFO(DownloadItem, Q_RELOCATABLE_TYPE);
 Q_DECLARE_METATYPE(DownloadItem)

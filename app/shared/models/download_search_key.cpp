@@ -4,128 +4,68 @@
 
 namespace {
 
-bool isAscii(const QString& text) {
-    return std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() < 0x80; });
+// A byte with an ASCII capital turned into its small letter.
+unsigned char folded(char byte) {
+    const auto value = static_cast<unsigned char>(byte);
+    return static_cast<unsigned>(value - 'A') < 26u ? static_cast<unsigned char>(value + ('a' - 'A')) : value;
 }
 
-// The code point at `at` (a half surrogate pair stands for the replacement character, as
-// QString::toUtf8 writes it); moves `at` past a whole pair.
-char32_t codePointAt(const QString& text, qsizetype& at) {
-    const char16_t unit = text[at].unicode();
-    if (QChar::isHighSurrogate(unit) && at + 1 < text.size() && text[at + 1].isLowSurrogate()) {
-        return QChar::surrogateToUcs4(unit, text[++at].unicode());
+bool isAscii(std::string_view utf8) {
+    return std::all_of(utf8.begin(), utf8.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+// Whether `text`, its ASCII letters taken as small, holds `needle` (made by needleOf).
+bool holdsFolded(std::string_view text, std::string_view needle) {
+    if (needle.size() > text.size()) {
+        return false;
     }
-    return QChar::isSurrogate(unit) ? char32_t(QChar::ReplacementCharacter) : char32_t(unit);
-}
-
-std::size_t utf8Size(const QString& text) {
-    std::size_t size = 0;
-    for (qsizetype at = 0; at < text.size(); ++at) {
-        const char32_t code = codePointAt(text, at);
-        size += code < 0x80 ? 1 : code < 0x800 ? 2 : code < 0x10000 ? 3 : 4;
-    }
-    return size;
-}
-
-// Writes a text as UTF-8 with its ASCII letters lower-cased (the whole of lower-casing for plain
-// ASCII: links, most titles, which then need no lower-cased copy); gives the end of what it wrote.
-// `to` has room for utf8Size(text) bytes.
-char* writeLoweredUtf8(char* to, const QString& text) {
-    for (qsizetype at = 0; at < text.size(); ++at) {
-        const char32_t code = codePointAt(text, at);
-        if (code < 0x80) {
-            *to++ = static_cast<char>(code - U'A' < 26u ? code + (U'a' - U'A') : code);
-        } else if (code < 0x800) {
-            *to++ = static_cast<char>(0xC0 | (code >> 6));
-            *to++ = static_cast<char>(0x80 | (code & 0x3F));
-        } else if (code < 0x10000) {
-            *to++ = static_cast<char>(0xE0 | (code >> 12));
-            *to++ = static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-            *to++ = static_cast<char>(0x80 | (code & 0x3F));
-        } else {
-            *to++ = static_cast<char>(0xF0 | (code >> 18));
-            *to++ = static_cast<char>(0x80 | ((code >> 12) & 0x3F));
-            *to++ = static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-            *to++ = static_cast<char>(0x80 | (code & 0x3F));
+    const char first = needle.front();
+    const char capital = first >= 'a' && first <= 'z' ? static_cast<char>(first - ('a' - 'A')) : first;
+    const std::size_t last = text.size() - needle.size();
+    for (std::size_t at = 0; at <= last; ++at) {
+        if (text[at] != first && text[at] != capital) {
+            continue;
+        }
+        std::size_t matched = 1;
+        while (matched < needle.size() && folded(text[at + matched]) == static_cast<unsigned char>(needle[matched])) {
+            ++matched;
+        }
+        if (matched == needle.size()) {
+            return true;
         }
     }
-    return to;
-}
-
-// Lower-cased through a copy only beyond ASCII; gives the text's UTF-8 size.
-std::size_t prepare(const QString& text, QString& out) {
-    if (isAscii(text)) {
-        out = text;
-        return static_cast<std::size_t>(text.size());
-    }
-    out = text.toLower();
-    return utf8Size(out);
+    return false;
 }
 
 }  // namespace
 
-DownloadSearchKey::DownloadSearchKey(const QString& title, const QString& url, const QString& formatLabel,
-                                     const QString& quality, const QString& fileExtension, Arena* arena) {
-    // Sized exactly, as a key is made for every row of a long history.
-    std::array<QString, 5> texts;
-    const std::size_t size = prepare(title, texts[0]) + prepare(url, texts[1]) + prepare(formatLabel, texts[2]) +
-                             prepare(quality, texts[3]) + prepare(fileExtension, texts[4]);
-    if (size == 0) {
-        return;
-    }
-    std::shared_ptr<char> room;
-    if (arena) {
-        room = arena->take(size);
-    } else {
-        const std::shared_ptr<char[]> own = std::make_shared<char[]>(size);
-        room = std::shared_ptr<char>(own, own.get());
-    }
-    char* const begin = room.get();
-    char* to = begin;
-    for (std::size_t at = 0; at < texts.size(); ++at) {
-        to = writeLoweredUtf8(to, texts[at]);
-        _ends[at] = static_cast<quint32>(to - begin);
-    }
-    _text = std::move(room);
-}
-
-std::shared_ptr<char> DownloadSearchKey::Arena::take(std::size_t size) {
-    // Blocks of this size hold the keys of some thousand downloads each.
-    constexpr std::size_t kBlockSize = 256 * 1024;
-    if (size > _capacity - _used) {
-        _capacity = std::max(size, kBlockSize);
-        _block = std::make_shared<char[]>(_capacity);
-        _used = 0;
-    }
-    std::shared_ptr<char> room(_block, _block.get() + _used);
-    _used += size;
-    return room;
-}
-
 std::string DownloadSearchKey::needleOf(const QString& searchText) {
-    QString text;
-    std::string needle(prepare(searchText.trimmed(), text), '\0');
-    writeLoweredUtf8(needle.data(), text);
-    return needle;
+    return searchText.trimmed().toLower().toStdString();
+}
+
+bool DownloadSearchKey::needsLoweredCopy(std::string_view utf8) {
+    if (isAscii(utf8)) {
+        return false;
+    }
+    const std::string lowered = loweredUtf8(utf8);
+    return !std::equal(utf8.begin(), utf8.end(), lowered.begin(), lowered.end(),
+                       [](char original, char small) { return folded(original) == static_cast<unsigned char>(small); });
+}
+
+std::string DownloadSearchKey::loweredUtf8(std::string_view utf8) {
+    return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())).toLower().toStdString();
 }
 
 bool DownloadSearchKey::holds(std::string_view needle) const {
     if (needle.empty()) {
         return true;
     }
-    const std::string_view text(_text.get(), _ends.back());
-    std::size_t begin = 0;
-    for (const quint32 end : _ends) {
-        if (end - begin >= needle.size() && text.substr(begin, end - begin).find(needle) != std::string_view::npos) {
-            return true;
-        }
-        begin = end;
-    }
-    return false;
+    return std::any_of(_fields.begin(), _fields.end(), [needle](std::string_view field) { return holdsFolded(field, needle); });
 }
 
 int DownloadSearchKey::compareInUtf16Order(std::string_view a, std::string_view b) {
-    const auto [inA, inB] = std::mismatch(a.begin(), a.end(), b.begin(), b.end());
+    const auto [inA, inB] = std::mismatch(a.begin(), a.end(), b.begin(), b.end(),
+                                          [](char x, char y) { return folded(x) == folded(y); });
     if (inA == a.end() || inB == b.end()) {
         return (inA == a.end() ? 0 : 1) - (inB == b.end() ? 0 : 1);
     }
@@ -133,7 +73,7 @@ int DownloadSearchKey::compareInUtf16Order(std::string_view a, std::string_view 
     // character: both continue the same lead byte, or both lead. Lead bytes 0xEE and 0xEF
     // (U+E000 to U+FFFF) rank above 0xF0 to 0xF4 (beyond U+FFFF), as in UTF-16.
     const auto rank = [](char byte) {
-        const auto value = static_cast<unsigned char>(byte);
+        const unsigned char value = folded(byte);
         return value == 0xEE || value == 0xEF ? value + 0x10 : int(value);
     };
     return rank(*inA) - rank(*inB);

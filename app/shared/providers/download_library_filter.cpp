@@ -6,7 +6,13 @@ namespace DownloadLibrary {
 
 namespace {
 
-bool passesDate(const QDateTime& createdAt, DateFilter filter, const QDateTime& now) {
+// Each test reads only what its choice needs: the search runs every row through all of them at
+// every keystroke, and with a choice left at "all" nothing of the record is read.
+bool passesDate(const DownloadItem& item, DateFilter filter, const QDateTime& now) {
+    if (filter == DateFilter::all) {
+        return true;
+    }
+    const QDateTime createdAt = item.createdAt();
     switch (filter) {
     case DateFilter::all:
         return true;
@@ -20,7 +26,11 @@ bool passesDate(const QDateTime& createdAt, DateFilter filter, const QDateTime& 
     return true;
 }
 
-bool passesMedia(const std::optional<QString>& type, MediaFilter filter) {
+bool passesMedia(const DownloadItem& item, MediaFilter filter) {
+    if (filter == MediaFilter::all) {
+        return true;
+    }
+    const std::optional<QString> type = item.downloadType();
     switch (filter) {
     case MediaFilter::all:
         return true;
@@ -102,8 +112,8 @@ DateGroup dateGroupOf(QDate day, QDate today) {
 }
 
 bool Filter::passesChoices(const DownloadItem& item) const {
-    return passesStatus(item.status(), status) && passesDate(item.createdAt(), date, now) &&
-           passesMedia(item.downloadType(), media) && passesArtifact(item, artifact);
+    return passesStatus(item.status(), status) && passesDate(item, date, now) &&
+           passesMedia(item, media) && passesArtifact(item, artifact);
 }
 
 }  // namespace DownloadLibrary

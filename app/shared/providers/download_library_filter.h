@@ -57,7 +57,9 @@ struct Filter {
     // Every test but the search.
     bool passesChoices(const DownloadItem& item) const;
     // Every test, and the item's title, link, format label, quality or file type holds the needle.
-    bool matches(const DownloadItem& item) const { return passesChoices(item) && item.searchKey().holds(needle); }
+    bool matches(const DownloadItem& item) const {
+        return passesChoices(item) && (needle.empty() || item.searchKey().holds(needle));
+    }
 };
 
 }  // namespace DownloadLibrary

@@ -134,6 +134,12 @@ TEST(DownloadLibraryRules, SearchKeysMatchLowerCasedFieldsOneAtATime) {
     for (const auto& c : cases) {
         EXPECT_EQ(key.holds(DownloadSearchKey::needleOf(QString::fromUtf8(c.search))), c.held) << c.search;
     }
+    // Any searched field, not only the title, is lower-cased beyond ASCII.
+    const DownloadItem label = item({.url = QStringLiteral("https://media.test/x"), .fileExtension = QStringLiteral("MKV"),
+                                     .quality = QStringLiteral("ÜHD"), .formatLabel = QStringLiteral("Vidéo ÉTÉ")});
+    for (const char* search : {"ühd", "ÜH", "vidéo été", "mkv"}) {
+        EXPECT_TRUE(label.searchKey().holds(DownloadSearchKey::needleOf(QString::fromUtf8(search)))) << search;
+    }
     EXPECT_TRUE(DownloadSearchKey().holds(DownloadSearchKey::needleOf(QString())));
     EXPECT_FALSE(DownloadSearchKey().holds(DownloadSearchKey::needleOf(QStringLiteral("a"))));
 }

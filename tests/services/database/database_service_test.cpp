@@ -106,14 +106,17 @@ TEST_F(DatabaseServiceTest, DamagedRowsAreSkippedAndLoggedWhileTheRestLoads) {
 // not later on the UI thread while the worker is reading the next list.
 TEST_F(DatabaseServiceTest, ALoadedHistoryBelongsToTheCallerAlone) {
     await(service.insertDownload(newDownload(QStringLiteral("only"), 1000)));
+    DownloadItem kept;
     QString title;
     {
         const QList<DownloadItem> items = await(service.getAllDownloads());
         ASSERT_EQ(items.size(), 1);
+        kept = items[0];
         title = items[0].title();
-        EXPECT_FALSE(title.isDetached());
     }
     EXPECT_TRUE(title.isDetached());
+    EXPECT_EQ(title, QStringLiteral("only"));
+    EXPECT_EQ(kept.title(), QStringLiteral("only"));
 }
 
 TEST_F(DatabaseServiceTest, MissingAppDataFolderFailsEveryQuery) {

@@ -10,8 +10,8 @@ namespace {
 
 using test_support::await;
 
-// The history is read by a fast path of its own (texts shared with the row above or with
-// earlier rows, stored path lists split by hand). Whatever a row holds, each record it gives
+// The history is read by a fast path of its own (records packed from the row's bytes, stored
+// path lists kept as their text). Whatever a row holds, each record it gives
 // must be the one the plain, map-based reading of the same row gives.
 class DownloadRowsTest : public ::testing::Test {
 protected:
@@ -131,9 +131,9 @@ TEST_F(DownloadRowsTest, StoredPathListsReadAsTheirJson) {
     expectBothReadsAgree();
 }
 
-// A history of Persian, Arabic or Chinese titles and paths is held in the room its texts need:
-// decoding alone would give each of them room for one UTF-16 unit per UTF-8 byte.
-TEST_F(DownloadRowsTest, NonLatinTextsHoldOnlyTheRoomTheyNeed) {
+// Rows are packed from the bytes the database holds: texts of every script, long texts, texts
+// with a NUL inside and texts that are not whole UTF-8 read back as the plain reading reads them.
+TEST_F(DownloadRowsTest, TextsReadBackWholeWhateverTheirBytes) {
     const QString persian = QStringLiteral("ویدیوی آزمایشی");
     const QString chinese = QStringLiteral("测试视频");
     DownloadItem::Fields f;
@@ -141,21 +141,26 @@ TEST_F(DownloadRowsTest, NonLatinTextsHoldOnlyTheRoomTheyNeed) {
     f.title = persian;
     f.createdAt = QDateTime::fromMSecsSinceEpoch(1000);
     f.filePath = QStringLiteral("/v/") + chinese + QStringLiteral(".mp4");
+    f.errorMessage = QString(20000, u'e') + QChar(u'\0') + QStringLiteral("end");
     f.formatLabel = QStringLiteral("1080p • ") + persian;
     f.subtitlePaths = {QStringLiteral("/s/") + persian + QStringLiteral(".vtt"), QStringLiteral("/s/") + chinese + QStringLiteral(".vtt")};
     f.relatedFilePaths = {QStringLiteral("/v/") + chinese + QStringLiteral("\"quoted\".json")};  // escaped: read as JSON
     const DownloadItem stored(f);
     await(service.insertDownload(stored));
+    const auto db = database_files::open(database_files::databasePath(folders.appData()));
+    SQLite::Statement broken(*db, "UPDATE downloads SET quality = CAST(X'31C3' AS TEXT), thumbnail = CAST(X'FF61' AS TEXT)");
+    ASSERT_EQ(broken.exec(), 1);
 
     const QList<DownloadItem> items = await(service.getAllDownloads());
     ASSERT_EQ(items.size(), 1);
     const DownloadItem& item = items[0];
-    EXPECT_EQ(item.toMap(), stored.copyWith({.id = item.id()}).toMap());
-    QStringList texts{item.url(), item.title(), *item.filePath(), *item.formatLabel()};
-    texts << item.subtitlePaths() << item.relatedFilePaths();
-    for (const QString& text : texts) {
-        EXPECT_EQ(text.capacity(), text.size()) << text.toStdString();
-    }
+    EXPECT_EQ(item.title(), persian);
+    EXPECT_EQ(item.errorMessage(), f.errorMessage);
+    EXPECT_EQ(item.quality(), QString::fromUtf8("1\xC3"));
+    EXPECT_EQ(item.thumbnail(), QString::fromUtf8("\xFF" "a"));
+    EXPECT_EQ(item.subtitlePaths(), f.subtitlePaths);
+    EXPECT_EQ(item.relatedFilePaths(), f.relatedFilePaths);
+    expectBothReadsAgree();
 }
 
 }  // namespace

@@ -68,6 +68,43 @@ TEST(DownloadItem, RowHoldsTheColumnsInFieldOrderAndRoundTripsExactly) {
     EXPECT_EQ(back.subtitlePaths(), item.subtitlePaths());
 }
 
+// A record keeps its texts packed, each with its length: texts at every size the length takes
+// one to three bytes for, empty texts apart from absent ones, absent numbers apart from zeros,
+// and times in UTC or local time, all read back as given.
+TEST(DownloadItem, PackedFieldsReadBackAsGiven) {
+    for (const qsizetype length : {qsizetype(0), qsizetype(1), qsizetype(127), qsizetype(128), qsizetype(16383),
+                                   qsizetype(16384), qsizetype(70000)}) {
+        DownloadItem::Fields f;
+        f.url = QString(length, u'u');
+        f.title = QString(length, u'\u00C9');  // two bytes each, and lower-cased beyond ASCII
+        f.thumbnail = QString(length, u't');
+        f.errorMessage = QString(length, u'e');
+        f.fileSize = 0;
+        f.createdAt = QDateTime::fromMSecsSinceEpoch(1'700'000'000'000 + length, Qt::UTC);
+        f.completedAt = QDateTime::fromMSecsSinceEpoch(1'700'000'000'000 + length);
+        f.subtitlePaths = {QString(length, u's'), QStringLiteral("/b.vtt")};
+        const DownloadItem item(f);
+        const DownloadItem::Fields back = item.fields();
+        EXPECT_EQ(back.url, f.url) << length;
+        EXPECT_EQ(back.title, f.title) << length;
+        EXPECT_EQ(back.thumbnail, f.thumbnail) << length;
+        EXPECT_EQ(back.errorMessage, f.errorMessage) << length;
+        EXPECT_FALSE(back.formatId) << length;
+        EXPECT_FALSE(back.id) << length;
+        EXPECT_EQ(back.fileSize, 0) << length;
+        EXPECT_EQ(back.createdAt, f.createdAt) << length;
+        EXPECT_EQ(back.createdAt.timeSpec(), Qt::UTC) << length;
+        EXPECT_EQ(back.completedAt->timeSpec(), Qt::LocalTime) << length;
+        EXPECT_EQ(back.subtitlePaths, f.subtitlePaths) << length;
+        EXPECT_EQ(DownloadItem(back), item) << length;
+        EXPECT_EQ(item.searchKey().holds(DownloadSearchKey::needleOf(QStringLiteral("\u00E9"))), length > 0) << length;
+    }
+    const DownloadItem empty;
+    EXPECT_FALSE(empty.createdAt().isValid());
+    EXPECT_FALSE(empty.completedAt());
+    EXPECT_TRUE(empty.title().isEmpty());
+}
+
 TEST(DownloadItem, NewRecordWritesNullsForAbsentValues) {
     DownloadItem::Fields f;
     f.url = QStringLiteral("u");

@@ -43,13 +43,15 @@ TEST(DownloadSort, LetterCaseDoesNotDecide) {
     EXPECT_EQ(ids(sortDownloads(items, DownloadSortBy::titleZA)), (std::vector<qint64>{1, 2}));
 }
 
-// Titles follow QString's order of UTF-16 code units, also where it differs from the order of
-// code points: U+E000 to U+FFFF after the characters beyond U+FFFF.
+// Titles follow QString's order of UTF-16 code units of the lower-cased texts, also where it
+// differs from the order of code points (U+E000 to U+FFFF after the characters beyond U+FFFF),
+// and whether a title's capitals are ASCII or not.
 TEST(DownloadSort, TitlesFollowTheOrderOfUtf16CodeUnits) {
     const QStringList titles{QStringLiteral("b"), QString::fromUtf8("\uFFFD end"), QString::fromUtf8("\U0001F600 smile"),
                              QString::fromUtf8("\uE000 private"), QStringLiteral("ab"), QStringLiteral("A"),
                              QString::fromUtf8("\u00E9t\u00E9"), QString::fromUtf8("\U00010000"), QString(),
-                             QString::fromUtf8("\u0800"), QString::fromUtf8("\u07FF"), QStringLiteral("Ab")};
+                             QString::fromUtf8("\u0800"), QString::fromUtf8("\u07FF"), QStringLiteral("Ab"),
+                             QString::fromUtf8("\u00C9T\u00C9 b"), QString::fromUtf8("Stra\u00DFe")};
     QList<DownloadItem> items;
     for (qsizetype at = 0; at < titles.size(); ++at) {
         items << item(at, titles[at].toUtf8().constData(), 0, 0);
