@@ -74,7 +74,7 @@ RecentLink rememberedLink() {
 const QStringList holderNames{u"themeMode"_s,      u"themeColor"_s,         u"themeVariant"_s,  u"appearanceSettings"_s,
                               u"appLocale"_s,      u"logLevel"_s,           u"deletePreference"_s,
                               u"windowsCloseBehavior"_s, u"ytDlpSettings"_s, u"downloads"_s,     u"appUpdate"_s,
-                              u"youTubeAuthIssue"_s, u"recentLinks"_s,      u"cookies"_s,
+                              u"youTubeAuthIssue"_s, u"ytDlpOptionGap"_s, u"recentLinks"_s,      u"cookies"_s,
                               u"downloadList"_s,   u"downloadSort"_s,       u"router"_s};
 
 class AppCompositionTest : public AppServicesFixture {
