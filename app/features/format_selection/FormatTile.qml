@@ -20,7 +20,7 @@ T.AbstractButton {
     hoverEnabled: true
     implicitHeight: row.implicitHeight + 20
     Accessible.role: Accessible.CheckBox
-    Accessible.name: title
+    Accessible.name: qsTr(title)
     Accessible.checkable: true
     Accessible.checked: selected
     onClicked: toggleRequested(!selected)
@@ -66,7 +66,8 @@ T.AbstractButton {
                     Layout.fillWidth: true
                     spacing: 8
                     AppText {
-                        Accessible.name: qsTr(tile.title)
+                        objectName: "formatTitle_" + tile.formatId
+                        english: tile.title
                         textRole: "titleSmall"
                         baseWeight: Font.Bold
                         horizontalAlignment: Text.AlignLeft
