@@ -23,6 +23,8 @@ T.AbstractButton {
     Accessible.name: qsTr(title)
     Accessible.checkable: true
     Accessible.checked: selected
+    Accessible.onPressAction: AccessibleActions.click(tile)
+    Accessible.onToggleAction: AccessibleActions.click(tile)
     onClicked: toggleRequested(!selected)
 
     background: Rectangle {
