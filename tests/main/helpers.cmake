@@ -9,3 +9,6 @@ if(XVFB_RUN)
     ENVIRONMENT "QT_QPA_PLATFORM=xcb;ASAN_OPTIONS=detect_leaks=0:abort_on_error=1"
     TIMEOUT 120)
 endif()
+
+# The control tests turn the platform's accessibility on, as a screen reader does.
+target_link_libraries(${_target} PRIVATE Qt6::GuiPrivate)

@@ -6,36 +6,42 @@
 #include "support/qt_printing.h"
 
 #include <QDirIterator>
+#include <QFile>
 #include <QFileInfo>
+#include <QMap>
 #include <QQuickWindow>
 
 #include <gtest/gtest.h>
 
 namespace {
 
-QStringList applicationComponents() {
-    QStringList names;
+// The components by name, each with whether it is a singleton (made by reading it, never by
+// declaring one).
+QMap<QString, bool> applicationComponents() {
+    QMap<QString, bool> components;
     QDirIterator it(QStringLiteral(TAVRANE_SOURCE_DIR "/app"), {QStringLiteral("*.qml")}, QDir::Files,
                     QDirIterator::Subdirectories);
     while (it.hasNext()) {
-        names.append(QFileInfo(it.next()).completeBaseName());
+        QFile file(it.next());
+        const bool opened = file.open(QIODevice::ReadOnly);
+        EXPECT_TRUE(opened) << qPrintable(file.fileName());
+        components.insert(QFileInfo(file).completeBaseName(), opened && file.readAll().contains("pragma Singleton"));
     }
-    names.sort();
-    return names;
+    return components;
 }
 
 TEST(QmlComponents, EveryComponentLoadsWithoutWarnings) {
-    const QStringList names = applicationComponents();
-    ASSERT_GT(names.size(), 15);
+    const QMap<QString, bool> components = applicationComponents();
+    ASSERT_GT(components.size(), 15);
     // The root component reads the run's holders, as it does in the program.
     AppComposition root(AppServices::processWide());
-    for (const QString& name : names) {
+    for (const auto& [name, singleton] : components.asKeyValueRange()) {
         QmlHarness harness;
-        // Windows stand alone; everything else is placed in a hidden window, where popups find
-        // their overlay.
-        const QString body = name == QLatin1String("AppWindow")
-                                 ? QStringLiteral("AppWindow { visible: false }")
-                                 : QStringLiteral("Window { visible: false; width: 400; height: 400; %1 {} }").arg(name);
+        // Windows stand alone; a singleton is read; everything else is placed in a hidden window,
+        // where popups find their overlay.
+        const QString body = name == QLatin1String("AppWindow") ? QStringLiteral("AppWindow { visible: false }")
+                             : singleton ? QStringLiteral("Window { visible: false; property QtObject read: %1 }").arg(name)
+                                         : QStringLiteral("Window { visible: false; width: 400; height: 400; %1 {} }").arg(name);
         std::unique_ptr<QObject> object = harness.create(body);
         EXPECT_NE(object, nullptr) << name;
         QCoreApplication::processEvents();

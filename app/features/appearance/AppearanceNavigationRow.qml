@@ -18,6 +18,7 @@ T.ItemDelegate {
     hoverEnabled: true
     Accessible.name: qsTr(text)
     Accessible.description: qsTr(subtitle)
+    Accessible.onPressAction: AccessibleActions.click(row)
 
     contentItem: Item {
         Loader {

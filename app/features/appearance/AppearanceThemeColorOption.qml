@@ -18,6 +18,7 @@ T.Button {
     hoverEnabled: true
     Accessible.name: qsTr(text)
     Accessible.checked: current
+    Accessible.onPressAction: AccessibleActions.click(chip)
 
     contentItem: Row {
         spacing: 8

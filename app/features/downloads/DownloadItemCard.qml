@@ -17,6 +17,11 @@ Rectangle {
     // "open", "folder", "copy" or "delete" from the more-actions menu.
     signal menuRequested(string action)
 
+    // A tap on the card: in selection mode it changes the card's selection, else it opens the details.
+    function activate() {
+        card.selecting ? root.selectRequested(!card.selected) : root.detailsRequested()
+    }
+
     function colorOf(role) {
         switch (role) {
         case "tertiary": return Theme.colors.tertiary
@@ -36,10 +41,11 @@ Rectangle {
     border.color: Theme.colors.primary
     Accessible.role: Accessible.Button
     Accessible.name: card.title || ""
+    Accessible.onPressAction: activate()
 
     MouseArea {
         anchors.fill: parent
-        onClicked: card.selecting ? root.selectRequested(!card.selected) : root.detailsRequested()
+        onClicked: root.activate()
         onPressAndHold: root.selectRequested(true)
         StateLayer {
             anchors.fill: parent

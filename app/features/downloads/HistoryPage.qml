@@ -471,6 +471,7 @@ Rectangle {
     }
     DownloadDetailsSheet {
         id: detailsSheet
+        objectName: "downloadDetailsSheet"
         onOpenRequested: (path) => viewModel.openFile(path)
     }
 }

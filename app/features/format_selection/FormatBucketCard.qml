@@ -38,6 +38,7 @@ Rectangle {
             hoverEnabled: true
             Accessible.role: Accessible.Button
             Accessible.name: card.description
+            Accessible.onPressAction: AccessibleActions.click(header)
             onClicked: card.expandRequested(!card.expanded)
             background: Rectangle {
                 radius: card.radius

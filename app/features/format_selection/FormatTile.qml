@@ -20,9 +20,11 @@ T.AbstractButton {
     hoverEnabled: true
     implicitHeight: row.implicitHeight + 20
     Accessible.role: Accessible.CheckBox
-    Accessible.name: title
+    Accessible.name: qsTr(title)
     Accessible.checkable: true
     Accessible.checked: selected
+    Accessible.onPressAction: AccessibleActions.click(tile)
+    Accessible.onToggleAction: AccessibleActions.click(tile)
     onClicked: toggleRequested(!selected)
 
     background: Rectangle {
@@ -66,7 +68,8 @@ T.AbstractButton {
                     Layout.fillWidth: true
                     spacing: 8
                     AppText {
-                        Accessible.name: qsTr(tile.title)
+                        objectName: "formatTitle_" + tile.formatId
+                        english: tile.title
                         textRole: "titleSmall"
                         baseWeight: Font.Bold
                         horizontalAlignment: Text.AlignLeft

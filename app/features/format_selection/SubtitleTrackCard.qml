@@ -20,6 +20,8 @@ T.AbstractButton {
     Accessible.name: title
     Accessible.checkable: true
     Accessible.checked: selected
+    Accessible.onPressAction: AccessibleActions.click(card)
+    Accessible.onToggleAction: AccessibleActions.click(card)
     onClicked: toggleRequested(!selected)
 
     background: Rectangle {

@@ -92,13 +92,20 @@ Rectangle {
             color: Theme.colors.surfaceContainerLow
             Accessible.role: Accessible.Button
             Accessible.name: modelData.title
+            Accessible.onPressAction: reopen()
+
+            // Only a stored link can open again.
+            function reopen() {
+                if (stored)
+                    viewModel.reopen(modelData.id)
+            }
 
             MouseArea {
                 id: tap
                 anchors.fill: parent
                 enabled: linkCard.stored
                 hoverEnabled: true
-                onClicked: viewModel.reopen(linkCard.modelData.id)
+                onClicked: linkCard.reopen()
                 StateLayer {
                     anchors.fill: parent
                     hovered: tap.containsMouse

@@ -25,14 +25,17 @@ Column {
         iconName: "update"
         text: "Automatic update checks"
         subtitle: "Check GitHub Releases when Tavrane starts"
-        onClicked: automaticSwitch.toggle()
+        onClicked: viewModel.setAutomaticChecks(!automaticSwitch.checked)
         AppSwitch {
             id: automaticSwitch
             objectName: "automaticChecksSwitch"
             text: "Automatic update checks"
             checked: card.notifier ? card.notifier.automaticChecks : false
-            onToggled: viewModel.setAutomaticChecks(checked)
-            onCheckedChanged: checked = Qt.binding(() => card.notifier ? card.notifier.automaticChecks : false)
+            // The switch shows the stored value: a turn asks for the change, then follows it.
+            onToggled: {
+                viewModel.setAutomaticChecks(checked)
+                checked = Qt.binding(() => card.notifier ? card.notifier.automaticChecks : false)
+            }
         }
     }
     SettingsRow {
@@ -41,14 +44,16 @@ Column {
         text: "Download updates in background"
         subtitle: "Prepare the correct Windows or Android package while you work"
         enabled: card.notifier ? card.notifier.automaticChecks : false
-        onClicked: backgroundSwitch.toggle()
+        onClicked: viewModel.setBackgroundDownloads(!backgroundSwitch.checked)
         AppSwitch {
             id: backgroundSwitch
             objectName: "backgroundDownloadsSwitch"
             text: "Download updates in background"
             checked: card.notifier ? card.notifier.backgroundDownloads : false
-            onToggled: viewModel.setBackgroundDownloads(checked)
-            onCheckedChanged: checked = Qt.binding(() => card.notifier ? card.notifier.backgroundDownloads : false)
+            onToggled: {
+                viewModel.setBackgroundDownloads(checked)
+                checked = Qt.binding(() => card.notifier ? card.notifier.backgroundDownloads : false)
+            }
         }
     }
     AppDivider {

@@ -19,6 +19,7 @@ T.AbstractButton {
     Accessible.name: qsTr(option.label || "") + (recommended ? ", " + qsTr("recommended") : "")
     Accessible.checkable: true
     Accessible.checked: selected
+    Accessible.onPressAction: AccessibleActions.click(control)
 
     background: Rectangle {
         radius: 20

@@ -42,6 +42,8 @@ AppDialog {
         Accessible.role: Accessible.CheckBox
         Accessible.name: qsTr(text)
         Accessible.checked: ticked
+        Accessible.onPressAction: AccessibleActions.click(row)
+        Accessible.onToggleAction: AccessibleActions.click(row)
         onClicked: toggledTo(!ticked)
         contentItem: Row {
             spacing: 8

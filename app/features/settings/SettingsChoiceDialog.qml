@@ -73,6 +73,8 @@ AppDialog {
                     Accessible.role: Accessible.RadioButton
                     Accessible.name: qsTr(text)
                     Accessible.checked: radio.checked
+                    Accessible.onPressAction: AccessibleActions.click(row)
+                    Accessible.onToggleAction: AccessibleActions.click(row)
                     onClicked: dialog.chosen(index)
 
                     contentItem: Row {

@@ -32,6 +32,7 @@ T.ItemDelegate {
     implicitHeight: Math.max(subtitle !== "" ? 64 : 52, implicitContentHeight + topPadding + bottomPadding) + (Theme.largerTouchTargets ? 4 : 0)
     Accessible.name: qsTr(text)
     Accessible.description: qsTr(subtitle)
+    Accessible.onPressAction: AccessibleActions.click(control)
 
     contentItem: Item {
         implicitHeight: Math.max(texts.implicitHeight, trailingSlot.implicitHeight, lead.implicitHeight, 24)

@@ -17,6 +17,7 @@ T.Button {
     Accessible.role: Accessible.Button
     Accessible.name: text
     Accessible.checked: selected
+    Accessible.onPressAction: AccessibleActions.click(control)
 
     contentItem: Row {
         id: contentRow

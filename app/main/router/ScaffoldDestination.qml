@@ -26,6 +26,7 @@ T.AbstractButton {
     Accessible.role: Accessible.PageTab
     Accessible.checkable: true
     Accessible.checked: selected
+    Accessible.onPressAction: AccessibleActions.click(control)
     Keys.onReturnPressed: control.clicked()
     Keys.onEnterPressed: control.clicked()
 

@@ -31,6 +31,7 @@ T.Button {
     bottomPadding: 14
     hoverEnabled: true
     Accessible.name: qsTr(text)
+    Accessible.onPressAction: AccessibleActions.click(control)
 
     // The icon and label stay centred however wide the button is stretched.
     contentItem: Item {

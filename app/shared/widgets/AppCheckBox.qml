@@ -20,6 +20,8 @@ T.CheckBox {
     implicitHeight: Math.max(implicitIndicatorHeight, text !== "" ? implicitContentHeight : 0) + (Theme.largerTouchTargets ? 4 : 0)
     Accessible.name: qsTr(text)
     Accessible.description: qsTr(subtitle)
+    Accessible.onPressAction: AccessibleActions.click(control)
+    Accessible.onToggleAction: AccessibleActions.click(control)
 
     indicator: Rectangle {
         implicitWidth: 40

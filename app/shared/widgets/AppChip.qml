@@ -17,6 +17,8 @@ T.Button {
     implicitWidth: implicitContentWidth + leftPadding + rightPadding
     implicitHeight: Math.max(32, implicitContentHeight + topPadding + bottomPadding) + (Theme.largerTouchTargets ? 4 : 0)
     Accessible.name: qsTr(text)
+    Accessible.onPressAction: AccessibleActions.click(control)
+    Accessible.onToggleAction: AccessibleActions.click(control)
 
     contentItem: Row {
         spacing: 6

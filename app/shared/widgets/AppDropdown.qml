@@ -24,6 +24,11 @@ T.ComboBox {
     bottomPadding: 10
     hoverEnabled: true
     Accessible.name: qsTr(label)
+    // As a click: the choices open, or close when open.
+    Accessible.onPressAction: {
+        if (enabled)
+            popup.visible ? popup.close() : popup.open()
+    }
     onActivated: index => control.chosen(control.choices[index])
 
     contentItem: AppText {
@@ -70,6 +75,7 @@ T.ComboBox {
         hoverEnabled: true
         highlighted: control.highlightedIndex === index
         Accessible.name: control.translateChoices ? qsTr(modelData) : modelData
+        Accessible.onPressAction: AccessibleActions.click(choice)
         contentItem: AppText {
             english: choice.modelData
             text: control.translateChoices ? qsTr(english) : english

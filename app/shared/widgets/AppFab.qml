@@ -17,6 +17,7 @@ T.Button {
     implicitWidth: Math.max(56, implicitContentWidth + leftPadding + rightPadding)
     implicitHeight: 56 + (Theme.largerTouchTargets ? 4 : 0)
     Accessible.name: qsTr(text)
+    Accessible.onPressAction: AccessibleActions.click(control)
 
     contentItem: Row {
         spacing: 12

@@ -16,6 +16,7 @@ T.Button {
     implicitHeight: implicitWidth
     hoverEnabled: true
     Accessible.name: qsTr(text)
+    Accessible.onPressAction: AccessibleActions.click(control)
 
     contentItem: AppIcon {
         name: control.iconName

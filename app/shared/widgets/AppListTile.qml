@@ -24,6 +24,7 @@ T.ItemDelegate {
     implicitHeight: Math.max(subtitle !== "" ? 72 : 56, implicitContentHeight + topPadding + bottomPadding) + _extra
     Accessible.name: qsTr(text)
     Accessible.description: qsTr(subtitle)
+    Accessible.onPressAction: AccessibleActions.click(control)
 
     contentItem: Item {
         implicitHeight: Math.max(texts.implicitHeight, trailingSlot.implicitHeight, 24)

@@ -15,6 +15,9 @@ T.MenuItem {
     implicitWidth: implicitContentWidth + leftPadding + rightPadding
     implicitHeight: 48
     Accessible.name: qsTr(text)
+    Accessible.onPressAction: AccessibleActions.click(control)
+    // Offered for the items of a menu that chooses (checkable), which Qt lets toggle.
+    Accessible.onToggleAction: AccessibleActions.click(control)
 
     contentItem: Row {
         spacing: 12

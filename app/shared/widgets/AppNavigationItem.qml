@@ -25,6 +25,7 @@ T.Button {
     Accessible.name: qsTr(text)
     Accessible.role: Accessible.PageTab
     Accessible.checked: selected
+    Accessible.onPressAction: AccessibleActions.click(control)
 
     // The pill behind the icon (stacked) or behind icon and label (side by side).
     background: Item {

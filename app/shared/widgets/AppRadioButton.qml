@@ -13,6 +13,8 @@ T.RadioButton {
     padding: 0
     hoverEnabled: true
     Accessible.name: qsTr(text)
+    Accessible.onPressAction: AccessibleActions.click(control)
+    Accessible.onToggleAction: AccessibleActions.click(control)
 
     indicator: Rectangle {
         anchors.centerIn: parent

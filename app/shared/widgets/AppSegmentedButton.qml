@@ -63,6 +63,7 @@ Item {
                 Accessible.role: Accessible.RadioButton
                 Accessible.name: qsTr(modelData)
                 Accessible.checked: selected
+                Accessible.onPressAction: AccessibleActions.click(segment)
                 onClicked: {
                     root.currentIndex = index
                     root.activated(index)

@@ -17,6 +17,19 @@ T.Slider {
     implicitWidth: 200
     implicitHeight: 44 + (Theme.largerTouchTargets ? 4 : 0)
     hoverEnabled: true
+    // As the arrow keys do: a step, reported as a move of the user's.
+    Accessible.onIncreaseAction: {
+        if (enabled) {
+            increase()
+            moved()
+        }
+    }
+    Accessible.onDecreaseAction: {
+        if (enabled) {
+            decrease()
+            moved()
+        }
+    }
 
     background: Item {
         x: control.leftPadding

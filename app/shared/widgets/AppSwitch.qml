@@ -11,6 +11,8 @@ T.Switch {
     padding: 4
     hoverEnabled: true
     Accessible.name: qsTr(text)
+    Accessible.onPressAction: AccessibleActions.click(control)
+    Accessible.onToggleAction: AccessibleActions.click(control)
 
     indicator: Rectangle {
         x: control.leftPadding

@@ -74,6 +74,7 @@ T.TabBar {
                    : Math.max(implicitWidth, (control.availableWidth - control.spacing * (control.count - 1)) / Math.max(1, control.count))
             implicitHeight: control.implicitHeight
             Accessible.name: qsTr(modelData)
+            Accessible.onPressAction: AccessibleActions.click(tab)
             onClicked: control.activated(index)
 
             contentItem: Row {

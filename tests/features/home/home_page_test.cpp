@@ -199,5 +199,39 @@ TEST_F(HomePage, ASubtitleTrackCardShowsTheTracksName) {
     }
 }
 
+TEST_F(HomePage, EveryFormatRowShowsItsCodecTitle) {
+    scriptedProbe.formats.clear();
+    for (const Json& map : {Json{{"format_id", "18"}, {"height", 360}, {"vcodec", "avc1.42001E"}, {"acodec", "mp4a.40.2"}, {"ext", "mp4"}},
+                            Json{{"format_id", "137"}, {"height", 1080}, {"vcodec", "avc1.640028"}, {"acodec", "none"}, {"ext", "mp4"}},
+                            Json{{"format_id", "248"}, {"height", 1080}, {"vcodec", "vp9"}, {"acodec", "none"}, {"ext", "webm"}},
+                            Json{{"format_id", "251"}, {"abr", 130.2}, {"vcodec", "none"}, {"acodec", "opus"}, {"ext", "webm"}}}) {
+        scriptedProbe.formats << VideoFormat::fromJson(map);
+    }
+    openRememberedLink(QStringLiteral("https://example.com/every-kind"), QStringLiteral("Every kind of format"));
+    ASSERT_NE(_window->waitFor(QStringLiteral("formatSelectionPage")), nullptr);
+
+    // Tabs: ready formats, separate video streams, separate audio streams.
+    for (const auto& [tab, id, title] : {std::tuple{0, "18", "H.264 • MP4 + audio"}, std::tuple{1, "137", "H.264 • MP4"},
+                                         std::tuple{1, "248", "VP9 • WEBM"}, std::tuple{2, "251", "Opus • WEBM"}}) {
+        _window->item(QStringLiteral("formatTabs"))->setProperty("currentIndex", tab);
+        _window->settle();
+        // Every bucket of the tab opens, as a tap on its header opens it.
+        const auto closedBucket = [this] {
+            return PageWindow::findIn(_window->window()->contentItem(), [](QQuickItem* item) {
+                return item->objectName().startsWith(QStringLiteral("bucket_")) &&
+                       !item->parentItem()->parentItem()->property("expanded").toBool();
+            }, PageWindow::Shown::onScreen);
+        };
+        for (QQuickItem* header = closedBucket(); header; header = closedBucket()) {
+            _window->click(header);
+            _window->settle();
+        }
+        QQuickItem* shown = _window->waitFor(QStringLiteral("formatTitle_") + QLatin1String(id), 5000);
+        ASSERT_NE(shown, nullptr) << id;
+        EXPECT_EQ(shown->property("text").toString(), QString::fromUtf8(title)) << id;
+        EXPECT_GT(shown->width(), 0) << id;
+    }
+}
+
 }  // namespace
 }  // namespace home_test

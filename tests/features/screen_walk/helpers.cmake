@@ -1,3 +1,22 @@
 include(${CMAKE_CURRENT_SOURCE_DIR}/features/support/page_tests.cmake)
 # The format chooser is opened with the sample formats of its own tests.
 target_include_directories(${_target} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/features/format_selection)
+# The walk asks each control's accessibility object which actions it answers.
+target_link_libraries(${_target} PRIVATE Qt6::QuickPrivate)
+# The screen reader's road scripts its link inspection the way the home screen's tests do.
+target_include_directories(${_target} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/features/home)
+
+# The screen reader's tests run once more on Xvfb, on a private session bus with the AT-SPI bus
+# launcher and a screen reader turned on, as a desktop with assistive technology runs a program.
+find_program(XVFB_RUN xvfb-run)
+find_program(TAVRANE_DBUS_RUN_SESSION dbus-run-session REQUIRED)
+if(XVFB_RUN)
+  add_test(NAME features/screen_walk/ScreenReader.UnderXvfb
+    COMMAND ${XVFB_RUN} -a -s "-screen 0 1400x900x24"
+      ${TAVRANE_DBUS_RUN_SESSION} --config-file=${CMAKE_CURRENT_SOURCE_DIR}/platform/test_session_bus.conf --
+      ${CMAKE_CURRENT_SOURCE_DIR}/support/with_screen_reader
+      $<TARGET_FILE:${_target}> --gtest_filter=ScreenReader*)
+  set_tests_properties(features/screen_walk/ScreenReader.UnderXvfb PROPERTIES
+    ENVIRONMENT "QT_QPA_PLATFORM=xcb;ASAN_OPTIONS=detect_leaks=0:abort_on_error=1"
+    TIMEOUT 300)
+endif()

@@ -4,7 +4,9 @@
 #include "shared/models/recent_link.h"
 #include "support/await.h"
 
+#include <QAccessible>
 #include <QRegularExpression>
+#include <QtQuick/private/qquickaccessibleattached_p.h>
 
 #include <cstdio>
 
@@ -52,13 +54,24 @@ bool isInteractive(const QQuickItem* item) {
 }
 
 // The item's Accessible attached object, if its QML declared one (the engine makes it a child).
-const QObject* accessibleOf(const QQuickItem* item) {
+const QQuickAccessibleAttached* accessibleOf(const QQuickItem* item) {
     for (const QObject* child : item->children()) {
-        if (qstrcmp(child->metaObject()->className(), "QQuickAccessibleAttached") == 0) {
-            return child;
+        if (const auto* attached = qobject_cast<const QQuickAccessibleAttached*>(child)) {
+            return attached;
         }
     }
     return nullptr;
+}
+
+// Whether assistive technology presses the item as a user clicks it: a button of any kind, a
+// drop-down, or an item that tells assistive technology it is one.
+bool isPressable(const QQuickItem* item, const QQuickAccessibleAttached* accessible) {
+    if (item->inherits("QQuickAbstractButton") || item->inherits("QQuickComboBox")) {
+        return true;
+    }
+    static const QList<QAccessible::Role> pressedRoles{QAccessible::Button, QAccessible::CheckBox, QAccessible::RadioButton,
+                                                       QAccessible::PageTab, QAccessible::MenuItem, QAccessible::Link};
+    return accessible && pressedRoles.contains(accessible->role());
 }
 
 }  // namespace
@@ -216,12 +229,44 @@ QStringList ScreenWalkFixture::unnamedControls() const {
         if (!isInteractive(item)) {
             return;
         }
-        const QObject* accessible = accessibleOf(item);
-        if (accessible && accessible->property("ignored").toBool()) {
+        const QQuickAccessibleAttached* accessible = accessibleOf(item);
+        if (accessible && accessible->ignored()) {
             return;
         }
-        if (!accessible || accessible->property("name").toString().trimmed().isEmpty()) {
+        if (!accessible || accessible->name().trimmed().isEmpty()) {
             found.append(path);
+        }
+    });
+    return found;
+}
+
+QStringList ScreenWalkFixture::unpressableControls() const {
+    QStringList found;
+    visitVisibleItems(_window->contentItem(), {}, [&](QQuickItem* item, const QString& path) {
+        const QQuickAccessibleAttached* accessible = accessibleOf(item);
+        if (!isPressable(item, accessible) || (accessible && accessible->ignored())) {
+            return;
+        }
+        QStringList actions;
+        if (accessible) {
+            accessible->availableActions(&actions);
+        }
+        if (!actions.contains(QAccessibleActionInterface::pressAction())) {
+            found.append(path);
+        }
+    });
+    return found;
+}
+
+QStringList ScreenWalkFixture::emptyNamedTexts() const {
+    QStringList found;
+    visitVisibleItems(_window->contentItem(), {}, [&](QQuickItem* item, const QString& path) {
+        if (!item->inherits("QQuickText") || !item->property("text").toString().isEmpty()) {
+            return;
+        }
+        const QQuickAccessibleAttached* accessible = accessibleOf(item);
+        if (accessible && !accessible->name().trimmed().isEmpty()) {
+            found.append(u"%1: named \"%2\""_s.arg(path, accessible->name()));
         }
     });
     return found;
@@ -243,4 +288,12 @@ void ScreenWalkFixture::audit(const QString& screen) {
     EXPECT_TRUE(unnamed.isEmpty()) << screen.toStdString() << " in " << language.toStdString()
                                    << " has controls without an accessible name:\n"
                                    << unnamed.join(u'\n').toStdString();
+    const QStringList unpressable = unpressableControls();
+    EXPECT_TRUE(unpressable.isEmpty()) << screen.toStdString() << " in " << language.toStdString()
+                                       << " has controls that assistive technology cannot press:\n"
+                                       << unpressable.join(u'\n').toStdString();
+    const QStringList empty = emptyNamedTexts();
+    EXPECT_TRUE(empty.isEmpty()) << screen.toStdString() << " in " << language.toStdString()
+                                 << " has texts that show nothing but are named:\n"
+                                 << empty.join(u'\n').toStdString();
 }

@@ -1,7 +1,8 @@
 // Walks the application's screens as a user of each interface language sees them: every route,
 // every settings sub-page, the yt-dlp settings tabs, the format chooser and the dialogs the
 // screens open. On each screen it reports the texts shown in English although the language has
-// a translation for them, and the controls a screen reader could not name.
+// a translation for them, the controls a screen reader could not name or press, and the texts
+// that show nothing although a screen reader hears a name for them.
 #pragma once
 
 #include "settings_page_fixture.h"
@@ -47,7 +48,12 @@ protected:
     QStringList englishLookingTexts() const;
     // The visible interactive controls of the window without an accessible name, by path.
     QStringList unnamedControls() const;
-    // Both checks on what the window shows now, reported under `screen`.
+    // The visible controls (buttons, check boxes, switches, tabs, drop-downs, anything named a
+    // button) that do not answer assistive technology's press, by path.
+    QStringList unpressableControls() const;
+    // The visible text elements that show nothing while their accessible name is not empty.
+    QStringList emptyNamedTexts() const;
+    // Every check on what the window shows now, reported under `screen`.
     void audit(const QString& screen);
 
 private:

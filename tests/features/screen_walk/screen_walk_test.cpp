@@ -15,6 +15,11 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+// Whether the dialog or sheet is open, so that the walk sees what it shows.
+bool isOpen(const QObject* popup) {
+    return popup && popup->property("opened").toBool();
+}
+
 class ScreenWalk : public ScreenWalkFixture, public ::testing::WithParamInterface<AppLocaleOption> {
 protected:
     void SetUp() override {
@@ -35,7 +40,7 @@ protected:
         }
     }
 
-    // The format chooser over formats of every kind, tab by tab.
+    // The format chooser over formats of every kind, tab by tab, with every bucket open.
     void walkFormatChooser() {
         using namespace format_samples;
         const FormatSelectionRequest request =
@@ -50,10 +55,25 @@ protected:
         for (int tab = 0; tab < count; ++tab) {
             tabs->setProperty("currentIndex", tab);
             settle();
+            openEveryBucket();
             audit(u"format chooser, tab %1"_s.arg(tab));
         }
         root().router()->pop();
         settle();
+    }
+
+    // Opens the buckets of the chooser's tab shown, as a tap on each closed header does.
+    void openEveryBucket() {
+        const auto closedHeader = [this] {
+            return find([](QQuickItem* item) {
+                return item->isVisible() && item->objectName().startsWith(u"bucket_"_s) &&
+                       !item->parentItem()->parentItem()->property("expanded").toBool();
+            });
+        };
+        for (QQuickItem* header = closedHeader(); header; header = closedHeader()) {
+            QMetaObject::invokeMethod(header, "clicked");
+            settle();
+        }
     }
 
     // The library with downloads, and the question before it is cleared.
@@ -71,6 +91,7 @@ protected:
         ASSERT_NE(withCover, items.end());
         QMetaObject::invokeMethod(page, "showDetails", Q_ARG(QVariant, QVariant(*withCover->id())));
         settle();
+        ASSERT_TRUE(isOpen(page->findChild<QObject*>(u"downloadDetailsSheet"_s)));
         audit(u"library, details"_s);
         QTest::keyClick(_window.get(), Qt::Key_Escape);
         settle();
@@ -127,12 +148,14 @@ TEST_P(ScreenWalk, EveryScreenIsTranslatedAndNamed) {
     };
     for (const auto& [dialogType, properties] : dialogs) {
         showDialog(dialogType, properties);
+        ASSERT_TRUE(isOpen(_window->findChild<QObject*>(u"dialog"_s))) << qPrintable(dialogType);
         audit(dialogType + u' ' + properties);
     }
 }
 
 // The walk itself: it sees an English text the language translates, a text the pattern rules
-// translate, and a control without a name, wherever they lie; it leaves names and user data alone.
+// translate, a control without a name, one that ignores assistive technology's press and a text
+// that shows nothing but is named, wherever they lie; it leaves names and user data alone.
 TEST_F(ScreenWalkFixture, SeesEnglishTextsAndUnnamedControls) {
     useLook(AppThemeMode::light, AppLocaleOption::german);
     _window.reset(qobject_cast<QQuickWindow*>(_harness
@@ -147,6 +170,8 @@ Window {
         Item { objectName: "unnamed"; width: 10; height: 10; activeFocusOnTab: true }
         AppButton { text: "Save" }
         Text { visible: false; text: "Retry" }
+        AppText { objectName: "emptyTitle"; Accessible.name: "H.264 • MP4" }
+        Rectangle { objectName: "card"; width: 10; height: 10; Accessible.role: Accessible.Button; Accessible.name: "Clip" }
     }
 })"_s)
                                                   .release()));
@@ -159,6 +184,13 @@ Window {
     const QStringList unnamed = unnamedControls();
     ASSERT_EQ(unnamed.size(), 1) << unnamed.join(u'\n');
     EXPECT_TRUE(unnamed[0].endsWith(u"QQuickItem(unnamed)"_s)) << unnamed[0];
+    // A card that says it is a button but ignores the press; the button of our set answers it.
+    const QStringList unpressable = unpressableControls();
+    ASSERT_EQ(unpressable.size(), 1) << unpressable.join(u'\n');
+    EXPECT_TRUE(unpressable[0].endsWith(u"QQuickRectangle(card)"_s)) << unpressable[0];
+    const QStringList empty = emptyNamedTexts();
+    ASSERT_EQ(empty.size(), 1) << empty.join(u'\n');
+    EXPECT_TRUE(empty[0].contains(u"(emptyTitle): named \"H.264 • MP4\""_s)) << empty[0];
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, ScreenWalk, ::testing::ValuesIn(app_locale::all()),

@@ -15,6 +15,8 @@
 #include <QFile>
 #include <QTest>
 
+#include <functional>
+
 using namespace Qt::StringLiterals;
 using namespace std::chrono_literals;
 using test_support::await;
@@ -176,6 +178,35 @@ TEST_F(SettingsPage, TheUpdateBannersActionScrollsToTheUpdateCard) {
     EXPECT_GT(scroll->property("contentY").toDouble(), 0);
     EXPECT_GE(top, 0);
     EXPECT_LT(top, scroll->height() / 2);
+}
+
+// A switch turns by a click on it, by Space while it has the focus, and by a click on its row,
+// and shows the stored value.
+TEST_F(SettingsPage, TheUpdateSwitchesTurnByPointerKeyboardAndRow) {
+    show();
+    QQuickItem* toggle = item(u"automaticChecksSwitch"_s);
+    ASSERT_NE(toggle, nullptr);
+    const auto turn = [&](const std::function<void()>& move, const char* how) {
+        const bool wanted = !root().appUpdate()->automaticChecks();
+        move();
+        ASSERT_TRUE(waitUntil([&] { return root().appUpdate()->automaticChecks() == wanted; }, 3s)) << how;
+        EXPECT_TRUE(waitUntil([&] { return _store->value(PreferenceKeys::appUpdateAutomaticChecks) == wanted; }, 3s)) << how;
+        EXPECT_EQ(toggle->property("checked").toBool(), wanted) << how;
+    };
+    turn([&] { click(toggle); }, "click");
+    turn([&] {
+        toggle->forceActiveFocus(Qt::TabFocusReason);
+        QTest::keyClick(_window.get(), Qt::Key_Space);
+    }, "Space");
+    turn([&] { click(item(u"automaticChecksRow"_s)); }, "row");
+    turn([&] { click(toggle); }, "click again");
+
+    // The second switch answers while automatic checks are on (as they are by default).
+    ASSERT_TRUE(root().appUpdate()->automaticChecks());
+    const bool background = root().appUpdate()->backgroundDownloads();
+    click(item(u"backgroundDownloadsSwitch"_s));
+    ASSERT_TRUE(waitUntil([&] { return root().appUpdate()->backgroundDownloads() != background; }, 3s));
+    EXPECT_EQ(item(u"backgroundDownloadsSwitch"_s)->property("checked").toBool(), !background);
 }
 
 TEST_F(SettingsPage, PresetBackupRunsThroughItsDialogAndRestoreAsksFirst) {

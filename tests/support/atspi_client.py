@@ -1,0 +1,151 @@
+#!/usr/bin/python3
+"""An assistive technology for tests: it reaches an application through AT-SPI, as a screen
+reader does (pyatspi, Debian's python3-pyatspi), and acts on it when told.
+
+Usage: atspi_client.py APPLICATION_NAME
+
+It runs on Debian's own python3, the one python3-pyatspi is installed for.
+
+It reads one JSON command per line on stdin and answers each with one JSON line on stdout:
+{"ok": true, ...} or {"ok": false, "error": "..."}. An element is named by a path of accessible
+names, outermost first: ["Sample clip", "Cancel"] is the element named "Cancel" inside the one
+named "Sample clip". Only elements on screen (showing) count; the first in the tree's order is
+taken, so a control comes before the texts inside it that carry its name. A command waits up to
+"wait" seconds (default 10) for its element, since the interface answers to earlier commands in
+its own time.
+
+Commands:
+  {"do": "act", "path": [...], "action": "Press"}  runs one of the element's actions (Press,
+                                                   Toggle, Increase, ...) and answers whether the
+                                                   application accepted it.
+  {"do": "focus", "path": [...]}                   gives the element the keyboard focus.
+  {"do": "type", "text": "..."}                    types the text with the keyboard the system
+                                                   synthesises (into the focused element of the
+                                                   window that has the keyboard).
+  {"do": "point", "path": [...]}                   moves the pointer over the element; on a display
+                                                   without a window manager the keyboard goes to
+                                                   the window under the pointer.
+  {"do": "describe", "path": [...]}                answers the element's role, states, actions
+                                                   and text.
+"""
+
+import json
+import sys
+import time
+
+import pyatspi
+from gi.repository import Atspi
+
+
+def showing(element):
+    try:
+        return element.getState().contains(pyatspi.STATE_SHOWING)
+    except Exception:  # the element went away while we looked
+        return False
+
+
+def descendants(element):
+    """The showing elements below `element`, in the tree's order."""
+    for index in range(element.childCount):
+        try:
+            child = element.getChildAtIndex(index)
+        except Exception:
+            continue
+        if child is None or not showing(child):
+            continue
+        yield child
+        yield from descendants(child)
+
+
+def application(name, wait):
+    end = time.monotonic() + wait
+    desktop = pyatspi.Registry.getDesktop(0)
+    # Every answer is asked of the application anew: the interface changes between commands.
+    desktop.set_cache_mask(Atspi.Cache.NONE)
+    while True:
+        for index in range(desktop.childCount):
+            candidate = desktop.getChildAtIndex(index)
+            if candidate is not None and candidate.name == name:
+                return candidate
+        if time.monotonic() > end:
+            raise LookupError("no application named %r on the accessibility bus" % name)
+        time.sleep(0.1)
+
+
+def find(root, path, wait, accept=lambda element: True):
+    end = time.monotonic() + wait
+    while True:
+        scope = [root]
+        for name in path:
+            scope = [e for outer in scope for e in descendants(outer) if e.name == name]
+        matches = [e for e in scope if accept(e)]
+        if matches:
+            return matches[0]
+        if time.monotonic() > end:
+            raise LookupError("nothing named %s is on screen" % " / ".join(repr(n) for n in path))
+        time.sleep(0.1)
+
+
+def action_names(element):
+    try:
+        actions = element.queryAction()
+    except NotImplementedError:
+        return []
+    return [actions.getName(index) for index in range(actions.nActions)]
+
+
+def describe(element):
+    answer = {
+        "role": element.getRoleName(),
+        "name": element.name,
+        "states": sorted(pyatspi.stateToString(s) for s in element.getState().getStates()),
+        "actions": action_names(element),
+    }
+    try:
+        text = element.queryText()
+        answer["text"] = text.getText(0, text.characterCount)
+    except NotImplementedError:
+        pass
+    return answer
+
+
+def run(app, command):
+    wait = command.get("wait", 10)
+    kind = command["do"]
+    if kind == "act":
+        action = command["action"]
+        element = find(app, command["path"], wait, lambda e: action in action_names(e))
+        accepted = element.queryAction().doAction(action_names(element).index(action))
+        return {"ok": bool(accepted)} if accepted else {"ok": False, "error": "the application refused " + action}
+    if kind == "focus":
+        element = find(app, command["path"], wait)
+        if element.queryComponent().grabFocus():
+            return {"ok": True}
+        return {"ok": False, "error": "the element took no focus"}
+    if kind == "point":
+        extents = find(app, command["path"], wait).queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+        pyatspi.Registry.generateMouseEvent(extents.x + extents.width // 2, extents.y + extents.height // 2, "abs")
+        return {"ok": True}
+    if kind == "type":
+        pyatspi.Registry.generateKeyboardEvent(0, command["text"], pyatspi.KEY_STRING)
+        return {"ok": True}
+    if kind == "describe":
+        return dict(ok=True, **describe(find(app, command["path"], wait)))
+    return {"ok": False, "error": "unknown command %r" % kind}
+
+
+def main():
+    app = application(sys.argv[1], 30)
+    print(json.dumps({"ok": True, "ready": True}), flush=True)
+    for line in sys.stdin:
+        if not line.strip():
+            continue
+        try:
+            answer = run(app, json.loads(line))
+        except Exception as error:  # reported to the test, which goes on or fails as it sees fit
+            answer = {"ok": False, "error": "%s: %s" % (type(error).__name__, error)}
+        print(json.dumps(answer), flush=True)
+
+
+if __name__ == "__main__":
+    main()
