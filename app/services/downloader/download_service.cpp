@@ -21,7 +21,9 @@
 
 namespace {
 
-constexpr std::chrono::seconds kVersionCheckLimit{5};
+// Generous: a Python program's start on a busy machine can take many seconds, and a check that
+// gives up too early would call a working yt-dlp broken.
+constexpr std::chrono::seconds kVersionCheckLimit{30};
 constexpr std::chrono::seconds kRuntimeProbeLimit{3};
 
 }  // namespace
@@ -115,12 +117,17 @@ QCoro::Task<bool> DownloadService::ensureYtDlpReady(ProgressCallback onProgress,
 QCoro::Task<bool> DownloadService::_prepareYtDlp(ProgressCallback onProgress, StatusCallback onStatus,
                                                  QString updateChannel) {
     std::optional<QString> healthyVersion;
-    if (_ytDlpPath && (*_ytDlpPath == QLatin1String("yt-dlp") || QFileInfo(*_ytDlpPath).isFile())) {
+    if (_ytDlpPath) {
+        healthyVersion = _checkedYtDlp.versionOf(*_ytDlpPath);
+    }
+    if (!healthyVersion && _ytDlpPath &&
+        (*_ytDlpPath == QLatin1String("yt-dlp") || QFileInfo(*_ytDlpPath).isFile())) {
         try {
             const QStringList args{QStringLiteral("--version")};
             const CollectedOutput version = co_await runCollected(*_ytDlpPath, args, std::nullopt, kVersionCheckLimit);
             if (version.exitCode == 0) {
                 healthyVersion = version.standardOutput.trimmed();
+                _checkedYtDlp.remember(*_ytDlpPath, *healthyVersion);
                 AppLogger::debug(QStringLiteral("Existing yt-dlp executable is healthy"));
             }
         } catch (const std::exception& error) {

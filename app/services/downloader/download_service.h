@@ -7,6 +7,7 @@
 #include "services/downloader/youtube_js_fallback.h"
 #include "shared/models/resolved_media_source.h"
 #include "shared/models/video_format.h"
+#include "shared/utils/checked_file_version.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -151,6 +152,8 @@ private:
     std::optional<QString> _ytDlpPath;
     // The version `_ytDlpPath` printed when it was found or checked.
     std::optional<QString> _ytDlpVersion;
+    // The last executable found healthy: the next preparation need not run it again.
+    CheckedFileVersion _checkedYtDlp;
     std::optional<QStringList> _jsRuntimeArgs;
     // "version option" of each option left out and logged.
     QSet<QString> _loggedLeftOut;

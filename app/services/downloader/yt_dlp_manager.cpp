@@ -100,6 +100,10 @@ QCoro::Task<std::optional<QString>> YtDlpManager::getCurrentVersion(bool forceCh
         if (!QFileInfo::exists(file)) {
             co_return std::nullopt;
         }
+        if (const std::optional<QString> known = _checkedFile.versionOf(file)) {
+            _cachedVersion = known;
+            co_return QString(*known);
+        }
         const QStringList arguments{QStringLiteral("--version")};
         const ToolProcess::Result result = co_await ToolProcess::run(file, arguments, _settings.versionTimeout);
         if (result.exitCode != 0) {
@@ -107,6 +111,7 @@ QCoro::Task<std::optional<QString>> YtDlpManager::getCurrentVersion(bool forceCh
         }
         const QString version = QString::fromUtf8(result.standardOutput).trimmed();
         _cachedVersion = version;
+        _checkedFile.remember(file, version);
         co_return version;
     } catch (const std::exception& error) {
         AppLogger::warning(QStringLiteral("Could not read the installed yt-dlp version: ") + AppLogger::describe(error));
@@ -207,6 +212,7 @@ QCoro::Task<bool> YtDlpManager::_installBundledBootstrap(Status onStatus) {
         ToolLocations::markExecutable(staged);
         ExecutableSwap::replace(staged, target);
         _cachedVersion.reset();
+        _checkedFile.forget();
         const auto version = co_await getCurrentVersion(true);
         if (version) {
             AppLogger::info(QStringLiteral("Installed bundled yt-dlp ") + *version + QStringLiteral(" without a download"));
@@ -300,6 +306,7 @@ QCoro::Task<bool> YtDlpManager::runDownloadAndInstall(QString channel, Progress 
         ToolLocations::markExecutable(temporary);
         ExecutableSwap::replace(temporary, target);
         _cachedVersion.reset();
+        _checkedFile.forget();
         const auto version = co_await getCurrentVersion(true);
         if (!version) {
             throw StateError(QStringLiteral("The downloaded executable did not start correctly"));

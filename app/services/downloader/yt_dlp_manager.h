@@ -1,5 +1,6 @@
 #pragma once
 
+#include "shared/utils/checked_file_version.h"
 #include "shared/utils/serial_gate.h"
 #include "shared/utils/shared_run.h"
 
@@ -21,7 +22,7 @@
 struct YtDlpManagerSettings {
     QUrl githubApi{QStringLiteral("https://api.github.com")};
     QString bundledFolder;  // the installation's tool copies; empty: beside the running executable
-    std::chrono::milliseconds versionTimeout{10000};
+    std::chrono::milliseconds versionTimeout{30000};
     std::chrono::milliseconds feedTimeout{15000};
     std::chrono::milliseconds downloadHeadTimeout{30000};
     // A download whose body goes silent this long is given up instead of hanging for ever.
@@ -77,6 +78,8 @@ private:
     // Channels whose last read failed: not asked again for the rest of the run unless forced.
     QSet<QString> _failedChannels;
     std::optional<QString> _cachedVersion;
+    // A forced check of an executable that has not changed since it was last asked reuses its answer.
+    CheckedFileVersion _checkedFile;
     SharedRun<bool> _bootstrapRun;
     SerialGate _installGate;  // one replacement of the executable at a time
 };

@@ -31,7 +31,7 @@ protected:
     YtDlpManagerTest() {
         settings.githubApi = server.url("/api");
         settings.bundledFolder = folders.path("install/data/tools");
-        settings.versionTimeout = 5s;
+        settings.versionTimeout = 30s;
         settings.feedTimeout = 2s;
         settings.downloadHeadTimeout = 2s;
         settings.downloadIdleTimeout = 2s;
@@ -304,6 +304,26 @@ TEST_F(YtDlpManagerTest, TwoInstallsRunOneAfterTheOther) {
     const qsizetype bStart = log.indexOf("B: Checking the stable channel...");
     ASSERT_GE(aReady, 0);
     EXPECT_GT(bStart, aReady);
+}
+
+// Every inspection prepares yt-dlp again, and asking a Python program its version takes seconds on
+// a busy machine: an executable that has not changed is asked once.
+TEST_F(YtDlpManagerTest, AnUnchangedExecutableIsAskedItsVersionOnce) {
+    const QString runs = folders.path("runs");
+    const auto counting = [&](const QByteArray& version) {
+        return "#!/bin/sh\necho run >> '" + runs.toUtf8() + "'\necho " + version + "\n";
+    };
+    test_support::writeExecutable(settings.bundledFolder + "/yt-dlp", counting("2025.01.15"));
+    YtDlpManager manager(settings);
+    ASSERT_TRUE(await(manager.ensureBundledBootstrapReady()));
+    EXPECT_EQ(await(manager.getCurrentVersion(true)), QStringLiteral("2025.01.15"));
+    EXPECT_EQ(await(manager.getCurrentVersion(true)), QStringLiteral("2025.01.15"));
+    EXPECT_EQ(test_support::readFile(runs).count("run"), 1);
+
+    // Another executable in its place is asked again.
+    test_support::writeExecutable(managedPath(), counting("2025.02.01.1"));
+    EXPECT_EQ(await(manager.getCurrentVersion(true)), QStringLiteral("2025.02.01.1"));
+    EXPECT_EQ(test_support::readFile(runs).count("run"), 2);
 }
 
 TEST_F(YtDlpManagerTest, AHungVersionReadIsKilled) {
