@@ -7,6 +7,7 @@
 #include "services/downloader/youtube_js_fallback.h"
 #include "shared/models/resolved_media_source.h"
 #include "shared/models/video_format.h"
+#include "shared/utils/stop_request.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -76,6 +77,9 @@ public:
     QCoro::Task<QList<VideoFormat>> getAvailableFormats(QString link, bool preferYoutubeJs,
                                                         YtDlpSettings settings) override;
     QCoro::Task<ResolvedMediaSource> resolveMediaSource(QString link);
+    // Ends the yt-dlp runs of every link probe under way (which then fail with CancelledError);
+    // probes started later run as usual.
+    void cancelProbes() override;
 
     // --- download run
     QCoro::Task<> startDownload(DownloadItem item, UpdateCallback onUpdate, YtDlpSettings settings) override;
@@ -109,8 +113,10 @@ private:
     QCoro::Task<QStringList> _detectJsRuntime();
     bool _canUseYoutubeJsFallback(const ResolvedMediaSource& source) const;
     void _refuseUnavailableYoutubeJs(const ResolvedMediaSource& source) const;
-    QCoro::Task<ResolvedSourceProbe> _probeSpotifySource(ResolvedMediaSource source, YtDlpSettings settings);
-    QCoro::Task<Json> _extractDesktopData(QString link, YtDlpSettings settings);
+    // `stop` ends the probe's yt-dlp runs when it is asked to (none: nothing does).
+    QCoro::Task<ResolvedSourceProbe> _probeSpotifySource(ResolvedMediaSource source, YtDlpSettings settings,
+                                                         std::shared_ptr<StopRequest> stop = nullptr);
+    QCoro::Task<Json> _extractDesktopData(QString link, YtDlpSettings settings, std::shared_ptr<StopRequest> stop);
     QCoro::Task<YoutubeJsMediaInfo> _resolveYoutubeJsFallback(ResolvedMediaSource source, YtDlpSettings settings,
                                                               std::exception_ptr primaryError);
 
@@ -146,6 +152,8 @@ private:
     SharedToolPreparation _ffmpegPreparation;
     std::optional<QString> _ytDlpPath;
     std::optional<QStringList> _jsRuntimeArgs;
+    // What the probes under way answer to; replaced by a fresh one at each cancelProbes.
+    std::shared_ptr<StopRequest> _probeStop = std::make_shared<StopRequest>();
     std::optional<QString> _lastProbeKey;
     std::optional<Json> _lastProbe;
     QHash<QString, ResolvedSourceProbe> _spotifyProbes;

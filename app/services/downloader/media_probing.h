@@ -28,4 +28,7 @@ public:
     virtual QCoro::Task<Json> extractVideoInfo(QString link, bool preferYoutubeJs, YtDlpSettings settings) = 0;
     virtual QCoro::Task<QList<VideoFormat>> getAvailableFormats(QString link, bool preferYoutubeJs,
                                                                 YtDlpSettings settings) = 0;
+    // Ends the link probes under way: the inspection was cancelled, and a tool that never ends
+    // would otherwise run on.
+    virtual void cancelProbes() = 0;
 };
