@@ -47,14 +47,20 @@ TEST(UpdaterProgram, EndsWithExitCode1AndItsMessageOnEachRefusal) {
     test_support::writeFile(package, test_zip::build({{"Tavrane", "new"}}).bytes);
     const QString target = data.path("install");
     const QString restart = data.path("install/Tavrane");
+    const QString digest = QString(64, QLatin1Char('0'));
     const QList<std::pair<QStringList, const char*>> cases{
-        {{"--package", package, "--target", target, "--restart", restart}, updater_messages::incompleteArguments},
-        {{"--package", data.path("none.zip"), "--target", target, "--pid", "0", "--restart", restart},
+        {{"--package", package, "--sha256", digest, "--target", target, "--restart", restart},
+         updater_messages::incompleteArguments},
+        {{"--package", data.path("none.zip"), "--sha256", digest, "--target", target, "--pid", "0", "--restart",
+          restart},
          updater_messages::invalidPackage},
-        {{"--package", package, "--target", "/", "--pid", "0", "--restart", "/Tavrane"},
+        {{"--package", package, "--sha256", digest, "--target", "/", "--pid", "0", "--restart", "/Tavrane"},
          updater_messages::invalidTarget},
-        {{"--package", package, "--target", target, "--pid", "0", "--restart", data.path("install2/Tavrane")},
+        {{"--package", package, "--sha256", digest, "--target", target, "--pid", "0", "--restart",
+          data.path("install2/Tavrane")},
          updater_messages::restartOutsideTarget},
+        {{"--package", package, "--sha256", digest, "--target", target, "--pid", "0", "--restart", restart},
+         updater_messages::packageChanged},
     };
     for (const auto& [arguments, message] : cases) {
         const Finished finished = runUpdater(arguments);
