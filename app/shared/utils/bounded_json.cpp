@@ -2,6 +2,7 @@
 
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace BoundedJson {
@@ -25,10 +26,10 @@ bool hasRepeatedKey(const Entries& entries) {
         }
         return false;
     }
-    std::unordered_map<std::string_view, std::size_t> seen;
+    std::unordered_set<std::string_view> seen;
     seen.reserve(entries.size());
-    for (std::size_t i = 0; i < entries.size(); ++i) {
-        if (!seen.try_emplace(entries[i].first, i).second) {
+    for (const auto& entry : entries) {
+        if (!seen.insert(entry.first).second) {
             return true;
         }
     }
@@ -42,12 +43,12 @@ void mergeRepeatedKeys(Entries& entries) {
     for (std::size_t i = 0; i < entries.size(); ++i) {
         last[entries[i].first] = i;
     }
-    std::unordered_map<std::string_view, bool> placed;
+    std::unordered_set<std::string_view> placed;
     placed.reserve(last.size());
     Entries merged;
     merged.reserve(last.size());
     for (const auto& entry : entries) {
-        if (placed.try_emplace(entry.first, true).second) {
+        if (placed.insert(entry.first).second) {
             merged.emplace_back(entry.first, std::move(entries[last.at(entry.first)].second));
         }
     }
