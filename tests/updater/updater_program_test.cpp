@@ -59,14 +59,19 @@ TEST(UpdaterProgram, EndsWithExitCode1AndItsMessageOnEachRefusal) {
         {{"--package", package, "--sha256", digest, "--target", target, "--pid", "0", "--restart",
           data.path("install2/Tavrane")},
          updater_messages::restartOutsideTarget},
-        {{"--package", package, "--sha256", digest, "--target", target, "--pid", "0", "--restart", restart},
-         updater_messages::packageChanged},
     };
     for (const auto& [arguments, message] : cases) {
         const Finished finished = runUpdater(arguments);
         EXPECT_EQ(finished.exitCode, 1) << message;
         EXPECT_EQ(finished.standardError, QStringLiteral("Tavrane updater: %1\n").arg(QString::fromUtf8(message)));
     }
+    // A package whose content is not the one the application checked: the digest it has follows.
+    const Finished changed =
+        runUpdater({"--package", package, "--sha256", digest, "--target", target, "--pid", "0", "--restart", restart});
+    EXPECT_EQ(changed.exitCode, 1);
+    EXPECT_TRUE(changed.standardError.startsWith(
+        QStringLiteral("Tavrane updater: %1 (SHA-256 ").arg(QString::fromUtf8(updater_messages::packageChanged))))
+        << changed.standardError.toStdString();
 }
 
 TEST(UpdaterProgram, TheApplicationsUpdateFlowInstallsAPackageAndStartsTheNewVersion) {

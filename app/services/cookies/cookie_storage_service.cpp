@@ -263,11 +263,13 @@ QCoro::Task<> CookieStorageService::addCookie(const CookieItem& cookie) {
     }
     const QString key = storeKey(cookie.id());
     const std::optional<QString> previousText = co_await store().read(key);
+    // Named first: g++ 12 mishandles a braced initializer inside a co_await expression.
+    const StoreUndo undo{key, previousText};
     co_await store().write(key, cookie.content());
     State before = state();
     _cookies.append(cookie);
     _selectedId = cookie.id();
-    co_await saveChange(std::move(before), StoreUndo{key, previousText});
+    co_await saveChange(std::move(before), undo);
     AppLogger::info(QStringLiteral("Added cookie: ") + cookie.name());
 }
 
@@ -280,11 +282,11 @@ QCoro::Task<> CookieStorageService::updateCookie(const CookieItem& cookie) {
     }
     const qsizetype index = found - _cookies.cbegin();
     const QString key = storeKey(cookie.id());
-    const QString previousText = found->content();
+    const StoreUndo undo{key, found->content()};
     co_await store().write(key, cookie.content());
     State before = state();
     _cookies[index] = cookie;
-    co_await saveChange(std::move(before), StoreUndo{key, previousText});
+    co_await saveChange(std::move(before), undo);
     AppLogger::info(QStringLiteral("Updated cookie: ") + cookie.name());
 }
 
