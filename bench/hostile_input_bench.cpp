@@ -18,6 +18,7 @@
 #include "services/storage/presets_storage_service.h"
 #include "services/storage/settings_storage_service.h"
 #include "services/storage/storage_service.h"
+#include "support/await.h"
 #include "support/temp_app_data.h"
 
 #include <QDir>
@@ -32,6 +33,13 @@
 namespace {
 
 using namespace std::chrono_literals;
+
+// QCoro::waitFor was seen waiting for good on an idle event loop when an import was refused; the
+// tests' own wait runs the task on an event loop of its own and rethrows its failure.
+template <typename T>
+T settle(QCoro::Task<T> task) {
+    return test_support::await(std::move(task), 10min);
+}
 
 double peakMegabytes() {
     QFile status(QStringLiteral("/proc/self/status"));
@@ -80,8 +88,8 @@ struct StorageWorld {
     ChosenFile dialog;
 
     StorageWorld() {
-        QCoro::waitFor(StorageService::initialize());
-        QCoro::waitFor(settings.initialize());
+        settle(StorageService::initialize());
+        settle(settings.initialize());
         SettingsStorageService::setInstance(&settings);
         PresetsStorageService::setInstance(&presets);
     }
@@ -96,7 +104,7 @@ struct StorageWorld {
         writeFile(dialog.path, document);
         SettingsExportService service(&dialog);
         try {
-            QCoro::waitFor(service.importSettings());
+            settle(service.importSettings());
         } catch (const std::exception&) {
             // A refusal is an answer too.
         }
@@ -150,7 +158,7 @@ void PresetRestore_keys(benchmark::State& state) {
     writeFile(path, document);
     for (auto _ : state) {
         try {
-            QCoro::waitFor(world.presets.restorePresets(path, true));
+            settle(world.presets.restorePresets(path, true));
         } catch (const std::exception&) {
         }
     }
@@ -173,7 +181,7 @@ void CookieImport_MB(benchmark::State& state) {
     for (auto _ : state) {
         ImportAccountForm form;
         form.setFileDialogs(&dialog);
-        QCoro::waitFor(form.pickFile());
+        settle(form.pickFile());
         benchmark::DoNotOptimize(form.fileAccepted());
     }
     state.counters["peak_MB"] = peakMegabytes();
@@ -210,11 +218,11 @@ else:
                             "' " + kind + " " + QByteArray::number(size) + "\n");
         QFile::setPermissions(tool, QFile::permissions(tool) | QFileDevice::ExeOwner);
         qputenv("PATH", bin.path().toUtf8());
-        QCoro::waitFor(DatabaseService::initialize());
-        QCoro::waitFor(service.initialize());
+        settle(DatabaseService::initialize());
+        settle(service.initialize());
     }
     ~ProbeWorld() {
-        QCoro::waitFor(database.close());
+        settle(database.close());
         qputenv("PATH", savedPath);
     }
 
@@ -222,8 +230,8 @@ else:
     void inspect() {
         const QString link = QStringLiteral("https://media.example/clip");
         try {
-            benchmark::DoNotOptimize(QCoro::waitFor(service.extractVideoInfo(link, false, YtDlpSettings())));
-            benchmark::DoNotOptimize(QCoro::waitFor(service.getAvailableFormats(link, false, YtDlpSettings())));
+            benchmark::DoNotOptimize(settle(service.extractVideoInfo(link, false, YtDlpSettings())));
+            benchmark::DoNotOptimize(settle(service.getAvailableFormats(link, false, YtDlpSettings())));
         } catch (const std::exception&) {
         }
     }
