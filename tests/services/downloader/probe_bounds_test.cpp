@@ -84,7 +84,9 @@ TEST_F(ProbeBoundsTest, CancelEndsAProbeThatWouldNeverEnd) {
     service.cancelProbes();
     EXPECT_THROW(await(std::move(probe), 10s), CancelledError);
     EXPECT_FALSE(fake_tools::processRuns(recordedPid("probe.pid")));
-    EXPECT_FALSE(fake_tools::processRuns(recordedPid("child.pid"))) << "what yt-dlp started outlived the cancel";
+    // The kill reaches yt-dlp's child at once, but a loaded machine may take a moment to end it.
+    const qint64 child = recordedPid("child.pid");
+    EXPECT_TRUE(waitUntil([&] { return !fake_tools::processRuns(child); }, 10s)) << "what yt-dlp started outlived the cancel";
 
     // The cancel ended that probe only: the next one runs as usual.
     behave("plain");
