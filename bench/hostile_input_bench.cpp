@@ -28,6 +28,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
+
 #include <qcoro/qcorotask.h>
 
 namespace {
@@ -217,7 +219,7 @@ else:
                             QStandardPaths::findExecutable(QStringLiteral("python3")).toUtf8() + " '" + answer.toUtf8() +
                             "' " + kind + " " + QByteArray::number(size) + "\n");
         QFile::setPermissions(tool, QFile::permissions(tool) | QFileDevice::ExeOwner);
-        qputenv("PATH", bin.path().toUtf8());
+        qputenv("PATH", bin.path().toUtf8() + ":/usr/bin:/bin");
         settle(DatabaseService::initialize());
         settle(service.initialize());
     }
@@ -232,7 +234,8 @@ else:
         try {
             benchmark::DoNotOptimize(settle(service.extractVideoInfo(link, false, YtDlpSettings())));
             benchmark::DoNotOptimize(settle(service.getAvailableFormats(link, false, YtDlpSettings())));
-        } catch (const std::exception&) {
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "refused: %s\n", e.what());
         }
     }
 };
