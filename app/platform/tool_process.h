@@ -11,6 +11,8 @@
 
 #include <qcoro/qcorotask.h>
 
+class StopRequest;
+
 // Child processes of outside tools, awaited on the event loop.
 namespace ToolProcess {
 
@@ -29,10 +31,24 @@ QCoro::Task<bool> start(QProcess& process);
 // it ended.
 QCoro::Task<bool> waitForEnd(QProcess& process, std::optional<std::chrono::milliseconds> limit);
 
+// What ends a run before the program does.
+struct Bounds {
+    // How long it may run; none: no limit.
+    std::optional<std::chrono::milliseconds> time;
+    // How much it may write on both streams together; none: no limit.
+    std::optional<qint64> outputBytes;
+    // Ends the run when it is asked to stop (or has been already); none: nothing does.
+    const StopRequest* stop = nullptr;
+};
+
 // Runs an outside program (no shell) to its end and collects both output streams, with
 // `environment` when given, else the inherited one. A program that does not start raises
-// ProcessError; one still running after `limit` (none: no limit) is killed, so that no stray copy
-// of a hung tool stays behind, and raises TimeoutError.
+// ProcessError. One that goes past a bound is killed with whatever it started, so that no stray
+// copy of a hung tool stays behind, and raises TimeoutError (its time), InputLimitError (its
+// output) or CancelledError (a stop).
+QCoro::Task<Result> run(QString program, QStringList arguments, Bounds bounds,
+                        std::optional<QProcessEnvironment> environment = std::nullopt);
+// The same with a time limit alone (none: no limit).
 QCoro::Task<Result> run(QString program, QStringList arguments, std::optional<std::chrono::milliseconds> limit,
                         std::optional<QProcessEnvironment> environment = std::nullopt);
 

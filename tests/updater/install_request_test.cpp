@@ -37,10 +37,12 @@ protected:
     }
 
     std::vector<std::string> arguments(const QString& package, const QString& target, const QString& restart,
-                                       const std::string& pid = "0") {
-        return {"updater", "--package", text(package), "--target", text(target), "--pid", pid, "--restart",
-                text(restart)};
+                                       const std::string& pid = "0", const std::string& sha256 = digest) {
+        return {"updater", "--package", text(package), "--sha256", sha256, "--target", text(target), "--pid", pid,
+                "--restart", text(restart)};
     }
+
+    static inline const std::string digest = std::string(32, 'a') + std::string(32, '7');
 
     TempAppData data;
 };
@@ -70,6 +72,11 @@ TEST_F(InstallRequestTest, EachCheckRefusesWithItsOwnMessage) {
     const std::vector<Case> cases{
         {"--package as the last item", packageLast, updater_messages::incompleteArguments},
         {"an empty process id", arguments(package, target, restart, ""), updater_messages::incompleteArguments},
+        {"no digest", arguments(package, target, restart, "0", ""), updater_messages::incompleteArguments},
+        {"a digest one digit short", arguments(package, target, restart, "0", digest.substr(1)),
+         updater_messages::invalidPackage},
+        {"a digest with a letter past f", arguments(package, target, restart, "0", "g" + digest.substr(1)),
+         updater_messages::invalidPackage},
         {"a missing package", arguments(data.path("gone.zip"), target, restart), updater_messages::invalidPackage},
         {"a folder named .zip", arguments(data.path("folder.zip"), target, restart), updater_messages::invalidPackage},
         {"a package that is no .zip", arguments(data.path("install"), target, restart),
@@ -95,7 +102,7 @@ TEST_F(InstallRequestTest, AnAcceptedCommandLineGivesAbsoluteNormalPaths) {
     ASSERT_TRUE(QDir::setCurrent(data.root()));
     const auto result = install_request::read(
         {"updater", "--restart", "./install//bin/../Tavrane", "--pid", "4321", "--target", "install/", "--package",
-         "UPDATE.ZIP"});
+         "UPDATE.ZIP", "--sha256", std::string(32, 'A') + std::string(32, '0')});
     QDir::setCurrent(previous);
     const auto* request = std::get_if<InstallRequest>(&result);
     ASSERT_NE(request, nullptr) << std::get<Refusal>(result).message;
@@ -103,6 +110,7 @@ TEST_F(InstallRequestTest, AnAcceptedCommandLineGivesAbsoluteNormalPaths) {
     EXPECT_EQ(request->target.native(), text(data.path("install/")));
     EXPECT_EQ(request->restart.native(), text(data.path("install/Tavrane")));
     EXPECT_EQ(request->processId, 4321u);
+    EXPECT_EQ(request->sha256, std::string(32, 'a') + std::string(32, '0')) << "the digest is read in lower case";
     const auto four = install_request::read(arguments(data.path("update.zip"), "/abc", "/abc/Tavrane"));
     EXPECT_TRUE(std::holds_alternative<InstallRequest>(four)) << "a target of four characters is usable";
 }

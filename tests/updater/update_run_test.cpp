@@ -10,6 +10,7 @@
 #include "support/test_files.h"
 #include "support/zip_builder.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QDirIterator>
 #include <QElapsedTimer>
@@ -57,10 +58,16 @@ protected:
                 {"data/qml/Main.qml", "Item {}", false}};
     }
 
-    update_run::Outcome run(const QString& packagePath, qint64 pid = 0) {
+    // Runs the installer as the application starts it: with the digest of the package it hands
+    // over, unless the test names another.
+    update_run::Outcome run(const QString& packagePath, qint64 pid = 0, std::optional<QByteArray> digest = {}) {
+        if (!digest) {
+            digest = QCryptographicHash::hash(test_support::readFile(packagePath), QCryptographicHash::Sha256).toHex();
+        }
         const std::vector<std::string> commandLine{
-            "updater", "--package", packagePath.toStdString(), "--target", install().toStdString(),
-            "--pid", std::to_string(pid), "--restart", install("Tavrane").toStdString()};
+            "updater", "--package", packagePath.toStdString(), "--sha256", digest->toStdString(),
+            "--target", install().toStdString(), "--pid", std::to_string(pid), "--restart",
+            install("Tavrane").toStdString()};
         return update_run::run(commandLine, settings);
     }
 
@@ -134,6 +141,24 @@ TEST_F(UpdateRunTest, AFailedRunInstallsNothingAndLeavesNoStagingFolder) {
     }
     EXPECT_FALSE(QFile::exists(data.path("escaped.txt")));
     EXPECT_FALSE(QFile::exists(started())) << "nothing was started";
+}
+
+TEST_F(UpdateRunTest, APackageThatIsNotTheOneCheckedIsNotInstalled) {
+    const std::map<QString, QByteArray> before = installedFiles();
+    const QString path = package(newVersion());
+    const QByteArray checked = QCryptographicHash::hash("the package the application checked", QCryptographicHash::Sha256).toHex();
+    // The application names the digest in either case; only the content counts.
+    for (const QByteArray& digest : {checked, checked.toUpper()}) {
+        const update_run::Outcome outcome = run(path, 0, digest);
+        EXPECT_EQ(outcome.exitCode, 1);
+        EXPECT_EQ(outcome.message, QString::fromUtf8(updater_messages::packageChanged));
+        EXPECT_EQ(installedFiles(), before);
+        EXPECT_TRUE(temporaryLeftovers().isEmpty()) << temporaryLeftovers().join(", ").toStdString();
+    }
+    EXPECT_FALSE(QFile::exists(started())) << "nothing was started";
+    const QByteArray own = QCryptographicHash::hash(test_support::readFile(path), QCryptographicHash::Sha256).toHex();
+    EXPECT_EQ(run(path, 0, own.toUpper()).exitCode, 0);
+    EXPECT_TRUE(test_support::waitUntil([&] { return test_support::readFile(started()) == "2"; }, 10s));
 }
 
 TEST_F(UpdateRunTest, WaitsForTheApplicationToEnd) {

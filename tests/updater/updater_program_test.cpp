@@ -47,13 +47,17 @@ TEST(UpdaterProgram, EndsWithExitCode1AndItsMessageOnEachRefusal) {
     test_support::writeFile(package, test_zip::build({{"Tavrane", "new"}}).bytes);
     const QString target = data.path("install");
     const QString restart = data.path("install/Tavrane");
+    const QString digest = QString(64, QLatin1Char('0'));
     const QList<std::pair<QStringList, const char*>> cases{
-        {{"--package", package, "--target", target, "--restart", restart}, updater_messages::incompleteArguments},
-        {{"--package", data.path("none.zip"), "--target", target, "--pid", "0", "--restart", restart},
+        {{"--package", package, "--sha256", digest, "--target", target, "--restart", restart},
+         updater_messages::incompleteArguments},
+        {{"--package", data.path("none.zip"), "--sha256", digest, "--target", target, "--pid", "0", "--restart",
+          restart},
          updater_messages::invalidPackage},
-        {{"--package", package, "--target", "/", "--pid", "0", "--restart", "/Tavrane"},
+        {{"--package", package, "--sha256", digest, "--target", "/", "--pid", "0", "--restart", "/Tavrane"},
          updater_messages::invalidTarget},
-        {{"--package", package, "--target", target, "--pid", "0", "--restart", data.path("install2/Tavrane")},
+        {{"--package", package, "--sha256", digest, "--target", target, "--pid", "0", "--restart",
+          data.path("install2/Tavrane")},
          updater_messages::restartOutsideTarget},
     };
     for (const auto& [arguments, message] : cases) {
@@ -61,6 +65,13 @@ TEST(UpdaterProgram, EndsWithExitCode1AndItsMessageOnEachRefusal) {
         EXPECT_EQ(finished.exitCode, 1) << message;
         EXPECT_EQ(finished.standardError, QStringLiteral("Tavrane updater: %1\n").arg(QString::fromUtf8(message)));
     }
+    // A package whose content is not the one the application checked: the digest it has follows.
+    const Finished changed =
+        runUpdater({"--package", package, "--sha256", digest, "--target", target, "--pid", "0", "--restart", restart});
+    EXPECT_EQ(changed.exitCode, 1);
+    EXPECT_TRUE(changed.standardError.startsWith(
+        QStringLiteral("Tavrane updater: %1 (SHA-256 ").arg(QString::fromUtf8(updater_messages::packageChanged))))
+        << changed.standardError.toStdString();
 }
 
 TEST(UpdaterProgram, TheApplicationsUpdateFlowInstallsAPackageAndStartsTheNewVersion) {

@@ -75,6 +75,25 @@ std::uint32_t readProcessId(const NativeText& text) {
     return value > largest ? 0 : static_cast<std::uint32_t>(value);
 }
 
+std::string readSha256(const NativeText& text) {
+    if (text.size() != 64) {
+        return {};
+    }
+    std::string digest;
+    for (const auto c : text) {
+        if (c >= '0' && c <= '9') {
+            digest.push_back(static_cast<char>(c));
+        } else if (c >= 'a' && c <= 'f') {
+            digest.push_back(static_cast<char>(c));
+        } else if (c >= 'A' && c <= 'F') {
+            digest.push_back(static_cast<char>(c - 'A' + 'a'));
+        } else {
+            return {};
+        }
+    }
+    return digest;
+}
+
 bool absoluteNormal(const fs::path& path, fs::path& result) {
     std::error_code error;
     const fs::path absolute = fs::absolute(path, error);
@@ -100,14 +119,16 @@ bool isInside(const fs::path& restart, const fs::path& target) {
 
 std::variant<InstallRequest, Refusal> read(const std::vector<NativeText>& items) {
     const NativeText package = flagValue(items, nativeText("--package"));
+    const NativeText sha256 = flagValue(items, nativeText("--sha256"));
     const NativeText target = flagValue(items, nativeText("--target"));
     const NativeText restart = flagValue(items, nativeText("--restart"));
     const NativeText pid = flagValue(items, nativeText("--pid"));
-    if (package.empty() || target.empty() || restart.empty() || pid.empty()) {
+    if (package.empty() || sha256.empty() || target.empty() || restart.empty() || pid.empty()) {
         return Refusal{updater_messages::incompleteArguments};
     }
     InstallRequest request;
-    if (!absoluteNormal(package, request.package) || !isZipFile(request.package)) {
+    request.sha256 = readSha256(sha256);
+    if (!absoluteNormal(package, request.package) || !isZipFile(request.package) || request.sha256.empty()) {
         return Refusal{updater_messages::invalidPackage};
     }
     if (!absoluteNormal(target, request.target) || request.target == request.target.root_path() ||

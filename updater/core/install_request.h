@@ -6,7 +6,7 @@
 #include <variant>
 #include <vector>
 
-// The update installer's command line, checked: four flags, each followed by its value, in any
+// The update installer's command line, checked: five flags, each followed by its value, in any
 // order. The checks need no operating-system service beyond the file system, so Windows and Linux
 // share them; texts are in the platform's own form (UTF-16 on Windows, bytes elsewhere).
 namespace install_request {
@@ -15,6 +15,7 @@ using NativeText = std::filesystem::path::string_type;
 
 struct InstallRequest {
     std::filesystem::path package;  // an existing .zip file
+    std::string sha256;             // the package's digest: 64 lower-case hexadecimal digits
     std::filesystem::path target;   // the installation folder (need not exist)
     std::filesystem::path restart;  // lies inside `target`
     std::uint32_t processId = 0;    // the application to wait for; 0: none
@@ -32,6 +33,9 @@ NativeText flagValue(const std::vector<NativeText>& items, const NativeText& fla
 // The process id written in decimal; 0 for a text that is not a number, and for a number that is
 // no valid process id here (so that it never names a group of processes).
 std::uint32_t readProcessId(const NativeText& text);
+
+// The digest as 64 lower-case hexadecimal digits; empty for a text that is no SHA-256 digest.
+std::string readSha256(const NativeText& text);
 
 // Absolute and lexically normal; fails (false) when the path cannot be made absolute.
 bool absoluteNormal(const std::filesystem::path& path, std::filesystem::path& result);

@@ -10,6 +10,8 @@ inline constexpr const char* title = "Tavrane updater";
 inline constexpr const char* unreadableArguments = "Could not read updater arguments.";
 inline constexpr const char* incompleteArguments = "The updater received incomplete arguments.";
 inline constexpr const char* invalidPackage = "The downloaded update package is missing or invalid.";
+inline constexpr const char* packageChanged =
+    "The downloaded update package changed after it was checked, so it was not installed.";
 inline constexpr const char* invalidTarget = "The Tavrane installation folder is invalid.";
 inline constexpr const char* restartOutsideTarget = "The restart executable is outside the Tavrane folder.";
 inline constexpr const char* applicationStillRunning =

@@ -6,6 +6,7 @@
 #include "core/install_request.h"
 #include "core/updater_messages.h"
 #include "shared/utils/app_errors.h"
+#include "shared/utils/file_digest.h"
 #include "shared/utils/zip/local_zip_extraction.h"
 
 #include <QCoreApplication>
@@ -48,11 +49,22 @@ Outcome run(const std::vector<std::string>& commandLine, const Settings& setting
     if (!staging.isValid()) {
         return failure(updater_messages::installFailed, QStringLiteral("no staging folder: ") + staging.errorString());
     }
+    // The package is checked and unpacked from a copy in that folder: what was checked is what
+    // gets installed, whatever happens to the file the application named.
+    const QString copy = QDir(staging.path()).filePath(QStringLiteral("package.zip"));
+    const QString files = QDir(staging.path()).filePath(QStringLiteral("files"));
+    if (!QFile::copy(text(request.package), copy) || !QDir().mkdir(files)) {
+        return failure(updater_messages::installFailed, QStringLiteral("the package could not be copied"));
+    }
     Outcome outcome;
     try {
+        const QString digest = FileDigest::sha256Hex(copy);
+        if (digest != QString::fromStdString(request.sha256)) {
+            return failure(updater_messages::packageChanged, QStringLiteral("SHA-256 ") + digest);
+        }
         const std::atomic<bool> never{false};
-        LocalZipExtraction::extractAll(text(request.package), staging.path(), never);
-        outcome.notes = installation_replacement::replace(staging.path(), text(request.target));
+        LocalZipExtraction::extractAll(copy, files, never);
+        outcome.notes = installation_replacement::replace(files, text(request.target));
     } catch (const std::exception& error) {
         return failure(updater_messages::installFailed, QString::fromUtf8(error.what()));
     }

@@ -8,8 +8,9 @@
 #include <vector>
 
 // One run of the update installer on Linux: check the command line, wait for the application to
-// end, unpack the package into a private staging folder, put its files over the installation,
-// start the application again and remove the staging folder.
+// end, copy the package into a private staging folder and check the copy's digest, unpack it
+// there, put its files over the installation, start the application again and remove the
+// staging folder.
 namespace update_run {
 
 struct Settings {

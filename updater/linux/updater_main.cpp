@@ -1,6 +1,6 @@
 // The update installer on Linux: started by the application (a copy of it, outside the
-// installation) with --package, --target, --pid and --restart; ends with 0 on success and 1
-// after telling the user what failed.
+// installation) with --package, --sha256, --target, --pid and --restart; ends with 0 on success
+// and 1 after telling the user what failed.
 
 #include "failure_report.h"
 #include "update_run.h"

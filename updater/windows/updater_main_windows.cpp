@@ -1,7 +1,8 @@
 // The update installer on Windows: a program without a window, started by the application (a
-// copy of it, outside the installation) with --package, --target, --pid and --restart. It waits
-// for the application to end, has Windows PowerShell unpack the package into a staging folder,
-// copy it over the installation and start the application again, and removes the staging folder.
+// copy of it, outside the installation) with --package, --sha256, --target, --pid and --restart.
+// It waits for the application to end, has Windows PowerShell check a copy of the package in a
+// staging folder against the digest, unpack it, copy it over the installation and start the
+// application again, and removes the staging folder.
 // Ends with 0 on success; every failure ends with one message box (and the same line on standard
 // error, when there is one) and exit code 1.
 
@@ -141,14 +142,18 @@ int install() {
     // earlier run of the same process id is cleared first.
     const fs::path staging = fs::path(temporary) / (L"Tavrane-install-" + std::to_wstring(GetCurrentProcessId()));
     removeFolder(staging);
+    const std::wstring digest(request.sha256.begin(), request.sha256.end());
     for (const auto& [name, value] : powershell_install::pathVariables(
-             staging.native(), request.package.native(), request.target.native(), request.restart.native())) {
+             staging.native(), request.package.native(), digest, request.target.native(), request.restart.native())) {
         SetEnvironmentVariableW(name.c_str(), value.c_str());
     }
     const std::optional<DWORD> exitCode = runPowerShell();
     removeFolder(staging);
     if (!exitCode) {
         return fail(updater_messages::installerNotStarted);
+    }
+    if (*exitCode == DWORD(powershell_install::packageChangedExitCode)) {
+        return fail(updater_messages::packageChanged);
     }
     return *exitCode == 0 ? 0 : fail(updater_messages::installFailed);
 }

@@ -56,21 +56,33 @@ QString CookieManagerViewModel::robotsStepText() const {
 
 void CookieManagerViewModel::disable() {
     if (_cookies) {
-        _cookies->clearSelection();
+        runSelection(std::nullopt);
     }
 }
 
 void CookieManagerViewModel::switchTo(const QString& id) {
-    if (!_cookies) {
-        return;
+    if (_cookies) {
+        runSelection(id);
     }
-    [](QPointer<CookieNotifier> cookies, QString account) -> QCoro::Task<> {
-        try {
-            co_await cookies->selectCookie(account);
-        } catch (const std::exception& error) {
-            AppLogger::warning(QStringLiteral("Could not switch the YouTube account"), AppLogger::describe(error));
+}
+
+QCoro::Task<> CookieManagerViewModel::runSelection(std::optional<QString> id) {
+    const QPointer<CookieManagerViewModel> self(this);
+    const QPointer<CookieNotifier> cookies(_cookies);
+    QString failure;
+    try {
+        if (id) {
+            co_await cookies->selectCookie(*id);
+        } else {
+            co_await cookies->clearSelection();
         }
-    }(_cookies, id);
+    } catch (const std::exception& error) {
+        AppLogger::warning(QStringLiteral("Could not switch the YouTube account"), AppLogger::describe(error));
+        failure = accountFailureText(error);
+    }
+    if (self && !failure.isEmpty()) {
+        emit notify(failure, true);
+    }
 }
 
 void CookieManagerViewModel::importAccount(const QString& replacingId) {

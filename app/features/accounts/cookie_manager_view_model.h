@@ -66,6 +66,8 @@ public:
 
     QCoro::Task<> runImport(QString replacingId);
     QCoro::Task<> runSignOut(QString id);
+    // Selects the account (none: no account) and tells a failure.
+    QCoro::Task<> runSelection(std::optional<QString> id);
 
 signals:
     void cookiesChanged();

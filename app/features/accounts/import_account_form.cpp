@@ -100,6 +100,12 @@ void ImportAccountForm::accept(const QString& path) {
         _error = QStringLiteral("Could not read ") + QFileInfo(path).fileName() + QStringLiteral(": ") + file.errorString();
         return;
     }
+    // Far past any browser's cookie export: a larger file is not one, and would be held in
+    // memory several times over while it is checked and stored.
+    if (file.size() > maxCookieFileBytes) {
+        _error = QStringLiteral("The cookie file is larger than 16 MB, so it was not read.");
+        return;
+    }
     const QByteArray bytes = file.readAll();
     QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     const QString text = decoder(bytes);

@@ -32,6 +32,7 @@ class ImportAccountForm : public QObject {
 
 public:
     static constexpr int maxLabelLength = 40;
+    static constexpr qint64 maxCookieFileBytes = 16 * 1024 * 1024;
 
     explicit ImportAccountForm(QObject* parent = nullptr);
 

@@ -191,6 +191,10 @@ void HomeViewModel::cancelInspection() {
     if (_shownRun) {
         _shownRun->cancelled = true;
         closeInspectionDialog(_shownRun);
+        // A probe left running would hold its tool until the tool ends by itself, if it ever does.
+        if (_providers && _providers->services().mediaProbe) {
+            _providers->services().mediaProbe->cancelProbes();
+        }
     }
 }
 

@@ -10,6 +10,7 @@
 #include "services/settings_backup/settings_export_service.h"
 #include "services/storage/presets_storage_service.h"
 #include "services/storage/settings_storage_service.h"
+#include "shared/utils/app_errors.h"
 #include "shared/utils/signal_wait.h"
 
 #include <QClipboard>
@@ -27,6 +28,14 @@ const QString restoreTitle = QStringLiteral("Preset restore");
 
 QString textOf(const std::exception& error) {
     return AppLogger::describe(error);
+}
+
+// A refused file is told in a sentence of its own; other failures follow what failed.
+QString failureText(const QString& failed, const std::exception& error) {
+    if (const auto* refusal = dynamic_cast<const InputLimitError*>(&error)) {
+        return refusal->message();
+    }
+    return failed + textOf(error);
 }
 
 }  // namespace
@@ -149,7 +158,7 @@ QCoro::Task<> SettingsMaintenance::_restorePresets() {
     } catch (const std::exception& error) {
         AppLogger::error(QStringLiteral("Failed to restore presets"), textOf(error));
         if (self) {
-            emit notice(QStringLiteral("Failed to restore presets: ") + textOf(error), restoreTitle,
+            emit notice(failureText(QStringLiteral("Failed to restore presets: "), error), restoreTitle,
                         AppNotificationKind::error);
         }
     }
@@ -189,7 +198,8 @@ QCoro::Task<> SettingsMaintenance::_importSettings() {
                     settingsTitle, AppNotificationKind::success);
     } catch (const std::exception& error) {
         if (self) {
-            emit notice(QStringLiteral("Failed to import: ") + textOf(error), settingsTitle, AppNotificationKind::error);
+            emit notice(failureText(QStringLiteral("Failed to import: "), error), settingsTitle,
+                        AppNotificationKind::error);
         }
     }
 }

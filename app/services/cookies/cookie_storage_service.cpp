@@ -170,7 +170,7 @@ QCoro::Task<> CookieStorageService::loadCookies() {
         }
         _indexLoaded = true;
         if (carriedLegacyContent || _cookies.size() < qsizetype(entries.size())) {
-            saveCookies();
+            saveIndexIfPossible();
         }
         AppLogger::info(QStringLiteral("Loaded %1 cookies").arg(_cookies.size()));
     } catch (const std::exception& e) {
@@ -181,7 +181,7 @@ QCoro::Task<> CookieStorageService::loadCookies() {
     }
 }
 
-void CookieStorageService::saveCookies() {
+void CookieStorageService::saveIndex() {
     try {
         if (!_indexLoaded) {
             throw StateError(QStringLiteral("The account index has not been read; it is left as it is"));
@@ -198,7 +198,45 @@ void CookieStorageService::saveCookies() {
         AppLogger::info(QStringLiteral("Saved %1 cookies").arg(_cookies.size()));
     } catch (const std::exception& e) {
         AppLogger::error(QStringLiteral("Failed to save cookies"), AppLogger::describe(e));
+        throw;
     }
+}
+
+void CookieStorageService::saveIndexIfPossible() {
+    try {
+        saveIndex();
+    } catch (const std::exception&) {
+        // Logged; what the index holds now is read the same way at the next start.
+    }
+}
+
+QCoro::Task<> CookieStorageService::saveChange(State before, std::optional<StoreUndo> undo) {
+    std::exception_ptr failure;
+    try {
+        saveIndex();
+        co_return;
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    _cookies = std::move(before.cookies);
+    _selectedId = std::move(before.selectedId);
+    if (undo) {
+        try {
+            if (undo->text) {
+                co_await store().write(undo->key, *undo->text);
+            } else {
+                co_await store().remove(undo->key);
+            }
+        } catch (const std::exception& e) {
+            AppLogger::error(QStringLiteral("Could not undo the account change in the protected store"),
+                             AppLogger::describe(e));
+        }
+    }
+    throw StateError(unsavedChangeMessage());
+}
+
+QString CookieStorageService::unsavedChangeMessage() {
+    return QStringLiteral("Your YouTube accounts could not be saved, so nothing was changed.");
 }
 
 QCoro::Task<> CookieStorageService::requireReadableIndex() {
@@ -224,10 +262,14 @@ QCoro::Task<> CookieStorageService::addCookie(const CookieItem& cookie) {
         throw InvalidArgumentError(QStringLiteral("id"), QStringLiteral("Invalid account ID"), cookie.id());
     }
     const QString key = storeKey(cookie.id());
+    const std::optional<QString> previousText = co_await store().read(key);
+    // Named first: g++ 12 mishandles a braced initializer inside a co_await expression.
+    const StoreUndo undo{key, previousText};
     co_await store().write(key, cookie.content());
+    State before = state();
     _cookies.append(cookie);
     _selectedId = cookie.id();
-    saveCookies();
+    co_await saveChange(std::move(before), undo);
     AppLogger::info(QStringLiteral("Added cookie: ") + cookie.name());
 }
 
@@ -240,35 +282,47 @@ QCoro::Task<> CookieStorageService::updateCookie(const CookieItem& cookie) {
     }
     const qsizetype index = found - _cookies.cbegin();
     const QString key = storeKey(cookie.id());
+    const StoreUndo undo{key, found->content()};
     co_await store().write(key, cookie.content());
+    State before = state();
     _cookies[index] = cookie;
-    saveCookies();
+    co_await saveChange(std::move(before), undo);
     AppLogger::info(QStringLiteral("Updated cookie: ") + cookie.name());
 }
 
 QCoro::Task<> CookieStorageService::deleteCookie(const QString& id) {
     co_await requireReadableIndex();
     const QString key = storeKey(id);
+    const std::optional<CookieItem> account = CookieItem::findById(_cookies, id);
+    // The text goes first: should the index then fail to be written, the text is put back, and
+    // should that fail too, the next start drops the account whose text is gone, as asked.
     co_await store().remove(key);
+    State before = state();
     _cookies.removeIf([&](const CookieItem& c) { return c.id() == id; });
     if (_selectedId == id) {
         _selectedId.reset();
     }
-    saveCookies();
+    std::optional<StoreUndo> undo;
+    if (account) {
+        undo = StoreUndo{key, account->content()};
+    }
+    co_await saveChange(std::move(before), undo);
     AppLogger::info(QStringLiteral("Deleted cookie: ") + id);
 }
 
 QCoro::Task<> CookieStorageService::selectCookie(const QString& id) {
     co_await requireReadableIndex();
+    State before = state();
     _selectedId = id;
-    saveCookies();
+    co_await saveChange(std::move(before), std::nullopt);
     AppLogger::info(QStringLiteral("Selected cookie: ") + id);
 }
 
 QCoro::Task<> CookieStorageService::clearSelection() {
     co_await requireReadableIndex();
+    State before = state();
     _selectedId.reset();
-    saveCookies();
+    co_await saveChange(std::move(before), std::nullopt);
     AppLogger::info(QStringLiteral("Cleared cookie selection"));
 }
 
@@ -281,13 +335,17 @@ QCoro::Task<> CookieStorageService::clearAll() {
     if (_materializedDir && PrivateFolder::isOwn(*_materializedDir)) {
         PrivateFolder::empty(*_materializedDir);
     }
-    saveCookies();
+    saveIndexIfPossible();
     AppLogger::info(QStringLiteral("Cleared all securely stored YouTube accounts"));
 }
 
+std::optional<CookieItem> CookieStorageService::selectedCookieForUrl(const QString& link) const {
+    return MediaUrlClassifier::isYouTubeUrl(link) ? getSelectedCookie() : std::nullopt;
+}
+
 QCoro::Task<std::optional<QString>> CookieStorageService::materializeSelectedCookieForUrl(const QString& link) {
-    const auto selected = getSelectedCookie();
-    if (!MediaUrlClassifier::isYouTubeUrl(link) || !selected) {
+    const auto selected = selectedCookieForUrl(link);
+    if (!selected) {
         co_return std::nullopt;
     }
     const QString folder = require(_materializedDir);

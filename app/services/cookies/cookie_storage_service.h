@@ -32,6 +32,9 @@ public:
     std::optional<QString> selectedCookieId() const { return _selectedId; }
     std::optional<CookieItem> getSelectedCookie() const;
 
+    // The changes below write the index; when that fails, the accounts in memory and the texts in
+    // the protected store are put back as they were and the change fails with a StateError whose
+    // message is unsavedChangeMessage().
     QCoro::Task<> addCookie(const CookieItem& cookie);
     QCoro::Task<> updateCookie(const CookieItem& cookie);
     QCoro::Task<> deleteCookie(const QString& id);
@@ -39,11 +42,14 @@ public:
     QCoro::Task<> clearSelection();
     QCoro::Task<> clearAll();
 
+    static QString unsavedChangeMessage();
     static std::optional<QString> validateYouTubeCookieFile(const QString& text);
     static bool isSafeId(const QString& id);
 
-    // Writes the selected account's cookies into a file of its own for one run and gives its
-    // path; none for a link that is not YouTube's or without a selection.
+    // The account whose cookies a run for `link` gets: the selected one, for a YouTube link.
+    std::optional<CookieItem> selectedCookieForUrl(const QString& link) const;
+    // Writes that account's cookies into a file of its own for one run and gives its path; none
+    // for a link that is not YouTube's or without a selection.
     QCoro::Task<std::optional<QString>> materializeSelectedCookieForUrl(const QString& link);
     QCoro::Task<> releaseMaterializedCookie(const std::optional<QString>& path);
 
@@ -58,8 +64,26 @@ public:
 private:
     ProtectedStore& store() const;
     static QString storeKey(const QString& id);
+    struct State {
+        QList<CookieItem> cookies;
+        std::optional<QString> selectedId;
+    };
+    // What a change did to the protected store, and how it is put back: the text the key held
+    // before, or none for a key that held nothing.
+    struct StoreUndo {
+        QString key;
+        std::optional<QString> text;
+    };
+
     QCoro::Task<> loadCookies();
-    void saveCookies();
+    State state() const { return {_cookies, _selectedId}; }
+    // Writes the index from memory; throws (after logging) when it cannot.
+    void saveIndex();
+    // As saveIndex, for the repairs and clearing whose failure changes nothing the user asked for.
+    void saveIndexIfPossible();
+    // Writes the index after a change in memory; when that fails, puts `before` and the store's
+    // text back and throws the StateError of unsavedChangeMessage().
+    QCoro::Task<> saveChange(State before, std::optional<StoreUndo> undo);
     // Changes wait until the index has been read: saving before would drop the accounts it holds.
     // An index not read yet (or whose read failed) is read again first; a read that works now (a
     // keyring unlocked meanwhile) lets the change go ahead, one that fails refuses it.

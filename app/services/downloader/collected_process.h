@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/tool_process.h"
+
 #include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
@@ -24,3 +26,7 @@ struct CollectedOutput {
 QCoro::Task<CollectedOutput> runCollected(QString program, QStringList arguments,
                                           std::optional<QProcessEnvironment> environment,
                                           std::optional<std::chrono::milliseconds> limit);
+// The same within `bounds`; a run stopped for its output or on request raises InputLimitError
+// or CancelledError.
+QCoro::Task<CollectedOutput> runCollected(QString program, QStringList arguments,
+                                          std::optional<QProcessEnvironment> environment, ToolProcess::Bounds bounds);

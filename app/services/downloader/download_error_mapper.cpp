@@ -3,6 +3,8 @@
 #include "services/downloader/engine_exceptions.h"
 #include "services/logger/app_logger.h"
 
+#include "corvane/channel_error.h"
+
 #include <array>
 
 namespace {
@@ -150,13 +152,26 @@ FriendlyDownloadError DownloadErrorMapper::fromText(const QString& text) {
     return unexpectedError();
 }
 
-// The text form is the log's: an exception's message, "unknown error" for anything else.
+// The text form is the log's: an exception's message, "unknown error" for anything else. A
+// plug-in's channel error reads as its code, message and details, each after a space.
 QString DownloadErrorMapper::rawText(const std::exception& error) {
+    if (const auto* channel = dynamic_cast<const corvane::ChannelError*>(&error)) {
+        return channel->code() + QLatin1Char(' ') + channel->message() + QLatin1Char(' ') + channel->details();
+    }
     return AppLogger::describe(error);
 }
 
 QString DownloadErrorMapper::rawText(const std::exception_ptr& error) {
-    return AppLogger::describe(error);
+    try {
+        if (error) {
+            std::rethrow_exception(error);
+        }
+    } catch (const std::exception& e) {
+        return rawText(e);
+    } catch (...) {
+        return AppLogger::describe(error);
+    }
+    return {};
 }
 
 bool DownloadErrorMapper::isYouTubeAuthenticationError(const std::exception& error) {

@@ -8,6 +8,7 @@
 #include "services/downloader/media_source_resolver.h"
 #include "services/downloader/youtube_js/youtube_js_fallback_service.h"
 #include "services/downloader/youtube_js_exceptions.h"
+#include "services/downloader/yt_dlp_credential_file.h"
 #include "services/downloader/yt_dlp_manager.h"
 #include "services/downloader/yt_dlp_option_support.h"
 #include "services/logger/app_logger.h"
@@ -75,6 +76,7 @@ YoutubeJsFallback& DownloadService::youtubeJs() const {
 }
 
 QCoro::Task<> DownloadService::initialize() {
+    YtDlpCredentialFile::removeLeftovers();
     auto ytDlpBootstrap = ytDlp().ensureBundledBootstrapReady();
     auto ffmpegBootstrap = ffmpeg().ensureBundledBootstrapReady();
     const bool ytDlpReady = co_await std::move(ytDlpBootstrap);

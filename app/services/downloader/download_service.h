@@ -8,6 +8,7 @@
 #include "shared/models/resolved_media_source.h"
 #include "shared/models/video_format.h"
 #include "shared/utils/checked_file_version.h"
+#include "shared/utils/stop_request.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -78,6 +79,9 @@ public:
                                                         YtDlpSettings settings) override;
     QCoro::Task<ResolvedMediaSource> resolveMediaSource(QString link);
     std::optional<YtDlpOptionGap> takeOptionGapNotice() override;
+    // Ends the yt-dlp runs of every link probe under way (which then fail with CancelledError);
+    // probes started later run as usual.
+    void cancelProbes() override;
 
     // --- download run
     QCoro::Task<> startDownload(DownloadItem item, UpdateCallback onUpdate, YtDlpSettings settings) override;
@@ -114,8 +118,10 @@ private:
     QStringList _fitForYtDlp(const QStringList& args);
     bool _canUseYoutubeJsFallback(const ResolvedMediaSource& source) const;
     void _refuseUnavailableYoutubeJs(const ResolvedMediaSource& source) const;
-    QCoro::Task<ResolvedSourceProbe> _probeSpotifySource(ResolvedMediaSource source, YtDlpSettings settings);
-    QCoro::Task<Json> _extractDesktopData(QString link, YtDlpSettings settings);
+    // `stop` ends the probe's yt-dlp runs when it is asked to (none: nothing does).
+    QCoro::Task<ResolvedSourceProbe> _probeSpotifySource(ResolvedMediaSource source, YtDlpSettings settings,
+                                                         std::shared_ptr<StopRequest> stop = nullptr);
+    QCoro::Task<Json> _extractDesktopData(QString link, YtDlpSettings settings, std::shared_ptr<StopRequest> stop);
     QCoro::Task<YoutubeJsMediaInfo> _resolveYoutubeJsFallback(ResolvedMediaSource source, YtDlpSettings settings,
                                                               std::exception_ptr primaryError);
 
@@ -159,6 +165,8 @@ private:
     QSet<QString> _loggedLeftOut;
     std::optional<YtDlpOptionGap> _pendingGap;
     QSet<QString> _announcedGapVersions;
+    // What the probes under way answer to; replaced by a fresh one at each cancelProbes.
+    std::shared_ptr<StopRequest> _probeStop = std::make_shared<StopRequest>();
     std::optional<QString> _lastProbeKey;
     std::optional<Json> _lastProbe;
     QHash<QString, ResolvedSourceProbe> _spotifyProbes;

@@ -5,6 +5,7 @@
 #include "services/downloader/collected_process.h"
 #include "services/downloader/engine_exceptions.h"
 #include "services/downloader/link_safety.h"
+#include "services/downloader/probe_answer_bounds.h"
 #include "services/downloader/video_info_map.h"
 #include "services/downloader/youtube_js_exceptions.h"
 #include "services/downloader/yt_dlp_credential_file.h"
@@ -13,6 +14,9 @@
 #include "services/cookies/cookie_storage_service.h"
 #include "shared/utils/media_url_classifier.h"
 #include "shared/utils/bounded_json.h"
+#include "shared/utils/stop_request.h"
+
+#include <QCryptographicHash>
 
 namespace {
 
@@ -36,21 +40,24 @@ QCoro::Task<DownloadService::Json> DownloadService::extractVideoInfo(QString lin
         throw PlainException(QStringLiteral("yt-dlp is not available"));
     }
     AppLogger::info(QStringLiteral("Extracting ") + label(source) + QStringLiteral(" media information"));
+    const std::shared_ptr<StopRequest> stop = _probeStop;
     std::exception_ptr failure;
     try {
         // Each await on a statement of its own: g++ 12 mishandles awaits inside a conditional.
         Json probe;
         if (source.provider() == MediaProvider::spotify) {
-            const ResolvedSourceProbe matched = co_await _probeSpotifySource(source, settings);
+            const ResolvedSourceProbe matched = co_await _probeSpotifySource(source, settings, stop);
             probe = matched.data;
         } else {
-            probe = co_await _extractDesktopData(source.effectiveUrl(), settings);
+            probe = co_await _extractDesktopData(source.effectiveUrl(), settings, stop);
         }
         const auto title = probe.find("title");
         AppLogger::info(QStringLiteral("Video info extracted: ") +
                         (title != probe.end() && title->is_string() ? QString::fromStdString(title->get<std::string>())
                                                                     : QStringLiteral("null")));
         co_return VideoInfoMap::decorate(VideoInfoMap::fromProbe(probe), source);
+    } catch (const CancelledError&) {
+        throw;  // the user stopped it: no other route is tried
     } catch (const std::exception& error) {
         AppLogger::error(QStringLiteral("Error extracting video info"), AppLogger::describe(error));
         failure = std::current_exception();
@@ -72,9 +79,10 @@ QCoro::Task<QList<VideoFormat>> DownloadService::getAvailableFormats(QString lin
             co_return media.formats;
         }
     }
+    const std::shared_ptr<StopRequest> stop = _probeStop;
     if (source.provider() == MediaProvider::spotify) {
         AppLogger::info(QStringLiteral("Fetching Spotify formats"));
-        const ResolvedSourceProbe probe = co_await _probeSpotifySource(source, settings);
+        const ResolvedSourceProbe probe = co_await _probeSpotifySource(source, settings, stop);
         AppLogger::info(QStringLiteral("Found ") + QString::number(probe.formats.size()) +
                         QStringLiteral(" Spotify formats"));
         co_return probe.formats;
@@ -91,7 +99,7 @@ QCoro::Task<QList<VideoFormat>> DownloadService::getAvailableFormats(QString lin
     AppLogger::info(QStringLiteral("Fetching ") + label(source) + QStringLiteral(" formats"));
     std::exception_ptr failure;
     try {
-        const Json probe = co_await _extractDesktopData(source.effectiveUrl(), settings);
+        const Json probe = co_await _extractDesktopData(source.effectiveUrl(), settings, stop);
         const QList<VideoFormat> formats = VideoInfoMap::formatsFromData(probe);
         if (!formats.isEmpty()) {
             AppLogger::info(QStringLiteral("Found ") + QString::number(formats.size()) + QStringLiteral(" formats"));
@@ -106,6 +114,8 @@ QCoro::Task<QList<VideoFormat>> DownloadService::getAvailableFormats(QString lin
         co_return media.formats;
     } catch (const YoutubeFallbackExhaustedException& error) {
         AppLogger::error(QStringLiteral("Error fetching formats"), AppLogger::describe(error));
+        throw;
+    } catch (const CancelledError&) {
         throw;
     } catch (const std::exception& error) {
         AppLogger::error(QStringLiteral("Error fetching formats"), AppLogger::describe(error));
@@ -133,7 +143,8 @@ QCoro::Task<YoutubeJsMediaInfo> DownloadService::_resolveYoutubeJsFallback(Resol
     throw YoutubeFallbackExhaustedException(failure);
 }
 
-QCoro::Task<DownloadService::Json> DownloadService::_extractDesktopData(QString link, YtDlpSettings settings) {
+QCoro::Task<DownloadService::Json> DownloadService::_extractDesktopData(QString link, YtDlpSettings settings,
+                                                                        std::shared_ptr<StopRequest> stop) {
     requireDownloadableLink(link);
     QStringList args = settings.toExtractionArgs();
     if (!args.contains(QStringLiteral("--js-runtimes")) && !args.contains(QStringLiteral("--no-js-runtimes"))) {
@@ -144,19 +155,25 @@ QCoro::Task<DownloadService::Json> DownloadService::_extractDesktopData(QString 
         const QStringList proxyArgs = co_await proxy().ytDlpArgsFor(link);
         args << proxyArgs;
     }
-    const std::optional<QString> cookieFile =
-        co_await cookies().materializeSelectedCookieForUrl(link);
+    // The account takes part in the key, not its cookie file: every run writes a file of its own,
+    // whose name would make every probe a new one. Refreshed cookies probe again.
+    const std::optional<CookieItem> account = cookies().selectedCookieForUrl(link);
+    const QString accountKey =
+        account ? account->id() + QLatin1Char(' ') +
+                      QString::fromLatin1(
+                          QCryptographicHash::hash(account->content().toUtf8(), QCryptographicHash::Sha256).toHex())
+                : QString();
+    const QString key = link + QChar(u'\0') + args.join(QChar(u'\0')) + QChar(u'\0') + accountKey;
+    if (_lastProbeKey == key && _lastProbe) {
+        const Json remembered = *_lastProbe;
+        co_return remembered;
+    }
+    const std::optional<QString> cookieFile = co_await cookies().materializeSelectedCookieForUrl(link);
     if (cookieFile && !cookieFile->isEmpty()) {
         args << QStringLiteral("--cookies") << *cookieFile;
     }
     std::exception_ptr failure;
     try {
-        const QString key = link + QChar(u'\0') + args.join(QChar(u'\0'));
-        if (_lastProbeKey == key && _lastProbe) {
-            const Json remembered = *_lastProbe;
-            co_await cookies().releaseMaterializedCookie(cookieFile);
-            co_return remembered;
-        }
         QStringList runArgs = args;
         runArgs << QStringLiteral("--dump-single-json") << QStringLiteral("--skip-download");
         if (MediaUrlClassifier::isLikelyPlaylistUrl(link)) {
@@ -167,15 +184,20 @@ QCoro::Task<DownloadService::Json> DownloadService::_extractDesktopData(QString 
         runArgs << link;
         YtDlpCredentialFile credentials;
         const QStringList startedArgs = credentials.protect(_fitForYtDlp(runArgs));
-        const CollectedOutput output = co_await runCollected(*_ytDlpPath, startedArgs, std::nullopt, std::nullopt);
+        // No time limit: yt-dlp may take long for a slow site, and Cancel ends it.
+        const ToolProcess::Bounds bounds{std::nullopt, ProbeAnswerBounds::maxOutputBytes, stop.get()};
+        const CollectedOutput output = co_await runCollected(*_ytDlpPath, startedArgs, std::nullopt, bounds);
         if (output.exitCode != 0) {
-            const QString error = output.standardError.trimmed();
+            const QString error = ProbeAnswerBounds::errorText(output.standardError.trimmed());
             throw PlainException(error.isEmpty() ? QStringLiteral("yt-dlp extraction failed") : error);
         }
         // The information comes from the page: nesting past any sane depth is refused unread.
         Json result = BoundedJson::parse<Json>(output.standardOutput.toUtf8());
         if (!result.is_object()) {
             throw PlainException(QStringLiteral("yt-dlp returned no information object"));
+        }
+        for (const QString& cut : ProbeAnswerBounds::apply(result)) {
+            AppLogger::warning(cut);
         }
         _lastProbeKey = key;
         _lastProbe = result;
@@ -188,8 +210,15 @@ QCoro::Task<DownloadService::Json> DownloadService::_extractDesktopData(QString 
     std::rethrow_exception(failure);
 }
 
+void DownloadService::cancelProbes() {
+    // Probes started from now on answer to a new request.
+    const std::shared_ptr<StopRequest> stopping = std::exchange(_probeStop, std::make_shared<StopRequest>());
+    stopping->request();
+}
+
 QCoro::Task<DownloadService::ResolvedSourceProbe> DownloadService::_probeSpotifySource(ResolvedMediaSource source,
-                                                                                       YtDlpSettings settings) {
+                                                                                       YtDlpSettings settings,
+                                                                                       std::shared_ptr<StopRequest> stop) {
     if (const auto found = _spotifyProbes.find(source.sourceUrl()); found != _spotifyProbes.end()) {
         const ResolvedSourceProbe kept = *found;  // a copy: co_return would move out of the cache
         co_return kept;
@@ -204,7 +233,7 @@ QCoro::Task<DownloadService::ResolvedSourceProbe> DownloadService::_probeSpotify
             if (!_ytDlpPath) {
                 throw PlainException(QStringLiteral("yt-dlp is not available"));
             }
-            const Json data = co_await _extractDesktopData(candidate, settings);
+            const Json data = co_await _extractDesktopData(candidate, settings, stop);
             const QList<VideoFormat> formats = VideoInfoMap::formatsFromData(data);
             if (!formats.isEmpty()) {
                 const Json entry = VideoInfoMap::representativeEntry(data);
@@ -217,6 +246,8 @@ QCoro::Task<DownloadService::ResolvedSourceProbe> DownloadService::_probeSpotify
                 co_return probe;
             }
             AppLogger::warning(QStringLiteral("Spotify match ") + position + QStringLiteral(" returned no formats"));
+        } catch (const CancelledError&) {
+            throw;
         } catch (const std::exception& error) {
             AppLogger::warning(QStringLiteral("Spotify match ") + position + QStringLiteral(" failed: ") +
                                AppLogger::describe(error));

@@ -39,4 +39,7 @@ public:
     // The options left out since the last call, told once for each yt-dlp version; none when
     // nothing new was left out.
     virtual std::optional<YtDlpOptionGap> takeOptionGapNotice() { return std::nullopt; }
+    // Ends the link probes under way: the inspection was cancelled, and a tool that never ends
+    // would otherwise run on.
+    virtual void cancelProbes() = 0;
 };

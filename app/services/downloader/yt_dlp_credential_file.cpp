@@ -1,6 +1,7 @@
 #include "services/downloader/yt_dlp_credential_file.h"
 
 #include "services/cookies/private_folder.h"
+#include "services/logger/app_logger.h"
 #include "shared/utils/app_errors.h"
 
 #include <QDir>
@@ -92,6 +93,15 @@ QStringList YtDlpCredentialFile::folderCandidates() {
 QString YtDlpCredentialFile::folder() {
     // Under a shared name another local user may have taken first: theirs is passed over.
     return PrivateFolder::firstUsable(folderCandidates());
+}
+
+void YtDlpCredentialFile::removeLeftovers() {
+    try {
+        PrivateFolder::empty(folder());
+    } catch (const std::exception& error) {
+        AppLogger::error(QStringLiteral("Could not empty the folder of yt-dlp options files"),
+                         AppLogger::describe(error));
+    }
 }
 
 QStringList YtDlpCredentialFile::protect(const QStringList& args) {

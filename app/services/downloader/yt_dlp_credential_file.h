@@ -10,7 +10,7 @@
 // /proc/PID/cmdline): the options that carry one (a password, a user name, a proxy address with
 // user information, an authorization or cookie header) go into a configuration file only the
 // user can read, and the command line names that file with "--config-locations" instead. The
-// file goes when this object does.
+// file goes when this object does, and what a killed program left goes at the next start.
 class YtDlpCredentialFile {
 public:
     YtDlpCredentialFile() = default;
@@ -45,6 +45,10 @@ public:
     // The private folder the files are written to (made when missing; the first candidate that
     // is, or can be made, the user's own).
     static QString folder();
+    // Empties that folder: a file outlives its run when the program is killed, and would keep a
+    // password on disk until the next run's file replaced nothing. Called at start, before any
+    // run; never fails outward (a failure is logged).
+    static void removeLeftovers();
 
 private:
     std::optional<QString> _path;

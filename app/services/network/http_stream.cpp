@@ -60,21 +60,32 @@ QCoro::Task<std::unique_ptr<HttpStream>> HttpStream::get(QNetworkAccessManager& 
 
 QCoro::Task<std::unique_ptr<HttpStream>> HttpStream::send(QNetworkAccessManager& client, QNetworkRequest request,
                                                           QByteArray method, QByteArray body,
-                                                          std::chrono::milliseconds headTimeout) {
+                                                          std::chrono::milliseconds headTimeout,
+                                                          std::optional<std::chrono::milliseconds> connectTimeout) {
     QNetworkReply* sent = method == "GET" && body.isEmpty() ? client.get(request)
                                                            : client.sendCustomRequest(request, method, body);
     std::unique_ptr<HttpStream> stream(new HttpStream(sent));
     QNetworkReply& reply = *stream->_reply;
+    // The request is written once its connection stands (after the TLS handshake for HTTPS); a
+    // reused connection is never encrypted anew, but its request is still sent.
+    auto connected = std::make_shared<bool>(false);
+    QObject::connect(&reply, &QNetworkReply::requestSent, stream->_activity.get(), [connected] { *connected = true; });
+    QObject::connect(&reply, &QNetworkReply::encrypted, stream->_activity.get(), [connected] { *connected = true; });
     QElapsedTimer clock;
     clock.start();
     while (!headArrived(reply) && !reply.isFinished()) {
-        const auto left = headTimeout - std::chrono::milliseconds(clock.elapsed());
-        // g++ 12 mishandles co_await inside a short-circuit condition: keep it a statement.
-        const bool woke = left.count() > 0 && co_await stream->waitForActivity(left);
-        if (!woke) {
+        const std::chrono::milliseconds elapsed(clock.elapsed());
+        const bool connecting = connectTimeout && !*connected;
+        if (connecting && elapsed >= *connectTimeout) {
+            throw TimeoutError(QStringLiteral("Could not connect to %1 within %2 s")
+                                   .arg(request.url().toDisplayString(QUrl::RemoveUserInfo), seconds(*connectTimeout)));
+        }
+        if (elapsed >= headTimeout) {
             throw TimeoutError(QStringLiteral("No response from %1 within %2 s")
                                    .arg(request.url().toDisplayString(QUrl::RemoveUserInfo), seconds(headTimeout)));
         }
+        const auto left = connecting ? std::min(headTimeout, *connectTimeout) - elapsed : headTimeout - elapsed;
+        co_await stream->waitForActivity(left);  // woken or not, the checks above decide
     }
     if (!headArrived(reply)) {
         stream->raiseTransferFailure();

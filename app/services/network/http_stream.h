@@ -36,10 +36,13 @@ public:
     // Sends a GET and returns once the response head (after redirects) has arrived.
     static QCoro::Task<std::unique_ptr<HttpStream>> get(QNetworkAccessManager& client, QNetworkRequest request,
                                                         std::chrono::milliseconds headTimeout);
-    // The same for any method, with a body (empty for none).
+    // The same for any method, with a body (empty for none). With `connectTimeout`, a request not
+    // sent (its connection, TLS included, not made) within that time is given up with a
+    // TimeoutError, whatever is left of the head's time.
     static QCoro::Task<std::unique_ptr<HttpStream>> send(QNetworkAccessManager& client, QNetworkRequest request,
                                                          QByteArray method, QByteArray body,
-                                                         std::chrono::milliseconds headTimeout);
+                                                         std::chrono::milliseconds headTimeout,
+                                                         std::optional<std::chrono::milliseconds> connectTimeout = {});
 
     // Sends a GET and collects the whole body; everything must arrive within `limit`, and a body
     // longer than `maxBodyBytes` (when given) is refused with a StateError.

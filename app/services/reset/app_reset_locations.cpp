@@ -4,6 +4,7 @@
 #include "services/cookies/private_folder.h"
 #include "services/database/database_service.h"
 #include "services/downloader/yt_dlp_credential_file.h"
+#include "services/updater/app_update_service.h"
 #include "shared/utils/app_folders.h"
 
 #include <QDir>
@@ -31,9 +32,9 @@ AppResetLocations AppResetLocations::resolveDefault() {
     // Folders under shared names: one that another user holds is theirs to keep (and could never
     // be removed, failing the whole reset).
     const QDir temp(QDir::tempPath());
-    for (const QString& folder :
-         QStringList{temp.filePath(QStringLiteral("Tavrane"))} + CookieStorageService::materializedDirCandidates() +
-             YtDlpCredentialFile::folderCandidates()) {
+    for (const QString& folder : AppUpdateService::workFolderCandidates() +
+                                     CookieStorageService::materializedDirCandidates() +
+                                     YtDlpCredentialFile::folderCandidates()) {
         if (PrivateFolder::isOwn(folder)) {
             locations.directories << folder;
         }

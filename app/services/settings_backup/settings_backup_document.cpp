@@ -1,5 +1,6 @@
 #include "services/settings_backup/settings_backup_document.h"
 
+#include "services/storage/presets_storage_service.h"
 #include "services/storage/settings_storage_service.h"
 #include "shared/models/yt_dlp_settings.h"
 #include "shared/utils/app_errors.h"
@@ -74,7 +75,11 @@ QList<CustomPreset> validatedPresets(const ordered_json& root) {
     if (!found->is_array()) {
         throw FormatError(QStringLiteral("customPresets must be a JSON list"));
     }
+    if (found->size() > std::size_t(PresetsStorageService::maxPresetsPerBackup)) {
+        throw InputLimitError(QStringLiteral("The backup holds more than 1,000 presets, so it was not imported."));
+    }
     QList<CustomPreset> presets;
+    presets.reserve(qsizetype(found->size()));
     for (const ordered_json& element : *found) {
         if (!element.is_object()) {
             throw FormatError(QStringLiteral("A custom preset is not a JSON object"));

@@ -32,7 +32,8 @@ int readSchemaVersion(const nlohmann::ordered_json& root);
 nlohmann::ordered_json validatedMap(const nlohmann::ordered_json& root, const char* key);
 // The settings section, its option set read, normalised and freed of mobile download folders.
 nlohmann::ordered_json validatedSettings(const nlohmann::ordered_json& root);
-// The presets section read strictly, each option set normalised.
+// The presets section read strictly, each option set normalised; more than
+// PresetsStorageService::maxPresetsPerBackup presets fail with InputLimitError.
 QList<CustomPreset> validatedPresets(const nlohmann::ordered_json& root);
 
 // ISO-8601 UTC with milliseconds (and microseconds when not zero) and "Z".

@@ -9,6 +9,7 @@
 #include "services/storage/preference_keys.h"
 #include "services/storage/settings_storage_service.h"
 #include "services/storage/storage_service.h"
+#include "services/storage/stored_file.h"
 #include "shared/utils/app_errors.h"
 #include "shared/utils/app_folders.h"
 #include "shared/utils/bounded_json.h"
@@ -29,11 +30,8 @@ QString appVersion() {
 }
 
 ordered_json readJsonFile(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        throw FileSystemError(QStringLiteral("Cannot read ") + path + QStringLiteral(": ") + file.errorString());
-    }
-    const QByteArray bytes = file.readAll();
+    const QByteArray bytes = StoredFile::read(
+        path, StoredFile::documentLimit, QStringLiteral("The settings backup is larger than 8 MB, so it was not imported."));
     QStringDecoder decoder(QStringDecoder::Utf8);
     const QString text = decoder(bytes);
     if (decoder.hasError()) {

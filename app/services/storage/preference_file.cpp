@@ -18,19 +18,20 @@ std::string storedKey(const QString& key) {
 }
 
 ordered_json readFile(const QString& path) {
-    QFile file(path);
-    if (!file.exists()) {
+    if (!QFile::exists(path)) {
         return ordered_json::object();
     }
-    if (!file.open(QIODevice::ReadOnly)) {
-        throw PreferenceFile::Error(("Cannot read the preference store " + path + ": " + file.errorString()).toStdString());
+    QByteArray bytes;
+    try {
+        bytes = StoredFile::read(path);
+    } catch (const std::exception& e) {
+        throw PreferenceFile::Error(("The preference store cannot be read: " + QString::fromUtf8(e.what())).toStdString());
     }
-    const QByteArray bytes = file.readAll();
     if (!BoundedJson::withinNesting(bytes)) {
         throw PreferenceFile::Error(
             ("The preference store " + path + ": " + BoundedJson::tooDeepMessage()).toStdString());
     }
-    ordered_json document = ordered_json::parse(bytes.constData(), bytes.constData() + bytes.size(), nullptr, false);
+    ordered_json document = BoundedJson::parseOrDiscarded<ordered_json>(bytes);
     if (!document.is_object()) {
         throw PreferenceFile::Error(("The preference store " + path + " is not a JSON object").toStdString());
     }

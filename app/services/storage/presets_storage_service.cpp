@@ -9,6 +9,7 @@
 #include "shared/utils/replaceable_instance.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QDir>
 #include <QFile>
 #include <QStandardPaths>
@@ -171,15 +172,6 @@ QList<CustomPreset> PresetsStorageService::getCustomPresets() const {
     return _customPresets;
 }
 
-qsizetype PresetsStorageService::indexOf(const QString& id) const {
-    for (qsizetype i = 0; i < _customPresets.size(); ++i) {
-        if (_customPresets[i].id() == id) {
-            return i;
-        }
-    }
-    return -1;
-}
-
 void PresetsStorageService::place(const CustomPreset& incoming, qsizetype index) {
     const YtDlpSettings local = index >= 0 ? _customPresets[index].settings() : YtDlpSettings();
     const CustomPreset preset = admitted(incoming.copyWith(incoming.settings().withExecutionChoicesOf(local)));
@@ -190,16 +182,32 @@ void PresetsStorageService::place(const CustomPreset& incoming, qsizetype index)
     }
 }
 
-QCoro::Task<int> PresetsStorageService::mergePresets(QList<CustomPreset> presets) {
-    co_await initialize();
+int PresetsStorageService::placeAll(const QList<CustomPreset>& presets, bool replaceExisting) {
+    // Ids looked up through an index, so that a long list costs one pass, not one per preset.
+    QHash<QString, qsizetype> indexById;
+    indexById.reserve(_customPresets.size() + presets.size());
+    for (qsizetype i = 0; i < _customPresets.size(); ++i) {
+        indexById.insert(_customPresets[i].id(), i);  // no-op for a repeated id: the first one counts
+    }
     int count = 0;
     for (const CustomPreset& preset : presets) {
-        if (preset.isBuiltIn()) {
+        const qsizetype index = indexById.value(preset.id(), -1);
+        if (index >= 0 && !replaceExisting) {
             continue;
         }
-        place(preset, indexOf(preset.id()));
+        place(preset, index);
+        if (index < 0) {
+            indexById.insert(preset.id(), _customPresets.size() - 1);
+        }
         ++count;
     }
+    return count;
+}
+
+QCoro::Task<int> PresetsStorageService::mergePresets(QList<CustomPreset> presets) {
+    co_await initialize();
+    presets.removeIf([](const CustomPreset& preset) { return preset.isBuiltIn(); });
+    const int count = placeAll(presets, true);
     if (count > 0) {
         co_await savePresets();
     }
@@ -240,7 +248,9 @@ QCoro::Task<int> PresetsStorageService::restorePresets(QString path, bool overwr
         if (!QFile::exists(path)) {
             throw FileSystemError(QStringLiteral("Backup file not found"));
         }
-        const QByteArray bytes = StoredFile::read(path);
+        const QByteArray bytes = StoredFile::read(
+            path, StoredFile::documentLimit,
+            QStringLiteral("The preset backup is larger than 8 MB, so it was not restored."));
         const Json backup = BoundedJson::parse<Json>(bytes);
         if (!backup.is_object()) {
             throw JsonTypeError(QStringLiteral("backup"), QStringLiteral("a JSON object"));
@@ -249,14 +259,11 @@ QCoro::Task<int> PresetsStorageService::restorePresets(QString path, bool overwr
         if (presets == backup.end()) {
             throw JsonTypeError(QStringLiteral("presets"), QStringLiteral("present"));
         }
-        for (const CustomPreset& preset : parsePresets(*presets, "presets")) {
-            const qsizetype index = indexOf(preset.id());
-            if (index >= 0 && !overwrite) {
-                continue;
-            }
-            place(preset, index);
-            ++count;
+        if (presets->is_array() && presets->size() > std::size_t(maxPresetsPerBackup)) {
+            throw InputLimitError(
+                QStringLiteral("The preset backup holds more than 1,000 presets, so it was not restored."));
         }
+        count = placeAll(parsePresets(*presets, "presets"), overwrite);
         co_await savePresets();
         AppLogger::info(QStringLiteral("Restored %1 presets from: %2").arg(count).arg(path));
     } catch (const std::exception& e) {

@@ -28,6 +28,10 @@
 // Everything runs on the UI thread. There is no delete: no operation removes a user preset.
 class PresetsStorageService {
 public:
+    // A backup with more presets than this is refused whole: no list of presets to choose from
+    // stays usable far beyond it.
+    static constexpr int maxPresetsPerBackup = 1000;
+
     PresetsStorageService() = default;
     PresetsStorageService(const PresetsStorageService&) = delete;
     PresetsStorageService& operator=(const PresetsStorageService&) = delete;
@@ -61,7 +65,8 @@ public:
     // A copy of the user's own presets, in order.
     QList<CustomPreset> getCustomPresets() const;
     // Settings import: each preset that is not built in replaces the user preset with its id
-    // (in place) or is appended. Saves when anything changed. Gives the number placed.
+    // (in place) or is appended. Saves when anything changed. Gives the number placed. The
+    // caller keeps a backup within maxPresetsPerBackup.
     QCoro::Task<int> mergePresets(QList<CustomPreset> presets);
     // Puts back a list taken by getCustomPresets without writing anything: a failed import whose
     // save left the file as it was returns the list in memory to that state too.
@@ -75,7 +80,8 @@ public:
     // Reads a preset backup file into the user presets: a new id is appended; an existing id
     // is replaced (first match) when `overwrite` is set, else skipped. Always saves. Gives the
     // number placed. Fails outward (after logging) for a missing file ("Backup file not found")
-    // or a malformed backup, before anything changes.
+    // or a malformed backup, before anything changes; a file over StoredFile::documentLimit or
+    // with more than maxPresetsPerBackup presets fails with InputLimitError.
     QCoro::Task<int> restorePresets(QString path, bool overwrite);
 
     // The presets file; none until initialize has chosen it.
@@ -85,7 +91,10 @@ private:
     // Puts a preset from outside into the list, replacing the one at `index` (or appending
     // when it is -1), under the rules of the class comment.
     void place(const CustomPreset& incoming, qsizetype index);
-    qsizetype indexOf(const QString& id) const;
+    // Places each preset (see place): over the first user preset with its id when
+    // `replaceExisting`, else not at all; at the end when no user preset has its id. Gives the
+    // number placed.
+    int placeAll(const QList<CustomPreset>& presets, bool replaceExisting);
 
     std::optional<QString> _presetsFile;
     QList<CustomPreset> _customPresets;

@@ -44,12 +44,25 @@ int prepare(const QString& path) {
     return SaveFileLeftovers::removeBeside(path);
 }
 
-QByteArray read(const QString& path) {
+QByteArray read(const QString& path, qint64 limit, const QString& refusal) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         fail(QStringLiteral("Cannot read"), path, file.errorString());
     }
+    const auto refuse = [&] {
+        return InputLimitError(!refusal.isEmpty() ? refusal
+                                                  : QStringLiteral("%1 is larger than %2 bytes, more than Tavrane ever "
+                                                                   "writes, so it was not read")
+                                                        .arg(path)
+                                                        .arg(limit));
+    };
+    if (file.size() > limit) {
+        throw refuse();
+    }
     QByteArray bytes = file.readAll();
+    if (bytes.size() > limit) {  // it grew since its size was taken
+        throw refuse();
+    }
     if (file.error() != QFileDevice::NoError) {
         fail(QStringLiteral("Cannot read"), path, file.errorString());
     }

@@ -21,8 +21,15 @@ void write(const QString& path, const QByteArray& bytes);
 // the temporary copies a killed write left beside it are removed. Gives the number removed.
 int prepare(const QString& path);
 
-// Reads the whole file. Throws FileSystemError when it cannot be opened or read.
-QByteArray read(const QString& path);
+// The largest document read back: far more than any stored document or backup the program
+// writes, so a larger file is not one of them, and reading it whole would only cost memory and
+// time.
+inline constexpr qint64 documentLimit = 8 * 1024 * 1024;
+
+// Reads the whole file. Throws FileSystemError when it cannot be opened or read, and
+// InputLimitError, without reading it, when it holds more than `limit` bytes; `refusal` is that
+// error's message (empty: one naming the file).
+QByteArray read(const QString& path, qint64 limit = documentLimit, const QString& refusal = {});
 
 // Moves a file that could not be read back out of the way, to the same name followed by
 // ".damaged-" and the current time in epoch milliseconds (and "-2", "-3"... when that name is

@@ -1,6 +1,7 @@
 #include "services/updater/app_update_service.h"
 
 #include "app_build_info.h"
+#include "services/cookies/private_folder.h"
 #include "services/downloader/tool_locations.h"
 #include "services/lifecycle/process_exit.h"
 #include "services/logger/app_logger.h"
@@ -12,6 +13,7 @@
 #include "shared/utils/app_errors.h"
 #include "shared/utils/file_digest.h"
 #include "shared/utils/file_ops.h"
+#include "shared/utils/private_files.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -46,9 +48,6 @@ QString textField(const Json& object, const char* key) {
     return value ? QString::fromStdString(value->get<std::string>()) : QString();
 }
 
-QString tavraneTempFolder() {
-    return QDir(QDir::tempPath()).filePath(QStringLiteral("Tavrane"));
-}
 
 }  // namespace
 
@@ -75,6 +74,16 @@ QString AppUpdateService::safeFolderName(const QString& tag) {
         name = QStringLiteral("_") + name;  // never "", "." or ".."
     }
     return name;
+}
+
+QStringList AppUpdateService::workFolderCandidates() {
+    return PrivateFolder::candidatesNamed(QStringLiteral("Tavrane"));
+}
+
+QString AppUpdateService::workFolder() {
+    // Between the check of its digest and its installation, a package in a folder another local
+    // user could write might be swapped, and so might the installer's copy before it starts.
+    return PrivateFolder::firstUsable(workFolderCandidates());
 }
 
 QString AppUpdateService::executablePath() const {
@@ -131,8 +140,8 @@ QCoro::Task<QString> AppUpdateService::download(AppRelease release, std::functio
         throw StateError(QStringLiteral("Release ") + release.tag +
                          QStringLiteral(" publishes no SHA-256 digest for its package, so it was not downloaded."));
     }
-    const QString folder = FileOps::ensureFolder(
-        QDir(tavraneTempFolder()).filePath(QStringLiteral("updates/") + safeFolderName(release.tag)));
+    const QString folder = PrivateFiles::ensureFolder(
+        QDir(workFolder()).filePath(QStringLiteral("updates/") + safeFolderName(release.tag)));
     const QString target = QDir(folder).filePath(release.assetName);
     const QString partial = target + QStringLiteral(".part");
     FileOps::removeIfExists(partial);
@@ -186,13 +195,16 @@ QCoro::Task<> AppUpdateService::_startWindowsUpdater(QString packagePath) {
                          QLatin1Char('.'));
     }
     // The installer replaces the installation folder it lives in, so a copy outside it runs.
-    const QString launcher = QDir(FileOps::ensureFolder(tavraneTempFolder()))
+    const QString launcher = QDir(workFolder())
                                  .filePath(ToolLocations::executableName(
                                      QStringLiteral("updater-launcher-") +
                                      QString::number(QDateTime::currentMSecsSinceEpoch())));
     FileOps::copyReplacing(installer, launcher);
     ToolLocations::markExecutable(launcher);
+    // The installer checks its own copy of the package against this before it unpacks anything.
+    const QString digest = FileDigest::sha256Hex(packagePath);
     const QStringList arguments{QStringLiteral("--package"), QFileInfo(packagePath).absoluteFilePath(),
+                                QStringLiteral("--sha256"),  digest,
                                 QStringLiteral("--target"),  programFolder,
                                 QStringLiteral("--pid"),     QString::number(QCoreApplication::applicationPid()),
                                 QStringLiteral("--restart"), executable};

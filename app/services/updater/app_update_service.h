@@ -5,6 +5,7 @@
 #include "app_build_info.h"
 
 #include <QString>
+#include <QStringList>
 #include <QUrl>
 
 #include <chrono>
@@ -41,8 +42,13 @@ public:
     static QString expectedAssetName();
     // A release tag reduced to characters that are safe in a folder name.
     static QString safeFolderName(const QString& tag);
+    // Where the folder of downloaded packages and of the installer's copy may stand, in order of
+    // preference ("Tavrane" in the shared temporary folder first): the first that is, or can be
+    // made, a private folder of the user's is used.
+    static QStringList workFolderCandidates();
 
 private:
+    static QString workFolder();
     QCoro::Task<> _startWindowsUpdater(QString packagePath);
     QString executablePath() const;
 

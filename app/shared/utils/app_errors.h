@@ -33,6 +33,19 @@ public:
     using AppError::AppError;
 };
 
+// Input from a file or a peer goes past a bound the program sets (its size, its number of
+// entries) and was refused before it was used. Its message is one sentence the user can read.
+class InputLimitError : public FormatError {
+public:
+    using FormatError::FormatError;
+};
+
+// The work was stopped on request before it ended.
+class CancelledError : public AppError {
+public:
+    using AppError::AppError;
+};
+
 // The HTTP peer answered, but not as required (status, headers, length).
 class HttpError : public AppError {
 public:

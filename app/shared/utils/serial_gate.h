@@ -9,6 +9,10 @@
 // Lets one asynchronous section run at a time: `enter` waits until no other holder is inside and
 // gives a pass that leaves the section when it is dropped. Installs of one tool go through one
 // gate so that two of them never replace the same files at once.
+//
+// Callers enter in the order they called: a pass that is dropped goes straight to the longest
+// waiting caller, so one that arrives while that waiter has yet to resume finds the section
+// taken and queues behind it.
 class SerialGate {
 public:
     class Pass {

@@ -4,7 +4,11 @@
 
 #include "accounts_fixture.h"
 
+#include "shared/utils/app_folders.h"
+#include "support/test_files.h"
+
 #include <QAbstractItemModelTester>
+#include <QDir>
 #include <QSignalSpy>
 
 using namespace Qt::StringLiterals;
@@ -157,6 +161,18 @@ TEST_F(CookieManagerTest, PickingRealCookieFilesAcceptsGoodOnesAndExplainsBadOne
         EXPECT_EQ(form.fileName(), test.error.isEmpty() ? test.file : QString()) << test.file;
     }
 
+    // A file far larger than any cookie export is refused before it is read.
+    const QString huge = _appData.path(u"huge_cookies.txt"_s);
+    QByteArray padded = test_support::readFile(cookieFixture(u"youtube_cookies.txt"_s));
+    padded += QByteArray(ImportAccountForm::maxCookieFileBytes + 1 - padded.size(), '#');
+    test_support::writeFile(huge, padded);
+    ImportAccountForm hugeForm;
+    hugeForm.setFileDialogs(&_dialogs);
+    _dialogs.chosen = huge;
+    await(hugeForm.pickFile());
+    EXPECT_EQ(hugeForm.error(), u"The cookie file is larger than 16 MB, so it was not read."_s);
+    EXPECT_FALSE(hugeForm.fileAccepted());
+
     // A good file, then a bad one: the bad one's message, the good one still accepted.
     ImportAccountForm form;
     form.setFileDialogs(&_dialogs);
@@ -227,6 +243,35 @@ TEST_F(CookieManagerTest, SwitchingSigningOutAndTurningOff) {
     viewModel.disable();
     ASSERT_TRUE(waitUntil([&] { return !viewModel.hasActiveAccount(); }));
     EXPECT_EQ(viewModel.count(), 1);
+}
+
+// The account index cannot be written (a folder stands where it goes, as a full disk refuses
+// the file): every change says so and the screen keeps what was stored.
+TEST_F(CookieManagerTest, AChangeThatCannotBeStoredIsReportedAndTheScreenKeepsWhatWasStored) {
+    importAs(u"Personal"_s);
+    importAs(u"Music"_s);
+    const QString index = QDir(AppFolders::applicationSupportFolder()).filePath(u"cookies/cookies_index.json"_s);
+    ASSERT_TRUE(QFile::remove(index));
+    ASSERT_TRUE(QDir().mkpath(index));
+    const QString failed = u"error: "_s + CookieStorageService::unsavedChangeMessage();
+    bool confirm = true;
+    QObject::connect(&viewModel, &CookieManagerViewModel::signOutConfirmationRequested,
+                     [&](const QString&) { viewModel.answerSignOut(confirm); });
+    const std::pair<const char*, std::function<void()>> changes[] = {
+        {"import", [&] { importAs(u"Third"_s); }},
+        {"switch", [&] { viewModel.switchTo(idOf(u"Personal"_s)); }},
+        {"turn off", [&] { viewModel.disable(); }},
+        {"sign out", [&] { viewModel.signOut(idOf(u"Music"_s)); }},
+    };
+    for (const auto& [what, change] : changes) {
+        SCOPED_TRACE(what);
+        const qsizetype before = notices.size();
+        change();
+        ASSERT_TRUE(waitUntil([&] { return notices.size() > before; }));
+        EXPECT_EQ(notices.last(), failed);
+        EXPECT_EQ(viewModel.count(), 2);
+        EXPECT_EQ(_cookies->state().selectedCookie()->name(), u"Music"_s);
+    }
 }
 
 TEST_F(CookieManagerTest, TheHelpPagesOpenTheirConfiguredAddresses) {

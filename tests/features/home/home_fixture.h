@@ -38,6 +38,7 @@ public:
     int ensureCalls = 0;
     int infoCalls = 0;
     int formatCalls = 0;
+    int cancelCalls = 0;
     bool lastPreferYoutubeJs = false;
 
     QCoro::Task<bool> ensureYtDlpReady(ProgressCallback onProgress, StatusCallback onStatus, QString) override {
@@ -66,6 +67,7 @@ public:
         const QList<VideoFormat> answer = formats;  // a copy: QCoro would move from the member
         co_return answer;
     }
+    void cancelProbes() override { ++cancelCalls; }
 };
 
 // What the format chooser hands back for the ids a test chooses, merged when merge is available.

@@ -145,7 +145,9 @@ TEST_F(HomeViewModelTest, CancelClosesOnlyTheProgressDialogAndTheRunEndsSilently
     EXPECT_TRUE(viewModel->inspectionDialogShown());
     viewModel->cancelInspection();
     EXPECT_FALSE(viewModel->inspectionDialogShown());
+    EXPECT_EQ(scriptedProbe.cancelCalls, 1) << "the probe under way was left running";
     viewModel->cancelInspection();
+    EXPECT_EQ(scriptedProbe.cancelCalls, 1);
     EXPECT_EQ(_root->router()->pushedLocations(), pushed) << "nothing under the dialog was closed";
 
     emit scriptedProbe.released.fired();

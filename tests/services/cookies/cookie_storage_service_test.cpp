@@ -148,6 +148,50 @@ TEST_F(CookieStorageServiceTest, AnUnreadableIndexIsNeverOverwrittenByTheNextCha
     EXPECT_EQ(readIndex()["cookies"].size(), 2u);
 }
 
+// The index cannot be written (a folder stands where it goes, as a full disk refuses the file):
+// each change fails, the accounts in memory and the texts in the protected store stay as they
+// were, and the next start shows the same.
+TEST_F(CookieStorageServiceTest, AChangeWhoseIndexCannotBeWrittenFailsAndChangesNothing) {
+    await(_service->initialize());
+    await(_service->addCookie(account("a", "A", "A text")));
+    await(_service->addCookie(account("b", "B", "B text")));
+    const QByteArray stored = test_support::readFile(indexPath());
+    ASSERT_TRUE(QFile::remove(indexPath()));
+    ASSERT_TRUE(QDir().mkpath(indexPath()));
+    const std::pair<const char*, std::function<QCoro::Task<>()>> changes[] = {
+        {"add", [&] { return _service->addCookie(account("c", "C", "C text")); }},
+        {"update", [&] { return _service->updateCookie(account("a", "A renamed", "A new text")); }},
+        {"delete", [&] { return _service->deleteCookie("a"); }},
+        {"select", [&] { return _service->selectCookie("a"); }},
+        {"clear the selection", [&] { return _service->clearSelection(); }},
+    };
+    const auto unchanged = [&] {
+        const QList<CookieItem> cookies = _service->getCookies();
+        ASSERT_EQ(cookies.size(), 2);
+        EXPECT_EQ(cookies[0].name(), "A");
+        EXPECT_EQ(cookies[0].content(), "A text");
+        EXPECT_EQ(cookies[1].id(), "b");
+        EXPECT_EQ(_service->selectedCookieId(), QString("b"));
+        EXPECT_EQ(await(_protected->read("youtube_cookie_a")), QString("A text"));
+        EXPECT_EQ(await(_protected->read("youtube_cookie_b")), QString("B text"));
+        EXPECT_EQ(await(_protected->read("youtube_cookie_c")), std::nullopt) << "a text left with no account";
+    };
+    for (const auto& [what, change] : changes) {
+        SCOPED_TRACE(what);
+        try {
+            await(change());
+            ADD_FAILURE() << "reported as done";
+        } catch (const StateError& e) {
+            EXPECT_EQ(e.message(), CookieStorageService::unsavedChangeMessage());
+        }
+        unchanged();
+    }
+    QDir(indexPath()).removeRecursively();
+    test_support::writeFile(indexPath(), stored);
+    restart();
+    unchanged();
+}
+
 TEST_F(CookieStorageServiceTest, EachRunGetsItsOwnPrivateCookieFile) {
     await(_service->initialize());
     const QString youtube = "https://www.youtube.com/watch?v=abc";

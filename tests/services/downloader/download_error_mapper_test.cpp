@@ -1,6 +1,8 @@
 #include "services/downloader/download_error_mapper.h"
 #include "services/downloader/engine_exceptions.h"
 
+#include "corvane/channel_error.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -146,6 +148,28 @@ TEST(DownloadErrorMapper, OnlyYtDlpFailuresAreRetryable) {
     EXPECT_TRUE(DownloadErrorMapper::isRetryableWithYoutubeJs(captured));
     EXPECT_EQ(DownloadErrorMapper::rawText(std::make_exception_ptr(42)), QStringLiteral("unknown error"));
     EXPECT_FALSE(DownloadErrorMapper::isRetryableWithYoutubeJs(std::make_exception_ptr(42)));
+}
+
+// A plug-in's channel error reads as code, message and details, each after a space, empty parts
+// included; the mapper reads that text as it reads any other.
+TEST(DownloadErrorMapper, AChannelErrorReadsAsItsCodeMessageAndDetails) {
+    const struct {
+        corvane::ChannelError error;
+        const char* raw;
+    } cases[] = {
+        {corvane::ChannelError(QStringLiteral("unavailable"), {}), "unavailable  "},
+        {corvane::ChannelError(QStringLiteral("error"), QStringLiteral("no space left"), QStringLiteral("errno 28")),
+         "error no space left errno 28"},
+        {corvane::ChannelError(QStringLiteral("denied"), {}, QStringLiteral("Sign in to confirm you're not a bot")),
+         "denied  Sign in to confirm you're not a bot"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(DownloadErrorMapper::rawText(c.error), QString::fromUtf8(c.raw));
+        EXPECT_EQ(DownloadErrorMapper::rawText(std::make_exception_ptr(c.error)), QString::fromUtf8(c.raw));
+    }
+    EXPECT_EQ(DownloadErrorMapper::from(cases[1].error).title(), QStringLiteral("Storage is full"));
+    EXPECT_TRUE(DownloadErrorMapper::isYouTubeAuthenticationError(std::make_exception_ptr(cases[2].error)));
+    EXPECT_FALSE(DownloadErrorMapper::isRetryableWithYoutubeJs(cases[2].error));
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "services/downloader/yt_dlp_credential_file.h"
 #include "services/storage/protected_store.h"
 #include "shared/utils/media_url_classifier.h"
+#include "support/test_files.h"
 
 #include <QFileInfo>
 
@@ -328,6 +329,51 @@ TEST_F(EngineTest, TheTemporaryCookieFileNeverReachesTheLogAndIsRemoved) {
     EXPECT_TRUE(log.contains(QStringLiteral("--cookies <redacted>")));
     EXPECT_FALSE(log.contains(*accounts.materializedDir()));
     EXPECT_FALSE(log.contains(QStringLiteral("secret-cookie")));
+}
+
+// One inspection runs yt-dlp once with an account too: the probe is known by the account, not by
+// the cookie file each run writes under a fresh name. Another account probes again.
+TEST_F(EngineTest, AnInspectionWithAnAccountRunsYtDlpOnceAndAnotherAccountProbesAgain) {
+    ProtectedStore store(appData.path(QStringLiteral("protected/store.dat")),
+                         std::make_shared<SodiumProtector>(appData.path(QStringLiteral("protected/store.key")), nullptr));
+    CookieStorageService accounts(&store);
+    await(accounts.initialize());
+    const QDateTime now = QDateTime::currentDateTime();
+    for (const QString& id : {QStringLiteral("first"), QStringLiteral("second")}) {
+        await(accounts.addCookie(CookieItem(id, id,
+                                            QStringLiteral("# Netscape HTTP Cookie File\n.youtube.com\tTRUE\t/\tTRUE\t"
+                                                           "2147483647\tSID\t") + id + QLatin1Char('\n'),
+                                            now, now)));
+    }
+    const ServiceHosts saved = MediaUrlClassifier::hosts();
+    ServiceHosts local = saved;
+    local.youtubeDomain = QStringLiteral("127.0.0.1");  // the local server stands in for YouTube
+    MediaUrlClassifier::setHosts(local);
+    DownloadService withAccount({&ytDlp, &ffmpeg, &database, &accounts, &proxy});
+    await(withAccount.initialize());
+    const QString link = url(QStringLiteral("/clip.mp4"));
+
+    await(withAccount.extractVideoInfo(link, false, YtDlpSettings()));
+    const int probed = server.requestCount("/clip.mp4");
+    EXPECT_FALSE(await(withAccount.getAvailableFormats(link, false, YtDlpSettings())).isEmpty());
+    EXPECT_EQ(server.requestCount("/clip.mp4"), probed) << "the second call of the inspection ran yt-dlp again";
+
+    await(accounts.selectCookie(QStringLiteral("first")));
+    await(withAccount.extractVideoInfo(link, false, YtDlpSettings()));
+    EXPECT_GT(server.requestCount("/clip.mp4"), probed) << "another account reused the last probe";
+    MediaUrlClassifier::setHosts(saved);
+    EXPECT_TRUE(QDir(*accounts.materializedDir()).isEmpty());
+}
+
+// A run's private options file goes with the run, and one a killed program left goes at the next
+// start: a proxy password never stays on disk.
+TEST_F(EngineTest, AnOptionsFileLeftByAKilledProgramGoesAtTheNextStart) {
+    const QString left = QDir(YtDlpCredentialFile::folder()).filePath(QStringLiteral("options-Left01.conf"));
+    test_support::writeFile(left, "'--proxy'\n'http://user:secret@127.0.0.1:1'\n");
+    DownloadService restarted({&ytDlp, &ffmpeg, &database, &cookies, &proxy});
+    await(restarted.initialize());
+    EXPECT_FALSE(QFileInfo::exists(left));
+    EXPECT_TRUE(QDir(YtDlpCredentialFile::folder()).isEmpty());
 }
 
 }  // namespace

@@ -232,6 +232,54 @@ TEST_F(SettingsExportServiceTest, DeeplyNestedBackupsAreRefusedBeforeAnythingIsC
     EXPECT_LT(QFileInfo(*_settings.getSettingsFilePath()).size(), 16 * 1024);
 }
 
+// What no backup of the program comes near is refused with a sentence of its own before anything
+// is written: a file over 8 MB (unread) and more than 1,000 presets. A backup of many keys is
+// read whole.
+TEST_F(SettingsExportServiceTest, OversizedBackupsAreRefusedAndOnesOfManyKeysImport) {
+    storePersonalSettings();
+    const QByteArray settingsBefore = test_support::readFile(*_settings.getSettingsFilePath());
+    const QList<CustomPreset> presetsBefore = _presets.getCustomPresets();
+    const auto presets = [](int count) {
+        QByteArray list;
+        for (int i = 0; i < count; ++i) {
+            list += (i ? ",{\"id\":\"p" : "{\"id\":\"p") + QByteArray::number(i) +
+                    "\",\"name\":\"P\",\"settings\":{},\"createdAt\":1700000000000}";
+        }
+        return R"({"schemaVersion":2,"settings":{"theme":"y"},"customPresets":[)" + list + "]}";
+    };
+    const struct {
+        QByteArray document;
+        const char* message;
+    } refused[] = {
+        {R"({"schemaVersion":2,"settings":{"theme":")" + QByteArray(8 * 1024 * 1024, 'x') + "\"}}",
+         "The settings backup is larger than 8 MB, so it was not imported."},
+        {presets(1001), "The backup holds more than 1,000 presets, so it was not imported."},
+    };
+    for (const auto& c : refused) {
+        try {
+            importDocument(c.document);
+            ADD_FAILURE() << c.message;
+        } catch (const InputLimitError& e) {
+            EXPECT_EQ(e.message(), QString::fromUtf8(c.message));
+        }
+        EXPECT_EQ(test_support::readFile(*_settings.getSettingsFilePath()), settingsBefore);
+        EXPECT_EQ(_presets.getCustomPresets().size(), presetsBefore.size());
+    }
+
+    const std::optional<SettingsImportResult> thousand = importDocument(presets(1000));
+    ASSERT_TRUE(thousand);
+    EXPECT_EQ(thousand->presetCount, 1000);
+    EXPECT_EQ(_presets.getCustomPresets().size(), presetsBefore.size() + 1000);
+
+    QByteArray manyKeys = R"({"schemaVersion":2,"preferences":{)";
+    for (int i = 0; i < 50000; ++i) {
+        manyKeys += "\"key_" + QByteArray::number(i) + "\":1,";
+    }
+    manyKeys += R"("theme_mode":"dark"}})";
+    ASSERT_TRUE(importDocument(manyKeys));
+    EXPECT_EQ(StorageService::instance().getString("theme_mode"), QStringLiteral("dark"));
+}
+
 TEST_F(SettingsExportServiceTest, AFailedPresetSavePutsThePresetListBackToo) {
     storePersonalSettings();
     const QList<CustomPreset> before = _presets.getCustomPresets();

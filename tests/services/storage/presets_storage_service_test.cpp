@@ -1,4 +1,5 @@
 #include "services/storage/presets_storage_service.h"
+#include "shared/utils/app_errors.h"
 #include "storage_fixture.h"
 
 #include <QRegularExpression>
@@ -233,6 +234,45 @@ TEST_F(PresetsStorage, ABadBackupFailsBeforeAnythingChanges) {
     EXPECT_EQ(idsOf(store.getCustomPresets()), QStringList{QStringLiteral("a")});
     EXPECT_EQ(test_support::readFile(presetsFile()), before);
     EXPECT_EQ(logged(LogLevel::error).count(QStringLiteral("Failed to restore presets")), 7);
+}
+
+// A preset backup far larger than the program writes (unread) or with more than 1,000 presets is
+// refused with a sentence of its own before anything changes; 1,000 are restored.
+TEST_F(PresetsStorage, OversizedPresetBackupsAreRefusedBeforeAnythingChanges) {
+    await(store.initialize());
+    await(store.addPreset(userPreset("a", "A")));
+    const QByteArray before = test_support::readFile(presetsFile());
+    const auto presets = [](int count) {
+        Json list = Json::array();
+        for (int i = 0; i < count; ++i) {
+            list.push_back(CustomPreset(QStringLiteral("p%1").arg(i), QStringLiteral("P"), YtDlpSettings(),
+                                        QDateTime::fromMSecsSinceEpoch(1700000000000LL))
+                               .toJson());
+        }
+        return list;
+    };
+    const QString huge = data.path(QStringLiteral("huge.json"));
+    test_support::writeFile(huge, R"({"version":"1.0","note":")" + QByteArray(8 * 1024 * 1024, 'x') + R"(","presets":[]})");
+    const struct {
+        QString path;
+        const char* message;
+    } refused[] = {
+        {huge, "The preset backup is larger than 8 MB, so it was not restored."},
+        {backupWith(presets(1001), QStringLiteral("many.json")),
+         "The preset backup holds more than 1,000 presets, so it was not restored."},
+    };
+    for (const auto& c : refused) {
+        try {
+            await(store.restorePresets(c.path, true));
+            ADD_FAILURE() << c.message;
+        } catch (const InputLimitError& e) {
+            EXPECT_EQ(e.message(), QString::fromUtf8(c.message));
+        }
+        EXPECT_EQ(idsOf(store.getCustomPresets()), QStringList{QStringLiteral("a")});
+        EXPECT_EQ(test_support::readFile(presetsFile()), before);
+    }
+    EXPECT_EQ(await(store.restorePresets(backupWith(presets(1000)), false)), 1000);
+    EXPECT_EQ(store.getCustomPresets().size(), 1001);
 }
 
 // Presets from a file made elsewhere: never built in, normalised, and without a script runtime

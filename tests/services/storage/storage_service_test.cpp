@@ -179,6 +179,30 @@ TEST_F(StorageServiceTest, AStoreThatIsNotAJsonObjectEndsInitialize) {
     }
 }
 
+// A store far larger than the program writes is refused before it is read; one of many keys
+// opens, each key keeping its place.
+TEST_F(StorageServiceTest, AStoreOver8MbIsRefusedUnreadAndOneOfManyKeysOpens) {
+    const QString path = PreferenceFile::defaultPath();
+    QByteArray manyKeys = "{";
+    for (int i = 0; i < 50000; ++i) {
+        manyKeys += "\"velk.key_" + QByteArray::number(i) + "\":" + QByteArray::number(i) + ",";
+    }
+    manyKeys += "\"velk.theme_mode\":\"dark\"}";
+    test_support::writeFile(path, manyKeys);
+    test_support::await(StorageService::initialize());
+    EXPECT_EQ(storage().getString("theme_mode"), QStringLiteral("dark"));
+    EXPECT_EQ(StorageService::store()->keys().size(), 50001);
+    EXPECT_EQ(StorageService::store()->keys().at(12345), QStringLiteral("key_12345"));
+
+    test_support::writeFile(path, R"({"velk.x":")" + QByteArray(8 * 1024 * 1024, 'x') + "\"}");
+    try {
+        test_support::await(StorageService::initialize());
+        FAIL() << "a store of more than 8 MB was opened";
+    } catch (const PreferenceFile::Error& e) {
+        EXPECT_TRUE(QString::fromUtf8(e.what()).contains("more than Tavrane ever writes")) << e.what();
+    }
+}
+
 TEST_F(StorageServiceTest, ExportCarriesOnlyStoredBackupKeysInBackupOrder) {
     openStore();
     EXPECT_TRUE(storage().exportValues().empty());

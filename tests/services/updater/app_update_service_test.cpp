@@ -248,17 +248,46 @@ TEST_F(AppUpdateServiceTest, InstallStartsACopyOfTheInstallerAndEndsTheProcess) 
                     "#!/bin/sh\nprintf '%s\\n' \"$0\" \"$@\" > '" + record.toUtf8() + ".tmp'\nmv '" +
                         record.toUtf8() + ".tmp' '" + record.toUtf8() + "'\n");
     const QString package = folders.path("tmp/Tavrane/updates/v1.2.5/Tavrane-Linux-x64.zip");
+    test_support::writeFile(package, "package");
     AppUpdateService service(settings);
     EXPECT_TRUE(await(service.install(package)));
     EXPECT_EQ(exitCodes, QList<int>{0});
     ASSERT_TRUE(test_support::waitUntil([&] { return QFile::exists(record); }, 5s));
     const QStringList lines = QString::fromUtf8(test_support::readFile(record)).split('\n', Qt::SkipEmptyParts);
-    ASSERT_EQ(lines.size(), 9);
+    ASSERT_EQ(lines.size(), 11);
     EXPECT_TRUE(QFileInfo(lines[0]).fileName().startsWith("updater-launcher-")) << lines[0].toStdString();
     EXPECT_EQ(QFileInfo(lines[0]).absolutePath(), folders.path("tmp/Tavrane"));
-    EXPECT_EQ(lines.mid(1), (QStringList{"--package", package, "--target", folders.path("install"), "--pid",
+    // The installer checks its own copy of the package against the digest before unpacking it.
+    EXPECT_EQ(lines.mid(1), (QStringList{"--package", package, "--sha256", sha256("package"), "--target",
+                                         folders.path("install"), "--pid",
                                          QString::number(QCoreApplication::applicationPid()), "--restart",
                                          folders.path("install/Tavrane")}));
+}
+
+// The package waits for its installation, and the installer's copy for its start, in a folder
+// only the user can write: one under the shared name that someone else holds is passed over.
+TEST_F(AppUpdateServiceTest, PackagesAndTheInstallersCopyStayInAFolderOfTheUsersOwn) {
+    const QString shared = folders.path("tmp/Tavrane");
+    const QString elsewhere = folders.path("elsewhere");
+    QDir().mkpath(elsewhere);
+    ASSERT_TRUE(QFile::link(elsewhere, shared));
+    const QByteArray content = "package";
+    HttpResponse package;
+    package.body = content;
+    server.serve(kPackage, package);
+    AppUpdateService service(settings);
+    const QString path = await(service.download(release(content, sha256(content)), {}));
+    const QString own = folders.path("xdg/runtime/Tavrane");
+    EXPECT_EQ(path, own + "/updates/v1.2.5/Tavrane-Linux-x64.zip");
+    for (const QString& folder : {own, own + "/updates", own + "/updates/v1.2.5"}) {
+        EXPECT_EQ(QFile::permissions(folder) & 0x0077, 0) << folder.toStdString();
+    }
+
+    test_support::writeExecutable(folders.path("install/updater"), "#!/bin/sh\n");
+    EXPECT_TRUE(await(service.install(path)));
+    EXPECT_EQ(QDir(own).entryList({"updater-launcher-*"}, QDir::Files).size(), 1);
+    EXPECT_TRUE(QDir(elsewhere).isEmpty()) << "something was put in a folder another user may hold";
+    EXPECT_TRUE(QFileInfo(shared).isSymLink()) << "what stands under the shared name is left alone";
 }
 
 TEST_F(AppUpdateServiceTest, AMissingInstallerStartsNothing) {

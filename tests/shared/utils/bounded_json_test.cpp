@@ -48,4 +48,38 @@ TEST(BoundedJson, ParseRefusesDeepDocumentsAndKeepsTheParsersOwnErrors) {
     EXPECT_EQ(BoundedJson::parseOrDiscarded<ordered_json>("{\"a\":1}"), ordered_json({{"a", 1}}));
 }
 
+// The one-pass parse gives what nlohmann's own parser gives, repeated keys included (first place,
+// last value), whether an object is checked pair by pair or through an index.
+TEST(BoundedJson, OrderedDocumentsReadAsNlohmannReadsThem) {
+    QByteArray wide = "{";
+    for (int i = 0; i < 40; ++i) {
+        wide += "\"k" + QByteArray::number(i % 30) + "\":" + QByteArray::number(i) + ",";
+    }
+    wide += "\"last\":{\"x\":1,\"x\":[1,{\"y\":2,\"y\":3}]}}";
+    const QByteArray cases[] = {
+        "{}",
+        "[]",
+        "null",
+        "\"text \\u00e9 \\\"quoted\\\"\"",
+        "-0",
+        "[1, -2, 18446744073709551615, 1.5e300, 0.1, true, false, null, \"x\"]",
+        R"({"b":1,"a":2,"c":{"z":[],"y":{}}})",
+        R"({"a":1,"b":2,"a":3})",
+        R"([{"a":1,"a":{"b":1,"b":2}},{"a":[{"c":1,"c":2}]}])",
+        R"({"":1,"":2})",
+        wide,
+    };
+    for (const QByteArray& text : cases) {
+        const ordered_json expected = ordered_json::parse(text.toStdString());
+        const ordered_json parsed = BoundedJson::parse<ordered_json>(text);
+        EXPECT_EQ(parsed.dump(), expected.dump()) << text.toStdString();
+        EXPECT_EQ(parsed, expected) << text.toStdString();
+    }
+    for (const QByteArray& malformed : {QByteArray("[1,]"), QByteArray("{\"a\" 1}"), QByteArray("{} x"),
+                                        QByteArray(""), QByteArray("[1e999999]")}) {
+        EXPECT_THROW(BoundedJson::parse<ordered_json>(malformed), nlohmann::json::exception) << malformed.toStdString();
+        EXPECT_TRUE(BoundedJson::parseOrDiscarded<ordered_json>(malformed).is_discarded()) << malformed.toStdString();
+    }
+}
+
 }  // namespace

@@ -40,7 +40,8 @@ int wmain() {
     std::wstring lines = L"program=" + std::wstring(self, selfLength) + L"\n";
     lines += L"commandline=" + std::wstring(GetCommandLineW()) + L"\n";
     for (const wchar_t* name :
-         {L"TAVRANE_UPDATE_STAGE", L"TAVRANE_UPDATE_PACKAGE", L"TAVRANE_UPDATE_TARGET", L"TAVRANE_UPDATE_RESTART"}) {
+         {L"TAVRANE_UPDATE_STAGE", L"TAVRANE_UPDATE_PACKAGE", L"TAVRANE_UPDATE_SHA256", L"TAVRANE_UPDATE_TARGET",
+          L"TAVRANE_UPDATE_RESTART"}) {
         lines += std::wstring(name) + L"=" + variable(name) + L"\n";
     }
     // What unpacking leaves in the staging folder.

@@ -257,9 +257,12 @@ int wmain() {
     const std::wstring restart = target + L"\\Tavrane.exe";
     SetEnvironmentVariableW(L"STANDIN_RECORD", record.c_str());
 
+    // PowerShell checks the digest; the stand-in only records it.
+    const std::wstring digest(64, L'a');
     const auto arguments = [&](const std::wstring& p, const std::wstring& t, const std::wstring& pid,
                                const std::wstring& r) {
-        return L"--package " + quoted(p) + L" --target " + quoted(t) + L" --pid " + pid + L" --restart " + quoted(r);
+        return L"--package " + quoted(p) + L" --sha256 " + digest + L" --target " + quoted(t) + L" --pid " + pid +
+               L" --restart " + quoted(r);
     };
 
     // Refusals: message and exit code 1, PowerShell never started. (The checks themselves are
@@ -271,7 +274,8 @@ int wmain() {
     };
     const std::vector<Refusal> refusals{
         {"--package as the last argument",
-         L"--target " + quoted(target) + L" --pid 0 --restart " + quoted(restart) + L" --package",
+         L"--sha256 " + digest + L" --target " + quoted(target) + L" --pid 0 --restart " + quoted(restart) +
+             L" --package",
          "The updater received incomplete arguments."},
         {"a package with an entry that climbs out", arguments(climbing, target, L"0", restart),
          "The downloaded update package is missing or invalid."},
@@ -320,6 +324,8 @@ int wmain() {
            "paths must reach PowerShell as variables, not as script text: " + commandLine);
     expect(recorded(installed, "TAVRANE_UPDATE_PACKAGE") == utf8(upperPackage),
            "package variable: " + recorded(installed, "TAVRANE_UPDATE_PACKAGE"));
+    expect(recorded(installed, "TAVRANE_UPDATE_SHA256") == utf8(digest),
+           "digest variable: " + recorded(installed, "TAVRANE_UPDATE_SHA256"));
     expect(recorded(installed, "TAVRANE_UPDATE_TARGET") == utf8(target),
            "target variable: " + recorded(installed, "TAVRANE_UPDATE_TARGET"));
     expect(recorded(installed, "TAVRANE_UPDATE_RESTART") == utf8(upperRestart),

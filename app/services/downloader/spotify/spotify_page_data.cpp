@@ -7,6 +7,7 @@
 #include <QRegularExpression>
 
 #include <cmath>
+#include <limits>
 
 namespace SpotifyPageData {
 
@@ -79,7 +80,12 @@ std::optional<int> seconds(const Json& value) {
     if (!value.is_number()) {
         return std::nullopt;
     }
-    return static_cast<int>(std::round(value.get<double>() / 1000.0));
+    // The page is remote: a number no track could last is no duration (and would not fit).
+    const double rounded = std::round(value.get<double>() / 1000.0);
+    if (!(rounded >= double(std::numeric_limits<int>::min()) && rounded <= double(std::numeric_limits<int>::max()))) {
+        return std::nullopt;
+    }
+    return static_cast<int>(rounded);
 }
 
 QStringList searchUrls(const QString& title, const QString& artist) {

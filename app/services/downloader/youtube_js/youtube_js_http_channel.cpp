@@ -30,6 +30,19 @@ HostValue decodedMessage(const HostValue& message) {
     throw FormatError(QStringLiteral("Invalid YouTube.js HTTP request."));
 }
 
+// The request goes out with its path's dot segments resolved ("/youtubei/../watch" is sent as
+// "/watch"), so the path is judged as sent, and one that has such segments at all is refused.
+bool isClientApiPath(const QUrl& url) {
+    const QString path = url.path(QUrl::FullyDecoded);
+    for (const QStringView segment : QStringView(path).split(QLatin1Char('/'))) {
+        if (segment == QLatin1String(".") || segment == QLatin1String("..")) {
+            return false;
+        }
+    }
+    const QString sent = url.adjusted(QUrl::NormalizePathSegments).path(QUrl::FullyDecoded);
+    return path.startsWith(QLatin1String("/youtubei/")) && sent.startsWith(QLatin1String("/youtubei/"));
+}
+
 // Text and XML bodies are declared as UTF-8 unless the script named a character set.
 QByteArray declaredContentType(const std::optional<QByteArray>& given) {
     if (!given) {
@@ -89,7 +102,7 @@ YoutubeJsHttpExchange::Request readRequest(const HostValue& message, const Youtu
     const HostValue request = decodedMessage(message);
     const QUrl url(textOf(request[QStringLiteral("url")]), QUrl::StrictMode);
     if (!url.isValid() || url.scheme() != QLatin1String("https") || !endpoints.isWebHost(url.host(), url.port()) ||
-        !url.path().startsWith(QLatin1String("/youtubei/"))) {
+        !isClientApiPath(url)) {
         throw StateError(QStringLiteral("Blocked an unexpected YouTube.js request."));
     }
     const HostValue methodValue = request[QStringLiteral("method")];
@@ -117,9 +130,15 @@ YoutubeJsHttpExchange::Request readRequest(const HostValue& message, const Youtu
     if (const auto* entries = headerValues.get<jarvel::HostMapPtr>(); entries && *entries) {
         for (const auto& [key, value] : **entries) {
             const QString name = key.toText().trimmed().toLower();
-            if (allowedRequestHeaders().contains(name)) {
-                put(name.toLatin1(), textOf(value).toUtf8());
+            if (!allowedRequestHeaders().contains(name)) {
+                continue;
             }
+            const QByteArray text = textOf(value).toUtf8();
+            // A line break would end the header and start one the script chose.
+            if (text.contains('\r') || text.contains('\n')) {
+                throw StateError(QStringLiteral("Blocked a YouTube.js request header with a line break."));
+            }
+            put(name.toLatin1(), text);
         }
     }
     if (body) {

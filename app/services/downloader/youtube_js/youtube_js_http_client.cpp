@@ -88,6 +88,8 @@ QCoro::Task<YoutubeJsHttpExchange::Response> YoutubeJsHttpClient::send(YoutubeJs
         outgoing.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
         outgoing.setAttribute(QNetworkRequest::Http2AllowedAttribute, false);
         outgoing.setRawHeader("Connection", "close");
+        outgoing.setAttribute(QNetworkRequest::ConnectionCacheExpiryTimeoutSecondsAttribute,
+                              int(_limits.idleConnectionTimeout.count()));
         for (const auto& [name, value] : request.headers) {
             outgoing.setRawHeader(name, value);
         }
@@ -97,7 +99,7 @@ QCoro::Task<YoutubeJsHttpExchange::Response> YoutubeJsHttpClient::send(YoutubeJs
             outgoing.setSslConfiguration(tls);
         }
         auto stream = co_await HttpStream::send(*_manager, outgoing, request.method, request.body.value_or(QByteArray()),
-                                                _limits.headTimeout);
+                                                _limits.headTimeout, _limits.connectTimeout);
         if (stream->contentLength() > _limits.responseBodyBytes) {
             throw StateError(oversizedResponse());
         }

@@ -22,6 +22,10 @@ class RunSignal;
 struct YoutubeJsHttpLimits {
     qint64 requestBodyBytes = 1048576;
     qint64 responseBodyBytes = 8388608;
+    // Until the connection stands (TLS included).
+    std::chrono::milliseconds connectTimeout{20000};
+    // How long the network layer keeps an idle connection for another request.
+    std::chrono::seconds idleConnectionTimeout{10};
     // Until the response head arrives (connecting included), and between pieces of the body.
     std::chrono::milliseconds headTimeout{25000};
     std::chrono::milliseconds bodySilence{25000};

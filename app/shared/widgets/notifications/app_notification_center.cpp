@@ -94,16 +94,17 @@ void AppNotificationCenter::show(QQuickItem* context, AppNotification notificati
     if (!host) {
         return;
     }
-    removeShownBanner();
     const auto displayDuration = std::chrono::milliseconds(
         std::llround(double(appNotificationDisplayDuration(notification.kind).count()) * _displayTimeScale));
     auto* state = new AppNotificationBannerState(std::move(notification), displayDuration, host);
     QQmlEngine::setObjectOwnership(state, QQmlEngine::CppOwnership);
     QQuickItem* banner = host->createBanner(state);
     if (!banner) {
+        // The banner on screen stays: the user is never left with neither.
         delete state;
         return;
     }
+    removeShownBanner();
     state->setParent(banner);
     const QPointer<QQuickItem> shown(banner);
     state->setRemoval([this, shown] {

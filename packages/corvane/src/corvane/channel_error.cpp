@@ -2,10 +2,11 @@
 
 namespace corvane {
 
-ChannelError::ChannelError(QString code, QString message)
+ChannelError::ChannelError(QString code, QString message, QString details)
     : std::runtime_error((code + QStringLiteral(": ") + message).toStdString()),
       _code(std::move(code)),
-      _message(std::move(message)) {}
+      _message(std::move(message)),
+      _details(std::move(details)) {}
 
 ArgumentError::ArgumentError(QString name, QString message, QString value)
     : std::invalid_argument((QStringLiteral("Invalid argument") +

@@ -10,13 +10,16 @@ namespace corvane {
 // serves the channel ("unimplemented").
 class ChannelError : public std::runtime_error {
 public:
-    ChannelError(QString code, QString message);
+    // `message` and `details` are empty when the plug-in gave none.
+    ChannelError(QString code, QString message, QString details = {});
     const QString& code() const { return _code; }
     const QString& message() const { return _message; }
+    const QString& details() const { return _details; }
 
 private:
     QString _code;
     QString _message;
+    QString _details;
 };
 
 // An argument given to the package is not acceptable; `name` is the argument's name.

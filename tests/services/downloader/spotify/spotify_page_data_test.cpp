@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace {
 
 using SpotifyPageData::Json;
@@ -35,6 +37,13 @@ TEST(SpotifyPageData, TheWidestImageAndDurationsInWholeSeconds) {
     EXPECT_EQ(SpotifyPageData::seconds(Json(213000)), 213);
     EXPECT_FALSE(SpotifyPageData::seconds(Json("1000")));
     EXPECT_FALSE(SpotifyPageData::seconds(Json()));
+    // The page is remote: a number that fits no int is no duration (the cast was undefined).
+    EXPECT_EQ(SpotifyPageData::seconds(Json(2147483647000.0)), std::numeric_limits<int>::max());
+    EXPECT_EQ(SpotifyPageData::seconds(Json(-2147483648000.0)), std::numeric_limits<int>::min());
+    for (const Json& huge : {Json(2147483647500.0), Json(1e300), Json(-1e300), Json(std::numeric_limits<std::uint64_t>::max()),
+                             Json(std::numeric_limits<double>::infinity())}) {
+        EXPECT_FALSE(SpotifyPageData::seconds(huge)) << huge.dump();
+    }
 }
 
 TEST(SpotifyPageData, FindsThePageEntity) {

@@ -15,6 +15,7 @@
 
 #include <QElapsedTimer>
 #include <QMutex>
+#include <QTcpServer>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -79,6 +80,11 @@ TEST_F(HttpChannel, OnlyHttpsGetAndPostToTheClientApiLeave) {
         {link(QStringLiteral("/youtubei/v1/player")), "post", {}},
         {link(QStringLiteral("/youtubei/v1/next?x=1")), nullptr, {}},
         {link(QStringLiteral("/youtubei")), "GET", blockedRequest},
+        // Sent with the dot segments resolved, these would leave the client API.
+        {link(QStringLiteral("/youtubei/../watch")), "GET", blockedRequest},
+        {link(QStringLiteral("/youtubei/v1/../../api/timedtext")), "GET", blockedRequest},
+        {link(QStringLiteral("/youtubei/%2E%2E/watch")), "GET", blockedRequest},
+        {link(QStringLiteral("/youtubei/v1/./player")), "GET", blockedRequest},
         {link(QStringLiteral("/api/timedtext")), "GET", blockedRequest},
         {link(QStringLiteral("/youtubei/v1/player")).replace(QStringLiteral("https:"), QStringLiteral("http:")), "GET",
          blockedRequest},
@@ -183,6 +189,23 @@ TEST_F(HttpChannel, OnlyAllowedHeadersAreSentAndTextBodiesDeclareUtf8) {
     }
 }
 
+TEST_F(HttpChannel, AHeaderValueWithALineBreakBlocksTheRequest) {
+    for (const char* value : {"ua/1\r\nx-injected: 1", "ua/1\nx-injected: 1", "ua/1\r"}) {
+        try {
+            YoutubeJsHttpChannel::readRequest(
+                message({{"url", link(QStringLiteral("/youtubei/v1/player"))}, {"headers", message({{"user-agent", value}})}}),
+                endpoints, {});
+            ADD_FAILURE() << "a header with a line break was let through: " << value;
+        } catch (const StateError& error) {
+            EXPECT_EQ(error.message(), QStringLiteral("Blocked a YouTube.js request header with a line break."));
+        }
+    }
+    // A dropped header is never looked at.
+    EXPECT_NO_THROW(YoutubeJsHttpChannel::readRequest(
+        message({{"url", link(QStringLiteral("/youtubei/v1/player"))}, {"headers", message({{"cookie", "a\r\nb"}})}}),
+        endpoints, {}));
+}
+
 TEST_F(HttpChannel, RedirectsAndErrorStatusesComeBackAsAnswers) {
     HttpResponse moved = HttpResponse::withStatus(302);
     moved.headers.emplaceBack("Location", link(QStringLiteral("/elsewhere")).toUtf8());
@@ -233,6 +256,27 @@ TEST_F(HttpChannel, ASilentPeerTimesOutAndAnUntrustedOneIsRefused) {
         strangerEndpoints);
     EXPECT_NE(failureOf(refused), QStringLiteral("no failure"));
     EXPECT_EQ(stranger.requestCount("/youtubei/v1/player"), 0);
+}
+
+TEST_F(HttpChannel, AConnectionNeverMadeIsGivenUpAtTheConnectTime) {
+    QTcpServer mute;  // takes the connection, never answers the TLS handshake
+    ASSERT_TRUE(mute.listen(QHostAddress::LocalHost));
+    YoutubeEndpoints muteEndpoints;
+    muteEndpoints.webHost = QStringLiteral("127.0.0.1:%1").arg(mute.serverPort());
+    YoutubeJsHttpLimits limits;
+    limits.connectTimeout = 300ms;
+    limits.headTimeout = 30s;
+    const QString failure = failureOf(YoutubeJsHttpChannel::handleMessage(
+        message({{"url", QStringLiteral("https://%1/youtubei/v1/player").arg(muteEndpoints.webHost)}}), client(limits),
+        muteEndpoints));
+    EXPECT_TRUE(failure.startsWith(QStringLiteral("Could not connect to "))) << failure.toStdString();
+
+    // Once the connection stands, only the head's time counts.
+    HttpResponse slow = HttpResponse::text("late");
+    slow.delayBeforeHeadMs = 1000;
+    server.serve("/youtubei/v1/slow", slow);
+    const HostValue late = answered(send(message({{"url", link(QStringLiteral("/youtubei/v1/slow"))}}), client(limits)));
+    EXPECT_EQ(late[QStringLiteral("status")].toText(), QStringLiteral("200"));
 }
 
 TEST_F(HttpChannel, TheChannelServesOnlyWhileAResolutionRuns) {

@@ -165,6 +165,21 @@ TEST_F(NotificationCenter, WithoutAHostNothingIsShownAndTheShownBannerStays) {
     EXPECT_EQ(item(u"rootHost"_s)->childItems().size(), 0);
 }
 
+TEST_F(NotificationCenter, ABannerThatCannotBeMadeLeavesTheShownOneInPlace) {
+    setMotion(AppMotionMode::reduced);
+    open();
+    QQuickItem* shown = show();
+    ASSERT_NE(shown, nullptr);
+    // A host made outside QML has no engine to make a banner with.
+    auto* engineless = new AppNotificationHost(item(u"rootArea"_s));
+    auto* context = new QQuickItem(engineless);
+    _center->show(context, {u"Lost"_s, u"Nowhere"_s});
+    EXPECT_EQ(_center->shownBanner(), shown);
+    EXPECT_TRUE(shown->isVisible());
+    EXPECT_EQ(shown->parentItem(), item(u"pageHost"_s));
+    EXPECT_TRUE(engineless->childItems() == QList<QQuickItem*>{context});
+}
+
 TEST_F(NotificationCenter, ANewBannerReplacesTheShownOneAtOnceAndRunsItsOwnFullTime) {
     open();
     _center->setDisplayTimeScale(0.1);  // 500 ms for both
