@@ -199,7 +199,7 @@ struct ProbeWorld {
     CookieStorageService cookies;
     WindowsSystemProxyService proxy{[] { return std::optional<SystemProxySettings>(); }};
     YtDlpManager ytDlp{YtDlpManagerSettings{QUrl(QStringLiteral("http://127.0.0.1:9/")), folders.path(QStringLiteral("none"))}};
-    FFmpegManager ffmpeg{FFmpegManagerSettings{QUrl(), folders.path(QStringLiteral("none"))}};
+    FFmpegManager ffmpeg{FFmpegManagerSettings{.buildSite = QUrl(), .bundledFolder = folders.path(QStringLiteral("none"))}};
     DownloadService service{{&ytDlp, &ffmpeg, &database, &cookies, &proxy}};
 
     ProbeWorld(const char* kind, qint64 size) {
