@@ -761,6 +761,17 @@ const QList<Rule>& rules() {
      {u"错误：⟨1⟩"_s}
      }}
     },
+    {true, u"^Failed to reset app: (.+)\nStill on disk: (.+)$"_s,
+     {{
+     {u"بازنشانی برنامه ناموفق بود: ⟨1⟩\nهنوز روی دیسک مانده: ⟨2⟩"_s},
+     {u"فشل إعادة ضبط التطبيق: ⟨1⟩\nما زال على القرص: ⟨2⟩"_s},
+     {u"Error al restablecer la aplicación: ⟨1⟩\nSigue en el disco: ⟨2⟩"_s},
+     {u"Échec de la réinitialisation de l’application : ⟨1⟩\nToujours sur le disque : ⟨2⟩"_s},
+     {u"Zurücksetzen der App fehlgeschlagen: ⟨1⟩\nNoch auf dem Datenträger: ⟨2⟩"_s},
+     {u"Не удалось: сбросить приложение: ⟨1⟩\nОсталось на диске: ⟨2⟩"_s},
+     {u"重置应用失败：⟨1⟩\n仍在磁盘上：⟨2⟩"_s}
+     }}
+    },
     };
     return list;
 }

@@ -388,6 +388,15 @@ const QList<RuleCase>& ruleCases() {
          {u"خطا: Error: boom 404"_s, u"خطأ: Error: boom 404"_s, u"Error: Error: boom 404"_s,
           u"Erreur : Error: boom 404"_s, u"Fehler: Error: boom 404"_s, u"Ошибка: Error: boom 404"_s,
           u"错误：Error: boom 404"_s}},
+        // 68
+        {u"Failed to reset app: disk full (28)\nStill on disk: /data/a b, /data/c"_s,
+         {u"بازنشانی برنامه ناموفق بود: disk full (28)\nهنوز روی دیسک مانده: /data/a b, /data/c"_s,
+          u"فشل إعادة ضبط التطبيق: disk full (28)\nما زال على القرص: /data/a b, /data/c"_s,
+          u"Error al restablecer la aplicación: disk full (28)\nSigue en el disco: /data/a b, /data/c"_s,
+          u"Échec de la réinitialisation de l’application : disk full (28)\nToujours sur le disque : /data/a b, /data/c"_s,
+          u"Zurücksetzen der App fehlgeschlagen: disk full (28)\nNoch auf dem Datenträger: /data/a b, /data/c"_s,
+          u"Не удалось: сбросить приложение: disk full (28)\nОсталось на диске: /data/a b, /data/c"_s,
+          u"重置应用失败：disk full (28)\n仍在磁盘上：/data/a b, /data/c"_s}},
     };
     return cases;
 }
