@@ -23,6 +23,15 @@ protected:
         fields.createdAt = QDateTime::currentDateTime();
         return DownloadItem(fields);
     }
+    // "/slow.mp4": 4 MB in small chunks with pauses, so a download of it is still running when a
+    // test stops or cancels it.
+    void serveSlowClip() {
+        QByteArray body(4 * 1024 * 1024, 'x');
+        test_support::HttpResponse slow = test_support::HttpResponse::text(body, "video/mp4");
+        slow.chunkDelayMs = 200;
+        slow.chunkSize = 16 * 1024;
+        server.serve("/slow.mp4", slow);
+    }
     std::optional<DownloadItem> listed(qint64 id) const {
         for (const DownloadItem& item : notifier.items()) {
             if (item.id() == id) {
@@ -89,11 +98,7 @@ int processesNaming(const QString& text) {
 // Quitting while a download runs: yt-dlp and everything it started are gone when the stop
 // returns, the running download is stored as cancelled and the one queued behind never starts.
 TEST_F(QueueOnEngine, StoppingForQuitEndsTheRunningDownloadAndRecordsItCancelled) {
-    QByteArray body(4 * 1024 * 1024, 'x');
-    test_support::HttpResponse slow = test_support::HttpResponse::text(body, "video/mp4");
-    slow.chunkDelayMs = 200;
-    slow.chunkSize = 16 * 1024;
-    server.serve("/slow.mp4", slow);
+    serveSlowClip();
     await(notifier.build());
     const DownloadItem running = await(notifier.enqueueDownload(pending(url("/slow.mp4")), settingsIn({})));
     const DownloadItem behind = await(notifier.enqueueDownload(pending(url("/clip.mp4")), settingsIn({})));
@@ -124,11 +129,7 @@ int unfinishedFiles(const QString& downloadFolder) {
 // A cancel the user asks for takes the download's unfinished files with it; a quit keeps them,
 // so that a Retry after the next start goes on from them.
 TEST_F(QueueOnEngine, AUsersCancelTakesTheUnfinishedFilesAndAQuitKeepsThem) {
-    QByteArray body(4 * 1024 * 1024, 'x');
-    test_support::HttpResponse slow = test_support::HttpResponse::text(body, "video/mp4");
-    slow.chunkDelayMs = 200;
-    slow.chunkSize = 16 * 1024;
-    server.serve("/slow.mp4", slow);
+    serveSlowClip();
     const QString folder = appData.path(QStringLiteral("Downloads"));
     await(notifier.build());
 
