@@ -4,3 +4,11 @@
 find_program(TAVRANE_DBUS_RUN_SESSION dbus-run-session REQUIRED)
 set_property(TARGET ${_target} PROPERTY CROSSCOMPILING_EMULATOR
   ${TAVRANE_DBUS_RUN_SESSION} --config-file=${CMAKE_CURRENT_LIST_DIR}/test_session_bus.conf --)
+
+# A program that starts a tool as the application does and waits: the test kills it with -9 and
+# watches the tool.
+add_executable(tool_parent ${CMAKE_CURRENT_SOURCE_DIR}/platform/tool_parent_main.cpp)
+target_link_libraries(tool_parent PRIVATE tavrane_app)
+tavrane_warnings(tool_parent)
+add_dependencies(${_target} tool_parent)
+target_compile_definitions(${_target} PRIVATE TOOL_PARENT_PATH="$<TARGET_FILE:tool_parent>")

@@ -772,6 +772,61 @@ const QList<Rule>& rules() {
      {u"错误：⟨1⟩"_s}
      }}
     },
+    {true, u"^Failed to reset app: (.+)\nStill on disk: (.+)$"_s,
+     {{
+     {u"بازنشانی برنامه ناموفق بود: ⟨1⟩\nهنوز روی دیسک مانده: ⟨2⟩"_s},
+     {u"فشل إعادة ضبط التطبيق: ⟨1⟩\nما زال على القرص: ⟨2⟩"_s},
+     {u"Error al restablecer la aplicación: ⟨1⟩\nSigue en el disco: ⟨2⟩"_s},
+     {u"Échec de la réinitialisation de l’application : ⟨1⟩\nToujours sur le disque : ⟨2⟩"_s},
+     {u"Zurücksetzen der App fehlgeschlagen: ⟨1⟩\nNoch auf dem Datenträger: ⟨2⟩"_s},
+     {u"Не удалось: сбросить приложение: ⟨1⟩\nОсталось на диске: ⟨2⟩"_s},
+     {u"重置应用失败：⟨1⟩\n仍在磁盘上：⟨2⟩"_s}
+     }}
+    },
+    {true, u"^(\\d+) downloads? could not be queued\\.$"_s,
+     {{
+     {u"⟨1⟩ دانلود به صف افزوده نشد."_s},
+     {u"تعذّرت إضافة ⟨1⟩ من التنزيلات إلى القائمة."_s},
+     {u"No se pudieron poner en cola ⟨1⟩ descargas."_s},
+     {u"⟨1⟩ téléchargements n’ont pas pu être mis en file."_s},
+     {u"⟨1⟩ Downloads konnten nicht eingereiht werden."_s},
+     {u"Не удалось поставить в очередь загрузок: ⟨1⟩."_s},
+     {u"⟨1⟩ 个下载无法加入队列。"_s}
+     }}
+    },
+    {true, u"^(\\d+) active downloads? could not be cancelled\\.$"_s,
+     {{
+     {u"⟨1⟩ دانلود فعال لغو نشد."_s},
+     {u"تعذّر إلغاء ⟨1⟩ من التنزيلات النشطة."_s},
+     {u"No se pudieron cancelar ⟨1⟩ descargas activas."_s},
+     {u"⟨1⟩ téléchargements actifs n’ont pas pu être annulés."_s},
+     {u"⟨1⟩ aktive Downloads konnten nicht abgebrochen werden."_s},
+     {u"Не удалось отменить активных загрузок: ⟨1⟩."_s},
+     {u"⟨1⟩ 个活动下载无法取消。"_s}
+     }}
+    },
+    {true, u"^(\\d+) downloads? could not be removed\\.$"_s,
+     {{
+     {u"⟨1⟩ دانلود حذف نشد."_s},
+     {u"تعذّرت إزالة ⟨1⟩ من التنزيلات."_s},
+     {u"No se pudieron eliminar ⟨1⟩ descargas."_s},
+     {u"⟨1⟩ téléchargements n’ont pas pu être supprimés."_s},
+     {u"⟨1⟩ Downloads konnten nicht entfernt werden."_s},
+     {u"Не удалось удалить загрузок: ⟨1⟩."_s},
+     {u"⟨1⟩ 个下载无法移除。"_s}
+     }}
+    },
+    {true, u"^(\\d+ (?:active )?downloads? (?:added to the queue|cancelled|removed)\\.) (\\d+ (?:active )?downloads? could not be (?:queued|cancelled|removed)\\.)$"_s,
+     {{
+     {u"⟨1t⟩ ⟨2t⟩"_s},
+     {u"⟨1t⟩ ⟨2t⟩"_s},
+     {u"⟨1t⟩ ⟨2t⟩"_s},
+     {u"⟨1t⟩ ⟨2t⟩"_s},
+     {u"⟨1t⟩ ⟨2t⟩"_s},
+     {u"⟨1t⟩ ⟨2t⟩"_s},
+     {u"⟨1t⟩⟨2t⟩"_s}
+     }}
+    },
     };
     return list;
 }

@@ -46,18 +46,26 @@ void AccountListModel::setState(const CookieState& state) {
             endRemoveRows();
         }
     }
-    // The store keeps the accounts in the order they were added: kept rows stay in order, new
-    // ones come in their place.
+    // Kept rows move to their new place, new ones come in there, and each row is told once.
     for (qsizetype row = 0; row < next.size(); ++row) {
-        if (row < _rows.size() && _rows.at(row).id == next.at(row).id) {
-            if (!(_rows.at(row) == next.at(row))) {
-                _rows[row] = next.at(row);
-                emit dataChanged(index(int(row)), index(int(row)));
+        const QString& id = next.at(row).id;
+        if (row >= _rows.size() || _rows.at(row).id != id) {
+            const auto later = std::find_if(_rows.cbegin() + row, _rows.cend(),
+                                            [&id](const Row& candidate) { return candidate.id == id; });
+            if (later == _rows.cend()) {
+                beginInsertRows({}, int(row), int(row));
+                _rows.insert(row, next.at(row));
+                endInsertRows();
+                continue;
             }
-            continue;
+            const int from = int(later - _rows.cbegin());
+            beginMoveRows({}, from, from, {}, int(row));
+            _rows.move(from, row);
+            endMoveRows();
         }
-        beginInsertRows({}, int(row), int(row));
-        _rows.insert(row, next.at(row));
-        endInsertRows();
+        if (!(_rows.at(row) == next.at(row))) {
+            _rows[row] = next.at(row);
+            emit dataChanged(index(int(row)), index(int(row)));
+        }
     }
 }

@@ -16,7 +16,6 @@ Rectangle {
         downloadList: Providers.downloadList
         downloadSort: Providers.downloadSort
         ytDlpSettings: Providers.ytDlpSettings
-        deletePreference: Providers.deletePreference
         onNotice: (message, title, kind) => AppNotificationCenter.show(page, message, title,
             kind === "error" ? AppNotificationKind.AppNotificationKind.error
                              : kind === "success" ? AppNotificationKind.AppNotificationKind.success

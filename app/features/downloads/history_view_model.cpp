@@ -1,18 +1,15 @@
 #include "features/downloads/history_view_model.h"
 
 #include "features/downloads/download_card_facts.h"
+#include "features/downloads/library_actions.h"
 #include "services/download_path/download_path_service.h"
 #include "services/logger/app_logger.h"
-#include "services/storage/behavior_preferences.h"
-#include "shared/utils/app_errors.h"
-#include "shared/providers/choice_notifiers.h"
 #include "shared/providers/download_list_model.h"
 #include "shared/providers/downloads_notifier.h"
 #include "shared/providers/yt_dlp_settings_notifier.h"
 
 #include <QClipboard>
 #include <QDesktopServices>
-#include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QUrl>
@@ -27,25 +24,6 @@ QString counted(int n, const QString& noun) {
 
 bool isRetryable(DownloadStatus status) {
     return status == DownloadStatus::failed || status == DownloadStatus::cancelled;
-}
-
-// The files of a download, each once, in the order they are deleted.
-QStringList filesOf(const DownloadItem& item) {
-    QStringList paths;
-    const auto add = [&paths](const QString& path) {
-        if (!path.isEmpty() && !paths.contains(path)) {
-            paths << path;
-        }
-    };
-    add(item.filePath().value_or(QString()));
-    add(item.coverPath().value_or(QString()));
-    for (const QString& path : item.subtitlePaths()) {
-        add(path);
-    }
-    for (const QString& path : item.relatedFilePaths()) {
-        add(path);
-    }
-    return paths;
 }
 
 }  // namespace
@@ -291,17 +269,6 @@ void HistoryViewModel::finishSelecting() {
 }
 
 bool HistoryViewModel::deleteFilesByDefault(const QVariantList& ids) const {
-    if (_deletePreference) {
-        switch (_deletePreference->preference()) {
-        case DeletePreference::listOnly:
-            return false;
-        case DeletePreference::fileOnly:
-        case DeletePreference::both:
-            return true;
-        case DeletePreference::ask:
-            break;
-        }
-    }
     for (const QVariant& id : ids) {
         const std::optional<DownloadItem> item = itemById(id);
         if (item && item->filePath()) {
@@ -366,155 +333,131 @@ void HistoryViewModel::reload() {
     }
 }
 
+LibraryActionContext HistoryViewModel::actionContext() const {
+    return {_downloads, _settings ? _settings->settings() : YtDlpSettings()};
+}
+
 QCoro::Task<bool> HistoryViewModel::retryItem(DownloadItem item, bool notify) {
     const QPointer<HistoryViewModel> alive(this);
-    if (!item.id() || !item.formatId() || item.formatId()->isEmpty()) {
-        if (notify) {
-            say(QStringLiteral("This older item has no saved format. Inspect the link again."), QStringLiteral("error"));
-        }
-        co_return false;
-    }
-    // The first run's own choices that the row keeps (format, output, cover, subtitles) come
-    // back; everything else follows today's settings, as no run stores its whole option set.
-    const YtDlpSettings current = _settings ? _settings->settings() : YtDlpSettings();
-    const QString type = item.downloadType().value_or(QStringLiteral("combined"));
-    YtDlpSettings::Changes changes;
-    changes.selectedFormatId = *item.formatId();
-    changes.downloadType = type;
-    changes.extractAudio = type == u"audio" ? current.extractAudio() : false;
-    changes.downloadThumbnailEnabled = item.coverPath().has_value();
-    changes.downloadSubtitlesEnabled = !item.subtitlePaths().isEmpty();
-    const YtDlpSettings settings = current.copyWith(changes);
-    try {
-        co_await _downloads->retryDownload(item, settings);
-        if (alive && notify) {
-            say(QStringLiteral("Download added to the queue."), QStringLiteral("success"));
-        }
-        co_return true;
-    } catch (const std::exception& error) {
-        AppLogger::error(QStringLiteral("Retry could not be queued"), AppLogger::describe(error));
-    }
+    const LibraryActions::RetryOutcome outcome = co_await LibraryActions::retry(actionContext(), item);
     if (alive && notify) {
-        say(QStringLiteral("The download could not be queued. Try again."), QStringLiteral("error"));
+        switch (outcome) {
+        case LibraryActions::RetryOutcome::queued:
+            say(QStringLiteral("Download added to the queue."), QStringLiteral("success"));
+            break;
+        case LibraryActions::RetryOutcome::noSavedFormat:
+            say(QStringLiteral("This older item has no saved format. Inspect the link again."), QStringLiteral("error"));
+            break;
+        case LibraryActions::RetryOutcome::failed:
+            say(QStringLiteral("The download could not be queued. Try again."), QStringLiteral("error"));
+            break;
+        }
     }
-    co_return false;
+    co_return outcome == LibraryActions::RetryOutcome::queued;
 }
 
 QCoro::Task<bool> HistoryViewModel::cancelItem(DownloadItem item, bool notify) {
     const QPointer<HistoryViewModel> alive(this);
-    try {
-        co_await _downloads->cancelDownload(item);
-        co_return true;
-    } catch (const std::exception& error) {
-        AppLogger::error(QStringLiteral("Download cancellation failed"), AppLogger::describe(error));
-    }
-    if (alive && notify) {
+    const bool cancelled = co_await LibraryActions::cancel(actionContext(), item);
+    if (alive && notify && !cancelled) {
         say(QStringLiteral("The download could not be cancelled."), QStringLiteral("error"));
     }
-    co_return false;
+    co_return cancelled;
+}
+
+void HistoryViewModel::noteRemoval(const DownloadItem& item, const LibraryActions::Removal& removal, bool notify) {
+    if (removal.removed) {
+        _selected.remove(*item.id());
+    }
+    if (notify && item.id() && (!removal.removed || !removal.refusedFiles.isEmpty())) {
+        say(QStringLiteral("Some files could not be removed."), QStringLiteral("error"));
+    }
 }
 
 QCoro::Task<bool> HistoryViewModel::deleteItem(DownloadItem item, bool deleteFiles, bool notify) {
-    if (!item.id()) {
-        co_return false;
-    }
     const QPointer<HistoryViewModel> alive(this);
-    const QPointer<DownloadsNotifier> downloads(_downloads);
-    try {
-        if (isActive(item.status())) {
-            co_await downloads->cancelDownload(item);
-        }
-        if (deleteFiles) {
-            for (const QString& path : filesOf(item)) {
-                QFile file(path);
-                if (file.exists() && !file.remove()) {
-                    throw FileSystemError(QStringLiteral("Could not delete ") + path + QStringLiteral(": ") + file.errorString());
-                }
-            }
-        }
-        co_await downloads->deleteDownload(*item.id());
-        if (alive) {
-            _selected.remove(*item.id());
-        }
-        co_return true;
-    } catch (const std::exception& error) {
-        AppLogger::error(QStringLiteral("Could not remove download"), AppLogger::describe(error));
+    const LibraryActions::Removal removal = co_await LibraryActions::remove(actionContext(), item, deleteFiles);
+    if (alive) {
+        noteRemoval(item, removal, notify);
     }
-    if (alive && notify) {
-        say(QStringLiteral("Some files could not be removed."), QStringLiteral("error"));
-    }
-    co_return false;
+    co_return removal.removed;
 }
 
 QCoro::Task<> HistoryViewModel::retrySelection() {
     const BulkActionTexts texts{QStringLiteral("download"), QStringLiteral(" could not be queued."),
                                 QStringLiteral(" added to the queue."),
                                 QStringLiteral("No selected download can be retried.")};
-    co_await actOnSelection(&isRetryable, [this](DownloadItem item) { return retryItem(std::move(item), false); },
-                            texts);
+    co_await actOnSelection(&isRetryable, [](LibraryActionContext context, DownloadItem item) -> QCoro::Task<bool> {
+        const LibraryActions::RetryOutcome outcome = co_await LibraryActions::retry(std::move(context), std::move(item));
+        co_return outcome == LibraryActions::RetryOutcome::queued;
+    }, texts);
 }
 
 QCoro::Task<> HistoryViewModel::cancelSelection() {
     const BulkActionTexts texts{QStringLiteral("active download"), QStringLiteral(" could not be cancelled."),
                                 QStringLiteral(" cancelled."), QStringLiteral("No selected download is active.")};
-    co_await actOnSelection(&isActive, [this](DownloadItem item) { return cancelItem(std::move(item), false); },
-                            texts);
+    co_await actOnSelection(&isActive, &LibraryActions::cancel, texts);
 }
 
-QCoro::Task<> HistoryViewModel::actOnSelection(bool (*applies)(DownloadStatus),
-                                               std::function<QCoro::Task<bool>(DownloadItem)> action,
-                                               BulkActionTexts texts) {
+QString HistoryViewModel::bulkOutcomeText(int done, int failed, const BulkActionTexts& texts) {
+    const QString failures = counted(failed, texts.noun) + texts.failed;
+    if (done == 0) {
+        return failures;  // never "0 downloads removed."
+    }
+    const QString successes = counted(done, texts.noun) + texts.done;
+    return failed == 0 ? successes : successes + QLatin1Char(' ') + failures;
+}
+
+QCoro::Task<> HistoryViewModel::actOnSelection(bool (*applies)(DownloadStatus), BulkStep step, BulkActionTexts texts) {
     const QList<DownloadItem> items = selectedItems();
     if (items.isEmpty()) {
         co_return;
     }
+    // Each step runs on what was taken here: the page may go while they run, and they go on.
     const QPointer<HistoryViewModel> alive(this);
+    const LibraryActionContext context = actionContext();
     int done = 0;
     int failed = 0;
     for (const DownloadItem& item : items) {
         if (applies(item.status())) {
-            const bool succeeded = co_await action(item);
+            const bool succeeded = co_await step(context, item);
             (succeeded ? done : failed) += 1;
         }
     }
     if (!alive) {
         co_return;
     }
-    if (failed > 0) {
-        say(counted(failed, texts.noun) + texts.failed, QStringLiteral("error"));
-    } else if (done > 0) {
-        say(counted(done, texts.noun) + texts.done, QStringLiteral("success"));
-    } else {
+    if (done == 0 && failed == 0) {
         say(texts.nothing, QStringLiteral("info"));
+    } else {
+        say(bulkOutcomeText(done, failed, texts), failed > 0 ? QStringLiteral("error") : QStringLiteral("success"));
     }
     finishSelecting();
 }
 
 QCoro::Task<> HistoryViewModel::removeSelection(bool deleteFiles) {
+    const BulkActionTexts texts{QStringLiteral("download"), QStringLiteral(" could not be removed."),
+                                QStringLiteral(" removed."), QString()};
     const QList<DownloadItem> items = selectedItems();
     if (items.isEmpty()) {
         co_return;
     }
     const QPointer<HistoryViewModel> alive(this);
+    const LibraryActionContext context = actionContext();
     int removed = 0;
     for (const DownloadItem& item : items) {
-        removed += (co_await deleteItem(item, deleteFiles, false)) ? 1 : 0;
+        const LibraryActions::Removal removal = co_await LibraryActions::remove(context, item, deleteFiles);
+        removed += removal.removed ? 1 : 0;
+        if (alive) {
+            noteRemoval(item, removal, false);
+        }
     }
     if (!alive) {
         co_return;
     }
     finishSelecting();
     const int failed = static_cast<int>(items.size()) - removed;
-    if (failed > 0) {
-        // A failure is never reported as "0 downloads removed.".
-        QString message = counted(failed, QStringLiteral("download")) + QStringLiteral(" could not be removed.");
-        if (removed > 0) {
-            message = counted(removed, QStringLiteral("download")) + QStringLiteral(" removed. ") + message;
-        }
-        say(message, QStringLiteral("error"));
-    } else {
-        say(counted(removed, QStringLiteral("download")) + QStringLiteral(" removed."), QStringLiteral("success"));
-    }
+    say(bulkOutcomeText(removed, failed, texts), failed > 0 ? QStringLiteral("error") : QStringLiteral("success"));
 }
 
 QCoro::Task<> HistoryViewModel::clear(bool completedOnly, bool deleteFiles) {
@@ -530,8 +473,13 @@ QCoro::Task<> HistoryViewModel::clear(bool completedOnly, bool deleteFiles) {
         say(QStringLiteral("There is nothing to clear."), QStringLiteral("info"));
         co_return;
     }
+    const QPointer<HistoryViewModel> alive(this);
+    const LibraryActionContext context = actionContext();
     for (const DownloadItem& item : items) {
-        co_await deleteItem(item, deleteFiles, true);
+        const LibraryActions::Removal removal = co_await LibraryActions::remove(context, item, deleteFiles);
+        if (alive) {
+            noteRemoval(item, removal, true);
+        }
     }
 }
 

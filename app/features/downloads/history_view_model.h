@@ -1,7 +1,7 @@
 #pragma once
 
 #include "features/downloads/download_library_rows.h"
-#include "shared/providers/choice_notifiers.h"
+#include "features/downloads/library_actions.h"
 #include "shared/providers/download_list_model.h"
 #include "shared/providers/download_list_proxy_model.h"
 #include "shared/providers/downloads_notifier.h"
@@ -29,7 +29,6 @@ class HistoryViewModel : public QObject {
     Q_PROPERTY(DownloadListModel* downloadList READ downloadList WRITE setDownloadList NOTIFY sourcesChanged)
     Q_PROPERTY(DownloadSortNotifier* downloadSort READ downloadSort WRITE setDownloadSort NOTIFY sourcesChanged)
     Q_PROPERTY(YtDlpSettingsNotifier* ytDlpSettings MEMBER _settings NOTIFY sourcesChanged)
-    Q_PROPERTY(DeletePreferenceNotifier* deletePreference MEMBER _deletePreference NOTIFY sourcesChanged)
     Q_PROPERTY(DownloadLibraryRows* rows READ rows NOTIFY sourcesChanged)
     Q_PROPERTY(DownloadListProxyModel* shown READ shown NOTIFY sourcesChanged)
     Q_PROPERTY(QString searchText READ searchText WRITE setSearchText NOTIFY viewChanged)
@@ -61,7 +60,6 @@ public:
     DownloadSortNotifier* downloadSort() const { return _sort; }
     void setDownloadSort(DownloadSortNotifier* sort);
     void setYtDlpSettings(YtDlpSettingsNotifier* settings) { _settings = settings; }
-    void setDeletePreference(DeletePreferenceNotifier* preference) { _deletePreference = preference; }
     DownloadLibraryRows* rows() const { return _rows.get(); }
     DownloadListProxyModel* shown() const { return _shown.get(); }
 
@@ -94,8 +92,8 @@ public:
     Q_INVOKABLE void toggleSelection(const QVariant& id);
     Q_INVOKABLE void selectAllShown();
     Q_INVOKABLE void finishSelecting();
-    // Whether the "Delete files from the device" box starts ticked for these ids: the stored
-    // delete preference decides, and when it asks, whether any of them has a main file.
+    // Whether the "Delete files from the device" box starts ticked for these ids: when any of
+    // them has a main file.
     Q_INVOKABLE bool deleteFilesByDefault(const QVariantList& ids) const;
     Q_INVOKABLE QVariantList selectedIds() const;
     Q_INVOKABLE int clearableCount(bool completedOnly) const;
@@ -116,7 +114,8 @@ public:
     Q_INVOKABLE void openFolderOf(const QVariant& id);
     Q_INVOKABLE void copySourceLink(const QVariant& id);
 
-    // The awaitable forms the actions run; tests await them.
+    // The awaitable forms the actions run; tests await them. Each goes on to its end when the
+    // page goes meanwhile (only its notices are dropped).
     QCoro::Task<bool> retryItem(DownloadItem item, bool notify = true);
     QCoro::Task<bool> cancelItem(DownloadItem item, bool notify = true);
     QCoro::Task<bool> deleteItem(DownloadItem item, bool deleteFiles, bool notify = true);
@@ -143,10 +142,15 @@ private:
         QString done;
         QString nothing;
     };
-    // Runs `action` on each selected item whose status `applies`, one after another, reports the
+    using BulkStep = std::function<QCoro::Task<bool>(LibraryActionContext, DownloadItem)>;
+    // Runs `step` on each selected item whose status `applies`, one after another, reports the
     // outcome and ends selection mode.
-    QCoro::Task<> actOnSelection(bool (*applies)(DownloadStatus), std::function<QCoro::Task<bool>(DownloadItem)> action,
-                                 BulkActionTexts texts);
+    QCoro::Task<> actOnSelection(bool (*applies)(DownloadStatus), BulkStep step, BulkActionTexts texts);
+    // What a bulk action says: what succeeded, then what failed (each only when it happened).
+    static QString bulkOutcomeText(int done, int failed, const BulkActionTexts& texts);
+    LibraryActionContext actionContext() const;
+    // Drops a removed download from the selection and tells, with `notify`, what stayed behind.
+    void noteRemoval(const DownloadItem& item, const LibraryActions::Removal& removal, bool notify);
     void connectSources();
     void recount();
     std::optional<DownloadItem> itemById(const QVariant& id) const;
@@ -157,7 +161,6 @@ private:
     QPointer<DownloadListModel> _list;
     QPointer<DownloadSortNotifier> _sort;
     YtDlpSettingsNotifier* _settings = nullptr;
-    DeletePreferenceNotifier* _deletePreference = nullptr;
     std::unique_ptr<DownloadListProxyModel> _shown;
     std::unique_ptr<DownloadLibraryRows> _rows;
     QSet<qint64> _selected;

@@ -361,7 +361,7 @@ QCoro::Task<int> HomeViewModel::inspectLink(InspectOptions options) {
         input.thumbnail = infoText(info, "thumbnail");
         input.subtitleTracks = SubtitleTrack::fromVideoInfo(info);
         AppLogger::info(QStringLiteral("Found %1 downloadable subtitle track(s)").arg(input.subtitleTracks.size()));
-        co_await rememberLink(formats, input.thumbnail, input.title, link, info);
+        co_await rememberLink(providers, formats, input.thumbnail, input.title, link, info);
         if (!self) {
             co_return 0;
         }
@@ -396,9 +396,8 @@ QString HomeViewModel::formatsJson(const QList<VideoFormat>& formats) {
     return QString::fromStdString(list.dump());
 }
 
-QCoro::Task<> HomeViewModel::rememberLink(QList<VideoFormat> formats, std::optional<QString> thumbnail, QString title,
-                                          QString link, Json info) {
-    QPointer<AppComposition> providers = _providers;
+QCoro::Task<> HomeViewModel::rememberLink(QPointer<AppComposition> providers, QList<VideoFormat> formats,
+                                          std::optional<QString> thumbnail, QString title, QString link, Json info) {
     try {
         RecentLink::Fields fields;
         fields.url = link;

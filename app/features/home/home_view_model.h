@@ -144,8 +144,9 @@ private:
 
     QCoro::Task<std::optional<bool>> chooseYouTubeMethod();
     QCoro::Task<bool> prepareYtDlpForYouTube();
-    QCoro::Task<> rememberLink(QList<VideoFormat> formats, std::optional<QString> thumbnail, QString title, QString link,
-                               Json info);
+    // Static: it runs after the probe's awaits, when the page may be gone; the link is kept all the same.
+    static QCoro::Task<> rememberLink(QPointer<AppComposition> providers, QList<VideoFormat> formats,
+                                      std::optional<QString> thumbnail, QString title, QString link, Json info);
     QCoro::Task<int> openFormatPage(PageInput input, InspectOptions options);
     QCoro::Task<int> queueDownloads(QList<Json> catalogTracks, InspectOptions options, FormatSelectionResult result,
                                     std::optional<QString> thumbnail, QString title, QString link);

@@ -321,14 +321,14 @@ QCoro::Task<> SettingsMaintenance::_resetApp() {
         // What was removed stays removed; the rest of the run goes on with the queue open again,
         // and the user learns what is still on disk.
         if (queueStopped && root) {
-            root->downloads()->resumeAfterFailedReset();
+            root->downloads()->resumeAfterStop();
         }
         const QStringList remaining = services.reset->remainingLocations();
         if (self) {
             emit resetFailed();
             QString message = QStringLiteral("Failed to reset app: ") + textOf(error);
             if (!remaining.isEmpty()) {
-                message += QStringLiteral(" · Still on disk: ") + remaining.join(QStringLiteral(", "));
+                message += QStringLiteral("\nStill on disk: ") + remaining.join(QStringLiteral(", "));
             }
             emit notice(message, settingsTitle, AppNotificationKind::error);
         }

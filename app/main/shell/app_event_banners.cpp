@@ -68,6 +68,12 @@ void AppEventBanners::connectProviders() {
 
     _lastUpdateState = _providers->appUpdate()->state();
     connect(_providers->appUpdate(), &AppUpdateNotifier::stateChanged, this, &AppEventBanners::onUpdateStateChanged);
+    connect(_providers->appUpdate(), &AppUpdateNotifier::installFailedToStart, this, [this] {
+        // The program goes on: the downloads stopped for the install go on too.
+        if (std::exchange(_stoppedForInstall, false)) {
+            _providers->downloads()->resumeAfterStop();
+        }
+    });
     connect(_providers->youTubeAuthIssue(), &YouTubeAuthIssueNotifier::changed, this, &AppEventBanners::onAuthIssueChanged);
     connect(_providers->ytDlpOptionGap(), &YtDlpOptionGapNotifier::reported, this, &AppEventBanners::onYtDlpOptionGap);
 
@@ -93,6 +99,9 @@ void AppEventBanners::connectProviders() {
             co_return false;
         }
         co_await self->_providers->downloads()->stopForQuit();
+        if (self) {
+            self->_stoppedForInstall = true;
+        }
         co_return true;
     });
 }

@@ -94,6 +94,8 @@ private:
     bool _authDialogOpen = false;
     bool _manageAccounts = false;
     bool _installConfirmed = false;
+    // The downloads were stopped for an install that has yet to end the program.
+    bool _stoppedForInstall = false;
     // Answers given while the request was still being told (a test answering at once).
     bool _installAnswered = false;
     bool _signInAnswered = false;

@@ -246,11 +246,13 @@ QCoro::Task<> WindowsShell::quit() {
     _quitting = true;
     const QPointer<WindowsShell> self(this);
     AppLogger::info(QStringLiteral("Closing Tavrane from the Windows shell"));
+    bool queueStopped = false;
     try {
         _tray.destroy();
         if (_providers) {
             // No yt-dlp or ffmpeg may outlive the program, and what waits to be stored is stored.
             co_await _providers->downloads()->stopForQuit();
+            queueStopped = true;
             co_await _providers->flush();
         }
         if (!self) {
@@ -272,6 +274,10 @@ QCoro::Task<> WindowsShell::quit() {
         }
         _quitting = false;
         AppLogger::error(QStringLiteral("Graceful Windows exit failed"), AppLogger::describe(error));
+        // The program goes on, and so do the downloads the quit stopped.
+        if (queueStopped && _providers) {
+            _providers->downloads()->resumeAfterStop();
+        }
         // The next close request or tray click is handled as before.
         setCloseInterception(true);
         if (_trayAvailable && !_tray.exists()) {

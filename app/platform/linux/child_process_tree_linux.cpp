@@ -1,5 +1,7 @@
 // The tree is a process group led by the tool: the child makes itself the leader of a new group
-// before the tool's program runs, and every process it starts joins that group.
+// before the tool's program runs, and every process it starts joins that group. The tool is also
+// tied to the program: the kernel ends it when the program dies, however it dies (a cancel still
+// stops the whole group, politely first).
 #include "platform/child_process_tree.h"
 
 #include <QDir>
@@ -8,6 +10,7 @@
 #include <cerrno>
 #include <csignal>
 
+#include <sys/prctl.h>
 #include <sys/types.h>
 #include <unistd.h>
 
@@ -52,7 +55,16 @@ bool groupRuns(qint64 group) {
 }  // namespace
 
 void ChildProcessTree::systemPrepare() {
-    _process.setChildProcessModifier([] { ::setpgid(0, 0); });
+    // Taken before the child exists: the child compares its parent with it to learn whether the
+    // program died before the kernel was asked.
+    const pid_t program = ::getpid();
+    _process.setChildProcessModifier([program] {
+        ::setpgid(0, 0);
+        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+        if (::getppid() != program) {
+            ::_exit(127);
+        }
+    });
 }
 
 void ChildProcessTree::systemAdopt() {

@@ -29,4 +29,16 @@ bool isApplicationMade(const QString& folder) {
     return info.isDir() && !info.isSymLink() && QFileInfo(QDir(folder).filePath(QString::fromLatin1(markerName))).isFile();
 }
 
+QString runFolderFor(const QString& downloadFolder, qint64 id) {
+    return QDir(pathFor(downloadFolder)).filePath(QString::number(id));
+}
+
+bool removeRunFolder(const QString& folder) {
+    const QFileInfo info(folder);
+    if (info.isSymLink() || info.isFile()) {
+        return QFile::remove(folder);
+    }
+    return !info.exists() || QDir(folder).removeRecursively();
+}
+
 }  // namespace DownloadTempFolder

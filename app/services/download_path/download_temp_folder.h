@@ -17,5 +17,12 @@ QString pathFor(const QString& downloadFolder);
 QString prepare(const QString& downloadFolder);
 // Whether `folder` carries the application's mark.
 bool isApplicationMade(const QString& folder);
+// The folder inside the temp folder of `downloadFolder` that holds the unfinished files of the
+// download `id`: each download keeps its own, so that they can go with it (a cancel by the user,
+// the removal of the download) or stay for its retry.
+QString runFolderFor(const QString& downloadFolder, qint64 id);
+// Removes a download's folder of unfinished files with everything in it; a link in its place
+// is removed, never followed. True when nothing is left.
+bool removeRunFolder(const QString& folder);
 
 }  // namespace DownloadTempFolder

@@ -18,6 +18,10 @@ public:
     virtual QCoro::Task<> initialize() = 0;
     // Completes when the run has ended; fails with the run's error.
     virtual QCoro::Task<> startDownload(DownloadItem item, UpdateCallback onUpdate, YtDlpSettings settings) = 0;
-    // Stops the run of that id; a run that has not started yet will not start.
+    // Stops the run of that id; a run that has not started yet will not start. What the run has
+    // written so far stays for a later retry to go on from.
     virtual QCoro::Task<> cancelDownload(qint64 id) = 0;
+    // The user's cancel: stops the run as cancelDownload does, and its unfinished files go once
+    // its processes have ended.
+    virtual QCoro::Task<> cancelDownloadDiscardingPartialFiles(qint64 id) { co_await cancelDownload(id); }
 };

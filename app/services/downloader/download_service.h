@@ -86,6 +86,7 @@ public:
     // --- download run
     QCoro::Task<> startDownload(DownloadItem item, UpdateCallback onUpdate, YtDlpSettings settings) override;
     QCoro::Task<> cancelDownload(qint64 id) override;
+    QCoro::Task<> cancelDownloadDiscardingPartialFiles(qint64 id) override;
 
 private:
     friend class DownloadServiceInspector;  // tests look at the runtime detection
@@ -178,4 +179,6 @@ private:
     // as soon as it has started.
     QSet<qint64> _activeRuns;
     QSet<qint64> _cancelledBeforeStart;
+    // Runs under way whose unfinished files go when their cancel has ended them.
+    QSet<qint64> _discardPartialFiles;
 };

@@ -26,6 +26,17 @@
 #include <QDir>
 #include <QProcess>
 
+namespace {
+
+// A failure is logged: the run's outcome stands.
+void removeUnfinishedFiles(const QString& runFolder) {
+    if (!DownloadTempFolder::removeRunFolder(runFolder)) {
+        AppLogger::warning(QStringLiteral("Could not remove the unfinished files in ") + runFolder);
+    }
+}
+
+}  // namespace
+
 QCoro::Task<> DownloadService::startDownload(DownloadItem item, UpdateCallback onUpdate, YtDlpSettings settings) {
     const std::optional<qint64> id = item.id();
     if (id) {
@@ -40,6 +51,7 @@ QCoro::Task<> DownloadService::startDownload(DownloadItem item, UpdateCallback o
     if (id) {
         _activeRuns.remove(*id);
         _cancelledBeforeStart.remove(*id);
+        _discardPartialFiles.remove(*id);
     }
     if (failure) {
         std::rethrow_exception(failure);
@@ -159,6 +171,10 @@ QCoro::Task<> DownloadService::_startDownloadAttempt(DownloadItem item, UpdateCa
     const qint64 id = *item.id();
     const DownloadRunFolders folders = co_await _prepareFolders(settings);
     RunContext run{item, settings, folders};
+    run.folders.temp = DownloadTempFolder::runFolderFor(folders.base, id);
+    if (!QDir().mkpath(run.folders.temp)) {
+        throw PlainException(QStringLiteral("Could not create the folder ") + run.folders.temp);
+    }
     run.audioOnly = DownloadRunArguments::isAudioOnly(settings);
     run.youtubeJsSubtitleInfoPath = youtubeJsSubtitleInfoPath;
     run.ffmpegPath = ffmpeg().getFFmpegPath();
@@ -195,6 +211,11 @@ QCoro::Task<> DownloadService::_startDownloadAttempt(DownloadItem item, UpdateCa
         run.startTime = QDateTime::currentDateTime();
         const ProcessOutcome outcome = co_await _runYtDlp(id, args, run.environment, onUpdate, follower);
         co_await _recordResult(run, outcome, onUpdate, follower);
+        // A failed run (it ends in the recorder's failure) and one stopped without the user
+        // asking keep their unfinished files for a retry to go on from.
+        if (!outcome.cancelled || _discardPartialFiles.contains(id)) {
+            removeUnfinishedFiles(run.folders.temp);
+        }
     } catch (...) {
         failure = std::current_exception();
     }
@@ -268,6 +289,13 @@ QCoro::Task<DownloadService::ProcessOutcome> DownloadService::_runYtDlp(qint64 i
     }
     const ProcessOutcome outcome{cancelled, process.exitStatus() == QProcess::CrashExit ? -1 : process.exitCode()};
     co_return outcome;
+}
+
+QCoro::Task<> DownloadService::cancelDownloadDiscardingPartialFiles(qint64 id) {
+    if (_activeRuns.contains(id)) {
+        _discardPartialFiles.insert(id);
+    }
+    co_await cancelDownload(id);
 }
 
 QCoro::Task<> DownloadService::cancelDownload(qint64 id) {

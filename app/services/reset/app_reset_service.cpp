@@ -4,10 +4,10 @@
 #include "services/database/database_service.h"
 #include "services/download_path/download_temp_folder.h"
 #include "services/logger/app_logger.h"
-#include "services/reset/path_key.h"
 #include "services/storage/preference_file.h"
 #include "services/storage/storage_service.h"
 #include "shared/utils/app_errors.h"
+#include "shared/utils/path_key.h"
 
 #include <QDir>
 #include <QFile>

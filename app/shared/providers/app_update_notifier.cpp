@@ -154,12 +154,16 @@ QCoro::Task<bool> AppUpdateNotifier::installUpdate() {
     std::exception_ptr failure;
     try {
         const bool started = co_await _client().install(*_state.packagePath);
+        if (!started) {
+            emit installFailedToStart();
+        }
         co_return started;
     } catch (...) {
         failure = std::current_exception();
     }
     AppLogger::error(QStringLiteral("Application update install failed"), AppLogger::describe(failure));
     update({.stage = AppUpdateStage::error, .message = friendlyError(failure)});
+    emit installFailedToStart();
     co_return false;
 }
 

@@ -75,6 +75,9 @@ public:
 
 signals:
     void stateChanged();
+    // An install its gate let through did not start the installer, so the program goes on:
+    // what the gate stopped for it is to be undone.
+    void installFailedToStart();
 
 private:
     QCoro::Task<> _downloadRelease(AppRelease release);

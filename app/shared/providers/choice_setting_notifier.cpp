@@ -1,5 +1,6 @@
 #include "shared/providers/choice_setting_notifier.h"
 
+#include "services/logger/app_logger.h"
 #include "services/storage/storage_service.h"
 
 ChoiceSettingNotifier::ChoiceSettingNotifier(StorageService& storage, Storage codec, QObject* parent)
@@ -18,6 +19,10 @@ void ChoiceSettingNotifier::select(int value) {
 }
 
 QCoro::Task<bool> ChoiceSettingNotifier::store(int value) {
+    if (value < 0 || value >= _codec.count) {
+        AppLogger::warning(QStringLiteral("Ignored choice %1 for %2: it names no choice").arg(value).arg(_codec.key));
+        co_return false;
+    }
     const bool differs = !_value || *_value != value;
     _value = value;
     applied(value);
@@ -43,6 +48,7 @@ namespace choice_storage {
 
 ChoiceSettingNotifier::Storage byIndex(const QString& key, int count, int fallback) {
     return {key,
+            count,
             [key, count, fallback](const StorageService& storage) {
                 const qint64 stored = storage.getInt(key, fallback);
                 return stored >= 0 && stored < count ? int(stored) : fallback;
@@ -52,6 +58,7 @@ ChoiceSettingNotifier::Storage byIndex(const QString& key, int count, int fallba
 
 ChoiceSettingNotifier::Storage byName(const QString& key, const QStringList& names, int fallback) {
     return {key,
+            int(names.size()),
             [key, names, fallback](const StorageService& storage) {
                 const qsizetype index = names.indexOf(storage.getString(key, names.at(fallback)).value_or(QString()));
                 return index < 0 ? fallback : int(index);

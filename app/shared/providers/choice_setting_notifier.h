@@ -24,6 +24,8 @@ public:
     // How the choice is kept in the preference store.
     struct Storage {
         QString key;
+        // The number of choices: a value is a position from 0 to count - 1.
+        int count = 0;
         // The stored choice, or the default when nothing usable is stored.
         std::function<int(const StorageService&)> read;
         std::function<QCoro::Task<bool>(StorageService&, int)> write;
@@ -32,7 +34,8 @@ public:
     int value() const;
     // Sets and stores a choice from QML; the outcome arrives through `storeFailed`.
     Q_INVOKABLE void select(int value);
-    // Sets the choice and stores it; true when stored.
+    // Sets the choice and stores it; true when stored. A value that names no choice changes
+    // nothing and answers false.
     QCoro::Task<bool> store(int value);
     // Reads the stored value again (after a settings import).
     void reload();

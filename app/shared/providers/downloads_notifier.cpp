@@ -11,6 +11,8 @@
 #include <QPointer>
 
 #include <algorithm>
+#include <iterator>
+#include <vector>
 
 namespace {
 
@@ -33,6 +35,16 @@ DownloadItem cancelledCopy(const DownloadItem& item) {
     DownloadItem::Changes changes;
     changes.status = DownloadStatus::cancelled;
     changes.errorMessage = cancelledText();
+    changes.clearCurrentPhase = true;
+    return item.copyWith(changes);
+}
+
+// Waiting for its turn again, as a retry leaves it.
+DownloadItem pendingCopy(const DownloadItem& item) {
+    DownloadItem::Changes changes;
+    changes.status = DownloadStatus::pending;
+    changes.progress = 0;
+    changes.clearErrorMessage = true;
     changes.clearCurrentPhase = true;
     return item.copyWith(changes);
 }
@@ -246,14 +258,15 @@ QCoro::Task<> DownloadsNotifier::_pumpQueue() {
     }
     _pumping = true;
     while (!_queue.empty() && !_stopped) {
-        QueuedDownload entry = std::move(_queue.front());
+        _turnEntry = std::move(_queue.front());
         _queue.pop_front();
         std::exception_ptr escaped;
         try {
-            co_await _runTurn(std::move(entry));
+            co_await _runTurn(*_turnEntry);
         } catch (...) {
             escaped = std::current_exception();
         }
+        _turnEntry.reset();
         if (escaped) {
             // Only the turn's own database writes get here; nobody waits for the loop, so the
             // failure is logged and the loop starts again for the entries behind it.
@@ -354,11 +367,9 @@ QCoro::Task<> DownloadsNotifier::cancelDownload(DownloadItem item) {
         co_return;
     }
     const qint64 id = *item.id();
-    const auto before = _queue.size();
-    std::erase_if(_queue, [id](const QueuedDownload& entry) { return entry.item.id() == id; });
-    if (_queue.size() == before) {
+    if (!_dropQueued(id)) {
         _cancelledIds.insert(id);
-        co_await _runner.cancelDownload(id);
+        co_await _runner.cancelDownloadDiscardingPartialFiles(id);
     }
     // Behind every progress write already chained, so none of them lands after it.
     const DownloadItem cancelled = cancelledCopy(item);
@@ -369,14 +380,8 @@ QCoro::Task<> DownloadsNotifier::retryDownload(DownloadItem item, YtDlpSettings 
     if (!item.id()) {
         co_return;
     }
-    const qint64 id = *item.id();
-    std::erase_if(_queue, [id](const QueuedDownload& entry) { return entry.item.id() == id; });
-    DownloadItem::Changes retry;
-    retry.status = DownloadStatus::pending;
-    retry.progress = 0;
-    retry.clearErrorMessage = true;
-    retry.clearCurrentPhase = true;
-    const DownloadItem retryCopy = item.copyWith(retry);
+    _dropQueued(*item.id());
+    const DownloadItem retryCopy = pendingCopy(item);
     co_await updateDownload(retryCopy);
     _queue.push_back({retryCopy, settings});
     _pumpQueue();
@@ -396,7 +401,13 @@ QCoro::Task<> DownloadsNotifier::deleteDownload(qint64 id) {
     }
 }
 
-QCoro::Task<> DownloadsNotifier::stopForAppReset() {
+bool DownloadsNotifier::_dropQueued(qint64 id) {
+    const auto holds = [id](const QueuedDownload& entry) { return entry.item.id() == id; };
+    std::erase_if(_stoppedEntries, holds);
+    return std::erase_if(_queue, holds) > 0;
+}
+
+QList<qint64> DownloadsNotifier::_stopQueue() {
     _stopped = true;
     QList<qint64> ids;
     const auto collect = [&ids](const std::optional<qint64>& id) {
@@ -404,9 +415,16 @@ QCoro::Task<> DownloadsNotifier::stopForAppReset() {
             ids.append(*id);
         }
     };
-    for (const QueuedDownload& entry : _queue) {
-        collect(entry.item.id());
+    // The turn under way goes back too, unless the user's cancel is what ends it.
+    const std::optional<qint64> turnId = _turnEntry ? _turnEntry->item.id() : std::nullopt;
+    if (_turnEntry && !(turnId && _cancelledIds.contains(*turnId))) {
+        _stoppedEntries.push_back(*_turnEntry);
     }
+    for (QueuedDownload& entry : _queue) {
+        collect(entry.item.id());
+        _stoppedEntries.push_back(std::move(entry));
+    }
+    _queue.clear();
     if (_loadState == LoadState::loaded) {
         for (const DownloadItem& item : std::as_const(_items)) {
             if (isUnfinished(item.status())) {
@@ -414,11 +432,15 @@ QCoro::Task<> DownloadsNotifier::stopForAppReset() {
             }
         }
     }
-    _queue.clear();
-    for (const qint64 id : std::as_const(ids)) {
+    return ids;
+}
+
+QCoro::Task<> DownloadsNotifier::stopForAppReset() {
+    const QList<qint64> ids = _stopQueue();
+    for (const qint64 id : ids) {
         _cancelledIds.insert(id);
     }
-    for (const qint64 id : std::as_const(ids)) {
+    for (const qint64 id : ids) {
         try {
             co_await _runner.cancelDownload(id);
         } catch (const std::exception& error) {
@@ -432,6 +454,56 @@ QCoro::Task<> DownloadsNotifier::stopForAppReset() {
     co_await database().flushScheduledWrites();
 }
 
+QCoro::Task<> DownloadsNotifier::resumeAfterStop() {
+    if (!_stopped) {
+        co_return;
+    }
+    const QPointer<DownloadsNotifier> alive(this);
+    // The turn the stop ended records its own end first; the entries put back come after it.
+    while (_pumping) {
+        co_await firstSignal(this, &DownloadsNotifier::queueIdle, std::chrono::milliseconds(-1));
+        if (!alive) {
+            co_return;
+        }
+    }
+    // With no turn under way, no id waits for the end of its turn any more.
+    _cancelledIds.clear();
+    QSet<qint64> queued;
+    for (const QueuedDownload& entry : _queue) {
+        queued.insert(entry.item.id().value_or(-1));
+    }
+    std::deque<QueuedDownload> resumed;
+    std::vector<QCoro::Task<>> writes;
+    for (const QueuedDownload& entry : std::exchange(_stoppedEntries, {})) {
+        const std::optional<DownloadItem> current = _findById(entry.item.id());
+        // Gone, finished, or queued again (by a retry meanwhile).
+        if (!current || current->status() == DownloadStatus::completed || queued.contains(*current->id())) {
+            continue;
+        }
+        queued.insert(*current->id());
+        const DownloadItem waiting = pendingCopy(*current);
+        if (current->status() != DownloadStatus::pending) {
+            writes.push_back(_updateInOrder(waiting));  // chained now, ahead of whatever the user does next
+        }
+        resumed.push_back({waiting, entry.settings});
+    }
+    std::move(_queue.begin(), _queue.end(), std::back_inserter(resumed));
+    _queue = std::move(resumed);
+    for (QCoro::Task<>& write : writes) {
+        try {
+            co_await std::move(write);
+        } catch (const std::exception&) {
+            // logged by the write; its turn finds the item as it was
+        }
+        if (!alive) {
+            co_return;
+        }
+    }
+    _stopped = false;
+    AppLogger::info(QStringLiteral("The download queue runs again"));
+    _pumpQueue();
+}
+
 bool DownloadsNotifier::hasUnfinishedDownloads() const {
     if (!_queue.empty() || _pumping) {
         return true;
@@ -440,8 +512,7 @@ bool DownloadsNotifier::hasUnfinishedDownloads() const {
 }
 
 QCoro::Task<> DownloadsNotifier::stopForQuit(std::chrono::milliseconds limit) {
-    _stopped = true;
-    _queue.clear();
+    _stopQueue();
     QList<DownloadItem> unfinished;
     if (_loadState == LoadState::loaded) {
         for (const DownloadItem& item : std::as_const(_items)) {

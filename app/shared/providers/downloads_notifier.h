@@ -67,15 +67,17 @@ public:
     QCoro::Task<> cancelDownload(DownloadItem item);
     QCoro::Task<> retryDownload(DownloadItem item, YtDlpSettings settings);
     QCoro::Task<> deleteDownload(qint64 id);
-    // Stops the queue for good and the running downloads; returns once the pending database
-    // writes have landed.
+    // Stops the queue and the running downloads; returns once the pending database writes have
+    // landed.
     QCoro::Task<> stopForAppReset();
-    // After a reset that failed part-way the application goes on: the queue takes work again.
-    void resumeAfterFailedReset() { _stopped = false; }
-    // Before the program ends: stops the queue for good, records every unfinished download as
-    // cancelled (as a cancellation by the user is recorded) and waits, at most `limit`, until the
-    // running download's processes are gone and the writes have landed.
+    // Before the program ends: stops the queue, records every unfinished download as cancelled
+    // (as a cancellation by the user is recorded) and waits, at most `limit`, until the running
+    // download's processes are gone and the writes have landed.
     QCoro::Task<> stopForQuit(std::chrono::milliseconds limit = std::chrono::seconds(8));
+    // Undoes a stop after which the program did not end (a failed reset, update install or
+    // quit): once the turn the stop ended is over, every download the stop took off the queue
+    // waits again (pending) in its old order, ahead of those added since, and the queue runs.
+    QCoro::Task<> resumeAfterStop();
     // Whether a download is queued or under way.
     bool hasUnfinishedDownloads() const;
 
@@ -108,6 +110,11 @@ private:
     QCoro::Task<> _runTurn(QueuedDownload entry);
     void _acceptServiceUpdate(const DownloadItem& update);
     QCoro::Task<bool> _restoreCancellationIfNeeded(std::optional<qint64> id);
+    // Stops the queue: the entries of the turn under way and of the queue are kept aside for
+    // resumeAfterStop, and the ids of every unfinished download are given.
+    QList<qint64> _stopQueue();
+    // Removes the queued entries of `id` (also those a stop keeps aside); whether the queue held one.
+    bool _dropQueued(qint64 id);
     std::optional<DownloadItem> _findById(std::optional<qint64> id);
     // Writes `item` behind every write already chained, waits for it, then puts it in the list.
     // A failure is logged and passed on.
@@ -144,6 +151,10 @@ private:
     bool _rowIndexStale = true;
 
     std::deque<QueuedDownload> _queue;
+    // The entry whose turn is under way.
+    std::optional<QueuedDownload> _turnEntry;
+    // What the last stop took off the queue (the turn under way first), for its undoing.
+    std::deque<QueuedDownload> _stoppedEntries;
     QSet<qint64> _cancelledIds;
     bool _pumping = false;
     bool _toolsInitialized = false;

@@ -304,4 +304,34 @@ TEST_F(CookieManagerTest, TheHelpPagesOpenTheirConfiguredAddresses) {
     EXPECT_EQ(defaults.guide.host(), u"github.com"_s);
 }
 
+// The list follows any new order of the accounts (the store may hand them back reordered), with
+// accounts coming and going at the same time: the rows end as the state, one row per account.
+TEST(AccountListModel, FollowsEveryNewOrderOfTheAccounts) {
+    const auto state = [](const QString& ids) {
+        QList<CookieItem> cookies;
+        for (const QChar id : ids) {
+            const QDateTime when = QDateTime::currentDateTime();
+            cookies << CookieItem(QString(id), u"Account "_s + id, u"x"_s, when, when);
+        }
+        return CookieState(cookies, ids.isEmpty() ? std::nullopt : std::optional(QString(ids.back())));
+    };
+    const QList<QStringList> sequences{{u"AB"_s, u"BA"_s},
+                                       {u"ABC"_s, u"CAB"_s, u"BCA"_s, u"ACB"_s},
+                                       {u"ABC"_s, u"DCA"_s, u"AD"_s},
+                                       {u"A"_s, u""_s, u"BA"_s}};
+    for (const QStringList& sequence : sequences) {
+        AccountListModel model;
+        QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+        for (const QString& ids : sequence) {
+            model.setState(state(ids));
+            QString shown;
+            for (int row = 0; row < model.rowCount(); ++row) {
+                shown += model.index(row).data(AccountListModel::accountIdRole).toString();
+                EXPECT_EQ(model.index(row).data(AccountListModel::activeRole).toBool(), row == model.rowCount() - 1);
+            }
+            EXPECT_EQ(shown, ids) << sequence.join(u" -> "_s).toStdString();
+        }
+    }
+}
+
 }  // namespace

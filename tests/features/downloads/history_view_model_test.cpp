@@ -1,10 +1,8 @@
 #include "library_fixture.h"
 
 #include "features/downloads/download_library_rows.h"
-#include "services/logger/app_logger.h"
-#include "services/storage/preference_file.h"
-#include "services/storage/storage_service.h"
-#include "shared/providers/choice_notifiers.h"
+#include "services/download_path/download_temp_folder.h"
+#include "support/freed_memory.h"
 
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>
@@ -29,37 +27,72 @@ protected:
     QStringList notices;
 };
 
-// Removing with "Delete files from the device" deletes the main file, the cover, the subtitles
-// and the related files that exist, each once; a path that names nothing is no error. Without
-// it, every file stays.
+// Removing with "Delete files from the device" deletes the main file, the cover, the subtitles,
+// the related files that exist, each once, and the unfinished files the download left; a path
+// that names nothing is no error. Without it, every file stays.
 TEST_F(HistoryViewModelTest, RemovalDeletesFilesOnlyWhenAskedAndEachOnce) {
-    const QString media = file(QStringLiteral("clip.mp4"));
-    const QString cover = file(QStringLiteral("clip.jpg"));
-    const QString subtitle = file(QStringLiteral("clip.en.vtt"));
+    const QString media = file(QStringLiteral("Video/clip.mp4"));
+    const QString cover = file(QStringLiteral("Cover/clip.jpg"));
+    const QString subtitle = file(QStringLiteral("Subtitle/clip.en.vtt"));
     DownloadItem::Fields f = entry(QStringLiteral("clip"), DownloadStatus::completed).fields();
     f.filePath = media;
     f.coverPath = cover;
     f.subtitlePaths = {subtitle, subtitle};
-    f.relatedFilePaths = {cover, appData.path(QStringLiteral("media/gone.part"))};
+    f.relatedFilePaths = {cover, QDir(downloadFolder()).filePath(QStringLiteral("Video/gone.part"))};
     const DownloadItem withFiles(f);
     f.title = QStringLiteral("kept");
     f.url = QStringLiteral("https://media.example.test/kept");
     const QList<DownloadItem> stored = store({DownloadItem(f), withFiles});
+    const QString unfinished = DownloadTempFolder::runFolderFor(downloadFolder(), *stored[1].id());
+    file(QStringLiteral("clip.f137.mp4.part-Frag3"), unfinished);
     open();
 
     EXPECT_TRUE(await(viewModel.deleteItem(stored[0], false)));
     EXPECT_TRUE(QFile::exists(media) && QFile::exists(cover) && QFile::exists(subtitle));
     EXPECT_TRUE(await(viewModel.deleteItem(stored[1], true)));
     EXPECT_FALSE(QFile::exists(media) || QFile::exists(cover) || QFile::exists(subtitle));
+    EXPECT_FALSE(QFileInfo::exists(unfinished));
     EXPECT_EQ(downloads.count(), 0);
     EXPECT_TRUE(notices.isEmpty()) << notices.join(u'\n').toStdString();
+}
+
+// A download names its files as its run reported them. Only files in the folders a run writes
+// to (Video, Audio, Subtitle, Cover of a download folder) are deleted: a path elsewhere, one that
+// climbs out with "..", one through a link that leads out, and a file beside those folders all
+// stay. The entry goes, and the user learns that files were left.
+TEST_F(HistoryViewModelTest, RemovalDeletesNothingOutsideTheDownloadFolders) {
+    const QString elsewhere = appData.path(QStringLiteral("elsewhere"));
+    const QString outside = file(QStringLiteral("thesis.odt"), elsewhere);
+    const QString secret = file(QStringLiteral("secret.txt"), elsewhere);
+    const QString above = file(QStringLiteral("above.txt"), QFileInfo(downloadFolder()).path());
+    const QString beside = file(QStringLiteral("notes.txt"));
+    const QString media = file(QStringLiteral("Video/clip.mp4"));
+    const QString subtitle = file(QStringLiteral("Subtitle/clip.en.vtt"));
+    const QString link = QDir(downloadFolder()).filePath(QStringLiteral("Cover/elsewhere"));
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(link).path()));
+    ASSERT_TRUE(QFile::link(elsewhere, link));
+    DownloadItem::Fields f = entry(QStringLiteral("hostile"), DownloadStatus::completed).fields();
+    f.filePath = outside;
+    f.coverPath = link + QStringLiteral("/secret.txt");
+    f.subtitlePaths = {QDir(downloadFolder()).filePath(QStringLiteral("Subtitle/../../above.txt")), subtitle};
+    f.relatedFilePaths = {beside, media};
+    const QList<DownloadItem> stored = store({DownloadItem(f)});
+    open();
+
+    EXPECT_TRUE(await(viewModel.deleteItem(stored[0], true)));
+    for (const QString& kept : {outside, secret, above, beside}) {
+        EXPECT_TRUE(QFile::exists(kept)) << kept.toStdString();
+    }
+    EXPECT_FALSE(QFile::exists(media) || QFile::exists(subtitle)) << "a file inside the download folder stays";
+    EXPECT_EQ(downloads.count(), 0);
+    EXPECT_EQ(notices, QStringList{QStringLiteral("error: Some files could not be removed.")});
 }
 
 // A bulk removal whose files cannot be deleted says how many failed, never "0 downloads
 // removed."; the entries that failed stay in the list.
 TEST_F(HistoryViewModelTest, BulkRemovalReportsItsFailuresWithTheirCount) {
     // A main "file" that is a folder with something in it cannot be deleted as a file.
-    const QString locked = QFileInfo(file(QStringLiteral("locked/clip.mp4/inside"))).path();
+    const QString locked = QFileInfo(file(QStringLiteral("Video/locked/clip.mp4/inside"))).path();
     DownloadItem::Fields f = entry(QStringLiteral("locked"), DownloadStatus::completed).fields();
     f.filePath = locked;
     const QList<DownloadItem> stored = store({DownloadItem(f), entry(QStringLiteral("plain"), DownloadStatus::failed)});
@@ -98,40 +131,77 @@ TEST_F(HistoryViewModelTest, RetryKeepsTheDownloadsFormatAndChoices) {
     EXPECT_EQ(notices.last(), QStringLiteral("error: This older item has no saved format. Inspect the link again."));
 }
 
-// Bulk retry and cancel count only the items they apply to and leave selection mode.
-TEST_F(HistoryViewModelTest, BulkActionsCountWhatTheyDid) {
+// Bulk retry and cancel count only the items they apply to and leave selection mode; one that
+// partly fails says what it did and what failed.
+TEST_F(HistoryViewModelTest, BulkActionsCountWhatTheyDidAndWhatFailed) {
+    DownloadItem::Fields older = entry(QStringLiteral("older"), DownloadStatus::failed).fields();
+    older.formatId.reset();
     const QList<DownloadItem> stored =
-        store({entry(QStringLiteral("done"), DownloadStatus::completed), entry(QStringLiteral("broken"), DownloadStatus::failed)});
+        store({entry(QStringLiteral("done"), DownloadStatus::completed), entry(QStringLiteral("broken"), DownloadStatus::failed),
+               DownloadItem(older), entry(QStringLiteral("stopped"), DownloadStatus::cancelled)});
     open();
     viewModel.toggleSelection(*stored[0].id());
     await(viewModel.cancelSelection());
     viewModel.toggleSelection(*stored[0].id());
     viewModel.toggleSelection(*stored[1].id());
     await(viewModel.retrySelection());
-    EXPECT_EQ(notices, (QStringList{QStringLiteral("info: No selected download is active."),
-                                    QStringLiteral("success: 1 download added to the queue.")}));
     EXPECT_FALSE(viewModel.selecting());
+    // The older download has no saved format to retry with.
+    viewModel.toggleSelection(*stored[2].id());
+    viewModel.toggleSelection(*stored[3].id());
+    await(viewModel.retrySelection());
+    EXPECT_EQ(notices, (QStringList{QStringLiteral("info: No selected download is active."),
+                                    QStringLiteral("success: 1 download added to the queue."),
+                                    QStringLiteral("error: 1 download added to the queue. 1 download could not be queued.")}));
 }
 
-// The "Delete files from the device" box starts as the stored delete preference says; while it
-// asks, it starts ticked when a download has a main file.
-TEST_F(HistoryViewModelTest, DeleteBoxFollowsTheStoredPreference) {
-    StorageService::setStore(PreferenceFile::open(appData.path(QStringLiteral("prefs/shared_preferences.json"))));
-    DeletePreferenceNotifier preference(StorageService::instance());
+// A bulk action, or clearing the library, goes on to its last item when the page goes meanwhile
+// (switching pages while a running download is being cancelled), without touching the page.
+TEST_F(HistoryViewModelTest, BulkActionsGoOnToTheEndWithoutThePage) {
+    using Action = std::function<QCoro::Task<>(HistoryViewModel&)>;
+    // Each action with the state it leaves every item in; none: the item is gone.
+    const QList<std::pair<Action, std::optional<DownloadStatus>>> actions{
+        {[](HistoryViewModel& page) { return page.cancelSelection(); }, DownloadStatus::cancelled},
+        {[](HistoryViewModel& page) { return page.removeSelection(false); }, std::nullopt},
+        {[](HistoryViewModel& page) { return page.clear(false, false); }, std::nullopt},
+    };
+    for (const auto& [action, outcome] : actions) {
+        const QList<DownloadItem> stored = store({entry(QStringLiteral("a"), DownloadStatus::downloading),
+                                                  entry(QStringLiteral("b"), DownloadStatus::downloading),
+                                                  entry(QStringLiteral("c"), DownloadStatus::pending)});
+        auto page = std::make_unique<HistoryViewModel>();
+        connectViewModel(*page);
+        for (const DownloadItem& item : stored) {
+            page->toggleSelection(*item.id());
+        }
+        QCoro::Task<> running = action(*page);
+        test_support::destroyAndPoison(page);
+        ASSERT_TRUE(test_support::waitUntil([&] {
+            return std::all_of(stored.cbegin(), stored.cend(), [&](const DownloadItem& item) {
+                const auto listed = std::find_if(downloads.items().cbegin(), downloads.items().cend(),
+                                                 [&](const DownloadItem& candidate) { return candidate.id() == item.id(); });
+                const bool gone = listed == downloads.items().cend();
+                return outcome ? !gone && listed->status() == *outcome : gone;
+            });
+        }));
+        await(std::move(running));
+        await(downloads.loadDownloads());
+        for (const DownloadItem& item : downloads.items()) {
+            await(downloads.deleteDownload(*item.id()));
+        }
+    }
+}
+
+// The "Delete files from the device" box starts ticked when a download has a main file, for one
+// download and for a selection; nothing stored presets it.
+TEST_F(HistoryViewModelTest, DeleteBoxStartsTickedWhenADownloadHasAFile) {
     DownloadItem::Fields f = entry(QStringLiteral("file"), DownloadStatus::completed).fields();
     f.filePath = QStringLiteral("/media/file.mp4");
     const QList<DownloadItem> stored = store({DownloadItem(f), entry(QStringLiteral("bare"), DownloadStatus::failed)});
     open();
-    viewModel.setDeletePreference(&preference);
-    const QVariantList withFile{*stored[0].id()};
-    const QVariantList bare{*stored[1].id()};
-    EXPECT_TRUE(viewModel.deleteFilesByDefault(withFile));
-    EXPECT_FALSE(viewModel.deleteFilesByDefault(bare));
-    await(preference.setPreference(DeletePreference::listOnly));
-    EXPECT_FALSE(viewModel.deleteFilesByDefault(withFile));
-    await(preference.setPreference(DeletePreference::both));
-    EXPECT_TRUE(viewModel.deleteFilesByDefault(bare));
-    StorageService::setStore(nullptr);
+    EXPECT_TRUE(viewModel.deleteFilesByDefault({*stored[0].id()}));
+    EXPECT_FALSE(viewModel.deleteFilesByDefault({*stored[1].id()}));
+    EXPECT_TRUE(viewModel.deleteFilesByDefault({*stored[1].id(), *stored[0].id()}));
 }
 
 // The flattened rows: headings with their counts, then cards; a progress line redraws the one

@@ -1,6 +1,8 @@
 #include "screens_fixture.h"
 
+#include "services/storage/behavior_preferences.h"
 #include "shared/providers/downloads_notifier.h"
+#include "support/await.h"
 
 #include <QTest>
 
@@ -64,6 +66,44 @@ TEST_F(LibraryActionsPageTest, SelectionSelectsAllAndRemovesTheSelected) {
     QTRY_COMPARE(_root->downloads()->count(), 0);
     QTRY_VERIFY(text(u"Your downloads will appear here"_s) != nullptr);
     EXPECT_NE(text(u"Downloads"_s), nullptr);  // selection mode has ended
+}
+
+// The box "Delete files from the device" starts ticked for a download with a file, even when the
+// stored delete preference says to remove only the entry; "Retry eligible" and "Cancel active"
+// can be chosen once something is selected, also when nothing selected applies.
+TEST_F(LibraryActionsPageTest, TheRemovalBoxStartsFromTheFilesAndTheBulkActionsFromTheSelection) {
+    using test_support::waitUntil;
+    test_support::await(_root->deletePreference()->setPreference(DeletePreference::listOnly));
+    DownloadItem::Fields f;
+    f.title = u"Clip with its file"_s;
+    f.url = u"https://www.example.test/watch?v=file"_s;
+    f.createdAt = QDateTime::currentDateTime();
+    f.status = DownloadStatus::completed;
+    f.filePath = u"/media/Video/clip.mp4"_s;
+    test_support::await(_root->downloads()->addDownload(DownloadItem(f)));
+    show(u"HistoryPage"_s);
+    press(u"Select downloads"_s);
+    click(text(u"Clip with its file"_s));
+    ASSERT_TRUE(waitUntil([&] { return text(u"1 selected"_s) != nullptr; }));
+
+    press(u"Actions for selected downloads"_s);
+    for (const QString& action : {u"Retry eligible"_s, u"Cancel active"_s, u"Remove selected…"_s}) {
+        QQuickItem* entry = nullptr;
+        ASSERT_TRUE(waitUntil([&] { return (entry = button(action)) != nullptr; })) << action.toStdString();
+        EXPECT_TRUE(entry->isEnabled()) << action.toStdString();
+    }
+    press(u"Retry eligible"_s);
+    // Nothing could be retried; selection mode ends as after any bulk retry.
+    ASSERT_TRUE(waitUntil([&] { return text(u"1 selected"_s) == nullptr; }));
+    EXPECT_EQ(_root->downloads()->items().first().status(), DownloadStatus::completed);
+
+    press(u"Select downloads"_s);
+    click(text(u"Clip with its file"_s));
+    press(u"Actions for selected downloads"_s);
+    press(u"Remove selected…"_s);
+    QQuickItem* box = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (box = button(u"Delete files from the device"_s)) != nullptr; }));
+    EXPECT_TRUE(box->property("checked").toBool()) << "a stored preference preset the box";
 }
 
 // "Finish selecting" leaves selection mode with nothing selected; a tap opens details again.

@@ -6,6 +6,7 @@
 #include "features/downloads/history_view_model.h"
 #include "services/cache/thumbnail_cache_service.h"
 #include "services/database/database_service.h"
+#include "services/download_path/download_path_service.h"
 #include "shared/providers/download_list_model.h"
 #include "shared/providers/download_sort.h"
 #include "shared/providers/downloads_notifier.h"
@@ -51,9 +52,13 @@ protected:
         return stored;
     }
 
-    // A file with some bytes in the data folder; gives its path.
-    QString file(const QString& name) {
-        const QString path = appData.path(QStringLiteral("media/") + name);
+    // The download folder of these tests: the default one, as no settings name another.
+    static QString downloadFolder() { return DownloadPathService::instance().defaultDownloadPath(); }
+
+    // A file with some bytes at `relative` below `folder` (the download folder when none is
+    // given); gives its path.
+    static QString file(const QString& relative, const QString& folder = downloadFolder()) {
+        const QString path = QDir(folder).filePath(relative);
         QDir().mkpath(QFileInfo(path).path());
         QFile out(path);
         EXPECT_TRUE(out.open(QIODevice::WriteOnly));

@@ -5,6 +5,7 @@
 #include "home_fixture.h"
 
 #include "services/storage/preference_keys.h"
+#include "support/freed_memory.h"
 #include "support/qt_printing.h"
 
 #include <QClipboard>
@@ -174,6 +175,28 @@ TEST_F(HomeViewModelTest, AFailureAfterCancelIsOnlyLogged) {
     emit scriptedProbe.released.fired();
     ASSERT_TRUE(waitUntil([&] { return ended; }));
     EXPECT_TRUE(messages.isEmpty());
+}
+
+// The page goes while the link is read (a click on a finished download's notification replaces
+// it): the link is remembered all the same, and nothing of the page is touched.
+TEST_F(HomeViewModelTest, ALinkReadWhileThePageGoesIsRememberedWithoutThePage) {
+    scriptedProbe.holdInfo = true;
+    viewModel->setLinkText(QStringLiteral("https://example.com/a"));
+    bool ended = false;
+    int result = -1;
+    [](HomeViewModel* model, int& outcome, bool& done) -> QCoro::Task<> {
+        outcome = co_await model->inspectLink();
+        done = true;
+    }(viewModel.get(), result, ended);
+    ASSERT_TRUE(waitUntil([this] { return scriptedProbe.infoCalls == 1; }));
+    test_support::destroyAndPoison(viewModel);
+    emit scriptedProbe.released.fired();
+    ASSERT_TRUE(waitUntil([&] { return ended; }));
+    EXPECT_EQ(result, 0);
+    const QList<RecentLink> links = storedLinks();
+    ASSERT_EQ(links.size(), 1);
+    EXPECT_EQ(links[0].url(), QStringLiteral("https://example.com/a"));
+    EXPECT_TRUE(requests.isEmpty()) << "a chooser opened for a page that is gone";
 }
 
 TEST_F(HomeViewModelTest, YouTubeAsksForTheMethodAndOnceForAPreset) {

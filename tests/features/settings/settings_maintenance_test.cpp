@@ -242,10 +242,12 @@ TEST_F(MaintenanceTest, AResetThatFailsPartWaySaysWhatRemainsAndTheRunGoesOn) {
 
     EXPECT_EQ(failed.count(), 1);
     ASSERT_EQ(notices.size(), 1);
-    EXPECT_TRUE(notices[0].message.startsWith(u"Failed to reset app: Could not remove app data after 3 attempts"_s))
-        << notices[0].message.toStdString();
-    EXPECT_TRUE(notices[0].message.contains(u" · Still on disk: "_s)) << notices[0].message.toStdString();
-    EXPECT_TRUE(notices[0].message.endsWith(locked)) << notices[0].message.toStdString();
+    // The error's text alone on the first line; what remains on a line of its own.
+    const QStringList lines = notices[0].message.split(u'\n');
+    ASSERT_EQ(lines.size(), 2) << notices[0].message.toStdString();
+    EXPECT_TRUE(lines[0].startsWith(u"Failed to reset app: Could not remove app data after 3 attempts"_s)) << lines[0];
+    EXPECT_TRUE(lines[1].startsWith(u"Still on disk: "_s)) << lines[1];
+    EXPECT_TRUE(lines[1].endsWith(locked)) << lines[1];
     EXPECT_EQ(notices[0].kind, AppNotificationKind::error);
     EXPECT_FALSE(QFile::exists(relaunchRecord()));
     EXPECT_TRUE(_exitCodes.isEmpty());

@@ -149,6 +149,32 @@ TEST_F(AppEventBannersTest, TheInstallAsksFirstWhileDownloadsRunAndStopsThemClea
     EXPECT_EQ(listed(*running.id())->status(), DownloadStatus::cancelled);
 }
 
+// The install that ended the running download for the installer fails to start it (the
+// installer is missing): the program goes on, so the download runs again, and so does one
+// queued later.
+TEST_F(AppEventBannersTest, AFailedInstallGivesTheStoppedDownloadsBack) {
+    _updates.offered = AppRelease{u"2.0.0"_s, u"v2.0.0"_s, u"Tavrane-2.0.0.zip"_s, u"http://127.0.0.1:9/p.zip"_s, 0, {}};
+    _updates.installerMissing = true;
+    start();
+    _banners->setContext(bannerArea());
+    const DownloadItem running = await(_root->downloads()->enqueueDownload(fresh(u"running"_s), {}));
+    ASSERT_TRUE(waitUntil([&] { return listed(*running.id())->status() == DownloadStatus::downloading; }));
+    QObject::connect(_banners.get(), &AppEventBanners::installConfirmationRequested, _banners.get(),
+                     [&](int) { _banners->answerInstallConfirmation(true); });
+
+    await(_banners->openUpdateAndInstall(), 10s);
+    EXPECT_EQ(_updates.installs, 1);
+    EXPECT_EQ(_root->appUpdate()->stage(), AppUpdateStage::error);
+    ASSERT_TRUE(waitUntil([&] { return _engine.started.size() == 2; })) << "the stopped download did not run again";
+    EXPECT_EQ(_engine.started, (QList<qint64>{*running.id(), *running.id()}));
+    ASSERT_TRUE(waitUntil([&] { return listed(*running.id())->status() == DownloadStatus::downloading; }));
+
+    const DownloadItem later = await(_root->downloads()->enqueueDownload(fresh(u"later"_s), {}));
+    await(_root->downloads()->cancelDownload(*listed(*running.id())));
+    ASSERT_TRUE(waitUntil([&] { return _engine.started.size() == 3; }));
+    EXPECT_EQ(_engine.started.last(), *later.id());
+}
+
 TEST_F(AppEventBannersTest, AnUpdateReadyIsAnnouncedOncePerVersion) {
     _updates.offered = AppRelease{u"2.0.0"_s, u"v2.0.0"_s, u"Tavrane-2.0.0.zip"_s, u"http://127.0.0.1:9/p.zip"_s, 0, {}};
     start();

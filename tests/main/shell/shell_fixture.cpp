@@ -15,16 +15,21 @@ using test_support::await;
 QCoro::Task<> HoldingEngine::startDownload(DownloadItem item, UpdateCallback onUpdate, YtDlpSettings) {
     const qint64 id = item.id().value_or(0);
     started.append(id);
+    _running.insert(id);
     DownloadItem::Changes downloading;
     downloading.status = DownloadStatus::downloading;
     onUpdate(item.copyWith(downloading));
-    while (!cancelled.contains(id)) {
+    while (!_stopping.remove(id)) {
         co_await firstSignal(&_cancelled, &RunSignal::fired, std::chrono::milliseconds(-1));
     }
+    _running.remove(id);
 }
 
 QCoro::Task<> HoldingEngine::cancelDownload(qint64 id) {
     cancelled.append(id);
+    if (_running.contains(id)) {
+        _stopping.insert(id);
+    }
     emit _cancelled.fired();
     co_return;
 }

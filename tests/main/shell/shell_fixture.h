@@ -11,10 +11,12 @@
 #include "main/shell/app_event_banners.h"
 #include "main/shell/windows_shell.h"
 #include "services/notifications/windows_download_notification_service.h"
+#include "shared/utils/app_errors.h"
 #include "shared/utils/run_signal.h"
 
 #include <QGuiApplication>
 #include <QQuickWindow>
+#include <QSet>
 
 #include <memory>
 
@@ -29,6 +31,9 @@ public:
     QList<qint64> cancelled;
 
 private:
+    // Runs under way, and those of them asked to stop (a later run of the same id starts afresh).
+    QSet<qint64> _running;
+    QSet<qint64> _stopping;
     RunSignal _cancelled;
 };
 
@@ -42,9 +47,13 @@ public:
     QCoro::Task<QString> download(AppRelease, std::function<void(double)>) override;
     QCoro::Task<bool> install(QString) override {
         ++installs;
+        if (installerMissing) {
+            throw StateError(QStringLiteral("updater is missing beside Tavrane."));
+        }
         co_return true;
     }
     int installs = 0;
+    bool installerMissing = false;
 };
 
 class ShellFixture : public AppServicesFixture {

@@ -127,6 +127,20 @@ TEST_F(WindowsShellTest, QuittingStopsTheRunningDownloadRecordsItCancelledAndRun
     EXPECT_EQ(logText().count(u"Closing Tavrane from the Windows shell"_s), 1);
 }
 
+// A graceful quit that fails after it stopped the downloads (here: the window is gone) leaves
+// the program running, and the stopped download runs again.
+TEST_F(WindowsShellTest, AQuitThatFailsGivesTheStoppedDownloadsBack) {
+    start();
+    const DownloadItem running = await(_root->downloads()->enqueueDownload(fresh(u"running"_s), {}));
+    ASSERT_TRUE(waitUntil([&] { return listed(*running.id())->status() == DownloadStatus::downloading; }));
+    _shell->setWindow(nullptr);
+    await(_shell->quit(), 10s);
+    EXPECT_TRUE(logText().contains(u"Graceful Windows exit failed"_s));
+    ASSERT_TRUE(waitUntil([&] { return _engine.started.size() == 2; })) << "the stopped download did not run again";
+    EXPECT_EQ(_engine.started, (QList<qint64>{*running.id(), *running.id()}));
+    ASSERT_TRUE(waitUntil([&] { return listed(*running.id())->status() == DownloadStatus::downloading; }));
+}
+
 TEST_F(WindowsShellTest, TheGracefulQuitStoresAChangeMadeJustBeforeIt) {
     start();
     _root->appearanceSettings()->setQuietPeriod(1h);

@@ -1,6 +1,7 @@
 #include "engine_fixture.h"
 
 #include "platform/linux/sodium_protector.h"
+#include "services/download_path/download_temp_folder.h"
 #include "services/downloader/download_error_mapper.h"
 #include "services/downloader/engine_exceptions.h"
 #include "services/downloader/youtube_js_exceptions.h"
@@ -118,6 +119,8 @@ TEST_F(EngineTest, DownloadsAPageWithSubtitlesAndCover) {
     EXPECT_TRUE(done.subtitlePaths().first().endsWith(QStringLiteral(".en.srt")));
     EXPECT_EQ(done.relatedFilePaths().size(), 2);
     EXPECT_FALSE(done.currentPhase().has_value());
+    EXPECT_FALSE(QFileInfo::exists(DownloadTempFolder::runFolderFor(base, *item.id())))
+        << "a finished run leaves its folder of unfinished files behind";
 
     const QList<DownloadItem> rows = await(database.getAllDownloads());
     ASSERT_EQ(rows.size(), 1);

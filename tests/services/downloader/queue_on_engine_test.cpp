@@ -5,6 +5,7 @@
 #include "shared/providers/youtube_auth_issue_notifier.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 
 namespace engine_test {
@@ -21,6 +22,15 @@ protected:
         fields.title = QStringLiteral("queued");
         fields.createdAt = QDateTime::currentDateTime();
         return DownloadItem(fields);
+    }
+    // "/slow.mp4": 4 MB in small chunks with pauses, so a download of it is still running when a
+    // test stops or cancels it.
+    void serveSlowClip() {
+        QByteArray body(4 * 1024 * 1024, 'x');
+        test_support::HttpResponse slow = test_support::HttpResponse::text(body, "video/mp4");
+        slow.chunkDelayMs = 200;
+        slow.chunkSize = 16 * 1024;
+        server.serve("/slow.mp4", slow);
     }
     std::optional<DownloadItem> listed(qint64 id) const {
         for (const DownloadItem& item : notifier.items()) {
@@ -88,11 +98,7 @@ int processesNaming(const QString& text) {
 // Quitting while a download runs: yt-dlp and everything it started are gone when the stop
 // returns, the running download is stored as cancelled and the one queued behind never starts.
 TEST_F(QueueOnEngine, StoppingForQuitEndsTheRunningDownloadAndRecordsItCancelled) {
-    QByteArray body(4 * 1024 * 1024, 'x');
-    test_support::HttpResponse slow = test_support::HttpResponse::text(body, "video/mp4");
-    slow.chunkDelayMs = 200;
-    slow.chunkSize = 16 * 1024;
-    server.serve("/slow.mp4", slow);
+    serveSlowClip();
     await(notifier.build());
     const DownloadItem running = await(notifier.enqueueDownload(pending(url("/slow.mp4")), settingsIn({})));
     const DownloadItem behind = await(notifier.enqueueDownload(pending(url("/clip.mp4")), settingsIn({})));
@@ -106,6 +112,39 @@ TEST_F(QueueOnEngine, StoppingForQuitEndsTheRunningDownloadAndRecordsItCancelled
     EXPECT_EQ(stored(*running.id()), DownloadStatus::cancelled);
     EXPECT_EQ(stored(*behind.id()), DownloadStatus::cancelled);
     EXPECT_EQ(server.requestCount("/clip.mp4"), 0);
+}
+
+// The files yt-dlp keeps while a download is under way (".part", fragments), below the temp
+// folder of the test's download folder.
+int unfinishedFiles(const QString& downloadFolder) {
+    int found = 0;
+    QDirIterator files(QDir(downloadFolder).filePath(QStringLiteral("temp")), QDir::Files | QDir::Hidden,
+                       QDirIterator::Subdirectories);
+    while (files.hasNext()) {
+        found += files.next().contains(QStringLiteral(".part")) ? 1 : 0;
+    }
+    return found;
+}
+
+// A cancel the user asks for takes the download's unfinished files with it; a quit keeps them,
+// so that a Retry after the next start goes on from them.
+TEST_F(QueueOnEngine, AUsersCancelTakesTheUnfinishedFilesAndAQuitKeepsThem) {
+    serveSlowClip();
+    const QString folder = appData.path(QStringLiteral("Downloads"));
+    await(notifier.build());
+
+    const DownloadItem cancelled = await(notifier.enqueueDownload(pending(url("/slow.mp4")), settingsIn({})));
+    ASSERT_TRUE(waitUntil([&] { return unfinishedFiles(folder) > 0; }, 60s));
+    await(notifier.cancelDownload(*listed(*cancelled.id())));
+    ASSERT_TRUE(waitUntil([&] { return !notifier.hasUnfinishedDownloads(); }, 30s));
+    EXPECT_EQ(listed(*cancelled.id())->status(), DownloadStatus::cancelled);
+    EXPECT_EQ(unfinishedFiles(folder), 0) << "the cancelled download left its unfinished files";
+
+    const DownloadItem interrupted = await(notifier.enqueueDownload(pending(url("/slow.mp4")), settingsIn({})));
+    ASSERT_TRUE(waitUntil([&] { return unfinishedFiles(folder) > 0; }, 60s));
+    await(notifier.stopForQuit(), 20s);
+    EXPECT_EQ(stored(*interrupted.id()), DownloadStatus::cancelled);
+    EXPECT_GT(unfinishedFiles(folder), 0) << "the quit took the unfinished files a Retry goes on from";
 }
 
 }  // namespace

@@ -5,11 +5,11 @@
 #include "services/download_path/download_temp_folder.h"
 #include "services/logger/app_logger.h"
 #include "services/reset/app_reset_service.h"
-#include "services/reset/path_key.h"
 #include "services/storage/protected_store.h"
 #include "services/storage/storage_service.h"
 #include "shared/utils/app_errors.h"
 #include "shared/utils/app_folders.h"
+#include "shared/utils/path_key.h"
 #include "support/await.h"
 #include "support/temp_app_data.h"
 

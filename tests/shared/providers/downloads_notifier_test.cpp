@@ -7,6 +7,7 @@
 #include "support/await.h"
 #include "support/temp_app_data.h"
 
+#include <QScopeGuard>
 #include <QSet>
 #include <QSignalSpy>
 #include <QTest>
@@ -22,7 +23,8 @@ using test_support::await;
 using test_support::waitUntil;
 
 // An engine whose runs the test steers: each run reports "downloading", then waits until the
-// test finishes it (with progress, success or a failure) or cancels it.
+// test finishes it (with progress, success or a failure) or cancels it. A later run of a
+// cancelled id starts afresh.
 class ScriptedRunner : public DownloadRunner {
 public:
     struct Finish {
@@ -33,6 +35,8 @@ public:
     int initializeCalls = 0;
     QList<qint64> started;
     QList<qint64> cancelled;
+    QSet<qint64> running;
+    QSet<qint64> stopping;
     QHash<qint64, Finish> finishes;
     QHash<qint64, UpdateCallback> callbacks;
     DatabaseService* database = nullptr;
@@ -45,16 +49,18 @@ public:
     QCoro::Task<> startDownload(DownloadItem item, UpdateCallback onUpdate, YtDlpSettings) override {
         const qint64 id = *item.id();
         started << id;
+        running.insert(id);
+        const auto ended = qScopeGuard([this, id] { running.remove(id); });
         callbacks.insert(id, onUpdate);
         DownloadItem::Changes downloading;
         downloading.status = DownloadStatus::downloading;
         DownloadItem current = item.copyWith(downloading);
         co_await database->updateDownload(current);
         onUpdate(current);
-        while (!finishes.contains(id) && !cancelled.contains(id)) {
+        while (!finishes.contains(id) && !stopping.contains(id)) {
             co_await QCoro::sleepFor(2ms);
         }
-        if (cancelled.contains(id)) {
+        if (stopping.remove(id)) {
             // A stopped run still reports its last progress and its own cancelled state.
             DownloadItem::Changes late;
             late.progress = 99;
@@ -87,6 +93,9 @@ public:
 
     QCoro::Task<> cancelDownload(qint64 id) override {
         cancelled << id;
+        if (running.contains(id)) {
+            stopping.insert(id);
+        }
         co_return;
     }
 };
@@ -182,19 +191,49 @@ TEST_F(DownloadsNotifierTest, RunsOneDownloadAtATimeInOrder) {
     EXPECT_EQ(stored(*first.id())->progress(), 100) << "no progress line lands after the end";
 }
 
-TEST_F(DownloadsNotifierTest, AfterAFailedResetTheQueueTakesWorkAgain) {
+// A stop after which the program goes on (a failed reset, update install or quit) is undone: the
+// download it ended and those it took off the queue run again in their order, then the one
+// added during the stop, without waiting for a later one. A download the user cancelled during
+// the stop stays cancelled, and its Retry runs it (no trace of the stop ends it at once).
+TEST_F(DownloadsNotifierTest, AStopAfterWhichTheProgramGoesOnIsUndone) {
     await(notifier.build());
-    await(notifier.stopForAppReset());
-    const DownloadItem held = await(notifier.enqueueDownload(newItem("held"), YtDlpSettings()));
-    QCoreApplication::processEvents();
-    EXPECT_TRUE(runner.started.isEmpty()) << "a stopped queue starts nothing";
+    using Stop = std::function<QCoro::Task<>(DownloadsNotifier&)>;
+    const QList<std::pair<const char*, Stop>> stops{
+        {"reset", [](DownloadsNotifier& queue) { return queue.stopForAppReset(); }},
+        {"quit", [](DownloadsNotifier& queue) { return queue.stopForQuit(); }}};
+    for (const auto& [name, stop] : stops) {
+        runner.started.clear();
+        const qint64 running = *await(notifier.enqueueDownload(newItem("running"), YtDlpSettings())).id();
+        ASSERT_TRUE(waitUntil([&] { return runner.started.size() == 1; })) << name;
+        const qint64 first = *await(notifier.enqueueDownload(newItem("first"), YtDlpSettings())).id();
+        const qint64 dropped = *await(notifier.enqueueDownload(newItem("dropped"), YtDlpSettings())).id();
+        const qint64 second = *await(notifier.enqueueDownload(newItem("second"), YtDlpSettings())).id();
+        await(stop(notifier));
+        const qint64 during = *await(notifier.enqueueDownload(newItem("during"), YtDlpSettings())).id();
+        await(notifier.cancelDownload(*listed(dropped)));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(runner.started, QList<qint64>{running}) << name << ": a stopped queue started a download";
 
-    notifier.resumeAfterFailedReset();
-    runner.finishes.insert(*held.id(), {});
-    const DownloadItem next = await(notifier.enqueueDownload(newItem("next"), YtDlpSettings()));
-    runner.finishes.insert(*next.id(), {});
-    ASSERT_TRUE(waitUntil([&] { return listedStatus(*next.id()) == DownloadStatus::completed; }));
-    EXPECT_EQ(runner.started, (QList<qint64>{*held.id(), *next.id()}));
+        await(notifier.resumeAfterStop());
+        const QList<qint64> order{running, first, second, during};
+        for (qsizetype turn = 0; turn < order.size(); ++turn) {
+            ASSERT_TRUE(waitUntil([&] { return runner.started.size() == turn + 2; })) << name << ": turn " << turn;
+            EXPECT_EQ(runner.started.last(), order[turn]) << name;
+            runner.finishes.insert(order[turn], {});
+        }
+        ASSERT_TRUE(waitUntil([&] { return listedStatus(during) == DownloadStatus::completed; })) << name;
+        for (const qint64 id : order) {
+            EXPECT_EQ(listedStatus(id), DownloadStatus::completed) << name;
+            EXPECT_EQ(stored(id)->status(), DownloadStatus::completed) << name;
+        }
+        EXPECT_EQ(listedStatus(dropped), DownloadStatus::cancelled) << name;
+
+        runner.finishes.insert(dropped, {});
+        await(notifier.retryDownload(*listed(dropped), YtDlpSettings()));
+        ASSERT_TRUE(waitUntil([&] { return listedStatus(dropped) != DownloadStatus::pending && !notifier.hasUnfinishedDownloads(); }))
+            << name;
+        EXPECT_EQ(listedStatus(dropped), DownloadStatus::completed) << name;
+    }
 }
 
 TEST_F(DownloadsNotifierTest, CancellingAQueuedItemDropsItAndRetryRunsIt) {

@@ -162,6 +162,28 @@ TEST_F(SettingsHolders, AFailedStoreIsReportedAndTheNewStateStays) {
     EXPECT_EQ(locale.option(), AppLocaleOption::german);
 }
 
+// QML may hand any number to `select`: one that names no choice changes neither the state, nor
+// the store, nor what the holder drives (the log level).
+TEST_F(SettingsHolders, AChoiceThatNamesNoValueChangesNothing) {
+    ThemeModeNotifier mode(StorageService::instance());
+    LogLevelNotifier level(StorageService::instance());
+    EXPECT_TRUE(await(level.setLogLevel(LogLevel::info)));
+    QSignalSpy modeChanged(&mode, &ChoiceSettingNotifier::changed);
+    QSignalSpy levelChanged(&level, &ChoiceSettingNotifier::changed);
+    for (const int value : {-1, 4, 6, 1000}) {
+        mode.select(value);
+        level.select(value + (value == 4 ? 2 : 0));
+        EXPECT_FALSE(await(mode.store(value))) << value;
+    }
+    EXPECT_EQ(mode.themeMode(), AppThemeMode::system);
+    EXPECT_FALSE(stored(u"theme_mode"_s).has_value());
+    EXPECT_EQ(level.logLevel(), LogLevel::info);
+    EXPECT_EQ(AppLogger::currentLevel(), LogLevel::info);
+    EXPECT_EQ(stored(u"log_level"_s), ordered_json(int(LogLevel::info)));
+    EXPECT_EQ(modeChanged.count() + levelChanged.count(), 0);
+    AppLogger::setCurrentLevel(LogLevel::trace);
+}
+
 TEST_F(SettingsHolders, LocaleFromStoredCodeOrSystemLanguages) {
     struct Case {
         ordered_json stored;

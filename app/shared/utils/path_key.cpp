@@ -1,4 +1,4 @@
-#include "services/reset/path_key.h"
+#include "shared/utils/path_key.h"
 
 #include <QDir>
 #include <QFileInfo>
