@@ -1,7 +1,9 @@
 #include "main/startup/app_entry_point.h"
 
+#include "core/theme/theme_controller.h"
 #include "core/utils/app_assets.h"
 #include "corvane_plugin.h"
+#include "main/startup/first_frame_look.h"
 #include "main/startup/local_data_opening.h"
 #include "main/window/first_frame_reveal.h"
 #include "main/window/window_placement.h"
@@ -36,6 +38,8 @@ QCoro::Task<> AppEntryPoint::run() {
     const QPointer<AppEntryPoint> self(this);
     // The window's first frame draws a few of the application's fonts; the others follow it.
     AppAssets::makeForFirstFrame();
+    // ... and the stored theme's colours, which the holders read only after that frame.
+    ThemeController::instance()->setFirstFrameInputs(first_frame_look::readStored());
     if (!makeWindow()) {
         // Without a window there is nothing to run: the program ends with a failure.
         _stage = Stage::failed;

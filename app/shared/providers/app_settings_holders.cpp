@@ -46,9 +46,7 @@ void AppSettingsHolders::applyToInterface() {
     inputs.variant = _themeVariant.themeVariant();
     inputs.appearance = _appearance.settings();
     inputs.rightToLeft = app_locale::isRtl(_locale.option());
-    if (!(inputs == ThemeController::instance()->inputs())) {
-        ThemeController::instance()->setInputs(inputs);
-    }
+    ThemeController::instance()->setInputs(inputs);
 }
 
 void AppSettingsHolders::reloadAll() {
