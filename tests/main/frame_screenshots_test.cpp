@@ -1,7 +1,7 @@
-// Pictures of the window frame in light, dark, dark AMOLED and Persian, and of the control set,
-// taken on a real X server (Xvfb) and saved into the build's test-output folder for people to
-// look at. They are not compared pixel by pixel; the test checks that each picture of the frame
-// shows the frame it asked for.
+// Pictures of the window frame in light, dark, dark AMOLED and Persian, of the control set and
+// of Qt's file dialog in the interface's look, taken on a real X server (Xvfb) and saved into the
+// build's test-output folder for people to look at. They are not compared pixel by pixel; the
+// test checks that each picture of the frame shows the frame it asked for.
 
 #include "qml_harness.h"
 #include "screen_look.h"
@@ -10,6 +10,9 @@
 
 #include "core/localization/localization_controller.h"
 #include "core/theme/theme_controller.h"
+#include "core/theme/widget_palette.h"
+#include "services/settings_backup/qt_file_dialog.h"
+#include "support/temp_app_data.h"
 
 #include <QDir>
 #include <QGuiApplication>
@@ -224,6 +227,43 @@ TEST(FrameScreenshots, StartUpSurfaces) {
                 EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warnings().join(QLatin1Char('\n'));
             }
         }
+    }
+    LocalizationController::instance()->setOption(AppLocaleOption::english);
+    ThemeController::instance()->setInputs({});
+}
+
+// Qt's own file dialog, shown where the desktop offers no chooser, in the interface's look:
+// light, dark and in Persian (its own texts from Qt's catalogue, right to left).
+TEST(FrameScreenshots, QtFileDialogInTheInterfaceLook) {
+    if (QGuiApplication::platformName() != QLatin1String("xcb")) {
+        GTEST_SKIP() << "pictures are taken under Xvfb (the screenshot test of this folder)";
+    }
+    const QString folder = QStringLiteral(TAVRANE_BINARY_DIR "/test-output");
+    TempAppData appData;
+    const QString shown = appData.path(QStringLiteral("Videos"));
+    for (const char* name : {"Concerts", "Lectures", "Travel"}) {
+        ASSERT_TRUE(QDir().mkpath(shown + QLatin1Char('/') + QLatin1String(name)));
+    }
+    for (const ScreenLook& look : standardLooks()) {
+        applyScreenLook(look.mode, look.language);
+        const QPalette palette = widgetPalette(ThemeController::instance()->current().colors);
+        const auto dialog = makeQtFileDialog({.kind = FileChooserRequest::Kind::folder,
+                                              .title = LocalizationController::instance()->translate(
+                                                  QStringLiteral("Select download folder")),
+                                              .extensions = {},
+                                              .folder = shown,
+                                              .suggestedName = {}},
+                                             palette);
+        dialog->resize(760, 480);
+        dialog->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog.get()));
+        QTest::qWait(300);
+        const QImage image = dialog->grab().toImage();
+        ASSERT_TRUE(image.save(QStringLiteral("%1/file-dialog-%2.png").arg(folder, look.name)));
+        // The dialog's own surface, in its bottom corner, is the theme's.
+        const QColor corner = image.pixelColor(image.width() - 4, image.height() - 4);
+        EXPECT_EQ(corner.rgb(), palette.color(QPalette::Window).rgb()) << look.name.toStdString();
+        dialog->close();
     }
     LocalizationController::instance()->setOption(AppLocaleOption::english);
     ThemeController::instance()->setInputs({});
