@@ -13,6 +13,13 @@
 #include "core/theme/widget_palette.h"
 #include "services/settings_backup/qt_file_dialog.h"
 #include "support/temp_app_data.h"
+#include "main/startup/app_entry_point.h"
+#include "services/database/database_service.h"
+#include "services/logger/app_logger.h"
+#include "services/storage/preference_file.h"
+#include "services/storage/preference_keys.h"
+#include "services/storage/storage_service.h"
+#include "support/await.h"
 
 #include <QDir>
 #include <QGuiApplication>
@@ -268,3 +275,87 @@ TEST(FrameScreenshots, QtFileDialogInTheInterfaceLook) {
     LocalizationController::instance()->setOption(AppLocaleOption::english);
     ThemeController::instance()->setInputs({});
 }
+
+// The whole program at its full start size and at 420 x 760, light and dark: the home screen
+// (the link panel's buttons and the floating bar) and a sheet over the library, which stays
+// within the window's frame.
+TEST(FrameScreenshots, TheProgramAtFullAndNarrowSize) {
+    if (QGuiApplication::platformName() != QLatin1String("xcb")) {
+        GTEST_SKIP() << "pictures are taken under Xvfb (the screenshot test of this folder)";
+    }
+    const QString folder = QStringLiteral(TAVRANE_BINARY_DIR "/test-output");
+    for (const char* mode : {"light", "dark"}) {
+        TempAppData appData;
+        {
+            const auto store = PreferenceFile::open(PreferenceFile::defaultPath());
+            store->set(preferenceKey(PreferenceKeys::languageSetupComplete), true);
+            store->set(preferenceKey(PreferenceKeys::themeMode), mode);
+            store->set(preferenceKey(PreferenceKeys::motionMode), int(AppMotionMode::reduced));
+            // Nothing leaves this machine.
+            store->set(preferenceKey(PreferenceKeys::appUpdateAutomaticChecks), false);
+        }
+        QmlHarness harness;
+        std::unique_ptr<QObject> made = harness.create(QStringLiteral("AppEntryPoint {}"));
+        auto* entry = qobject_cast<AppEntryPoint*>(made.get());
+        ASSERT_NE(entry, nullptr) << harness.warnings().join(QLatin1Char('\n'));
+        QQuickWindow* window = entry->window();
+        const std::function<QQuickItem*(QQuickItem*, const QString&)> findIn = [&findIn](QQuickItem* item,
+                                                                                          const QString& name) {
+            if (item->objectName() == name) {
+                return item;
+            }
+            for (QQuickItem* child : item->childItems()) {
+                if (QQuickItem* found = findIn(child, name)) {
+                    return found;
+                }
+            }
+            return static_cast<QQuickItem*>(nullptr);
+        };
+        const auto find = [&](const QString& name) { return findIn(window->contentItem(), name); };
+        ASSERT_TRUE(test_support::waitUntil([&] { return find(QStringLiteral("homePage")) != nullptr; }, std::chrono::seconds(60)));
+        for (const QSize size : {QSize(1120, 760), QSize(420, 760)}) {
+            const QString suffix = QStringLiteral("%1-%2x%3").arg(QLatin1String(mode)).arg(size.width()).arg(size.height());
+            window->resize(size);
+            entry->root()->router()->go(QStringLiteral("/home"));
+            QTest::qWait(500);
+            ASSERT_TRUE(window->grabWindow().save(QStringLiteral("%1/program-home-%2.png").arg(folder, suffix)));
+            QQuickItem* scroller = find(QStringLiteral("homeScroller"));
+            ASSERT_NE(scroller, nullptr);
+            scroller->setProperty("contentY", std::max(0.0, scroller->property("contentHeight").toReal() - scroller->height()));
+            QTest::qWait(300);
+            ASSERT_TRUE(window->grabWindow().save(QStringLiteral("%1/program-home-end-%2.png").arg(folder, suffix)));
+            scroller->setProperty("contentY", 0);
+
+            entry->root()->router()->go(QStringLiteral("/downloads"));
+            QObject* sheet = nullptr;
+            ASSERT_TRUE(test_support::waitUntil([&] {
+                const std::function<void(QQuickItem*)> look = [&](QQuickItem* item) {
+                    for (QObject* child : item->children()) {
+                        if (QByteArray(child->metaObject()->className()).startsWith("DownloadFiltersSheet")) {
+                            sheet = child;
+                        }
+                    }
+                    for (QQuickItem* below : item->childItems()) {
+                        look(below);
+                    }
+                };
+                look(window->contentItem());
+                return sheet != nullptr;
+            }));
+            ASSERT_NE(sheet, nullptr);
+            QMetaObject::invokeMethod(sheet, "open");
+            ASSERT_TRUE(test_support::waitUntil([&] { return sheet->property("opened").toBool(); }));
+            QTest::qWait(300);
+            ASSERT_TRUE(window->grabWindow().save(QStringLiteral("%1/program-sheet-%2.png").arg(folder, suffix)));
+            QMetaObject::invokeMethod(sheet, "close");
+            ASSERT_TRUE(test_support::waitUntil([&] { return !sheet->property("visible").toBool(); }));
+        }
+        made.reset();
+        test_support::await(DatabaseService::instance().close());
+        StorageService::setStore(nullptr);
+        AppLogger::close();
+    }
+    LocalizationController::instance()->setOption(AppLocaleOption::english);
+    ThemeController::instance()->setInputs({});
+}
+
