@@ -276,19 +276,24 @@ TEST(FrameScreenshots, QtFileDialogInTheInterfaceLook) {
     ThemeController::instance()->setInputs({});
 }
 
-// The whole program at its full start size and at 420 x 760, light and dark: the home screen
-// (the link panel's buttons and the floating bar) and a sheet over the library, which stays
-// within the window's frame.
+// The whole program at its full start size and at 420 x 760, light, dark and in Persian: the home
+// screen (the link panel's buttons and the floating bar) and a sheet over the library, which
+// stays within the window's frame.
 TEST(FrameScreenshots, TheProgramAtFullAndNarrowSize) {
     if (QGuiApplication::platformName() != QLatin1String("xcb")) {
         GTEST_SKIP() << "pictures are taken under Xvfb (the screenshot test of this folder)";
     }
     const QString folder = QStringLiteral(TAVRANE_BINARY_DIR "/test-output");
-    for (const char* mode : {"light", "dark"}) {
+    // Each run: its name in the pictures, the stored theme mode and language.
+    const std::array<std::array<const char*, 3>, 3> runs{{{"light", "light", "en"},
+                                                          {"dark", "dark", "en"},
+                                                          {"persian", "light", "fa"}}};
+    for (const auto& [name, mode, language] : runs) {
         TempAppData appData;
         {
             const auto store = PreferenceFile::open(PreferenceFile::defaultPath());
             store->set(preferenceKey(PreferenceKeys::languageSetupComplete), true);
+            store->set(preferenceKey(PreferenceKeys::appLocale), language);
             store->set(preferenceKey(PreferenceKeys::themeMode), mode);
             store->set(preferenceKey(PreferenceKeys::motionMode), int(AppMotionMode::reduced));
             // Nothing leaves this machine.
@@ -314,7 +319,7 @@ TEST(FrameScreenshots, TheProgramAtFullAndNarrowSize) {
         const auto find = [&](const QString& name) { return findIn(window->contentItem(), name); };
         ASSERT_TRUE(test_support::waitUntil([&] { return find(QStringLiteral("homePage")) != nullptr; }, std::chrono::seconds(60)));
         for (const QSize size : {QSize(1120, 760), QSize(420, 760)}) {
-            const QString suffix = QStringLiteral("%1-%2x%3").arg(QLatin1String(mode)).arg(size.width()).arg(size.height());
+            const QString suffix = QStringLiteral("%1-%2x%3").arg(QLatin1String(name)).arg(size.width()).arg(size.height());
             window->resize(size);
             entry->root()->router()->go(QStringLiteral("/home"));
             QTest::qWait(500);
