@@ -25,7 +25,8 @@ ThemeController* ThemeController::create(QQmlEngine*, QJSEngine*) {
 }
 
 void ThemeController::setInputs(const ThemeInputs& inputs) {
-    if (!(inputs == _inputs)) {
+    // The run's first inputs are mostly those the first frame was drawn with: nothing to redo.
+    if (_settled || !(inputs == _inputs)) {
         _inputs = inputs;
         rebuild();
     }
