@@ -21,6 +21,11 @@ Item {
     // How far the interface stays from the sides and the bottom so that its square corners lie
     // within the rounded ones: (12 - 4) x sqrt(2) reaches just under the border line.
     readonly property real bodyInset: square ? 0 : 4
+    // Where the interface lies in the frame (and the window it fills): inside the margins, below
+    // the title bar. Sheets and their scrim stay within it.
+    readonly property rect interfaceArea: Qt.rect(outerMargin + bodyInset, outerMargin + titleBar.height,
+                                                  Math.max(0, width - 2 * (outerMargin + bodyInset)),
+                                                  Math.max(0, height - 2 * outerMargin - titleBar.height - bodyInset))
     readonly property var targetWindow: Window.window
 
     function minimize() { targetWindow.showMinimized() }

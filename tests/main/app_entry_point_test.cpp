@@ -1,11 +1,14 @@
 // The program's start-up as a user meets it, on real services in a temporary data folder: the
-// window is prepared and shown, a first run leads through the language choice to the main
-// interface with the choice stored, and a preference store that cannot be opened leaves a window
-// that says so instead of an empty one.
+// window is prepared and shown, its first frame already in the stored theme, a first run leads
+// through the language choice to the main interface with the choice stored, and a preference
+// store that cannot be opened leaves a window that says so instead of an empty one.
 
 #include "main/startup/app_entry_point.h"
 #include "qml_harness.h"
 
+#include "core/theme/app_theme.h"
+#include "core/theme/theme_controller.h"
+#include "main/startup/first_frame_look.h"
 #include "services/database/database_service.h"
 #include "services/logger/app_logger.h"
 #include "services/storage/preference_file.h"
@@ -16,6 +19,8 @@
 #include "support/temp_app_data.h"
 
 #include <QDir>
+#include <QFile>
+#include <QImage>
 #include <QQuickItem>
 #include <QTest>
 
@@ -114,6 +119,61 @@ TEST_F(AppEntryPointTest, TheWindowIsShownTransparentAndBecomesOpaqueWithItsFirs
     EXPECT_TRUE(swapped) << "the window became opaque before a frame was drawn";
     EXPECT_FALSE(dataOpenAtFirstFrame) << "the shown window waited for the local data before its first frame";
     EXPECT_TRUE(waitUntil([&] { return entry->stage() != AppEntryPoint::Stage::opening; }));
+}
+
+TEST_F(AppEntryPointTest, TheFirstFrameIsDrawnInTheStoredTheme) {
+    const auto store = PreferenceFile::open(PreferenceFile::defaultPath());
+    store->set(preferenceKey(PreferenceKeys::themeMode), "dark");
+    store->set(preferenceKey(PreferenceKeys::themeColor), int(AppThemeColor::green));
+    store->set(preferenceKey(PreferenceKeys::themeVariant), "vibrant");
+    _entry = _harness.create(u"AppEntryPoint {}"_s);
+    auto* entry = qobject_cast<AppEntryPoint*>(_entry.get());
+    ASSERT_NE(entry, nullptr) << _harness.warnings().join(u'\n');
+    QQuickWindow* window = entry->window();
+    QImage firstFrame;
+    ThemeInputs drawnWith;
+    QObject::connect(window, &QQuickWindow::frameSwapped, window, [&] {
+        if (firstFrame.isNull()) {
+            drawnWith = ThemeController::instance()->inputs();
+            firstFrame = window->grabWindow();
+        }
+    });
+    ASSERT_TRUE(waitUntil([&] { return !firstFrame.isNull(); }));
+    EXPECT_EQ(drawnWith.mode, AppThemeMode::dark);
+    EXPECT_EQ(drawnWith.color, AppThemeColor::green);
+    EXPECT_EQ(drawnWith.variant, AppThemeVariant::vibrant);
+    const QColor dark = AppTheme::darkTheme(AppThemeColor::green, {}, QString(), AppThemeVariant::vibrant).scaffoldBackground;
+    // The middle of the window, where only the frame's surface lies until the interface starts.
+    EXPECT_EQ(firstFrame.pixelColor(firstFrame.width() / 2, firstFrame.height() / 2).rgb(), dark.rgb());
+    const QString folder = QStringLiteral(TAVRANE_BINARY_DIR "/test-output");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    EXPECT_TRUE(firstFrame.save(folder + u"/startup-first-frame-dark.png"_s));
+    EXPECT_TRUE(waitUntil([&] { return entry->stage() != AppEntryPoint::Stage::opening; }));
+}
+
+TEST(FirstFrameLook, TakesOnlyWhatTheStoreItselfWouldRead) {
+    TempAppData appData;
+    const QString path = appData.path(u"prefs.json"_s);
+    const auto lookOf = [&](const QByteArray& content) {
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(content);
+        file.close();
+        return first_frame_look::read(path);
+    };
+    const ThemeInputs defaults;
+    EXPECT_EQ(first_frame_look::read(appData.path(u"missing.json"_s)), defaults);
+    EXPECT_EQ(lookOf(R"({"velk.theme_mode": "darkAmoled", "velk.theme_color": 9})").mode, AppThemeMode::darkAmoled);
+    EXPECT_EQ(lookOf(R"({"velk.theme_mode": "darkAmoled", "velk.theme_color": 9})").color, AppThemeColor::oceanSunset);
+    for (const QByteArray& unusable : {
+             QByteArray(R"({"velk.theme_mode": 1, "velk.theme_color": "2", "velk.theme_variant": ["vibrant"]})"),
+             QByteArray(R"({"velk.theme_mode": "Dark", "velk.theme_color": 12, "velk.theme_variant": "Vibrant"})"),
+             QByteArray(R"({"velk.theme_mode": "dark", "velk.theme_color": 2.0)"),  // cut short
+             QByteArray(R"(["velk.theme_mode", "dark"])"),
+             QByteArray(R"({"velk.theme_mode": "dark", "padding": ")") + QByteArray(70 * 1024, 'x') + "\"}",
+         }) {
+        EXPECT_EQ(lookOf(unusable), defaults) << unusable.left(80).toStdString();
+    }
 }
 
 TEST_F(AppEntryPointTest, ARunAfterTheLanguageChoiceGoesStraightToTheMainInterface) {

@@ -1,7 +1,7 @@
-// Pictures of the window frame in light, dark, dark AMOLED and Persian, and of the control set,
-// taken on a real X server (Xvfb) and saved into the build's test-output folder for people to
-// look at. They are not compared pixel by pixel; the test checks that each picture of the frame
-// shows the frame it asked for.
+// Pictures of the window frame in light, dark, dark AMOLED and Persian, of the control set and
+// of Qt's file dialog in the interface's look, taken on a real X server (Xvfb) and saved into the
+// build's test-output folder for people to look at. They are not compared pixel by pixel; the
+// test checks that each picture of the frame shows the frame it asked for.
 
 #include "qml_harness.h"
 #include "screen_look.h"
@@ -10,6 +10,16 @@
 
 #include "core/localization/localization_controller.h"
 #include "core/theme/theme_controller.h"
+#include "core/theme/widget_palette.h"
+#include "services/settings_backup/qt_file_dialog.h"
+#include "support/temp_app_data.h"
+#include "main/startup/app_entry_point.h"
+#include "services/database/database_service.h"
+#include "services/logger/app_logger.h"
+#include "services/storage/preference_file.h"
+#include "services/storage/preference_keys.h"
+#include "services/storage/storage_service.h"
+#include "support/await.h"
 
 #include <QDir>
 #include <QGuiApplication>
@@ -228,3 +238,129 @@ TEST(FrameScreenshots, StartUpSurfaces) {
     LocalizationController::instance()->setOption(AppLocaleOption::english);
     ThemeController::instance()->setInputs({});
 }
+
+// Qt's own file dialog, shown where the desktop offers no chooser, in the interface's look:
+// light, dark and in Persian (its own texts from Qt's catalogue, right to left).
+TEST(FrameScreenshots, QtFileDialogInTheInterfaceLook) {
+    if (QGuiApplication::platformName() != QLatin1String("xcb")) {
+        GTEST_SKIP() << "pictures are taken under Xvfb (the screenshot test of this folder)";
+    }
+    const QString folder = QStringLiteral(TAVRANE_BINARY_DIR "/test-output");
+    TempAppData appData;
+    const QString shown = appData.path(QStringLiteral("Videos"));
+    for (const char* name : {"Concerts", "Lectures", "Travel"}) {
+        ASSERT_TRUE(QDir().mkpath(shown + QLatin1Char('/') + QLatin1String(name)));
+    }
+    for (const ScreenLook& look : standardLooks()) {
+        applyScreenLook(look.mode, look.language);
+        const QPalette palette = widgetPalette(ThemeController::instance()->current().colors);
+        const auto dialog = makeQtFileDialog({.kind = FileChooserRequest::Kind::folder,
+                                              .title = LocalizationController::instance()->translate(
+                                                  QStringLiteral("Select download folder")),
+                                              .extensions = {},
+                                              .folder = shown,
+                                              .suggestedName = {}},
+                                             palette);
+        dialog->resize(760, 480);
+        dialog->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog.get()));
+        QTest::qWait(300);
+        const QImage image = dialog->grab().toImage();
+        ASSERT_TRUE(image.save(QStringLiteral("%1/file-dialog-%2.png").arg(folder, look.name)));
+        // The dialog's own surface, in its bottom corner, is the theme's.
+        const QColor corner = image.pixelColor(image.width() - 4, image.height() - 4);
+        EXPECT_EQ(corner.rgb(), palette.color(QPalette::Window).rgb()) << look.name.toStdString();
+        dialog->close();
+    }
+    LocalizationController::instance()->setOption(AppLocaleOption::english);
+    ThemeController::instance()->setInputs({});
+}
+
+// The whole program at its full start size and at 420 x 760, light, dark and in Persian: the home
+// screen (the link panel's buttons and the floating bar) and a sheet over the library, which
+// stays within the window's frame.
+TEST(FrameScreenshots, TheProgramAtFullAndNarrowSize) {
+    if (QGuiApplication::platformName() != QLatin1String("xcb")) {
+        GTEST_SKIP() << "pictures are taken under Xvfb (the screenshot test of this folder)";
+    }
+    const QString folder = QStringLiteral(TAVRANE_BINARY_DIR "/test-output");
+    // Each run: its name in the pictures, the stored theme mode and language.
+    const std::array<std::array<const char*, 3>, 3> runs{{{"light", "light", "en"},
+                                                          {"dark", "dark", "en"},
+                                                          {"persian", "light", "fa"}}};
+    for (const auto& [name, mode, language] : runs) {
+        TempAppData appData;
+        {
+            const auto store = PreferenceFile::open(PreferenceFile::defaultPath());
+            store->set(preferenceKey(PreferenceKeys::languageSetupComplete), true);
+            store->set(preferenceKey(PreferenceKeys::appLocale), language);
+            store->set(preferenceKey(PreferenceKeys::themeMode), mode);
+            store->set(preferenceKey(PreferenceKeys::motionMode), int(AppMotionMode::reduced));
+            // Nothing leaves this machine.
+            store->set(preferenceKey(PreferenceKeys::appUpdateAutomaticChecks), false);
+        }
+        QmlHarness harness;
+        std::unique_ptr<QObject> made = harness.create(QStringLiteral("AppEntryPoint {}"));
+        auto* entry = qobject_cast<AppEntryPoint*>(made.get());
+        ASSERT_NE(entry, nullptr) << harness.warnings().join(QLatin1Char('\n'));
+        QQuickWindow* window = entry->window();
+        const std::function<QQuickItem*(QQuickItem*, const QString&)> findIn = [&findIn](QQuickItem* item,
+                                                                                          const QString& name) {
+            if (item->objectName() == name) {
+                return item;
+            }
+            for (QQuickItem* child : item->childItems()) {
+                if (QQuickItem* found = findIn(child, name)) {
+                    return found;
+                }
+            }
+            return static_cast<QQuickItem*>(nullptr);
+        };
+        const auto find = [&](const QString& name) { return findIn(window->contentItem(), name); };
+        ASSERT_TRUE(test_support::waitUntil([&] { return find(QStringLiteral("homePage")) != nullptr; }, std::chrono::seconds(60)));
+        for (const QSize size : {QSize(1120, 760), QSize(420, 760)}) {
+            const QString suffix = QStringLiteral("%1-%2x%3").arg(QLatin1String(name)).arg(size.width()).arg(size.height());
+            window->resize(size);
+            entry->root()->router()->go(QStringLiteral("/home"));
+            QTest::qWait(500);
+            ASSERT_TRUE(window->grabWindow().save(QStringLiteral("%1/program-home-%2.png").arg(folder, suffix)));
+            QQuickItem* scroller = find(QStringLiteral("homeScroller"));
+            ASSERT_NE(scroller, nullptr);
+            scroller->setProperty("contentY", std::max(0.0, scroller->property("contentHeight").toReal() - scroller->height()));
+            QTest::qWait(300);
+            ASSERT_TRUE(window->grabWindow().save(QStringLiteral("%1/program-home-end-%2.png").arg(folder, suffix)));
+            scroller->setProperty("contentY", 0);
+
+            entry->root()->router()->go(QStringLiteral("/downloads"));
+            QObject* sheet = nullptr;
+            ASSERT_TRUE(test_support::waitUntil([&] {
+                const std::function<void(QQuickItem*)> look = [&](QQuickItem* item) {
+                    for (QObject* child : item->children()) {
+                        if (QByteArray(child->metaObject()->className()).startsWith("DownloadFiltersSheet")) {
+                            sheet = child;
+                        }
+                    }
+                    for (QQuickItem* below : item->childItems()) {
+                        look(below);
+                    }
+                };
+                look(window->contentItem());
+                return sheet != nullptr;
+            }));
+            ASSERT_NE(sheet, nullptr);
+            QMetaObject::invokeMethod(sheet, "open");
+            ASSERT_TRUE(test_support::waitUntil([&] { return sheet->property("opened").toBool(); }));
+            QTest::qWait(300);
+            ASSERT_TRUE(window->grabWindow().save(QStringLiteral("%1/program-sheet-%2.png").arg(folder, suffix)));
+            QMetaObject::invokeMethod(sheet, "close");
+            ASSERT_TRUE(test_support::waitUntil([&] { return !sheet->property("visible").toBool(); }));
+        }
+        made.reset();
+        test_support::await(DatabaseService::instance().close());
+        StorageService::setStore(nullptr);
+        AppLogger::close();
+    }
+    LocalizationController::instance()->setOption(AppLocaleOption::english);
+    ThemeController::instance()->setInputs({});
+}
+

@@ -1,7 +1,8 @@
 // Our controls in a real window: dialogs that keep or drop their animations and honour
-// barrierDismissible, the page stack without transitions while animations are off, texts
-// translated through the lookup, the shapes of buttons, segmented buttons, sliders, flags and
-// the brand mark as drawn, the navigation indicator, and the cached thumbnail's placeholder.
+// barrierDismissible, a sheet whose dimmed surroundings take the clicks, the page stack without
+// transitions while animations are off, texts translated through the lookup, the shapes of
+// buttons, segmented buttons, sliders, flags and the brand mark as drawn, the navigation
+// indicator, and the cached thumbnail's placeholder.
 
 #include "qml_harness.h"
 #include "support/qt_printing.h"
@@ -135,6 +136,29 @@ TEST_F(Widgets, BottomSheetDimsTheWholeWindowBesideANarrowerSheet) {
     EXPECT_FALSE(shows(aboveTheSheet, 0xffffffff)) << "dimmed above the sheet";
     for (const QPoint beside : {QPoint(10, 10), QPoint(990, 10), QPoint(10, 470), QPoint(990, 470)}) {
         EXPECT_TRUE(shows(image.pixel(beside), aboveTheSheet, 4)) << beside.x() << "," << beside.y();
+    }
+}
+
+// The dimmed window around the sheet is the sheet's: a click there closes the sheet and reaches
+// nothing beneath, beside the sheet as well as above it.
+TEST_F(Widgets, AClickOnTheDimmedWindowClosesTheSheetAndReachesNothingBeneath) {
+    setMotion(AppMotionMode::reduced);
+    auto window = show(u"property int clicks: 0; "
+                       u"MouseArea { anchors.fill: parent; onClicked: clicks += 1 } "
+                       u"AppBottomSheet { objectName: \"sheet\"; Item { implicitHeight: 100 } }"_s);
+    window->resize(1000, 480);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window->contentItem()->width() == 1000; }));
+    QObject* sheet = window->findChild<QObject*>(u"sheet"_s);
+    ASSERT_NE(sheet, nullptr);
+    for (const QPoint dimmed : {QPoint(10, 470), QPoint(990, 420), QPoint(500, 10)}) {
+        QMetaObject::invokeMethod(sheet, "open");
+        ASSERT_TRUE(QTest::qWaitFor([&] { return sheet->property("opened").toBool(); }));
+        const QRectF area(sheet->property("x").toReal(), sheet->property("y").toReal(),
+                          sheet->property("width").toReal(), sheet->property("height").toReal());
+        ASSERT_FALSE(area.contains(dimmed)) << "the point lies on the dimmed window";
+        QTest::mouseClick(window.get(), Qt::LeftButton, {}, dimmed);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !sheet->property("visible").toBool(); })) << dimmed.x() << "," << dimmed.y();
+        EXPECT_EQ(window->property("clicks").toInt(), 0) << dimmed.x() << "," << dimmed.y();
     }
 }
 

@@ -254,6 +254,52 @@ TEST(WindowPopups, LayOutRightToLeftInPersian) {
     EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warnings().join(u'\n');
 }
 
+// A sheet lies within the part of the window the interface fills, at full size and at 420 px:
+// never over the frame's margins, its shadow or its title bar, and flush with the interface's
+// bottom edge; a sheet that is not scroll-controlled takes at most half of that height.
+TEST(WindowPopups, SheetsStayWithinTheInterfaceAtFullAndNarrowSize) {
+    AppComposition root{AppServices::processWide()};
+    QmlHarness harness;
+    ThemeInputs inputs;
+    inputs.appearance = AppAppearanceSettings().copyWith({.motionMode = AppMotionMode::reduced});
+    ThemeController::instance()->setInputs(inputs);
+    std::unique_ptr<QQuickWindow> window(qobject_cast<QQuickWindow*>(harness.create(uR"(
+        AppWindow {
+            visible: true
+            AppBottomSheet { objectName: "tall"; isScrollControlled: true; Item { implicitHeight: 2000 } }
+            AppBottomSheet { objectName: "half"; Item { implicitHeight: 2000 } }
+        })"_s).release()));
+    ASSERT_NE(window, nullptr) << harness.warnings().join(u'\n');
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    for (const QSize size : {QSize(1120, 760), QSize(420, 760)}) {
+        window->resize(size);
+        QCoreApplication::processEvents();
+        QQuickItem* viewport = window->findChild<QQuickItem*>(u"interfaceViewport"_s);
+        const QRectF interface(viewport->mapToScene(QPointF(0, 0)), viewport->size());
+        ASSERT_EQ(window->property("popupArea").toRectF(), interface) << size.width();
+        for (const QString& name : {u"tall"_s, u"half"_s}) {
+            QObject* sheet = window->findChild<QObject*>(name);
+            QMetaObject::invokeMethod(sheet, "open");
+            ASSERT_TRUE(QTest::qWaitFor([&] { return sheet->property("opened").toBool(); })) << name;
+            // What shows of the sheet: the drawer less the strip it leaves empty at the bottom.
+            const QRectF shown(sheet->property("x").toReal(), sheet->property("y").toReal(),
+                               sheet->property("width").toReal(),
+                               sheet->property("height").toReal() - sheet->property("bottomInset").toReal());
+            EXPECT_GE(shown.left(), interface.left()) << name << " at " << size.width();
+            EXPECT_LE(shown.right(), interface.right()) << name << " at " << size.width();
+            EXPECT_GE(shown.top(), interface.top()) << name << " at " << size.width();
+            EXPECT_NEAR(shown.bottom(), interface.bottom(), 0.5) << name << " at " << size.width();
+            if (name == u"half"_s) {
+                EXPECT_LE(shown.height(), interface.height() / 2 + 0.5) << size.width();
+            }
+            QMetaObject::invokeMethod(sheet, "close");
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !sheet->property("visible").toBool(); })) << name;
+        }
+    }
+    ThemeController::instance()->setInputs({});
+    EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warnings().join(u'\n');
+}
+
 TEST_F(WindowFrame, TextsRetranslateWhenTheLanguageChanges) {
     auto text = _harness.create(u"AppText { english: \"Home\" }"_s);
     ASSERT_NE(text, nullptr);

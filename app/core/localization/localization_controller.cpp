@@ -3,8 +3,14 @@
 #include "core/utils/app_assets.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
+#include <QLibraryInfo>
 
 LocalizationController::LocalizationController() {
+    // The interface mirrors itself for right-to-left languages (the window's layout mirroring);
+    // Qt's catalogue of such a language would otherwise turn the whole application around on
+    // its own. Qt's dialogs take the direction one by one.
+    QGuiApplication::setLayoutDirection(Qt::LeftToRight);
     QCoreApplication::installTranslator(&_translator);
 }
 
@@ -31,6 +37,16 @@ void LocalizationController::setOption(AppLocaleOption option) {
     _option = option;
     _translator.setLocalizations(AppLocalizations(app_locale::locale(option)));
     QLocale::setDefault(app_locale::locale(option));
+    // The application's own lookup, installed last, is asked first; Qt's catalogue answers for
+    // the texts it does not have.
+    QCoreApplication::removeTranslator(&_translator);
+    QCoreApplication::removeTranslator(&_qtTexts);
+    if (option != AppLocaleOption::english &&
+        _qtTexts.load(app_locale::locale(option), QStringLiteral("qtbase"), QStringLiteral("_"),
+                      QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        QCoreApplication::installTranslator(&_qtTexts);
+    }
+    QCoreApplication::installTranslator(&_translator);
     _engines.removeAll(nullptr);
     for (const QPointer<QQmlEngine>& engine : std::as_const(_engines)) {
         engine->retranslate();

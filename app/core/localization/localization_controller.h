@@ -9,8 +9,9 @@
 #include <QQmlEngine>
 
 // The interface language as the interface sees it: installs the translation lookup for the
-// chosen language and makes every QML text that went through qsTr translate again, so that a
-// language change needs no restart. QML reaches it as the singleton `Localization`.
+// chosen language (and Qt's catalogue for Qt's own texts) and makes every QML text that went
+// through qsTr translate again, so that a language change needs no restart. QML reaches it as
+// the singleton `Localization`.
 class LocalizationController : public QObject {
     Q_OBJECT
     QML_NAMED_ELEMENT(Localization)
@@ -42,5 +43,7 @@ private:
 
     AppLocaleOption _option = AppLocaleOption::english;
     AppTranslator _translator;
+    // Qt's own texts (its file dialog) from Qt's catalogue for the language, where it has one.
+    QTranslator _qtTexts;
     QList<QPointer<QQmlEngine>> _engines;
 };

@@ -25,8 +25,11 @@ ThemeController* ThemeController::create(QQmlEngine*, QJSEngine*) {
 }
 
 void ThemeController::setInputs(const ThemeInputs& inputs) {
-    _inputs = inputs;
-    rebuild();
+    // The run's first inputs are mostly those the first frame was drawn with: nothing to redo.
+    if (_settled || !(inputs == _inputs)) {
+        _inputs = inputs;
+        rebuild();
+    }
     if (!_settled) {
         // Everything bound to the first inputs has taken them at once by the next turn.
         QTimer::singleShot(0, this, [this] {
@@ -34,6 +37,11 @@ void ThemeController::setInputs(const ThemeInputs& inputs) {
             emit themeChanged();
         });
     }
+}
+
+void ThemeController::setFirstFrameInputs(const ThemeInputs& inputs) {
+    _inputs = inputs;
+    rebuild();
 }
 
 void ThemeController::setSystemAppearance(std::unique_ptr<SystemAppearance> system) {

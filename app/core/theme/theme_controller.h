@@ -38,6 +38,9 @@ public:
     static ThemeController* create(QQmlEngine*, QJSEngine*);
 
     void setInputs(const ThemeInputs& inputs);
+    // The inputs the window's first frame is drawn with, read before the holders have the
+    // store; the first `setInputs` of the run still replaces them at once.
+    void setFirstFrameInputs(const ThemeInputs& inputs);
     const ThemeInputs& inputs() const { return _inputs; }
     // Replaces the operating system's appearance source (tests hand in their own).
     void setSystemAppearance(std::unique_ptr<SystemAppearance> system);

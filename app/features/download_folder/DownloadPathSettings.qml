@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Dialogs
 import Tavrane.App
 
 // The download folder screen: the current folder, choosing another one, opening it in the file
@@ -14,16 +13,6 @@ Rectangle {
         objectName: "downloadFolderViewModel"
         holder: Providers.ytDlpSettings
         onNotify: (message, title, kind) => AppNotificationCenter.show(page, message, title, kind)
-        onFolderRequested: title => {
-            folderDialog.title = qsTr(title)
-            folderDialog.open()
-        }
-    }
-
-    FolderDialog {
-        id: folderDialog
-        onAccepted: viewModel.answerFolder(selectedFolder.toString())
-        onRejected: viewModel.answerFolder("")
     }
 
     AppTopAppBar {

@@ -2,22 +2,19 @@
 
 #include "services/download_path/download_path_service.h"
 #include "services/logger/app_logger.h"
+#include "services/settings_backup/file_dialogs.h"
 #include "shared/utils/app_errors.h"
 #include "shared/utils/followed_source.h"
-#include "shared/utils/signal_wait.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QUrl>
-
-using namespace std::chrono_literals;
 
 DownloadFolderViewModel::DownloadFolderViewModel(QObject* parent)
-    : DownloadFolderViewModel(nullptr, DownloadPathService::instance(), parent) {}
+    : DownloadFolderViewModel(nullptr, DownloadPathService::instance(), FileDialogs::system(), parent) {}
 
 DownloadFolderViewModel::DownloadFolderViewModel(YtDlpSettingsNotifier* holder, const DownloadPathService& folders,
-                                                 QObject* parent)
-    : QObject(parent), _folders(folders) {
+                                                 FileDialogs& dialogs, QObject* parent)
+    : QObject(parent), _folders(folders), _dialogs(dialogs) {
     setHolder(holder);
     loadDefaultPath();
 }
@@ -69,12 +66,6 @@ QCoro::Task<> DownloadFolderViewModel::loadDefaultPath() {
     }
 }
 
-void DownloadFolderViewModel::answerFolder(const QString& folder) {
-    // The dialog answers with a URL.
-    _answer = folder.startsWith(QLatin1String("file:")) ? QUrl(folder).toLocalFile() : folder;
-    emit folderAnswered();
-}
-
 QCoro::Task<bool> DownloadFolderViewModel::storeFolder(QString folder) {
     const YtDlpSettings previous = _holder->settings();
     QPointer<YtDlpSettingsNotifier> holder(_holder);
@@ -95,13 +86,16 @@ QCoro::Task<bool> DownloadFolderViewModel::selectDownloadPath() {
     }
     QPointer<DownloadFolderViewModel> self(this);
     setBusy(true);
-    _answer.clear();
-    emit folderRequested(QStringLiteral("Select download folder"));
-    const bool answered = co_await firstSignal(this, &DownloadFolderViewModel::folderAnswered, -1ms);
+    std::optional<QString> chosen;
+    try {
+        chosen = co_await _dialogs.chooseFolder(QStringLiteral("Select download folder"), currentFolder());
+    } catch (const std::exception& e) {
+        AppLogger::error(QStringLiteral("Failed to select download folder"), AppLogger::describe(e));
+    }
     if (!self) {
         co_return false;
     }
-    const QString folder = answered ? _answer : QString();
+    const QString folder = chosen.value_or(QString());
     if (folder.isEmpty()) {
         setBusy(false);
         co_return false;
@@ -128,11 +122,13 @@ QCoro::Task<bool> DownloadFolderViewModel::selectDownloadPath() {
     co_return changed;
 }
 
+QString DownloadFolderViewModel::currentFolder() const {
+    const QString chosen = downloadPath();
+    return chosen.isEmpty() ? defaultPath() : chosen;
+}
+
 QCoro::Task<bool> DownloadFolderViewModel::openDownloadFolder() {
-    QString folder = downloadPath();
-    if (folder.isEmpty()) {
-        folder = defaultPath();
-    }
+    const QString folder = currentFolder();
     if (folder.isEmpty()) {
         co_return false;
     }

@@ -10,11 +10,11 @@
 #include <qcoro/qcorotask.h>
 
 class DownloadPathService;
+class FileDialogs;
 
 // The download folder screen: where finished downloads go (the yt-dlp settings' folder, else the
-// default one), choosing another folder through the folder dialog, opening the folder in the file
-// manager and going back to the default. The folder dialog is the page's: the model asks for a
-// folder with `folderRequested` and waits for `answerFolder`.
+// default one), choosing another folder through the folder dialog (which opens in the current
+// one), opening the folder in the file manager and going back to the default.
 class DownloadFolderViewModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -29,7 +29,8 @@ class DownloadFolderViewModel : public QObject {
     Q_PROPERTY(bool busy READ busy NOTIFY busyChanged)
 public:
     explicit DownloadFolderViewModel(QObject* parent = nullptr);
-    DownloadFolderViewModel(YtDlpSettingsNotifier* holder, const DownloadPathService& folders, QObject* parent = nullptr);
+    DownloadFolderViewModel(YtDlpSettingsNotifier* holder, const DownloadPathService& folders, FileDialogs& dialogs,
+                            QObject* parent = nullptr);
 
     YtDlpSettingsNotifier* holder() const { return _holder; }
     void setHolder(YtDlpSettingsNotifier* holder);
@@ -41,7 +42,7 @@ public:
 
     // Asks for the default folder again.
     QCoro::Task<> loadDefaultPath();
-    // Asks the page for a folder, creates it with its parents and makes it the download folder.
+    // Asks for a folder, creates it with its parents and makes it the download folder.
     // True when it was changed; false when the user cancelled or a step failed (reported).
     QCoro::Task<bool> selectDownloadPath();
     // Shows the download folder (the default one when none is set) in the file manager.
@@ -53,28 +54,24 @@ public:
     Q_INVOKABLE void chooseFolder() { selectDownloadPath(); }
     Q_INVOKABLE void openFolder() { openDownloadFolder(); }
     Q_INVOKABLE void restoreDefault();
-    // The page's answer to `folderRequested`: the chosen folder (a path or a file URL), or empty
-    // text when cancelled.
-    Q_INVOKABLE void answerFolder(const QString& folder);
 
 signals:
     void holderChanged();
     void foldersChanged();
     void busyChanged();
-    // The page opens its folder dialog with this title and answers through `answerFolder`.
-    void folderRequested(const QString& title);
-    void folderAnswered();
     void notify(const QString& message, const QString& title, AppNotificationKindEnum::AppNotificationKind kind);
 
 private:
     void showMessage(const QString& message, bool isError = false);
     void setBusy(bool busy);
+    // The folder in use: the chosen one, else the default (empty while unknown).
+    QString currentFolder() const;
     // Stores `folder` as the download folder; true when stored.
     QCoro::Task<bool> storeFolder(QString folder);
 
     QPointer<YtDlpSettingsNotifier> _holder;
     const DownloadPathService& _folders;
+    FileDialogs& _dialogs;
     std::optional<QString> _defaultPath;
-    QString _answer;
     bool _busy = false;
 };

@@ -12,7 +12,7 @@ AppBottomSheet {
     signal openRequested(string path)
 
     isScrollControlled: true
-    height: parent ? parent.height * 0.78 : 600
+    height: belowArea + area.height * 0.78
 
     component Section: Rectangle {
         id: section

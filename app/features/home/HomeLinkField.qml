@@ -4,7 +4,8 @@ import Tavrane.App
 import QtQuick.Templates as T
 
 // The link field: several lines (3 to 6 shown, long links wrap), a link icon in front and, while
-// it holds text, a clear button at its end.
+// it holds text, a clear button at its end. The lines are only for wrapping: Tab moves on and
+// Enter submits, neither goes into the link.
 Rectangle {
     id: field
 
@@ -12,6 +13,7 @@ Rectangle {
     property alias input: input
     signal edited(string text)
     signal cleared()
+    signal submitted()
 
     readonly property real _lineHeight: metrics.lineSpacing
     // Three lines at least, six at most; longer text scrolls inside.
@@ -75,6 +77,18 @@ Rectangle {
                 LayoutMirroring.enabled: false
                 Accessible.name: qsTr("Media link")
                 onTextChanged: field.edited(text)
+                Keys.onPressed: (event) => {
+                    if (event.key === Qt.Key_Tab || event.key === Qt.Key_Backtab) {
+                        const forward = event.key === Qt.Key_Tab && !(event.modifiers & Qt.ShiftModifier)
+                        const next = input.nextItemInFocusChain(forward)
+                        if (next)
+                            next.forceActiveFocus(forward ? Qt.TabFocusReason : Qt.BacktabFocusReason)
+                        event.accepted = true
+                    } else if (event.key === Qt.Key_Return || event.key === Qt.Key_Enter) {
+                        field.submitted()
+                        event.accepted = true
+                    }
+                }
 
                 // The hint: an example address, while the field is empty.
                 Text {

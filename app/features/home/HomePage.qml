@@ -62,6 +62,9 @@ Rectangle {
         }
     }
 
+    // The page ends above the floating navigation bar instead of running under it: the link
+    // panel's buttons and the quick presets come to rest right where the bar floats on a narrow
+    // window, and the bar would cover them.
     Flickable {
         id: scroller
         objectName: "homeScroller"
@@ -69,9 +72,10 @@ Rectangle {
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.bottom: parent.bottom
+        anchors.bottomMargin: FloatingNavigation.scrollClearance
         clip: true
         contentWidth: width
-        contentHeight: content.implicitHeight + 8 + FloatingNavigation.scrollClearance + 1
+        contentHeight: content.implicitHeight + 8 + 1
         boundsBehavior: Flickable.StopAtBounds
         T.ScrollBar.vertical: T.ScrollBar {
             visible: scroller.contentHeight > scroller.height + 1
@@ -188,6 +192,7 @@ Rectangle {
                                 Layout.fillWidth: true
                                 onEdited: (text) => viewModel.linkText = text
                                 onCleared: viewModel.clearLink()
+                                onSubmitted: viewModel.inspect()
                             }
                             RowLayout {
                                 spacing: 8
@@ -213,17 +218,28 @@ Rectangle {
                                     Layout.fillWidth: true
                                 }
                             }
-                            RowLayout {
-                                spacing: 12
+                            // Side by side while both labels fit (large text on a narrow window
+                            // would cut them), else one above the other across the panel.
+                            GridLayout {
+                                id: linkActions
+                                readonly property bool sideBySide:
+                                    pasteButton.implicitWidth + columnSpacing + inspectButton.implicitWidth <= width
+                                objectName: "linkActions"
+                                columns: sideBySide ? 2 : 1
+                                columnSpacing: 12
+                                rowSpacing: 12
                                 Layout.fillWidth: true
                                 AppButton {
+                                    id: pasteButton
                                     objectName: "pasteButton"
                                     kind: "outlined"
                                     text: "Paste"
                                     iconName: "content_paste"
+                                    Layout.fillWidth: !linkActions.sideBySide
                                     onClicked: viewModel.paste()
                                 }
                                 AppButton {
+                                    id: inspectButton
                                     objectName: "inspectButton"
                                     text: "Inspect formats"
                                     iconName: "search"

@@ -122,7 +122,13 @@ void HomeViewModel::updateQueueSummary() {
     }
 }
 
-void HomeViewModel::setLinkText(const QString& text) {
+void HomeViewModel::setLinkText(const QString& typed) {
+    // A line break or tab pasted into the field goes at once, so that the field never shows it.
+    const QString text = LinkRules::withoutControlCharacters(typed);
+    if (text != typed) {
+        replaceLink(text, LinkRules::isValidLink(LinkRules::normalizeUrl(text)));
+        return;
+    }
     if (text != _linkText) {
         _linkText = text;
         emit linkTextChanged();

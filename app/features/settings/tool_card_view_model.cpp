@@ -181,6 +181,10 @@ QCoro::Task<> ToolCardViewModel::_checkForUpdates() {
             showNotice(toolLabel() + QStringLiteral(" is up to date!"));
         } else if (latest) {
             showNotice(QStringLiteral("Update available: ") + *latest);
+        } else {
+            // The managers log an unreadable release source and answer without a version; the
+            // user who asked learns of it here, not only in the log.
+            showNotice(QStringLiteral("Failed to check for updates"), true);
         }
     } catch (const std::exception&) {
         if (self) {

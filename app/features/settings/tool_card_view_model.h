@@ -85,7 +85,7 @@ public:
     // Reads the installed and the newest version (cached answers allowed); the card starts it
     // once it is made. Failures are logged only.
     Q_INVOKABLE void loadVersionInfo() { _loadVersionInfo(); }
-    // Asks the release source afresh and tells the result.
+    // Asks the release source afresh and tells the result, an unreadable source included.
     Q_INVOKABLE void checkForUpdates() { _checkForUpdates(); }
     // Installs, updates or re-installs the tool, following its progress.
     Q_INVOKABLE void downloadUpdate() { _downloadUpdate(); }

@@ -2,10 +2,10 @@ import QtQuick
 import Tavrane.App
 
 // A text row of the yt-dlp settings. Each accepted change is stored at once while the user types;
-// a text its checker refuses is not stored and the checker's message stands under the field until
-// the text is accepted again. The field keeps the caret and selection while the user types: it is
-// filled from the stored value only when that value changes from elsewhere (a preset), or when
-// the user leaves a refused text.
+// a text its checker refuses is not stored, and it stays in the field with the checker's message
+// under it, focused or not, until the user makes it acceptable or undoes it. The field keeps the
+// caret and selection while the user types: it is filled from the stored value only when that
+// value changes from elsewhere (a preset), which also replaces a refused text.
 Column {
     id: tile
 
@@ -20,8 +20,10 @@ Column {
     spacing: 4
 
     function refill() {
-        if (input.errorText === "" && input.text !== storedValue)
+        if (input.text !== storedValue) {
+            input.errorText = ""
             input.text = storedValue
+        }
     }
 
     onStoredValueChanged: refill()
@@ -34,12 +36,6 @@ Column {
         // The label and hint are shown as written, like yt-dlp's own option names.
         label: tile.label
         onTextEdited: errorText = tile.viewModel.setText(tile.field, text)
-        onActiveFocusChanged: {
-            if (!activeFocus && errorText !== "") {
-                errorText = ""
-                text = tile.storedValue
-            }
-        }
     }
     AppText {
         visible: input.errorText === "" && tile.hint !== ""

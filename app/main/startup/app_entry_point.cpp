@@ -1,11 +1,15 @@
 #include "main/startup/app_entry_point.h"
 
+#include "core/theme/theme_controller.h"
+#include "core/theme/widget_palette.h"
 #include "core/utils/app_assets.h"
 #include "corvane_plugin.h"
+#include "main/startup/first_frame_look.h"
 #include "main/startup/local_data_opening.h"
 #include "main/window/first_frame_reveal.h"
 #include "main/window/window_placement.h"
 #include "services/logger/app_logger.h"
+#include "services/settings_backup/file_dialogs.h"
 #include "shared/utils/signal_wait.h"
 
 #include <QCoreApplication>
@@ -36,6 +40,10 @@ QCoro::Task<> AppEntryPoint::run() {
     const QPointer<AppEntryPoint> self(this);
     // The window's first frame draws a few of the application's fonts; the others follow it.
     AppAssets::makeForFirstFrame();
+    // ... and the stored theme's colours, which the holders read only after that frame.
+    ThemeController::instance()->setFirstFrameInputs(first_frame_look::readStored());
+    // Qt's file dialog, where the desktop offers none, takes the theme's colours when it opens.
+    FileDialogs::setPaletteSource([] { return widgetPalette(ThemeController::instance()->current().colors); });
     if (!makeWindow()) {
         // Without a window there is nothing to run: the program ends with a failure.
         _stage = Stage::failed;

@@ -29,7 +29,11 @@ Window {
     flags: Qt.Window | Qt.FramelessWindowHint
     color: "transparent"
 
+    // The part of the window the interface fills, which sheets keep within.
+    readonly property rect popupArea: frame.interfaceArea
+
     VelkWindowFrame {
+        id: frame
         objectName: "windowFrame"
         anchors.fill: parent
 

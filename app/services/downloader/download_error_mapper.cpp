@@ -33,8 +33,10 @@ const std::array<MappingRow, 13>& mappingRows() {
          {QStringLiteral("YouTube sign-in is required"),
           QStringLiteral("YouTube rejected anonymous access or requested a bot check."),
           QStringLiteral("Connect or refresh a YouTube account, then retry.")}},
+        // A page that answers 404 or 410 is gone, not out of reach: this row comes before the
+        // network row, whose "unable to download webpage" begins the same line.
         {{QStringLiteral("private video"), QStringLiteral("video unavailable"), QStringLiteral("content is unavailable"),
-          QStringLiteral("this video has been removed")},
+          QStringLiteral("this video has been removed"), QStringLiteral("http error 404"), QStringLiteral("http error 410")},
          {QStringLiteral("Media is unavailable"), QStringLiteral("It may be private, deleted, age-restricted, or restricted."),
           QStringLiteral("Check the link and your access to the source website.")}},
         {{QStringLiteral("unsupported url"), QStringLiteral("no suitable extractor"), QStringLiteral("is not a valid url")},

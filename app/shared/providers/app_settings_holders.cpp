@@ -46,8 +46,12 @@ void AppSettingsHolders::applyToInterface() {
     inputs.variant = _themeVariant.themeVariant();
     inputs.appearance = _appearance.settings();
     inputs.rightToLeft = app_locale::isRtl(_locale.option());
-    if (!(inputs == ThemeController::instance()->inputs())) {
-        ThemeController::instance()->setInputs(inputs);
+    ThemeController* theme = ThemeController::instance();
+    // The first inputs always go through, even when the first frame was drawn with the same:
+    // they end the start's instant switch, after which theme changes fade.
+    if (!_themeApplied || !(inputs == theme->inputs())) {
+        _themeApplied = true;
+        theme->setInputs(inputs);
     }
 }
 

@@ -54,4 +54,5 @@ private:
     WindowsCloseBehaviorNotifier _closeBehavior;
     YtDlpSettingsNotifier _ytDlpSettings;
     bool _bound = false;
+    bool _themeApplied = false;
 };

@@ -3,25 +3,35 @@ import Tavrane.App
 import QtQuick.Templates as T
 
 // The modal bottom sheet every screen opens: low surface container, top corners rounded 28,
-// a drag handle. Slides up unless animations are off.
+// a drag handle. Slides up unless animations are off. It lies within the part of the window the
+// interface fills (the application window's `popupArea`: inside the frame's margins, below its
+// title bar), the whole window elsewhere.
 T.Drawer {
     id: control
 
     property bool showDragHandle: true
     // When true the sheet may take the full height its content asks for, else at most half.
     property bool isScrollControlled: false
+    // The area the sheet and its scrim keep within, in the overlay's coordinates.
+    readonly property rect area: background && background.hostWindow && background.hostWindow.popupArea !== undefined
+                                 ? background.hostWindow.popupArea
+                                 : Qt.rect(0, 0, parent ? parent.width : 640, parent ? parent.height : 800)
+    // A drawer always slides in to the window's bottom edge: the part of it below the area is
+    // left empty, so that what shows ends where the area ends.
+    readonly property real belowArea: parent ? Math.max(0, parent.height - area.y - area.height) : 0
 
     parent: T.Overlay.overlay
     edge: Qt.BottomEdge
     modal: true
-    width: Math.min(parent ? parent.width : 640, 640)
-    x: parent ? (parent.width - width) / 2 : 0
+    width: Math.min(area.width, 640)
+    x: area.x + (area.width - width) / 2
     height: Math.min(implicitContentHeight + topPadding + bottomPadding,
-                     parent ? parent.height * (isScrollControlled ? 1 : 0.5) : 400)
+                     belowArea + area.height * (isScrollControlled ? 1 : 0.5))
     topPadding: showDragHandle ? 36 : 24
     leftPadding: 24
     rightPadding: 24
-    bottomPadding: 24
+    bottomPadding: 24 + belowArea
+    bottomInset: belowArea
 
     readonly property Transition _slide: Transition {
         SmoothedAnimation { velocity: 5 }
@@ -35,11 +45,20 @@ T.Drawer {
     exit: Theme.animationsOff ? _jump : _slide
 
     background: Item {
+        // The window the sheet is shown in, whose interface area bounds it.
+        readonly property var hostWindow: Window.window
+
+        // The top corners round; the bottom ones stay square.
         Rectangle {
-            // The bottom corners stay square: the rounded rectangle runs past the sheet's end.
             anchors.fill: parent
-            anchors.bottomMargin: -28
             radius: 28
+            color: Theme.colors.surfaceContainerLow
+        }
+        Rectangle {
+            anchors.left: parent.left
+            anchors.right: parent.right
+            anchors.bottom: parent.bottom
+            height: Math.min(28, parent.height)
             color: Theme.colors.surfaceContainerLow
         }
         Rectangle {
@@ -54,12 +73,17 @@ T.Drawer {
         }
     }
     // A bottom drawer's dimmer is only as wide as the drawer: the scrim reaches out of it to
-    // cover the whole window when the sheet is narrower.
+    // cover the whole area when the sheet is narrower, and takes the input where it is drawn
+    // (the overlay lets through whatever lies outside the dimmer), so that a click beside the
+    // sheet closes it and reaches nothing beneath.
     T.Overlay.modal: Item {
+        containmentMask: scrim
         Rectangle {
-            x: -parent.x
-            width: control.parent ? control.parent.width : parent.width
-            height: parent.height
+            id: scrim
+            x: control.area.x - parent.x
+            y: control.area.y - parent.y
+            width: control.area.width
+            height: control.area.height
             color: Qt.rgba(Theme.colors.scrim.r, Theme.colors.scrim.g, Theme.colors.scrim.b, 0.32)
         }
     }

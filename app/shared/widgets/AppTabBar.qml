@@ -31,6 +31,7 @@ T.TabBar {
     Accessible.role: Accessible.PageTabList
 
     contentItem: ListView {
+        id: tabRow
         model: control.contentModel
         currentIndex: control.currentIndex
         spacing: control.spacing
@@ -48,6 +49,19 @@ T.TabBar {
         highlight: Rectangle {
             radius: height / 2
             color: Theme.colors.secondaryContainer
+        }
+        // A mouse wheel turns only up and down, which a sideways row ignores: the row takes it as
+        // a scroll towards its end (down) or its start (up). Sideways turns stay the row's own.
+        WheelHandler {
+            objectName: "tabRowWheel"
+            orientation: Qt.Vertical
+            enabled: tabRow.interactive
+            onWheel: (event) => {
+                const turned = event.pixelDelta.y !== 0 ? event.pixelDelta.y : event.angleDelta.y / 2
+                const towardsEnd = tabRow.effectiveLayoutDirection === Qt.RightToLeft ? turned : -turned
+                const farthest = tabRow.originX + tabRow.contentWidth - tabRow.width
+                tabRow.contentX = Math.max(tabRow.originX, Math.min(farthest, tabRow.contentX + towardsEnd))
+            }
         }
     }
     background: Item {}

@@ -1,10 +1,14 @@
 // The translation lookup: English unchanged, the tables in order, the workflow table, the
-// pattern rules and the English fallback.
+// pattern rules, the English fallback, and Qt's own texts in the interface language.
 
 #include "core/localization/app_localizations.h"
 #include "core/localization/app_translator.h"
 #include "core/localization/app_locale.h"
+#include "core/localization/localization_controller.h"
 #include "support/qt_printing.h"
+
+#include <QCoreApplication>
+#include <QGuiApplication>
 
 #include <gtest/gtest.h>
 
@@ -122,6 +126,24 @@ TEST(InterfaceLanguages, SupportAndDirection) {
     }
     EXPECT_EQ(app_locale::nativeName(AppLocaleOption::chinese), u"简体中文"_s);
     EXPECT_EQ(app_locale::flagCountryCode(AppLocaleOption::arabic), u"SA"_s);
+}
+
+// Qt's own texts (the file dialog shown where the desktop offers no chooser) follow the
+// interface language from Qt's catalogue; the application's table still answers first for what
+// it has, and English takes Qt's texts as written.
+TEST(InterfaceLanguages, QtsOwnTextsFollowTheInterfaceLanguage) {
+    LocalizationController* localization = LocalizationController::instance();
+    for (AppLocaleOption option : app_locale::all()) {
+        localization->setOption(option);
+        const QString lookIn = QCoreApplication::translate("QFileDialog", "Look in:");
+        EXPECT_EQ(lookIn == u"Look in:"_s, option == AppLocaleOption::english) << lookIn.toStdString();
+        EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), tr(option, u"Cancel"_s))
+            << app_locale::languageCode(option).toStdString();
+    }
+    localization->setOption(AppLocaleOption::persian);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(QGuiApplication::layoutDirection(), Qt::LeftToRight) << "the interface mirrors itself";
+    localization->setOption(AppLocaleOption::english);
 }
 
 }  // namespace

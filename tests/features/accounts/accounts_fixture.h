@@ -31,6 +31,7 @@ public:
         askedExtensions = extensions;
         co_return chosen;
     }
+    QCoro::Task<std::optional<QString>> chooseFolder(const QString&, const QString&) override { co_return std::nullopt; }
     std::optional<QString> chosen;
     QString askedTitle;
     QStringList askedExtensions;

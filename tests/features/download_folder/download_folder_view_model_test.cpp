@@ -1,11 +1,13 @@
 // The download folder screen's model over the real holder, settings file and folder rules: the
-// folder shown, choosing a folder through the dialog (created with its parents), a folder that
-// cannot be made, going back to the default, and opening the folder in the file manager.
+// folder shown, choosing a folder through the dialog (which opens in the folder in use; the
+// chosen one is created with its parents), a folder that cannot be made, going back to the
+// default, and opening the folder in the file manager.
 
 #include "recording_file_manager.h"
 #include "settings_page_fixture.h"
 
 #include "features/download_folder/download_folder_view_model.h"
+#include "services/settings_backup/scripted_file_dialogs.h"
 #include "support/await.h"
 #include "support/qt_printing.h"
 
@@ -26,7 +28,7 @@ protected:
     void SetUp() override {
         SettingsPageFixture::SetUp();
         holder().setQuietPeriod(0ms);
-        _model = std::make_unique<DownloadFolderViewModel>(&holder(), _downloadFolders);
+        _model = std::make_unique<DownloadFolderViewModel>(&holder(), _downloadFolders, _dialogs);
         ASSERT_TRUE(test_support::waitUntil([&] { return _model->defaultLoaded(); }));
     }
     void TearDown() override {
@@ -37,16 +39,11 @@ protected:
     YtDlpSettingsNotifier& holder() { return *root().ytDlpSettings(); }
     QString defaultFolder() const { return _appData.path(u"home/Downloads/Tavrane"_s); }
 
-    // Runs "Choose another folder" with the dialog answering `answer`.
-    bool choose(const QString& answer) {
-        QObject::connect(_model.get(), &DownloadFolderViewModel::folderRequested, _model.get(),
-                         [this, answer](const QString& title) {
-                             EXPECT_EQ(title, u"Select download folder"_s);
-                             QMetaObject::invokeMethod(_model.get(), [this, answer] { _model->answerFolder(answer); },
-                                                       Qt::QueuedConnection);
-                         });
+    // Runs "Choose another folder" with the dialog answering `answer` (cancelled when none).
+    bool choose(std::optional<QString> answer) {
+        _dialogs.folderPath = std::move(answer);
         const bool changed = await(_model->selectDownloadPath());
-        QObject::disconnect(_model.get(), &DownloadFolderViewModel::folderRequested, nullptr, nullptr);
+        EXPECT_EQ(_dialogs.title, u"Select download folder"_s);
         return changed;
     }
     QStringList loggedMessages() {
@@ -58,6 +55,7 @@ protected:
         return messages;
     }
 
+    ScriptedFileDialogs _dialogs;
     std::unique_ptr<DownloadFolderViewModel> _model;
 };
 
@@ -70,8 +68,8 @@ TEST_F(DownloadFolderModel, WithoutAFolderSetTheDefaultIsShown) {
 TEST_F(DownloadFolderModel, AChosenFolderIsCreatedStoredAndShown) {
     QSignalSpy banners(_model.get(), &DownloadFolderViewModel::notify);
     const QString folder = _appData.path(u"media/new/videos"_s);
-    // The dialog answers with a URL.
-    EXPECT_TRUE(choose(QUrl::fromLocalFile(folder).toString()));
+    EXPECT_TRUE(choose(folder));
+    EXPECT_EQ(_dialogs.startFolder, defaultFolder()) << "the dialog opens in the folder in use";
     EXPECT_TRUE(QFileInfo(folder).isDir());
     EXPECT_EQ(_model->shownFolder(), folder);
     EXPECT_EQ(await(_settingsFile.loadYtDlpSettings())->downloadPath(), folder);
@@ -83,7 +81,7 @@ TEST_F(DownloadFolderModel, AChosenFolderIsCreatedStoredAndShown) {
 
 TEST_F(DownloadFolderModel, CancellingTheDialogChangesNothing) {
     QSignalSpy banners(_model.get(), &DownloadFolderViewModel::notify);
-    EXPECT_FALSE(choose(QString()));
+    EXPECT_FALSE(choose(std::nullopt));
     EXPECT_EQ(_model->downloadPath(), QString());
     EXPECT_TRUE(banners.isEmpty());
     EXPECT_FALSE(_model->busy());
@@ -115,6 +113,8 @@ TEST_F(DownloadFolderModel, AFolderThatCannotBeStoredIsTakenBackAndReported) {
 
 TEST_F(DownloadFolderModel, RestoringTheDefaultStoresNoFolder) {
     ASSERT_TRUE(choose(_appData.path(u"custom"_s)));
+    ASSERT_TRUE(choose(_appData.path(u"other"_s)));
+    EXPECT_EQ(_dialogs.startFolder, _appData.path(u"custom"_s)) << "the next dialog opens in the chosen folder";
     QSignalSpy banners(_model.get(), &DownloadFolderViewModel::notify);
     EXPECT_TRUE(await(_model->resetToDefault()));
     EXPECT_EQ(_model->downloadPath(), QString());
@@ -148,7 +148,7 @@ TEST_F(DownloadFolderModel, AFolderNoFileManagerCanShowIsReported) {
 
 TEST_F(DownloadFolderModel, WithoutAnyDefaultFolderItSaysSoAndOpensNothing) {
     const DownloadPathService nowhere({[] { return std::optional<QString>(); }, [] { return std::optional<QString>(); }});
-    DownloadFolderViewModel model(&holder(), nowhere);
+    DownloadFolderViewModel model(&holder(), nowhere, _dialogs);
     ASSERT_TRUE(test_support::waitUntil([&] { return model.defaultLoaded(); }));
     EXPECT_EQ(model.defaultPath(), QString());
     EXPECT_EQ(model.shownFolder(), u"Working folder unavailable"_s);

@@ -6,6 +6,7 @@
 #include "settings_page_fixture.h"
 
 #include "features/download_folder/download_folder_view_model.h"
+#include "services/settings_backup/scripted_file_dialogs.h"
 #include "support/await.h"
 #include "support/qt_printing.h"
 
@@ -23,16 +24,15 @@ protected:
     void SetUp() override {
         SettingsPageFixture::SetUp();
         root().ytDlpSettings()->setQuietPeriod(0ms);
+        FileDialogs::replaceSystem(&_dialogs);
+    }
+    void TearDown() override {
+        FileDialogs::replaceSystem(nullptr);
+        SettingsPageFixture::TearDown();
     }
     QString shown() const { return item(u"currentFolderText"_s)->property("text").toString(); }
-    QObject* folderDialog() const {
-        for (QObject* child : item(u"page"_s)->children()) {
-            if (QString::fromLatin1(child->metaObject()->className()).contains(u"FolderDialog"_s)) {
-                return child;
-            }
-        }
-        return nullptr;
-    }
+
+    ScriptedFileDialogs _dialogs;
 };
 
 TEST_F(DownloadPathSettingsPage, OpensFromTheRouterAndItsBackButtonCloses) {
@@ -50,15 +50,12 @@ TEST_F(DownloadPathSettingsPage, ChoosesAFolderThroughTheDialogAndRestoresTheDef
     ASSERT_TRUE(waitUntil([&] { return item(u"restoreDefaultRow"_s)->isEnabled(); }));
     EXPECT_EQ(shown(), defaultFolder);
 
-    click(item(u"chooseFolderRow"_s));
-    QObject* dialog = folderDialog();
-    ASSERT_NE(dialog, nullptr);
-    ASSERT_TRUE(waitUntil([&] { return dialog->property("visible").toBool(); }));
-    EXPECT_EQ(dialog->property("title").toString(), u"Select download folder"_s);
     const QString chosen = _appData.path(u"films/new"_s);
-    dialog->setProperty("selectedFolder", QUrl::fromLocalFile(chosen));
-    QMetaObject::invokeMethod(dialog, "accept");
+    _dialogs.folderPath = chosen;
+    click(item(u"chooseFolderRow"_s));
     ASSERT_TRUE(waitUntil([&] { return shown() == chosen; }));
+    EXPECT_EQ(_dialogs.title, u"Select download folder"_s);
+    EXPECT_EQ(_dialogs.startFolder, defaultFolder);
     EXPECT_TRUE(QFileInfo(chosen).isDir());
     EXPECT_EQ(root().ytDlpSettings()->settings().downloadPath(), chosen);
 
@@ -78,10 +75,8 @@ TEST_F(DownloadPathSettingsPage, CancellingTheDialogKeepsTheFolder) {
     showPage(u"DownloadPathSettings"_s);
     ASSERT_TRUE(waitUntil([&] { return item(u"restoreDefaultRow"_s)->isEnabled(); }));
     click(item(u"chooseFolderRow"_s));
-    QObject* dialog = folderDialog();
-    ASSERT_TRUE(waitUntil([&] { return dialog->property("visible").toBool(); }));
-    QMetaObject::invokeMethod(dialog, "reject");
     ASSERT_TRUE(waitUntil([&] { return item(u"chooseFolderRow"_s)->isEnabled(); }));
+    EXPECT_EQ(_dialogs.title, u"Select download folder"_s);
     EXPECT_EQ(root().ytDlpSettings()->settings().downloadPath(), QString());
 }
 

@@ -2,11 +2,14 @@
 
 #include "main/router/app_router.h"
 #include "shared/providers/downloads_notifier.h"
+#include "shared/providers/recent_links_notifier.h"
+#include "support/await.h"
 #include "support/qt_printing.h"
 
 #include <QTest>
 
 using namespace Qt::StringLiterals;
+using test_support::await;
 
 namespace {
 
@@ -40,6 +43,39 @@ TEST_F(LibraryPagesTest, RecentLinkReopensOnHome) {
     ASSERT_NE(title, nullptr);
     click(title);
     EXPECT_TRUE(_root->router()->location().startsWith(u"/home?recent="_s)) << _root->router()->location().toStdString();
+}
+
+// The search field keeps the keyboard while its results change (none, then all again), and a
+// search without a hit says so instead of calling the list empty.
+TEST_F(LibraryPagesTest, RecentLinksSearchKeepsTheKeyboardAndSaysWhenNothingMatches) {
+    storeRecentLinks(3);
+    show(u"RecentLinksPage"_s);
+    QQuickItem* search = item(u"recentLinksSearch"_s);
+    ASSERT_NE(search, nullptr);
+    QQuickItem* list = item(u"recentLinksList"_s);
+    click(search);
+    ASSERT_TRUE(search->hasActiveFocus());
+    for (const char key : QByteArrayLiteral("zz")) {
+        QTest::keyClick(_window.get(), key);
+    }
+    ASSERT_TRUE(test_support::waitUntil([&] { return list->property("count").toInt() == 0; }));
+    EXPECT_TRUE(search->hasActiveFocus()) << "no results";
+    QQuickItem* empty = item(u"recentLinksEmptyText"_s);
+    ASSERT_NE(empty, nullptr);
+    EXPECT_EQ(empty->property("english").toString(), u"No recent link matches this search."_s);
+
+    QTest::keyClick(_window.get(), Qt::Key_Backspace);
+    QTest::keyClick(_window.get(), Qt::Key_Backspace);
+    ASSERT_TRUE(test_support::waitUntil([&] { return list->property("count").toInt() == 3; }));
+    EXPECT_TRUE(search->hasActiveFocus()) << "every link again";
+    QTest::keyClick(_window.get(), '3');
+    EXPECT_EQ(search->property("text").toString(), u"3"_s) << "typing after clearing reaches the field";
+    EXPECT_TRUE(test_support::waitUntil([&] { return list->property("count").toInt() == 1; }));
+
+    await(_root->recentLinks()->clearAllRecentLinks());
+    QTest::keyClick(_window.get(), Qt::Key_Backspace);
+    ASSERT_TRUE(test_support::waitUntil([&] { return item(u"recentLinksEmptyText"_s) != nullptr; }));
+    EXPECT_EQ(item(u"recentLinksEmptyText"_s)->property("english").toString(), u"No recent links yet."_s);
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
-// The home page loaded offscreen and driven: the quick preset chips, the link field's check and
-// clear button, the progress dialog's Cancel, and "/home?recent=<id>" reopening a link.
+// The home page loaded offscreen and driven: the quick preset chips, the link field's check,
+// clear button and keys, the progress dialog's Cancel, and "/home?recent=<id>" reopening a link.
 
 #include "home_fixture.h"
 #include "home_window.h"
@@ -10,6 +10,8 @@
 #include "support/qt_printing.h"
 
 #include <QAccessible>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QTest>
 
 namespace home_test {
@@ -121,6 +123,77 @@ TEST_F(HomePage, TheLinkFieldIsCheckedAsItChangesAndCanBeCleared) {
     EXPECT_EQ(input->property("text").toString(), QString());
     EXPECT_FALSE(inspect->isEnabled());
     EXPECT_EQ(statusLine(), QStringLiteral("HTTP and HTTPS links supported by yt-dlp are accepted."));
+}
+
+// The field's lines are only for wrapping: Tab and Shift+Tab move the keyboard on and back,
+// Enter inspects, and neither key nor a pasted text leaves a control character in the link.
+TEST_F(HomePage, TabMovesOnEnterInspectsAndTheLinkNeverHoldsControlCharacters) {
+    QQuickItem* input = _window->item(QStringLiteral("linkInput"));
+    _window->click(input);
+    ASSERT_TRUE(input->hasActiveFocus());
+    QGuiApplication::clipboard()->setText(QStringLiteral("https://example.com/\tlong/\r\nlink\u202E?x=1\x07"));
+    QTest::keyClick(_window->window(), Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(input->property("text").toString(), QStringLiteral("https://example.com/long/link?x=1"));
+    EXPECT_EQ(statusLine(), QStringLiteral("Link is ready to inspect."));
+
+    QTest::keyClick(_window->window(), Qt::Key_Tab);
+    EXPECT_FALSE(input->hasActiveFocus()) << "Tab moves on";
+    QTest::keyClick(_window->window(), Qt::Key_Tab, Qt::ShiftModifier);
+    EXPECT_TRUE(input->hasActiveFocus()) << "Shift+Tab comes back";
+    EXPECT_EQ(input->property("text").toString(), QStringLiteral("https://example.com/long/link?x=1"));
+
+    scriptedProbe.holdInfo = true;
+    QTest::keyClick(_window->window(), Qt::Key_Return);
+    ASSERT_NE(_window->waitFor(QStringLiteral("inspectionCancel")), nullptr) << "Enter inspects";
+    EXPECT_EQ(scriptedProbe.infoCalls, 1);
+    EXPECT_EQ(input->property("text").toString(), QStringLiteral("https://example.com/long/link?x=1"));
+    _window->click(_window->item(QStringLiteral("inspectionCancel")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return _window->item(QStringLiteral("inspectionCancel")) == nullptr; }));
+    emit scriptedProbe.released.fired();
+}
+
+// "Paste" and "Inspect formats" share a row while their labels fit; with text at 140 % on a
+// 420 px window they stand one above the other, each label whole.
+TEST_F(HomePage, TheLinkButtonsKeepTheirWholeLabelsWithLargeTextOnANarrowWindow) {
+    for (const auto& [size, textScale, sideBySide] :
+         {std::tuple{QSize(1100, 800), 1.0, true}, std::tuple{QSize(420, 760), 1.4, false}}) {
+        ThemeInputs inputs;
+        inputs.appearance =
+            AppAppearanceSettings().copyWith({.motionMode = AppMotionMode::reduced, .textScale = textScale});
+        ThemeController::instance()->setInputs(inputs);
+        _window.reset();
+        _window = std::make_unique<HomeWindow>(size);
+        ASSERT_NE(_window->waitFor(QStringLiteral("homePage")), nullptr);
+        _window->settle();
+        QQuickItem* paste = _window->item(QStringLiteral("pasteButton"));
+        QQuickItem* inspect = _window->item(QStringLiteral("inspectButton"));
+        for (QQuickItem* button : {paste, inspect}) {
+            EXPECT_LE(button->implicitWidth(), button->width() + 0.5) << textScale;
+        }
+        EXPECT_EQ(paste->y() == inspect->y(), sideBySide) << textScale;
+    }
+}
+
+// On a narrow window the floating bar covers nothing of the page, "Paste", "Inspect formats" and
+// the quick presets included, wherever it is scrolled: the page's scroll view ends above the bar.
+// A wide window has no floating bar and the page runs to the window's bottom.
+TEST_F(HomePage, OnANarrowWindowTheFloatingBarCoversNothingOfThePage) {
+    _window.reset();
+    _window = std::make_unique<HomeWindow>(QSize(420, 760));
+    ASSERT_NE(_window->waitFor(QStringLiteral("homePage")), nullptr);
+    _window->settle();
+    QQuickItem* bar = _window->item(QStringLiteral("floatingBar"));
+    ASSERT_NE(bar, nullptr) << "a narrow window floats its navigation";
+    QQuickItem* scroller = _window->item(QStringLiteral("homeScroller"));
+    const double barTop = bar->mapToScene(QPointF(0, 0)).y();
+    EXPECT_TRUE(scroller->clip());
+    EXPECT_LE(scroller->mapToScene(QPointF(0, scroller->height())).y(), barTop);
+
+    _window.reset();
+    _window = std::make_unique<HomeWindow>(QSize(1100, 800));
+    ASSERT_NE(_window->waitFor(QStringLiteral("homePage")), nullptr);
+    scroller = _window->item(QStringLiteral("homeScroller"));
+    EXPECT_EQ(scroller->mapToScene(QPointF(0, scroller->height())).y(), 800);
 }
 
 TEST_F(HomePage, CancelClosesTheProgressDialogAndNothingElse) {

@@ -32,6 +32,9 @@ TEST(LinkRules, CleansAndChecksLinks) {
         {"https:///path-only", "https:///path-only", false},
         {"mailto:someone@example.com", "mailto:someone@example.com", false},
         {"   ", "", false},
+        // Control characters and direction marks go wherever they stand.
+        {"https://example.com/\x07" "a\x7f\xc2\x9b\xe2\x80\xae" "b\xe2\x81\xa6" "c", "https://example.com/abc", true},
+        {"\x1bhttps://example.com/\x01", "https://example.com/", true},
     };
     for (const auto& c : cases) {
         const QString cleaned = LinkRules::normalizeUrl(QString::fromUtf8(c.typed));

@@ -121,14 +121,24 @@ TEST_F(ToolCardTest, AnOlderReleaseIsNotOfferedAndANewerOneIs) {
     EXPECT_EQ(notices.last().message, u"Update available: 2025.04.01"_s);
 }
 
-TEST_F(ToolCardTest, AnUnreachableSourceHidesTheLatestVersionWithoutABannerAndAFailedInstallSaysSo) {
+TEST_F(ToolCardTest, AnUnreachableSourceFailsTheCheckOnBothCardsAndAFailedInstallSaysSo) {
     installYtDlp("2025.03.10");
+    installFFmpeg("7.0.2");
     auto ytDlp = card(Tool::ytDlp);
-    ytDlp->checkForUpdates();
-    ASSERT_TRUE(waitUntil([&] { return !ytDlp->checking(); }, 10s));
-    EXPECT_FALSE(ytDlp->hasLatest());
-    EXPECT_TRUE(notices.isEmpty());
+    auto ffmpeg = card(Tool::ffmpeg);
+    for (const auto& [made, title] : {std::pair{ytDlp.get(), u"yt-dlp needs attention"_s},
+                                      std::pair{ffmpeg.get(), u"FFmpeg needs attention"_s}}) {
+        notices.clear();
+        made->checkForUpdates();
+        ASSERT_TRUE(waitUntil([&] { return !made->checking(); }, 10s)) << title;
+        EXPECT_FALSE(made->hasLatest()) << title;
+        ASSERT_EQ(notices.size(), 1) << title;
+        EXPECT_EQ(notices[0].message, u"Failed to check for updates"_s);
+        EXPECT_EQ(notices[0].title, title);
+        EXPECT_EQ(notices[0].kind, AppNotificationKind::error);
+    }
 
+    notices.clear();
     ytDlp->downloadUpdate();
     ASSERT_TRUE(waitUntil([&] { return !notices.isEmpty(); }, 15s));
     EXPECT_EQ(notices[0].message, u"Failed to update yt-dlp"_s);

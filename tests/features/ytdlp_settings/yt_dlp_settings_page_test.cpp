@@ -1,7 +1,8 @@
 // The yt-dlp settings screen in a real window over the real holder: opened by its route and
-// closed by its back button, its tabs chosen from the tab bar, and its controls driven as a user
-// drives them: a switch clicked, a slider dragged, a text typed (its caret kept, a refused text
-// shown with the checker's message), a drop-down picked, a preset saved from the dialog.
+// closed by its back button, its tabs chosen from the tab bar (scrolled by the wheel when narrow),
+// and its controls driven as a user drives them: a switch clicked, a slider dragged, a text typed
+// (its caret kept, a refused text kept with the checker's message), a drop-down picked, a preset
+// saved from the dialog.
 
 #include "settings_page_fixture.h"
 
@@ -10,6 +11,7 @@
 #include "support/qt_printing.h"
 
 #include <QTest>
+#include <QWheelEvent>
 
 using namespace Qt::StringLiterals;
 using namespace std::chrono_literals;
@@ -137,6 +139,66 @@ TEST_F(YtDlpSettingsPageTest, TypingKeepsTheCaretAndARefusedTextShowsWhy) {
     // Every keystroke was handed over in order; the file ends with the last one.
     EXPECT_TRUE(await(holder().flush()));
     EXPECT_EQ(await(_settingsFile.loadYtDlpSettings())->rateLimit(), u"15K"_s);
+}
+
+// A refused text is the user's until they fix or undo it: leaving the field keeps it with its
+// message; Ctrl+Z brings the stored text back and the message goes; a value stored from
+// elsewhere (a preset) replaces it.
+TEST_F(YtDlpSettingsPageTest, ARefusedTextStaysWithItsMessageUntilFixedUndoneOrReplaced) {
+    const QString refusal = u"Format: number with K/M/G suffix (e.g., 1M, 500K)"_s;
+    await(holder().updateSettings(holder().settings().copyWith({.rateLimit = u"5K"_s})));
+    showPage(u"YtDlpSettingsPage"_s);
+    chooseTab(u"Connection"_s);
+    QQuickItem* field = item(u"rateLimitField"_s);
+    click(field);
+    QTest::keyClick(_window.get(), Qt::Key_End);
+    type(u"x"_s);
+    ASSERT_EQ(field->property("errorText").toString(), refusal);
+
+    click(item(u"bufferSizeField"_s));
+    ASSERT_FALSE(field->hasActiveFocus());
+    EXPECT_EQ(field->property("text").toString(), u"5Kx"_s);
+    EXPECT_EQ(field->property("errorText").toString(), refusal);
+    EXPECT_NE(text(refusal), nullptr);
+    EXPECT_EQ(holder().settings().rateLimit(), u"5K"_s);
+
+    click(field);
+    QTest::keyClick(_window.get(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(field->property("text").toString(), u"5K"_s);
+    EXPECT_EQ(field->property("errorText").toString(), QString());
+
+    type(u"x"_s);
+    ASSERT_EQ(field->property("errorText").toString(), refusal);
+    await(holder().updateSettings(holder().settings().copyWith({.rateLimit = u"2M"_s})));
+    settle();
+    EXPECT_EQ(field->property("text").toString(), u"2M"_s);
+    EXPECT_EQ(field->property("errorText").toString(), QString());
+}
+
+// In the narrowest window the four tabs do not fit: the mouse wheel, which turns only up and
+// down, scrolls the row until "Advanced" can be clicked.
+TEST_F(YtDlpSettingsPageTest, TheWheelScrollsATabRowTooWideForTheWindow) {
+    showPage(u"YtDlpSettingsPage"_s, QSize(340, 700));
+    QQuickItem* tabs = item(u"ytDlpTabs"_s);
+    auto* row = tabs->property("contentItem").value<QQuickItem*>();
+    ASSERT_NE(row, nullptr);
+    QQuickItem* advanced = text(u"Advanced"_s);
+    const auto advancedEnd = [&] { return advanced->mapToItem(tabs, QPointF(advanced->width(), 0)).x(); };
+    ASSERT_GT(advancedEnd(), tabs->width()) << "the last tab starts out of view";
+
+    const QPointF over = tabs->mapToScene(QPointF(tabs->width() / 2, tabs->height() / 2));
+    for (int turn = 0; turn < 6; ++turn) {
+        QWheelEvent wheel(over, _window->mapToGlobal(over), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(_window.get(), &wheel);
+    }
+    settle();
+    EXPECT_LE(advancedEnd(), tabs->width() + 0.5);
+    EXPECT_NEAR(row->property("contentX").toReal(),
+                row->property("contentWidth").toReal() - row->width() + row->property("originX").toReal(), 0.5)
+        << "stops at the end";
+    click(advanced);
+    EXPECT_EQ(currentTab(), 3);
 }
 
 TEST_F(YtDlpSettingsPageTest, DropDownsAndTheFieldsTheyReveal) {

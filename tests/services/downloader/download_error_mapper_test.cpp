@@ -62,7 +62,11 @@ INSTANTIATE_TEST_SUITE_P(
         MapperCase{"http404",
                    "ERROR: [generic] None: Unable to download webpage: HTTP Error 404: Not Found (caused by <HTTPError "
                    "404: 'Not Found'>)",
-                   12, false, true},
+                   5, false, true},
+        MapperCase{"http410",
+                   "ERROR: [generic] None: Unable to download webpage: HTTP Error 410: Gone (caused by <HTTPError 410: "
+                   "'Gone'>)",
+                   5, false, true},
         MapperCase{"http429",
                    "ERROR: [generic] None: Unable to download webpage: HTTP Error 429: Too Many Requests (caused by "
                    "<HTTPError 429: 'Too Many Requests'>)",

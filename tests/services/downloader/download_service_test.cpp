@@ -82,7 +82,7 @@ TEST_F(EngineTest, AFailedProbeCarriesYtDlpsErrorText) {
         FAIL() << "the probe should fail";
     } catch (const PlainException& error) {
         EXPECT_TRUE(error.message().contains(QStringLiteral("HTTP Error 404"))) << error.what();
-        EXPECT_EQ(DownloadErrorMapper::from(error).title(), QStringLiteral("Network connection failed"));
+        EXPECT_EQ(DownloadErrorMapper::from(error).title(), QStringLiteral("Media is unavailable"));
     }
 }
 

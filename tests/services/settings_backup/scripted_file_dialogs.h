@@ -6,17 +6,19 @@
 
 #include <stdexcept>
 
-// Plays the user at the file dialogs: saves to `savePath` (cancels when none) and opens
-// `openPath` (cancels when none), remembering what the application offered.
+// Plays the user at the file dialogs: saves to `savePath`, opens `openPath` and chooses
+// `folderPath` (each cancels when none), remembering what the application offered.
 class ScriptedFileDialogs : public FileDialogs {
 public:
     std::optional<QString> savePath;
     std::optional<QString> openPath;
+    std::optional<QString> folderPath;
 
     QString title;
     QString suggestedName;
     QStringList extensions;
     QByteArray savedBytes;
+    QString startFolder;
 
     QCoro::Task<std::optional<QString>> save(const QString& dialogTitle, const QString& name,
                                              const QStringList& allowed, const QByteArray& bytes) override {
@@ -39,6 +41,13 @@ public:
         title = dialogTitle;
         extensions = allowed;
         const std::optional<QString> chosen = openPath;
+        co_return chosen;
+    }
+
+    QCoro::Task<std::optional<QString>> chooseFolder(const QString& dialogTitle, const QString& start) override {
+        title = dialogTitle;
+        startFolder = start;
+        const std::optional<QString> chosen = folderPath;
         co_return chosen;
     }
 };
