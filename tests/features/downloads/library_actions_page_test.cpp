@@ -1,10 +1,12 @@
 #include "screens_fixture.h"
 
 #include "shared/providers/downloads_notifier.h"
+#include "support/await.h"
 
 #include <QTest>
 
 using namespace Qt::StringLiterals;
+using test_support::waitUntil;
 
 namespace {
 
@@ -31,7 +33,7 @@ TEST_F(LibraryActionsPageTest, CardOpensItsDetailsSheet) {
     QQuickItem* title = text(u"Northern lights over the fjord, filmed in 4K"_s);
     ASSERT_NE(title, nullptr);
     click(title);
-    QTRY_VERIFY(text(u"Source"_s) != nullptr);
+    ASSERT_TRUE(waitUntil([&] { return text(u"Source"_s) != nullptr; }));
     QQuickItem* source = find([](QQuickItem* item) {
         return item->inherits("QQuickTextEdit") && item->property("text") == u"https://www.example.test/watch?v=0"_s;
     });
@@ -52,17 +54,17 @@ TEST_F(LibraryActionsPageTest, SelectionSelectsAllAndRemovesTheSelected) {
     show(u"HistoryPage"_s);
     press(u"Select downloads"_s);
     click(text(u"Morning jazz session"_s));
-    QTRY_VERIFY(text(u"1 selected"_s) != nullptr);
+    ASSERT_TRUE(waitUntil([&] { return text(u"1 selected"_s) != nullptr; }));
     EXPECT_EQ(text(u"Source"_s), nullptr);  // no details sheet while selecting
 
     press(u"Select all results"_s);
-    QTRY_VERIFY(text(u"4 selected"_s) != nullptr);
+    ASSERT_TRUE(waitUntil([&] { return text(u"4 selected"_s) != nullptr; }));
     press(u"Actions for selected downloads"_s);
     press(u"Remove selected…"_s);
-    QTRY_VERIFY(text(u"Remove 4 downloads?"_s) != nullptr);
+    ASSERT_TRUE(waitUntil([&] { return text(u"Remove 4 downloads?"_s) != nullptr; }));
     press(u"Remove selected"_s);
-    QTRY_COMPARE(_root->downloads()->count(), 0);
-    QTRY_VERIFY(text(u"Your downloads will appear here"_s) != nullptr);
+    ASSERT_TRUE(waitUntil([&] { return _root->downloads()->count() == 0; })) << _root->downloads()->count();
+    ASSERT_TRUE(waitUntil([&] { return text(u"Your downloads will appear here"_s) != nullptr; }));
     EXPECT_NE(text(u"Downloads"_s), nullptr);  // selection mode has ended
 }
 
@@ -72,11 +74,11 @@ TEST_F(LibraryActionsPageTest, FinishSelectingDropsTheSelection) {
     show(u"HistoryPage"_s);
     press(u"Select downloads"_s);
     click(text(u"Morning jazz session"_s));
-    QTRY_VERIFY(text(u"1 selected"_s) != nullptr);
+    ASSERT_TRUE(waitUntil([&] { return text(u"1 selected"_s) != nullptr; }));
     press(u"Finish selecting"_s);
-    QTRY_VERIFY(text(u"Downloads"_s) != nullptr);
+    ASSERT_TRUE(waitUntil([&] { return text(u"Downloads"_s) != nullptr; }));
     click(text(u"Morning jazz session"_s));
-    QTRY_VERIFY(text(u"Source"_s) != nullptr);
+    ASSERT_TRUE(waitUntil([&] { return text(u"Source"_s) != nullptr; }));
 }
 
 }  // namespace

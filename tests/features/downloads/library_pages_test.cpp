@@ -2,11 +2,13 @@
 
 #include "main/router/app_router.h"
 #include "shared/providers/downloads_notifier.h"
+#include "support/await.h"
 #include "support/qt_printing.h"
 
 #include <QTest>
 
 using namespace Qt::StringLiterals;
+using test_support::waitUntil;
 
 namespace {
 
@@ -30,7 +32,7 @@ TEST_F(LibraryPagesTest, LibraryListsGroupsAndSearches) {
     for (const char key : QByteArrayLiteral("jazz")) {
         QTest::keyClick(_window.get(), key);
     }
-    QTRY_VERIFY(text(u"4 results"_s) != nullptr);
+    ASSERT_TRUE(waitUntil([&] { return text(u"4 results"_s) != nullptr; }));
 }
 
 TEST_F(LibraryPagesTest, RecentLinkReopensOnHome) {

@@ -27,13 +27,10 @@ function(tavrane_page_tests)
     target_include_directories(${_target} PRIVATE ${_tests}/${_folder})
   endforeach()
 
-  set(_run_prefix "")
   if(arg_SESSION_BUS)
     target_sources(${_target} PRIVATE ${_tests}/platform/recording_file_manager.h)
     target_include_directories(${_target} PRIVATE ${_tests}/platform)
-    find_program(TAVRANE_DBUS_RUN_SESSION dbus-run-session REQUIRED)
-    set(_run_prefix ${TAVRANE_DBUS_RUN_SESSION} --config-file=${_tests}/platform/test_session_bus.conf --)
-    set_property(TARGET ${_target} PROPERTY CROSSCOMPILING_EMULATOR ${_run_prefix})
+    tavrane_private_session_bus(${_target})
   endif()
 
   if(arg_SCREENSHOTS)
@@ -43,15 +40,6 @@ function(tavrane_page_tests)
     if(NOT arg_TIMEOUT)
       set(arg_TIMEOUT 120)
     endif()
-    find_program(XVFB_RUN xvfb-run)
-    if(XVFB_RUN)
-      set(_name ${_rel}/${arg_SCREENSHOTS}.UnderXvfb)
-      add_test(NAME ${_name}
-        COMMAND ${XVFB_RUN} -a -s "-screen 0 1400x900x24" ${_run_prefix}
-          $<TARGET_FILE:${_target}> --gtest_filter=${arg_FILTER})
-      set_tests_properties(${_name} PROPERTIES
-        ENVIRONMENT "QT_QPA_PLATFORM=xcb;ASAN_OPTIONS=detect_leaks=0:abort_on_error=1"
-        TIMEOUT ${arg_TIMEOUT})
-    endif()
+    tavrane_xvfb_test(${_rel}/${arg_SCREENSHOTS}.UnderXvfb ${_target} "${arg_FILTER}" ${arg_TIMEOUT})
   endif()
 endfunction()
