@@ -52,6 +52,8 @@ class HistoryViewModel : public QObject {
 
 public:
     explicit HistoryViewModel(QObject* parent = nullptr);
+    // The date headings and filters count from `now` (tests fix the day).
+    explicit HistoryViewModel(DayChangeTimer::Clock now, QObject* parent = nullptr);
     ~HistoryViewModel() override;
 
     DownloadsNotifier* downloads() const { return _downloads; }
@@ -158,6 +160,7 @@ private:
     QPointer<DownloadSortNotifier> _sort;
     YtDlpSettingsNotifier* _settings = nullptr;
     DeletePreferenceNotifier* _deletePreference = nullptr;
+    DayChangeTimer::Clock _now = &QDateTime::currentDateTime;
     std::unique_ptr<DownloadListProxyModel> _shown;
     std::unique_ptr<DownloadLibraryRows> _rows;
     QSet<qint64> _selected;

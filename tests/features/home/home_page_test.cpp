@@ -10,6 +10,7 @@
 #include "support/qt_printing.h"
 
 #include <QAccessible>
+#include <QScopeGuard>
 #include <QTest>
 
 namespace home_test {
@@ -83,6 +84,7 @@ TEST_F(HomePage, QuickPresetChipsApplyTheirPresetAndACustomPresetIsNamed) {
 TEST_F(HomePage, TheGentleHintStaysUntilClosedAndItsTapLoadsGentleYouTube) {
     AppNotificationCenter* center = AppNotificationCenter::instance();
     center->setDisplayTimeScale(0.02);  // any timed banner would be gone after 100 ms
+    const auto normalTime = qScopeGuard([center] { center->setDisplayTimeScale(1); });
     auto* viewModel = _window->item(QStringLiteral("homePage"))->findChild<HomeViewModel*>();
     ASSERT_NE(viewModel, nullptr);
 
@@ -101,7 +103,6 @@ TEST_F(HomePage, TheGentleHintStaysUntilClosedAndItsTapLoadsGentleYouTube) {
     ASSERT_NE(banner, nullptr);
     _window->click(banner->findChild<QQuickItem*>(QStringLiteral("bannerTapArea")));
     ASSERT_TRUE(waitUntil([&] { return _root->ytDlpSettings()->settings().preset() == QStringLiteral("gentle_youtube"); }));
-    center->setDisplayTimeScale(1);
 }
 
 TEST_F(HomePage, TheLinkFieldIsCheckedAsItChangesAndCanBeCleared) {

@@ -64,6 +64,9 @@ protected:
     DownloadItem setStatus(const DownloadItem& item, DownloadStatus status);
     std::optional<DownloadItem> listed(qint64 id) const;
     QString logText();
+    // Lets the window draw its next frame and the event loop handle what was posted by then: the
+    // point by which whatever the shell put off until the next frame has run.
+    void passNextFrame();
 
     HoldingEngine _engine;
     QuietUpdateSource _updates;

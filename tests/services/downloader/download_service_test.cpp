@@ -9,6 +9,7 @@
 #include "shared/utils/media_url_classifier.h"
 
 #include <QFileInfo>
+#include <QScopeGuard>
 
 namespace engine_test {
 namespace {
@@ -285,6 +286,7 @@ TEST_F(EngineTest, TheTemporaryCookieFileNeverReachesTheLogAndIsRemoved) {
                                         now, now)));
     // The local server stands in for YouTube, so that the account's cookies are handed over.
     const ServiceHosts saved = MediaUrlClassifier::hosts();
+    const auto restoreHosts = qScopeGuard([saved] { MediaUrlClassifier::setHosts(saved); });
     ServiceHosts local = saved;
     local.youtubeDomain = QStringLiteral("127.0.0.1");
     MediaUrlClassifier::setHosts(local);
@@ -294,7 +296,6 @@ TEST_F(EngineTest, TheTemporaryCookieFileNeverReachesTheLogAndIsRemoved) {
     const QString link = url(QStringLiteral("/clip.mp4"));
     await(withAccount.extractVideoInfo(link, false, YtDlpSettings()));
     await(withAccount.startDownload(storedItem(link), updates.callback(), settingsIn({})));
-    MediaUrlClassifier::setHosts(saved);
 
     EXPECT_EQ(updates.last().status(), DownloadStatus::completed);
     ASSERT_TRUE(accounts.materializedDir().has_value());
