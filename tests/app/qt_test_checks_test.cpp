@@ -17,7 +17,7 @@ TEST(QtTestChecks, NoTestOrBenchmarkUsesThem) {
     static const QRegularExpression check(
         QStringLiteral(R"re(\bQ(TRY_[A-Z0-9_]+|VERIFY[A-Z0-9_]*|COMPARE[A-Z0-9_]*|FAIL|SKIP|EXPECT_FAIL)\s*\()re"));
     QStringList found;
-    for (const QString folder : {QStringLiteral("tests"), QStringLiteral("bench")}) {
+    for (const QString& folder : {QStringLiteral("tests"), QStringLiteral("bench")}) {
         forEachSourceLine(folder, [&](const QString& file, int lineNumber, const QString& line) {
             if (check.match(line).hasMatch()) {
                 found << QStringLiteral("%1/%2:%3: %4").arg(folder, file).arg(lineNumber).arg(line.trimmed());

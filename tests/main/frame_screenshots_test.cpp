@@ -3,6 +3,7 @@
 // look at. They are not compared pixel by pixel; the test checks that each picture of the frame
 // shows the frame it asked for.
 
+#include "page_window.h"
 #include "qml_harness.h"
 #include "screen_look.h"
 #include "main/app_composition.h"
@@ -11,10 +12,10 @@
 #include "core/localization/localization_controller.h"
 #include "core/theme/theme_controller.h"
 
-#include <QDir>
 #include <QGuiApplication>
 #include <QImage>
 #include <QQuickWindow>
+#include <QScopeGuard>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -33,8 +34,10 @@ TEST(FrameScreenshots, LightDarkAmoledAndPersian) {
     if (QGuiApplication::platformName() != QLatin1String("xcb")) {
         GTEST_SKIP() << "pictures are taken under Xvfb (the screenshot test of this folder)";
     }
-    const QString folder = QStringLiteral(TAVRANE_BINARY_DIR "/test-output");
-    ASSERT_TRUE(QDir().mkpath(folder));
+    const auto backToDefaults = qScopeGuard([] {
+        LocalizationController::instance()->setOption(AppLocaleOption::english);
+        ThemeController::instance()->setInputs({});
+    });
     // The root component reads the run's holders, as it does in the program.
     AppComposition root(AppServices::processWide());
     for (const Shot& shot : {Shot{"light", AppThemeMode::light, AppLocaleOption::english},
@@ -47,11 +50,7 @@ TEST(FrameScreenshots, LightDarkAmoledAndPersian) {
         std::unique_ptr<QQuickWindow> window(qobject_cast<QQuickWindow*>(harness.create(QStringLiteral("AppWindow { visible: true }")).release()));
         ASSERT_NE(window, nullptr) << harness.warnings().join(QLatin1Char('\n'));
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
-        QTest::qWait(300);
-        const QImage image = window->grabWindow();
-        ASSERT_FALSE(image.isNull()) << shot.name;
-        const QString path = QStringLiteral("%1/window-frame-%2.png").arg(folder, QLatin1String(shot.name));
-        ASSERT_TRUE(image.save(path)) << path;
+        const QImage image = PageWindow::saveShot(window.get(), QStringLiteral("window-frame-") + QLatin1String(shot.name));
 
         // The middle of the title bar and of the interface show the theme's colours.
         const ThemeController* theme = ThemeController::instance();
@@ -61,8 +60,6 @@ TEST(FrameScreenshots, LightDarkAmoledAndPersian) {
         EXPECT_EQ(body.rgb(), theme->scaffoldBackground().rgb()) << shot.name;
         EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warnings().join(QLatin1Char('\n'));
     }
-    LocalizationController::instance()->setOption(AppLocaleOption::english);
-    ThemeController::instance()->setInputs({});
 }
 
 // Our control set on one card, light, dark and in Persian (right to left), for people to look at.
@@ -70,8 +67,10 @@ TEST(FrameScreenshots, ControlGallery) {
     if (QGuiApplication::platformName() != QLatin1String("xcb")) {
         GTEST_SKIP() << "pictures are taken under Xvfb (the screenshot test of this folder)";
     }
-    const QString folder = QStringLiteral(TAVRANE_BINARY_DIR "/test-output");
-    ASSERT_TRUE(QDir().mkpath(folder));
+    const auto backToDefaults = qScopeGuard([] {
+        LocalizationController::instance()->setOption(AppLocaleOption::english);
+        ThemeController::instance()->setInputs({});
+    });
     for (const Shot& shot : {Shot{"light", AppThemeMode::light, AppLocaleOption::english},
                              Shot{"dark", AppThemeMode::dark, AppLocaleOption::english},
                              Shot{"persian", AppThemeMode::light, AppLocaleOption::persian}}) {
@@ -173,12 +172,13 @@ Window {
 })")).release()));
         ASSERT_NE(window, nullptr) << harness.warnings().join(QLatin1Char('\n'));
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
-        QTest::qWait(300);
-        ASSERT_TRUE(window->grabWindow().save(QStringLiteral("%1/controls-%2.png").arg(folder, QLatin1String(shot.name))));
+        const QString name = QStringLiteral("controls-") + QLatin1String(shot.name);
+        const QImage image = PageWindow::saveShot(window.get(), name);
+        PageWindow::expectPage(image, name);
+        // The card is drawn on the background: its surface below the controls is not the window's.
+        EXPECT_NE(PageWindow::pixelAt(image, QPointF(1000, 740)).rgb(), PageWindow::pixelAt(image, QPointF(2, 2)).rgb()) << name;
         EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warnings().join(QLatin1Char('\n'));
     }
-    LocalizationController::instance()->setOption(AppLocaleOption::english);
-    ThemeController::instance()->setInputs({});
 }
 
 }  // namespace
@@ -189,8 +189,10 @@ TEST(FrameScreenshots, StartUpSurfaces) {
     if (QGuiApplication::platformName() != QLatin1String("xcb")) {
         GTEST_SKIP() << "pictures are taken under Xvfb (the screenshot test of this folder)";
     }
-    const QString folder = QStringLiteral(TAVRANE_BINARY_DIR "/test-output");
-    ASSERT_TRUE(QDir().mkpath(folder));
+    const auto backToDefaults = qScopeGuard([] {
+        LocalizationController::instance()->setOption(AppLocaleOption::english);
+        ThemeController::instance()->setInputs({});
+    });
     // Each surface: its name in the pictures, its type and what it is given.
     const std::array<std::array<QString, 3>, 2> surfaces{{
         {QStringLiteral("checking"), QStringLiteral("StartupSurface"), QString()},
@@ -215,16 +217,13 @@ TEST(FrameScreenshots, StartUpSurfaces) {
                         .release()));
                 ASSERT_NE(window, nullptr) << harness.warnings().join(QLatin1Char('\n'));
                 ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
-                QTest::qWait(200);
-                const QString path = QStringLiteral("%1/startup-%2-%3-%4x%5.png")
-                                         .arg(folder, name, QLatin1String(shot.name))
-                                         .arg(size.width())
-                                         .arg(size.height());
-                ASSERT_TRUE(window->grabWindow().save(path)) << path;
+                const QString picture = QStringLiteral("startup-%1-%2-%3x%4")
+                                            .arg(name, QLatin1String(shot.name))
+                                            .arg(size.width())
+                                            .arg(size.height());
+                PageWindow::expectPage(PageWindow::saveShot(window.get(), picture), picture);
                 EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warnings().join(QLatin1Char('\n'));
             }
         }
     }
-    LocalizationController::instance()->setOption(AppLocaleOption::english);
-    ThemeController::instance()->setInputs({});
 }

@@ -1,5 +1,6 @@
 #include "page_window.h"
 
+#include "core/theme/theme_controller.h"
 #include "support/qt_printing.h"
 
 #include <QDir>
@@ -131,4 +132,18 @@ QImage PageWindow::saveShot(QQuickWindow* window, const QString& name) {
 
 QColor PageWindow::pixelAt(const QImage& picture, QPointF at) {
     return picture.pixelColor((at * picture.devicePixelRatio()).toPoint());
+}
+
+void PageWindow::expectPage(const QImage& picture, const QString& name) {
+    EXPECT_EQ(pixelAt(picture, QPointF(2, 2)).rgb(), ThemeController::instance()->scaffoldBackground().rgb()) << name;
+}
+
+void PageWindow::expectCovered(const QImage& picture, QQuickItem* inside, const QString& name) {
+    ASSERT_NE(inside, nullptr) << name;
+    const QColor dimmed = pixelAt(picture, QPointF(2, 2));
+    EXPECT_NE(dimmed.rgb(), ThemeController::instance()->scaffoldBackground().rgb()) << "not dimmed: " << name;
+    const QRectF area = inside->mapRectToScene(inside->boundingRect());
+    const QRectF window(QPointF(0, 0), QSizeF(picture.size()) / picture.devicePixelRatio());
+    EXPECT_TRUE(inside->isVisible() && window.contains(area)) << name << " lies outside the window";
+    EXPECT_NE(pixelAt(picture, area.center()).rgb(), dimmed.rgb()) << "the dialog is not drawn: " << name;
 }

@@ -71,6 +71,13 @@ public:
     // The colour the picture of a window shows at the scene's point `at`.
     static QColor pixelAt(const QImage& picture, QPointF at);
 
+    // What a picture shows, checked: the page itself, in the look's background colour at its
+    // top-left corner (a page that drew nothing, or in another theme, fails)...
+    static void expectPage(const QImage& picture, const QString& name);
+    // ...or a dialog or sheet over the page: the page around it dimmed, and `inside` (an item of
+    // the dialog) whole within the window, its middle drawn in the dialog's colours, not dimmed.
+    static void expectCovered(const QImage& picture, QQuickItem* inside, const QString& name);
+
 protected:
 
     std::unique_ptr<QmlHarness> _harness;
