@@ -20,6 +20,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -125,11 +128,13 @@ Window {
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
         const QImage image = PageWindow::saveShot(
             window.get(), reduced ? u"floating-bar-reduced-transparency"_s : u"floating-bar-blurred"_s);
-        // Inside the bar, over two stripes of different colours: the same opaque surface with
-        // reduced transparency, the stripes showing through otherwise.
+        // Inside the bar, over two stripes of different colours: the same opaque surface (but for
+        // its faint shading) with reduced transparency, the stripes showing through otherwise.
         const QColor upper = PageWindow::pixelAt(image, QPointF(112, 240));
         const QColor lower = PageWindow::pixelAt(image, QPointF(112, 280));
-        EXPECT_EQ(upper.rgb() == lower.rgb(), reduced) << upper.name().toStdString() << " " << lower.name().toStdString();
+        const int apart = std::max({std::abs(upper.red() - lower.red()), std::abs(upper.green() - lower.green()),
+                                    std::abs(upper.blue() - lower.blue())});
+        EXPECT_EQ(apart <= 6, reduced) << upper.name().toStdString() << " " << lower.name().toStdString();
         EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warnings().join(u'\n');
     }
 }

@@ -21,6 +21,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -135,15 +137,17 @@ TEST_F(Widgets, BottomSheetDimsTheWholeWindowBesideANarrowerSheet) {
     QMetaObject::invokeMethod(sheet, "open");
     ASSERT_TRUE(QTest::qWaitFor([&] { return sheet->property("opened").toBool(); }));
     ASSERT_EQ(sheet->property("width").toInt(), 640);
+    // Once the dim has settled, the window beside the sheet is as dim as above it.
+    const QList<QPoint> beside{QPoint(10, 10), QPoint(990, 10), QPoint(10, 470), QPoint(990, 470)};
     QImage image;
-    EXPECT_TRUE(QTest::qWaitFor([&] {
+    const bool dimmed = QTest::qWaitFor([&] {
         image = window->grabWindow().convertToFormat(QImage::Format_RGB32);
-        return !shows(image.pixel(500, 10), 0xffffffff);
-    })) << "dimmed above the sheet";
-    const QRgb aboveTheSheet = image.pixel(500, 10);
-    for (const QPoint beside : {QPoint(10, 10), QPoint(990, 10), QPoint(10, 470), QPoint(990, 470)}) {
-        EXPECT_TRUE(shows(image.pixel(beside), aboveTheSheet, 4)) << beside.x() << "," << beside.y();
-    }
+        const QRgb above = image.pixel(500, 10);
+        return !shows(above, 0xffffffff) &&
+               std::all_of(beside.cbegin(), beside.cend(), [&](QPoint at) { return shows(image.pixel(at), above, 4); });
+    });
+    EXPECT_TRUE(dimmed) << "above the sheet " << QColor(image.pixel(500, 10)).name().toStdString() << ", beside it "
+                        << QColor(image.pixel(beside.first())).name().toStdString();
 }
 
 TEST_F(Widgets, ButtonsOfEveryKindShareTheirHeightInARow) {

@@ -29,7 +29,8 @@ protected:
 // files, a file that is gone marked as missing.
 TEST_F(LibraryActionsPageTest, CardOpensItsDetailsSheet) {
     storeDownloads(3);
-    show(u"HistoryPage"_s);
+    // Tall enough for every card: the oldest lies below a 800 high window.
+    show(u"HistoryPage"_s, QSize(1280, 1400));
     QQuickItem* title = text(u"Northern lights over the fjord, filmed in 4K"_s);
     ASSERT_NE(title, nullptr);
     click(title);
@@ -51,7 +52,7 @@ TEST_F(LibraryActionsPageTest, CardOpensItsDetailsSheet) {
 // shown item, and removing the selection empties the library after the dialog's confirmation.
 TEST_F(LibraryActionsPageTest, SelectionSelectsAllAndRemovesTheSelected) {
     storeDownloads(4);
-    show(u"HistoryPage"_s);
+    show(u"HistoryPage"_s, QSize(1280, 1400));
     press(u"Select downloads"_s);
     click(text(u"Morning jazz session"_s));
     ASSERT_TRUE(waitUntil([&] { return text(u"1 selected"_s) != nullptr; }));
