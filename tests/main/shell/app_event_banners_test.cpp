@@ -157,10 +157,16 @@ TEST_F(AppEventBannersTest, AnUpdateReadyIsAnnouncedOncePerVersion) {
     EXPECT_EQ(shownBanner(), (QStringList{u"Tavrane 2.0.0 is ready"_s, u"The update is downloaded and ready to install."_s,
                                           u"Install update"_s}));
     AppNotificationCenter::instance()->show(bannerArea(), {u"other"_s, u"Other"_s});
+    const std::optional<QString> firstPackage = _root->appUpdate()->state().packagePath;
     _updates.offered->assetName = u"Tavrane-2.0.0-b.zip"_s;
     await(_root->appUpdate()->checkForUpdates(true), 10s);
+    // Its announcement would come in the frame after the new package is ready.
+    ASSERT_TRUE(waitUntil([&] {
+        const AppUpdateState state = _root->appUpdate()->state();
+        return state.stage == AppUpdateStage::ready && state.packagePath != firstPackage;
+    }, 10s));
     passNextFrame();
-    EXPECT_NE(shownBanner().value(0), u"Tavrane 2.0.0 is ready"_s) << "the same version was announced twice";
+    EXPECT_FALSE(shownBanner().value(0).endsWith(u" is ready"_s)) << "the same version was announced twice";
 }
 
 TEST_F(AppEventBannersTest, TheSignInDialogLeadsToTheAccountsScreenAndConfirmsTheAccount) {

@@ -284,6 +284,7 @@ TEST_F(DownloadsNotifierTest, AfterStopForAppResetNothingRuns) {
     const DownloadItem running = await(notifier.enqueueDownload(newItem("running"), YtDlpSettings()));
     ASSERT_TRUE(waitUntil([&] { return runner.started.size() == 1; }));
     const DownloadItem waiting = await(notifier.enqueueDownload(newItem("waiting"), YtDlpSettings()));
+    QSignalSpy idle(&notifier, &DownloadsNotifier::queueIdle);
     await(notifier.stopForAppReset());
     EXPECT_EQ(runner.cancelled, (QList<qint64>{*waiting.id(), *running.id()}));
     const DownloadItem late = await(notifier.enqueueDownload(newItem("late"), YtDlpSettings()));
@@ -291,8 +292,10 @@ TEST_F(DownloadsNotifierTest, AfterStopForAppResetNothingRuns) {
     DownloadItem::Changes progress;
     progress.progress = 80;
     runner.callbacks.value(*running.id())(listed(*running.id())->copyWith(progress));
-    // A turn started for the late item would have written it as processing, and started it, by
-    // the time this read, queued behind its write, comes back.
+    // The queue falls idle once the cancelled run has ended; a turn it started for the late item
+    // would have kept it busy, or written the item as processing by the time this read, queued
+    // behind that write, comes back.
+    ASSERT_TRUE(waitUntil([&] { return idle.count() > 0; }, 10s)) << "the queue went on after the stop";
     EXPECT_EQ(stored(*late.id())->status(), DownloadStatus::pending);
     EXPECT_EQ(runner.started, QList<qint64>{*running.id()});
     EXPECT_EQ(listedStatus(*late.id()), DownloadStatus::pending);
