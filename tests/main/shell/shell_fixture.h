@@ -37,7 +37,12 @@ private:
 class QuietUpdateSource : public AppUpdateClient {
 public:
     QCoro::Task<QString> currentVersion() override { co_return QStringLiteral("1.0.0.0"); }
-    QCoro::Task<std::optional<AppRelease>> checkForUpdate() override { co_return offered; }
+    QCoro::Task<std::optional<AppRelease>> checkForUpdate() override {
+        // A copy: this compiler moves a member named in co_return, which would leave the next
+        // check a release without a version.
+        std::optional<AppRelease> release = offered;
+        co_return release;
+    }
     std::optional<AppRelease> offered;
     QCoro::Task<QString> download(AppRelease, std::function<void(double)>) override;
     QCoro::Task<bool> install(QString) override {
