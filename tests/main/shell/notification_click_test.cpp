@@ -71,6 +71,8 @@ TEST_F(NotificationClick, NoNotificationWhileTheWindowIsInFront) {
     test_support::TestNotificationServer server;
     ASSERT_TRUE(server.start());
     start();
+    // Registered first: before it, every notification is dropped, in front or not.
+    ASSERT_TRUE(_notifications->initialized());
     _banners->setContext(bannerArea());
     _window->requestActivate();
     ASSERT_TRUE(waitUntil([&] { return _window->isActive(); }));
