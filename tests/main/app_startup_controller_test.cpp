@@ -11,7 +11,6 @@
 #include "support/qt_printing.h"
 
 #include <QSignalSpy>
-#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -143,8 +142,8 @@ TEST_F(AppStartupControllerTest, TheAutomaticUpdateCheckRunsOncePerRunAndNotWhen
         EXPECT_TRUE(controller.updaterStarted());
         controller.startApplicationUpdater();
         controller.startApplicationUpdater();
-        // Give any check that was (wrongly) scheduled more than once the time to run.
-        QTest::qWait(50);
+        // A check scheduled (wrongly) more than once has run by now.
+        ASSERT_TRUE(test_support::drainPostedEvents());
         EXPECT_EQ(_updates.checks, automaticChecks ? 1 : 0) << "automatic checks: " << automaticChecks;
     }
 }

@@ -3,6 +3,7 @@
 // build's test-output folder for people to look at. They are not compared pixel by pixel; the
 // test checks that each picture of the frame shows the frame it asked for.
 
+#include "page_window.h"
 #include "qml_harness.h"
 #include "screen_look.h"
 #include "main/app_composition.h"
@@ -21,10 +22,10 @@
 #include "services/storage/storage_service.h"
 #include "support/await.h"
 
-#include <QDir>
 #include <QGuiApplication>
 #include <QImage>
 #include <QQuickWindow>
+#include <QScopeGuard>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -43,8 +44,10 @@ TEST(FrameScreenshots, LightDarkAmoledAndPersian) {
     if (QGuiApplication::platformName() != QLatin1String("xcb")) {
         GTEST_SKIP() << "pictures are taken under Xvfb (the screenshot test of this folder)";
     }
-    const QString folder = QStringLiteral(TAVRANE_BINARY_DIR "/test-output");
-    ASSERT_TRUE(QDir().mkpath(folder));
+    const auto backToDefaults = qScopeGuard([] {
+        LocalizationController::instance()->setOption(AppLocaleOption::english);
+        ThemeController::instance()->setInputs({});
+    });
     // The root component reads the run's holders, as it does in the program.
     AppComposition root(AppServices::processWide());
     for (const Shot& shot : {Shot{"light", AppThemeMode::light, AppLocaleOption::english},
@@ -57,11 +60,7 @@ TEST(FrameScreenshots, LightDarkAmoledAndPersian) {
         std::unique_ptr<QQuickWindow> window(qobject_cast<QQuickWindow*>(harness.create(QStringLiteral("AppWindow { visible: true }")).release()));
         ASSERT_NE(window, nullptr) << harness.warnings().join(QLatin1Char('\n'));
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
-        QTest::qWait(300);
-        const QImage image = window->grabWindow();
-        ASSERT_FALSE(image.isNull()) << shot.name;
-        const QString path = QStringLiteral("%1/window-frame-%2.png").arg(folder, QLatin1String(shot.name));
-        ASSERT_TRUE(image.save(path)) << path;
+        const QImage image = PageWindow::saveShot(window.get(), QStringLiteral("window-frame-") + QLatin1String(shot.name));
 
         // The middle of the title bar and of the interface show the theme's colours.
         const ThemeController* theme = ThemeController::instance();
@@ -71,8 +70,6 @@ TEST(FrameScreenshots, LightDarkAmoledAndPersian) {
         EXPECT_EQ(body.rgb(), theme->scaffoldBackground().rgb()) << shot.name;
         EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warnings().join(QLatin1Char('\n'));
     }
-    LocalizationController::instance()->setOption(AppLocaleOption::english);
-    ThemeController::instance()->setInputs({});
 }
 
 // Our control set on one card, light, dark and in Persian (right to left), for people to look at.
@@ -80,8 +77,10 @@ TEST(FrameScreenshots, ControlGallery) {
     if (QGuiApplication::platformName() != QLatin1String("xcb")) {
         GTEST_SKIP() << "pictures are taken under Xvfb (the screenshot test of this folder)";
     }
-    const QString folder = QStringLiteral(TAVRANE_BINARY_DIR "/test-output");
-    ASSERT_TRUE(QDir().mkpath(folder));
+    const auto backToDefaults = qScopeGuard([] {
+        LocalizationController::instance()->setOption(AppLocaleOption::english);
+        ThemeController::instance()->setInputs({});
+    });
     for (const Shot& shot : {Shot{"light", AppThemeMode::light, AppLocaleOption::english},
                              Shot{"dark", AppThemeMode::dark, AppLocaleOption::english},
                              Shot{"persian", AppThemeMode::light, AppLocaleOption::persian}}) {
@@ -183,12 +182,13 @@ Window {
 })")).release()));
         ASSERT_NE(window, nullptr) << harness.warnings().join(QLatin1Char('\n'));
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
-        QTest::qWait(300);
-        ASSERT_TRUE(window->grabWindow().save(QStringLiteral("%1/controls-%2.png").arg(folder, QLatin1String(shot.name))));
+        const QString name = QStringLiteral("controls-") + QLatin1String(shot.name);
+        const QImage image = PageWindow::saveShot(window.get(), name);
+        PageWindow::expectPage(image, name);
+        // The card is drawn on the background: its surface below the controls is not the window's.
+        EXPECT_NE(PageWindow::pixelAt(image, QPointF(1000, 740)).rgb(), PageWindow::pixelAt(image, QPointF(2, 2)).rgb()) << name;
         EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warnings().join(QLatin1Char('\n'));
     }
-    LocalizationController::instance()->setOption(AppLocaleOption::english);
-    ThemeController::instance()->setInputs({});
 }
 
 }  // namespace
@@ -199,8 +199,10 @@ TEST(FrameScreenshots, StartUpSurfaces) {
     if (QGuiApplication::platformName() != QLatin1String("xcb")) {
         GTEST_SKIP() << "pictures are taken under Xvfb (the screenshot test of this folder)";
     }
-    const QString folder = QStringLiteral(TAVRANE_BINARY_DIR "/test-output");
-    ASSERT_TRUE(QDir().mkpath(folder));
+    const auto backToDefaults = qScopeGuard([] {
+        LocalizationController::instance()->setOption(AppLocaleOption::english);
+        ThemeController::instance()->setInputs({});
+    });
     // Each surface: its name in the pictures, its type and what it is given.
     const std::array<std::array<QString, 3>, 2> surfaces{{
         {QStringLiteral("checking"), QStringLiteral("StartupSurface"), QString()},
@@ -225,18 +227,15 @@ TEST(FrameScreenshots, StartUpSurfaces) {
                         .release()));
                 ASSERT_NE(window, nullptr) << harness.warnings().join(QLatin1Char('\n'));
                 ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
-                QTest::qWait(200);
-                const QString path = QStringLiteral("%1/startup-%2-%3-%4x%5.png")
-                                         .arg(folder, name, QLatin1String(shot.name))
-                                         .arg(size.width())
-                                         .arg(size.height());
-                ASSERT_TRUE(window->grabWindow().save(path)) << path;
+                const QString picture = QStringLiteral("startup-%1-%2-%3x%4")
+                                            .arg(name, QLatin1String(shot.name))
+                                            .arg(size.width())
+                                            .arg(size.height());
+                PageWindow::expectPage(PageWindow::saveShot(window.get(), picture), picture);
                 EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warnings().join(QLatin1Char('\n'));
             }
         }
     }
-    LocalizationController::instance()->setOption(AppLocaleOption::english);
-    ThemeController::instance()->setInputs({});
 }
 
 // Qt's own file dialog, shown where the desktop offers no chooser, in the interface's look:

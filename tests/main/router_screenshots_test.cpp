@@ -2,6 +2,7 @@
 // floating bar) in light, dark and Persian, of a pushed page, and of the floating bar's blur
 // over a busy page, taken under Xvfb into the build's test-output folder for people to look at.
 
+#include "page_window.h"
 #include "qml_harness.h"
 #include "screen_look.h"
 #include "main/app_composition.h"
@@ -10,20 +11,21 @@
 #include "core/localization/localization_controller.h"
 #include "core/theme/theme_controller.h"
 
-#include <QDir>
 #include <QGuiApplication>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QScopeGuard>
 #include <QTest>
 #include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+
 using namespace Qt::StringLiterals;
 
 namespace {
-
-const QString outputFolder = QStringLiteral(TAVRANE_BINARY_DIR "/test-output");
 
 struct Look {
     const char* name;
@@ -35,18 +37,21 @@ void apply(const Look& look) {
     applyScreenLook(look.mode, look.language, AppThemeColor::violet, stillPictures());
 }
 
+// The scaffold's picture: a page in its place, on the look's background.
 void save(QQuickWindow* window, const QString& name) {
-    QTest::qWait(200);
-    const QImage image = window->grabWindow();
-    ASSERT_FALSE(image.isNull()) << name;
-    ASSERT_TRUE(image.save(u"%1/%2.png"_s.arg(outputFolder, name))) << name;
+    PageWindow::expectPage(PageWindow::saveShot(window, name), name);
+}
+
+void backToDefaults() {
+    LocalizationController::instance()->setOption(AppLocaleOption::english);
+    ThemeController::instance()->setInputs({});
 }
 
 TEST(FrameScreenshots, RouterScaffoldLayouts) {
     if (QGuiApplication::platformName() != QLatin1String("xcb")) {
         GTEST_SKIP() << "pictures are taken under Xvfb (the screenshot test of this folder)";
     }
-    ASSERT_TRUE(QDir().mkpath(outputFolder));
+    const auto restore = qScopeGuard(backToDefaults);
     for (const Look& look : {Look{"light", AppThemeMode::light, AppLocaleOption::english},
                              Look{"dark", AppThemeMode::dark, AppLocaleOption::english},
                              Look{"persian", AppThemeMode::light, AppLocaleOption::persian}}) {
@@ -82,8 +87,6 @@ Window {
             EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warnings().join(u'\n');
         }
     }
-    LocalizationController::instance()->setOption(AppLocaleOption::english);
-    ThemeController::instance()->setInputs({});
 }
 
 // The floating bar over a colourful page: blurred behind it, and opaque with reduced
@@ -92,7 +95,7 @@ TEST(FrameScreenshots, FloatingBarOverABusyPage) {
     if (QGuiApplication::platformName() != QLatin1String("xcb")) {
         GTEST_SKIP() << "pictures are taken under Xvfb (the screenshot test of this folder)";
     }
-    ASSERT_TRUE(QDir().mkpath(outputFolder));
+    const auto restore = qScopeGuard(backToDefaults);
     for (const bool reduced : {false, true}) {
         ThemeInputs inputs;
         inputs.mode = AppThemeMode::light;
@@ -123,10 +126,17 @@ Window {
 })"_s).release()));
         ASSERT_NE(window, nullptr) << harness.warnings().join(u'\n');
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
-        save(window.get(), reduced ? u"floating-bar-reduced-transparency"_s : u"floating-bar-blurred"_s);
+        const QImage image = PageWindow::saveShot(
+            window.get(), reduced ? u"floating-bar-reduced-transparency"_s : u"floating-bar-blurred"_s);
+        // Inside the bar, over two stripes of different colours: the same opaque surface (but for
+        // its faint shading) with reduced transparency, the stripes showing through otherwise.
+        const QColor upper = PageWindow::pixelAt(image, QPointF(112, 240));
+        const QColor lower = PageWindow::pixelAt(image, QPointF(112, 280));
+        const int apart = std::max({std::abs(upper.red() - lower.red()), std::abs(upper.green() - lower.green()),
+                                    std::abs(upper.blue() - lower.blue())});
+        EXPECT_EQ(apart <= 6, reduced) << upper.name().toStdString() << " " << lower.name().toStdString();
         EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warnings().join(u'\n');
     }
-    ThemeController::instance()->setInputs({});
 }
 
 }  // namespace

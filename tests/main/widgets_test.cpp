@@ -5,6 +5,7 @@
 // indicator, and the cached thumbnail's placeholder.
 
 #include "qml_harness.h"
+#include "support/await.h"
 #include "support/qt_printing.h"
 
 #include "core/localization/localization_controller.h"
@@ -20,6 +21,8 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -63,8 +66,13 @@ TEST_F(Widgets, DialogWithoutBarrierDismissStaysOnATapOutside) {
         ASSERT_TRUE(QTest::qWaitFor([&] { return dialog->property("opened").toBool(); }));
         QTest::mouseMove(window.get(), QPoint(6, 6));
         QTest::mouseClick(window.get(), Qt::LeftButton, {}, QPoint(5, 5));
-        QTest::qWait(50);
-        EXPECT_EQ(dialog->property("visible").toBool(), staysOpen) << name;
+        if (staysOpen) {
+            // A close the tap set off has begun once what it posted is handled.
+            ASSERT_TRUE(test_support::drainPostedEvents());
+            EXPECT_TRUE(dialog->property("opened").toBool()) << name;
+        } else {
+            EXPECT_TRUE(QTest::qWaitFor([&] { return !dialog->property("visible").toBool(); })) << name;
+        }
         QMetaObject::invokeMethod(dialog, "close");
         ASSERT_TRUE(QTest::qWaitFor([&] { return !dialog->property("visible").toBool(); }));
     }
@@ -130,13 +138,17 @@ TEST_F(Widgets, BottomSheetDimsTheWholeWindowBesideANarrowerSheet) {
     QMetaObject::invokeMethod(sheet, "open");
     ASSERT_TRUE(QTest::qWaitFor([&] { return sheet->property("opened").toBool(); }));
     ASSERT_EQ(sheet->property("width").toInt(), 640);
-    QTest::qWait(50);
-    const QImage image = window->grabWindow().convertToFormat(QImage::Format_RGB32);
-    const QRgb aboveTheSheet = image.pixel(500, 10);
-    EXPECT_FALSE(shows(aboveTheSheet, 0xffffffff)) << "dimmed above the sheet";
-    for (const QPoint beside : {QPoint(10, 10), QPoint(990, 10), QPoint(10, 470), QPoint(990, 470)}) {
-        EXPECT_TRUE(shows(image.pixel(beside), aboveTheSheet, 4)) << beside.x() << "," << beside.y();
-    }
+    // Once the dim has settled, the window beside the sheet is as dim as above it.
+    const QList<QPoint> beside{QPoint(10, 10), QPoint(990, 10), QPoint(10, 470), QPoint(990, 470)};
+    QImage image;
+    const bool dimmed = QTest::qWaitFor([&] {
+        image = window->grabWindow().convertToFormat(QImage::Format_RGB32);
+        const QRgb above = image.pixel(500, 10);
+        return !shows(above, 0xffffffff) &&
+               std::all_of(beside.cbegin(), beside.cend(), [&](QPoint at) { return shows(image.pixel(at), above, 4); });
+    });
+    EXPECT_TRUE(dimmed) << "above the sheet " << QColor(image.pixel(500, 10)).name().toStdString() << ", beside it "
+                        << QColor(image.pixel(beside.first())).name().toStdString();
 }
 
 // The dimmed window around the sheet is the sheet's: a click there closes the sheet and reaches

@@ -6,6 +6,8 @@
 #include "support/qt_printing.h"
 
 #include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -73,7 +75,17 @@ TEST_F(PrivateBus, ReadsDarkModeAndAccentFromThePortal) {
 
 TEST_F(PrivateBus, WithoutAPortalThereIsNoAccentAndThePaletteDecides) {
     PortalSystemAppearance appearance(clientBus());
-    QTest::qWait(200);
+    // The bus answers the calls of one connection in order: once a read sent after the
+    // appearance's own has failed, theirs have failed too, and their answers have been handled.
+    QDBusMessage read = QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.portal.Desktop"),
+                                                       QStringLiteral("/org/freedesktop/portal/desktop"),
+                                                       QStringLiteral("org.freedesktop.portal.Settings"),
+                                                       QStringLiteral("Read"));
+    read << kAppearance << QStringLiteral("accent-color");
+    QDBusPendingCallWatcher after(clientBus().asyncCall(read));
+    QSignalSpy answered(&after, &QDBusPendingCallWatcher::finished);
+    ASSERT_TRUE(answered.wait(5000));
+    EXPECT_TRUE(after.isError());
     EXPECT_FALSE(appearance.accentColor().has_value());
     EXPECT_EQ(appearance.prefersDark(), paletteIsDark());
     EXPECT_FALSE(appearance.animationsDisabled());

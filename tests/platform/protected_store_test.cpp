@@ -4,6 +4,7 @@
 #include "services/logger/app_logger.h"
 #include "services/storage/protected_store.h"
 #include "support/await.h"
+#include "support/missing_program.h"
 #include "support/temp_app_data.h"
 #include "support/test_files.h"
 
@@ -128,7 +129,7 @@ TEST_F(ProtectedStoreTest, AFileThatCannotBeOpenedIsSetAsideNotDeleted) {
 
 TEST_F(ProtectedStoreTest, AnUnlockedSecretServiceKeepsTheKeyAndAStoppedOneLosesNothing) {
     if (!KeyringDaemon::installed()) {
-        GTEST_SKIP() << "gnome-keyring-daemon is not installed";
+        END_FOR_MISSING_PROGRAM("gnome-keyring-daemon");
     }
     KeyringDaemon daemon;
     ASSERT_TRUE(daemon.start(_appData.path("runtime")));

@@ -87,4 +87,13 @@ bool waitUntil(Condition condition, std::chrono::milliseconds limit = std::chron
     return true;
 }
 
+// Runs the event loop until everything posted to it before this call has been handled (queued
+// calls, zero timers, results that other threads have handed back): the point by which whatever
+// those events set off in this thread has happened. False when the point is not reached in time.
+inline bool drainPostedEvents(std::chrono::milliseconds limit = std::chrono::seconds(30)) {
+    auto reached = std::make_shared<bool>(false);
+    QMetaObject::invokeMethod(QCoreApplication::instance(), [reached] { *reached = true; }, Qt::QueuedConnection);
+    return waitUntil([&reached] { return *reached; }, limit);
+}
+
 }  // namespace test_support

@@ -6,6 +6,8 @@
 
 #include <stdexcept>
 
+#include <unistd.h>
+
 namespace test_support {
 
 QByteArray readFile(const QString& path) {
@@ -24,6 +26,10 @@ void writeFile(const QString& path, const QByteArray& bytes) {
 void writeExecutable(const QString& path, const QByteArray& content) {
     writeFile(path, content);
     QFile::setPermissions(path, QFile::permissions(path) | QFileDevice::ExeOwner);
+}
+
+bool giveToAnotherUser(const QString& path) {
+    return ::chown(QFile::encodeName(path).constData(), 12345, 12345) == 0;
 }
 
 }  // namespace test_support

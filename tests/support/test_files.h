@@ -13,4 +13,12 @@ void writeFile(const QString& path, const QByteArray& bytes);
 // Like writeFile, and makes the file executable by its owner.
 void writeExecutable(const QString& path, const QByteArray& content);
 
+// Gives `path` to another user (user and group 12345), as a folder under a shared name may
+// belong to someone else. Only root, or a user namespace that maps that user (unshare
+// --map-root-user --map-auto), may do so: false when the system refuses.
+bool giveToAnotherUser(const QString& path);
+// The message of a test that skips the other-user case where the system refuses it.
+inline constexpr const char* kNoOtherUser =
+    "giving a file to another user needs root or a user namespace (unshare --map-root-user --map-auto)";
+
 }  // namespace test_support

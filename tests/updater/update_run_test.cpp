@@ -19,9 +19,36 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
+
+#include <linux/capability.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
 using namespace std::chrono_literals;
 
 namespace {
+
+// Root passes over a folder's mode; for as long as this lives, the thread is held to modes as any
+// user is (its effective CAP_DAC_OVERRIDE is set aside, and put back afterwards).
+class HeldToFileModes {
+public:
+    HeldToFileModes() {
+        syscall(SYS_capget, &_header, _saved);
+        __user_cap_data_struct held[_LINUX_CAPABILITY_U32S_3];
+        std::copy(std::begin(_saved), std::end(_saved), std::begin(held));
+        held[CAP_TO_INDEX(CAP_DAC_OVERRIDE)].effective &= ~CAP_TO_MASK(CAP_DAC_OVERRIDE);
+        syscall(SYS_capset, &_header, held);
+    }
+    ~HeldToFileModes() { syscall(SYS_capset, &_header, _saved); }
+    HeldToFileModes(const HeldToFileModes&) = delete;
+    HeldToFileModes& operator=(const HeldToFileModes&) = delete;
+
+private:
+    __user_cap_header_struct _header{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct _saved[_LINUX_CAPABILITY_U32S_3]{};
+};
 
 // An installed program that records, when started, which version of it runs.
 QByteArray programVersion(const QByteArray& version) {
@@ -159,6 +186,35 @@ TEST_F(UpdateRunTest, APackageThatIsNotTheOneCheckedIsNotInstalled) {
     const QByteArray own = QCryptographicHash::hash(test_support::readFile(path), QCryptographicHash::Sha256).toHex();
     EXPECT_EQ(run(path, 0, own.toUpper()).exitCode, 0);
     EXPECT_TRUE(test_support::waitUntil([&] { return test_support::readFile(started()) == "2"; }, 10s));
+}
+
+// A replacement that fails half-way puts back what it had swapped already. An installed file
+// that cannot be moved aside (where it would go stands a leftover folder that cannot be
+// cleared) ends the run; each file of the update is that file once, so that others are swapped
+// before it whatever the order of the run.
+TEST_F(UpdateRunTest, AReplacementFailingHalfWayLeavesTheOldInstallationWhole) {
+    const std::map<QString, QByteArray> before = installedFiles();
+    const QString update = package(newVersion());
+    for (const char* const relative : {"Tavrane", "data/app.txt"}) {
+        const QString leftover = install(QString::fromLatin1(relative) + ".tavrane-old");
+        ASSERT_TRUE(QDir().mkpath(leftover + "/kept"));
+        QFile::setPermissions(leftover, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+        update_run::Outcome outcome;
+        {
+            const HeldToFileModes asAnyUser;
+            outcome = run(update);
+        }
+        QFile::setPermissions(leftover, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        ASSERT_TRUE(QDir(leftover).removeRecursively());
+
+        EXPECT_EQ(outcome.exitCode, 1) << relative;
+        EXPECT_EQ(outcome.message, QString::fromUtf8(updater_messages::installFailed)) << relative;
+        EXPECT_EQ(installedFiles(), before) << relative;
+        EXPECT_TRUE(QFileInfo(install("Tavrane")).isExecutable()) << relative;
+        EXPECT_FALSE(QFileInfo::exists(install("data/qml"))) << "the folder the update made stays: " << relative;
+        EXPECT_TRUE(temporaryLeftovers().isEmpty()) << relative;
+    }
+    EXPECT_FALSE(QFile::exists(started())) << "nothing was started";
 }
 
 TEST_F(UpdateRunTest, WaitsForTheApplicationToEnd) {

@@ -30,6 +30,8 @@ bool isRetryable(DownloadStatus status) {
 
 HistoryViewModel::HistoryViewModel(QObject* parent) : QObject(parent) {}
 
+HistoryViewModel::HistoryViewModel(DayChangeTimer::Clock now, QObject* parent) : QObject(parent), _now(std::move(now)) {}
+
 HistoryViewModel::~HistoryViewModel() {
     _rows.reset();  // it watches the proxy
 }
@@ -60,7 +62,7 @@ void HistoryViewModel::connectSources() {
         emit sourcesChanged();
         return;
     }
-    _shown = std::make_unique<DownloadListProxyModel>(*_list, *_sort);
+    _shown = std::make_unique<DownloadListProxyModel>(*_list, *_sort, _now);
     _rows = std::make_unique<DownloadLibraryRows>(*_shown, _selected, _selecting);
     connect(_shown.get(), &DownloadListProxyModel::countChanged, this, &HistoryViewModel::viewChanged);
     connect(_sort, &DownloadSortNotifier::changed, this, &HistoryViewModel::viewChanged);

@@ -51,6 +51,8 @@ class HistoryViewModel : public QObject {
 
 public:
     explicit HistoryViewModel(QObject* parent = nullptr);
+    // The date headings and filters count from `now` (tests fix the day).
+    explicit HistoryViewModel(DayChangeTimer::Clock now, QObject* parent = nullptr);
     ~HistoryViewModel() override;
 
     DownloadsNotifier* downloads() const { return _downloads; }
@@ -161,6 +163,7 @@ private:
     QPointer<DownloadListModel> _list;
     QPointer<DownloadSortNotifier> _sort;
     YtDlpSettingsNotifier* _settings = nullptr;
+    DayChangeTimer::Clock _now = &QDateTime::currentDateTime;
     std::unique_ptr<DownloadListProxyModel> _shown;
     std::unique_ptr<DownloadLibraryRows> _rows;
     QSet<qint64> _selected;

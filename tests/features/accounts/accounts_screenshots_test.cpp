@@ -7,10 +7,7 @@
 
 #include "support/await.h"
 
-#include <QDir>
 #include <QGuiApplication>
-#include <QImage>
-#include <QTest>
 
 using namespace Qt::StringLiterals;
 using test_support::waitUntil;
@@ -24,17 +21,12 @@ protected:
             GTEST_SKIP() << "pictures are taken under Xvfb (the screenshot test of this folder)";
         }
         AccountsPageFixture::SetUp();
-        ASSERT_TRUE(QDir().mkpath(_folder));
     }
-    void save(const QString& name) {
-        QTest::mouseMove(_window.get(), QPoint(1, 1));
-        QTest::qWait(300);
-        const QImage image = _window->grabWindow();
-        ASSERT_FALSE(image.isNull()) << name.toStdString();
-        ASSERT_TRUE(image.save(u"%1/accounts-%2.png"_s.arg(_folder, name)));
+    void save(const QString& name) { expectPage(saveShot(u"accounts-"_s + name), name); }
+    // The dialog's picture: it covers the page.
+    void save(QObject* dialog, const QString& name) {
+        expectCovered(saveShot(u"accounts-"_s + name), qvariant_cast<QQuickItem*>(dialog->property("contentItem")), name);
     }
-
-    const QString _folder = QStringLiteral(TAVRANE_BINARY_DIR "/test-output");
 };
 
 TEST_F(AccountsScreenshots, WithAndWithoutAccounts) {
@@ -71,15 +63,16 @@ TEST_F(AccountsScreenshots, ImportAndSignOutDialogs) {
         QObject* form = qvariant_cast<QObject*>(dialog->property("form"));
         form->setProperty("label", u"Music"_s);
         QMetaObject::invokeMethod(form, "submit");
-        save(u"import-dialog-%1x%2"_s.arg(size.width()).arg(size.height()));
+        save(dialog, u"import-dialog-%1x%2"_s.arg(size.width()).arg(size.height()));
 
         show(size);
         QMetaObject::invokeMethod(item(u"accountCard-personal"_s), "signOutRequested");
+        QObject* signOut = nullptr;
         ASSERT_TRUE(waitUntil([&] {
-            QObject* signOut = popup(u"signOutAccountDialog"_s);
+            signOut = popup(u"signOutAccountDialog"_s);
             return signOut && signOut->property("opened").toBool();
         }));
-        save(u"sign-out-dialog-%1x%2"_s.arg(size.width()).arg(size.height()));
+        save(signOut, u"sign-out-dialog-%1x%2"_s.arg(size.width()).arg(size.height()));
     }
 }
 

@@ -1,6 +1,7 @@
 // The accounts page loaded offscreen over the real holders: what it shows for the saved
 // accounts, and its main actions driven through its controls.
 
+#include "accounts_fixture.h"
 #include "accounts_page_fixture.h"
 
 #include "support/await.h"
@@ -62,7 +63,9 @@ TEST_F(CookieManagerPageTest, SwitchingAndSigningOutThroughTheCards) {
     EXPECT_EQ(_root->cookies()->state().cookies().first().name(), u"Personal"_s);
 }
 
+// Cancel stores nothing, even with the form ready to save: a label and an accepted file.
 TEST_F(CookieManagerPageTest, TheImportDialogOpensAndCancelStoresNothing) {
+    saveAccounts({u"Personal"_s});
     ASSERT_NE(show(), nullptr);
     click(item(u"importAccountButton"_s));
     QObject* dialog = nullptr;
@@ -73,9 +76,22 @@ TEST_F(CookieManagerPageTest, TheImportDialogOpensAndCancelStoresNothing) {
     QQuickItem* save = item(u"saveAccountButton"_s);
     ASSERT_NE(save, nullptr);
     EXPECT_FALSE(save->isEnabled()) << "saving is offered before a file was accepted";
+
+    auto* form = qobject_cast<ImportAccountForm*>(qvariant_cast<QObject*>(dialog->property("form")));
+    ASSERT_NE(form, nullptr);
+    ChoosingFileDialogs files;
+    files.chosen = cookieFixture(u"youtube_cookies.txt"_s);
+    form->setFileDialogs(&files);
+    test_support::await(form->pickFile());
+    form->setLabel(u"Music"_s);
+    ASSERT_TRUE(waitUntil([&] { return save->isEnabled(); })) << "the form is ready to save";
+
     click(item(u"cancelImportButton"_s));
     ASSERT_TRUE(waitUntil([&] { return popup(u"importAccountDialog"_s) == nullptr; }));
-    EXPECT_TRUE(_root->cookies()->state().cookies().isEmpty());
+    const QList<CookieItem> shown = _root->cookies()->state().cookies();
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_EQ(shown.first().name(), u"Personal"_s);
+    EXPECT_EQ(_root->services().accounts->getCookies().size(), 1);
 }
 
 }  // namespace

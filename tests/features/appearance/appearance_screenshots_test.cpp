@@ -43,9 +43,11 @@ TEST_F(AppearanceScreenshots, ThemesWideAndNarrow) {
         useLook(look.mode, look.language);
         for (const QSize size : {QSize(1280, 800), QSize(400, 700)}) {
             showPage(u"AppearanceSettingsPage"_s, size);
-            saveShot(u"appearance-%1-%2x%3"_s.arg(look.name).arg(size.width()).arg(size.height()));
+            const QString shot = u"appearance-%1-%2x%3"_s.arg(look.name).arg(size.width()).arg(size.height());
+            expectPage(saveShot(shot), shot);
             scrollTo(1.0);
-            saveShot(u"appearance-%1-end-%2x%3"_s.arg(look.name).arg(size.width()).arg(size.height()));
+            const QString end = u"appearance-%1-end-%2x%3"_s.arg(look.name).arg(size.width()).arg(size.height());
+            expectPage(saveShot(end), end);
         }
     }
 }
@@ -54,13 +56,13 @@ TEST_F(AppearanceScreenshots, LargestTextAndZoomNarrow) {
     useLook(AppThemeMode::darkAmoled, AppLocaleOption::english,
             stillPictures().copyWith({.textScale = 1.6, .interfaceScale = 1.2}));
     showPage(u"AppearanceSettingsPage"_s, QSize(400, 700));
-    saveShot(u"appearance-largest-text-amoled-400x700"_s);
+    expectPage(saveShot(u"appearance-largest-text-amoled-400x700"_s), u"largest text"_s);
     scrollTo(0.5);
-    saveShot(u"appearance-largest-text-amoled-middle-400x700"_s);
+    expectPage(saveShot(u"appearance-largest-text-amoled-middle-400x700"_s), u"largest text, middle"_s);
     useLook(AppThemeMode::light, AppLocaleOption::english,
             stillPictures().copyWith({.textScale = 1.6, .boldText = true, .highContrast = true, .largerTouchTargets = true}));
     showPage(u"AppearanceSettingsPage"_s, QSize(400, 700));
-    saveShot(u"appearance-largest-bold-contrast-400x700"_s);
+    expectPage(saveShot(u"appearance-largest-bold-contrast-400x700"_s), u"bold with high contrast"_s);
 }
 
 TEST_F(AppearanceScreenshots, TheColourSheet) {
@@ -68,8 +70,13 @@ TEST_F(AppearanceScreenshots, TheColourSheet) {
     for (const QSize size : {QSize(1280, 800), QSize(400, 700)}) {
         showPage(u"AppearanceSettingsPage"_s, size);
         click(item(u"colorSourceRow"_s));
-        QTest::qWait(200);
-        saveShot(u"appearance-color-sheet-%1x%2"_s.arg(size.width()).arg(size.height()));
+        QObject* sheet = nullptr;
+        ASSERT_TRUE(QTest::qWaitFor([&] {
+            sheet = _window->findChild<QObject*>(u"themeColorSheet"_s);
+            return sheet && sheet->property("opened").toBool();
+        }));
+        const QString shot = u"appearance-color-sheet-%1x%2"_s.arg(size.width()).arg(size.height());
+        expectCovered(saveShot(shot), qvariant_cast<QQuickItem*>(sheet->property("contentItem")), shot);
     }
 }
 

@@ -25,7 +25,8 @@ TEST_F(DownloadFolderScreenshots, WideAndNarrow) {
         for (const QSize size : {QSize(1280, 800), QSize(400, 700)}) {
             showPage(u"DownloadPathSettings"_s, size);
             settle();
-            saveShot(u"download-folder-%1-%2x%3"_s.arg(look.name).arg(size.width()).arg(size.height()));
+            const QString shot = u"download-folder-%1-%2x%3"_s.arg(look.name).arg(size.width()).arg(size.height());
+            expectPage(saveShot(shot), shot);
         }
     }
 }

@@ -207,12 +207,14 @@ TEST_F(HistoryViewModelTest, DeleteBoxStartsTickedWhenADownloadHasAFile) {
 // The flattened rows: headings with their counts, then cards; a progress line redraws the one
 // row that shows its item; two columns pair the cards of one group.
 TEST_F(HistoryViewModelTest, RowsFollowTheListRowByRow) {
-    const QDateTime now = QDateTime::currentDateTime();
+    // Noon of a fixed day: the headings do not depend on the hour the test runs at.
+    const QDateTime now(QDate(2026, 6, 14), QTime(12, 0));
+    HistoryViewModel library([now] { return now; });
     const QList<DownloadItem> stored = store({entry(QStringLiteral("old"), DownloadStatus::completed, now.addDays(-40)),
                                               entry(QStringLiteral("a"), DownloadStatus::completed, now.addSecs(-60)),
                                               entry(QStringLiteral("b"), DownloadStatus::failed, now.addSecs(-30))});
-    open();
-    DownloadLibraryRows& rows = *viewModel.rows();
+    connectViewModel(library);
+    DownloadLibraryRows& rows = *library.rows();
     QAbstractItemModelTester tester(&rows, QAbstractItemModelTester::FailureReportingMode::Fatal);
     const auto kinds = [&rows] {
         QStringList seen;
@@ -229,7 +231,7 @@ TEST_F(HistoryViewModelTest, RowsFollowTheListRowByRow) {
 
     QSignalSpy changed(&rows, &QAbstractItemModel::dataChanged);
     QSignalSpy inserted(&rows, &QAbstractItemModel::rowsInserted);
-    await(viewModel.retryItem(stored[2], false));
+    await(library.retryItem(stored[2], false));
     test_support::waitUntil([this] { return bool(runner.report); });
     changed.clear();
     runner.report(downloads.items().first().copyWith(

@@ -7,6 +7,7 @@
 #include <QTest>
 
 using namespace Qt::StringLiterals;
+using test_support::waitUntil;
 
 namespace {
 
@@ -29,11 +30,12 @@ protected:
 // files, a file that is gone marked as missing.
 TEST_F(LibraryActionsPageTest, CardOpensItsDetailsSheet) {
     storeDownloads(3);
-    show(u"HistoryPage"_s);
+    // Tall enough for every card: the oldest lies below a 800 high window.
+    show(u"HistoryPage"_s, QSize(1280, 1400));
     QQuickItem* title = text(u"Northern lights over the fjord, filmed in 4K"_s);
     ASSERT_NE(title, nullptr);
     click(title);
-    QTRY_VERIFY(text(u"Source"_s) != nullptr);
+    ASSERT_TRUE(waitUntil([&] { return text(u"Source"_s) != nullptr; }));
     QQuickItem* source = find([](QQuickItem* item) {
         return item->inherits("QQuickTextEdit") && item->property("text") == u"https://www.example.test/watch?v=0"_s;
     });
@@ -51,20 +53,20 @@ TEST_F(LibraryActionsPageTest, CardOpensItsDetailsSheet) {
 // shown item, and removing the selection empties the library after the dialog's confirmation.
 TEST_F(LibraryActionsPageTest, SelectionSelectsAllAndRemovesTheSelected) {
     storeDownloads(4);
-    show(u"HistoryPage"_s);
+    show(u"HistoryPage"_s, QSize(1280, 1400));
     press(u"Select downloads"_s);
     click(text(u"Morning jazz session"_s));
-    QTRY_VERIFY(text(u"1 selected"_s) != nullptr);
+    ASSERT_TRUE(waitUntil([&] { return text(u"1 selected"_s) != nullptr; }));
     EXPECT_EQ(text(u"Source"_s), nullptr);  // no details sheet while selecting
 
     press(u"Select all results"_s);
-    QTRY_VERIFY(text(u"4 selected"_s) != nullptr);
+    ASSERT_TRUE(waitUntil([&] { return text(u"4 selected"_s) != nullptr; }));
     press(u"Actions for selected downloads"_s);
     press(u"Remove selected…"_s);
-    QTRY_VERIFY(text(u"Remove 4 downloads?"_s) != nullptr);
+    ASSERT_TRUE(waitUntil([&] { return text(u"Remove 4 downloads?"_s) != nullptr; }));
     press(u"Remove selected"_s);
-    QTRY_COMPARE(_root->downloads()->count(), 0);
-    QTRY_VERIFY(text(u"Your downloads will appear here"_s) != nullptr);
+    ASSERT_TRUE(waitUntil([&] { return _root->downloads()->count() == 0; })) << _root->downloads()->count();
+    ASSERT_TRUE(waitUntil([&] { return text(u"Your downloads will appear here"_s) != nullptr; }));
     EXPECT_NE(text(u"Downloads"_s), nullptr);  // selection mode has ended
 }
 
@@ -112,11 +114,11 @@ TEST_F(LibraryActionsPageTest, FinishSelectingDropsTheSelection) {
     show(u"HistoryPage"_s);
     press(u"Select downloads"_s);
     click(text(u"Morning jazz session"_s));
-    QTRY_VERIFY(text(u"1 selected"_s) != nullptr);
+    ASSERT_TRUE(waitUntil([&] { return text(u"1 selected"_s) != nullptr; }));
     press(u"Finish selecting"_s);
-    QTRY_VERIFY(text(u"Downloads"_s) != nullptr);
+    ASSERT_TRUE(waitUntil([&] { return text(u"Downloads"_s) != nullptr; }));
     click(text(u"Morning jazz session"_s));
-    QTRY_VERIFY(text(u"Source"_s) != nullptr);
+    ASSERT_TRUE(waitUntil([&] { return text(u"Source"_s) != nullptr; }));
 }
 
 }  // namespace

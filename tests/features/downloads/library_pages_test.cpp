@@ -10,6 +10,7 @@
 
 using namespace Qt::StringLiterals;
 using test_support::await;
+using test_support::waitUntil;
 
 namespace {
 
@@ -33,7 +34,7 @@ TEST_F(LibraryPagesTest, LibraryListsGroupsAndSearches) {
     for (const char key : QByteArrayLiteral("jazz")) {
         QTest::keyClick(_window.get(), key);
     }
-    QTRY_VERIFY(text(u"4 results"_s) != nullptr);
+    ASSERT_TRUE(waitUntil([&] { return text(u"4 results"_s) != nullptr; }));
 }
 
 TEST_F(LibraryPagesTest, RecentLinkReopensOnHome) {

@@ -8,12 +8,12 @@
 #include "shared/providers/downloads_notifier.h"
 #include "support/await.h"
 
-#include <QDir>
-#include <QQuickItem>
 #include <QGuiApplication>
 #include <QImage>
+#include <QQuickItem>
 #include <QTest>
 
+#include <algorithm>
 #include <functional>
 
 using namespace Qt::StringLiterals;
@@ -27,29 +27,23 @@ protected:
             GTEST_SKIP() << "pictures are taken under Xvfb (the screenshot test of this folder)";
         }
         ScreensFixture::SetUp();
-        ASSERT_TRUE(QDir().mkpath(_folder));
     }
 
-    // `prepare` brings the shown page into the state to picture (nothing: as it opens).
-    void takeAll(const QString& pageType, const QString& name, const std::function<void()>& prepare = {}) {
+    // `prepare` brings the shown page into the state to picture (nothing: as it opens) and gives
+    // an item of the sheet it opened over the page, if any.
+    void takeAll(const QString& pageType, const QString& name, const std::function<QQuickItem*()>& prepare = {}) {
         for (const ScreenLook& look : standardLooks()) {
             for (const QSize size : {QSize(1280, 800), QSize(400, 700)}) {
                 applyScreenLook(look.mode, look.language, AppThemeColor::violet, stillPictures());
                 show(pageType, size);
                 ASSERT_NE(_window, nullptr);
-                if (prepare) {
-                    prepare();
-                }
-                QTest::mouseMove(_window.get(), QPoint(size.width() - 1, size.height() - 1));
-                QTest::qWait(250);
-                const QImage image = _window->grabWindow();
-                const QString path = u"%1/%2-%3-%4x%5.png"_s.arg(_folder, name, look.name).arg(size.width()).arg(size.height());
-                ASSERT_TRUE(image.save(path)) << path.toStdString();
+                QQuickItem* sheet = prepare ? prepare() : nullptr;
+                const QString shot = u"%1-%2-%3x%4"_s.arg(name, look.name).arg(size.width()).arg(size.height());
+                const QImage image = saveShot(shot);
+                sheet ? expectCovered(image, sheet, shot) : expectPage(image, shot);
             }
         }
     }
-
-    const QString _folder = QStringLiteral(TAVRANE_BINARY_DIR "/test-output");
 };
 
 TEST_F(LibraryScreenshots, EmptyLibrary) {
@@ -69,12 +63,20 @@ TEST_F(LibraryScreenshots, DetailsSheet) {
     storeDownloads(3);
     // The newest download: its card is the first, in view at every size.
     const QString newest = _root->downloads()->items().first().title();
-    takeAll(u"HistoryPage"_s, u"library-details"_s, [&] {
+    takeAll(u"HistoryPage"_s, u"library-details"_s, [&]() -> QQuickItem* {
         QQuickItem* title = nullptr;
-        ASSERT_TRUE(QTest::qWaitFor([&] { return (title = text(newest)) != nullptr; }));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return (title = text(newest)) != nullptr; }));
         click(title);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return text(u"Source"_s) != nullptr; }));
-        QTest::qWait(400);
+        QObject* sheet = nullptr;
+        EXPECT_TRUE(QTest::qWaitFor([&] {
+            const QList<QObject*> objects = _window->findChildren<QObject*>();
+            const auto found = std::find_if(objects.cbegin(), objects.cend(), [](QObject* object) {
+                return QByteArray(object->metaObject()->className()).startsWith("DownloadDetailsSheet");
+            });
+            sheet = found == objects.cend() ? nullptr : *found;
+            return sheet && sheet->property("opened").toBool();
+        }));
+        return sheet ? qvariant_cast<QQuickItem*>(sheet->property("contentItem")) : nullptr;
     });
 }
 

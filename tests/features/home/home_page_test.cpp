@@ -12,6 +12,7 @@
 #include <QAccessible>
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QScopeGuard>
 #include <QTest>
 
 namespace home_test {
@@ -85,6 +86,7 @@ TEST_F(HomePage, QuickPresetChipsApplyTheirPresetAndACustomPresetIsNamed) {
 TEST_F(HomePage, TheGentleHintStaysUntilClosedAndItsTapLoadsGentleYouTube) {
     AppNotificationCenter* center = AppNotificationCenter::instance();
     center->setDisplayTimeScale(0.02);  // any timed banner would be gone after 100 ms
+    const auto normalTime = qScopeGuard([center] { center->setDisplayTimeScale(1); });
     auto* viewModel = _window->item(QStringLiteral("homePage"))->findChild<HomeViewModel*>();
     ASSERT_NE(viewModel, nullptr);
 
@@ -103,7 +105,6 @@ TEST_F(HomePage, TheGentleHintStaysUntilClosedAndItsTapLoadsGentleYouTube) {
     ASSERT_NE(banner, nullptr);
     _window->click(banner->findChild<QQuickItem*>(QStringLiteral("bannerTapArea")));
     ASSERT_TRUE(waitUntil([&] { return _root->ytDlpSettings()->settings().preset() == QStringLiteral("gentle_youtube"); }));
-    center->setDisplayTimeScale(1);
 }
 
 TEST_F(HomePage, TheLinkFieldIsCheckedAsItChangesAndCanBeCleared) {

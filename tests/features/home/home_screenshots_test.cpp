@@ -8,8 +8,8 @@
 
 #include "support/qt_printing.h"
 
-#include <QDir>
 #include <QGuiApplication>
+#include <QImage>
 #include <QTest>
 
 namespace home_test {
@@ -28,7 +28,6 @@ protected:
             GTEST_SKIP() << "pictures are taken under Xvfb (the screenshot test of this folder)";
         }
         HomeFixture::SetUp();
-        ASSERT_TRUE(QDir().mkpath(_folder));
         using Json = nlohmann::ordered_json;
         scriptedProbe.info = Json::parse(R"({"title": "Sample clip with a rather long title that needs room", "id": "abc",
             "subtitles": {"en": [{"url": "https://example.com/s.vtt", "ext": "vtt", "name": "English"}]},
@@ -56,16 +55,12 @@ protected:
         ASSERT_NE(_window->waitFor(QStringLiteral("homePage")), nullptr);
     }
 
-    void take(const QString& name) {
-        QTest::mouseMove(_window->window(), QPoint(_window->window()->width() - 1, _window->window()->height() - 1));
-        QTest::qWait(250);
-        const QImage image = _window->window()->grabWindow();
-        ASSERT_FALSE(image.isNull()) << name;
-        const QString path = QStringLiteral("%1/home-%2.png").arg(_folder, name);
-        ASSERT_TRUE(image.save(path)) << path;
+    // Pictures the window: the page itself, or the dialog that `dialogItem` lies in over it.
+    void take(const QString& name, QQuickItem* dialogItem = nullptr) {
+        const QImage image = PageWindow::saveShot(_window->window(), QStringLiteral("home-") + name);
+        dialogItem ? PageWindow::expectCovered(image, dialogItem, name) : PageWindow::expectPage(image, name);
     }
 
-    const QString _folder = QStringLiteral(TAVRANE_BINARY_DIR "/test-output");
     std::unique_ptr<HomeWindow> _window;
 };
 
@@ -85,8 +80,9 @@ TEST_F(HomeScreenshots, HomeInspectionAndFormatChooser) {
             take(QStringLiteral("link-") + suffix);
 
             _window->click(_window->item(QStringLiteral("inspectButton")));
-            ASSERT_NE(_window->waitFor(QStringLiteral("inspectionStatus")), nullptr);
-            take(QStringLiteral("inspecting-") + suffix);
+            QQuickItem* status = _window->waitFor(QStringLiteral("inspectionStatus"));
+            ASSERT_NE(status, nullptr);
+            take(QStringLiteral("inspecting-") + suffix, status);
 
             emit scriptedProbe.released.fired();
             ASSERT_NE(_window->waitFor(QStringLiteral("formatSelectionPage")), nullptr);
@@ -117,10 +113,10 @@ TEST_F(HomeScreenshots, YouTubeQuestions) {
     _window->item(QStringLiteral("linkInput"))->setProperty("text", QStringLiteral("https://www.youtube.com/watch?v=dQw4w9WgXcQ"));
     _window->click(_window->item(QStringLiteral("inspectButton")));
     ASSERT_NE(_window->waitFor(QStringLiteral("methodYtDlp")), nullptr);
-    take(QStringLiteral("youtube-method"));
+    take(QStringLiteral("youtube-method"), _window->item(QStringLiteral("methodYtDlp")));
     _window->click(_window->item(QStringLiteral("methodYtDlp")));
     ASSERT_NE(_window->waitFor(QStringLiteral("presetUse")), nullptr);
-    take(QStringLiteral("youtube-preset"));
+    take(QStringLiteral("youtube-preset"), _window->item(QStringLiteral("presetUse")));
     _window->click(_window->item(QStringLiteral("presetCancel")));
 }
 

@@ -289,22 +289,25 @@ TEST_F(HomeViewModelTest, ARecentLinkReopensWithoutProbingAndOnlyOncePerId) {
     const RecentLink stored = await(_root->recentLinks()->addRecentLink(RecentLink(fields)));
     answerFormatPages([](const FormatSelectionRequest&) { return QVariant(); });
 
+    // Neither a word nor an unknown id opens anything: the first request is the stored link's.
     viewModel->setRecentParameter(QStringLiteral("twelve"));
     viewModel->setRecentParameter(QString::number(*stored.id() + 100));
-    QTest::qWait(50);
-    EXPECT_TRUE(requests.isEmpty());
-
     viewModel->setRecentParameter(QString::number(*stored.id()));
-    ASSERT_TRUE(waitUntil([this] { return requests.size() == 1; }));
+    ASSERT_TRUE(waitUntil([this] { return !requests.isEmpty(); }));
     EXPECT_EQ(requests[0].title, QStringLiteral("Remembered"));
     EXPECT_EQ(requests[0].formats.size(), 3);
     EXPECT_EQ(requests[0].sourceNotice, QStringLiteral("Notice"));
     EXPECT_EQ(scriptedProbe.ensureCalls + scriptedProbe.infoCalls + scriptedProbe.formatCalls, 0);
 
+    // The same id again does nothing: the next request is another link's.
+    fields.url = QStringLiteral("https://example.com/other");
+    fields.title = QStringLiteral("Other");
+    const RecentLink other = await(_root->recentLinks()->addRecentLink(RecentLink(fields)));
     viewModel->setRecentParameter(QString());
     viewModel->setRecentParameter(QString::number(*stored.id()));
-    QTest::qWait(50);
-    EXPECT_EQ(requests.size(), 1) << "the same id again does nothing";
+    viewModel->setRecentParameter(QString::number(*other.id()));
+    ASSERT_TRUE(waitUntil([this] { return requests.size() >= 2; }));
+    EXPECT_EQ(requests[1].title, QStringLiteral("Other")) << "the same id again opened the chooser again";
 }
 
 TEST_F(HomeViewModelTest, EarlierDownloadsAreCountedFromHistoryAndTheFolderTakingTheLarger) {

@@ -10,10 +10,8 @@
 #include "support/await.h"
 #include "support/qt_printing.h"
 
-#include <QDir>
 #include <QGuiApplication>
 #include <QImage>
-#include <QTest>
 
 using namespace Qt::StringLiterals;
 using test_support::await;
@@ -27,7 +25,6 @@ protected:
             GTEST_SKIP() << "pictures are taken under Xvfb (the screenshot test of this folder)";
         }
         LanguagePageFixture::SetUp();
-        ASSERT_TRUE(QDir().mkpath(_folder));
     }
 
     void take(const ScreenLook& shot, bool isFirstRun, QSize size, const QString& name) {
@@ -35,18 +32,11 @@ protected:
         await(locale().setLocale(shot.language, false));
         show(isFirstRun, size);
         ASSERT_NE(_window, nullptr);
-        // The pointer rests outside the page, so no card shows a hover tint.
-        QTest::mouseMove(_window.get(), QPoint(size.width() - 1, size.height() - 1));
-        QTest::qWait(300);
-        const QImage image = _window->grabWindow();
-        ASSERT_FALSE(image.isNull()) << name;
-        const QString path = u"%1/language-%2.png"_s.arg(_folder, name);
-        ASSERT_TRUE(image.save(path)) << path;
+        const QImage image = saveShot(u"language-"_s + name);
+        expectPage(image, name);
         const QColor corner = image.pixelColor(2, image.height() - 3);
         EXPECT_EQ(corner.rgb(), ThemeController::instance()->scaffoldBackground().rgb()) << name;
     }
-
-    const QString _folder = QStringLiteral(TAVRANE_BINARY_DIR "/test-output");
 };
 
 TEST_F(LanguageScreenshots, FirstStartInLightDarkAndPersian) {

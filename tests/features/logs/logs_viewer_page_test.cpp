@@ -82,9 +82,16 @@ TEST_F(LogsPageTest, SearchChipsCopyAndClear) {
     EXPECT_EQ(model()->levelFilter(), int(LogLevel::error)) << "choosing the selected chip keeps it";
     EXPECT_TRUE(item(u"levelChip-Error"_s)->property("checked").toBool());
     settle();
+    // The error's details unfold under its card.
+    const auto details = [&] {
+        return find([](QQuickItem* item) {
+            return item->inherits("QQuickTextEdit") && item->property("text").toString().contains(u"ffmpeg exited with 1"_s);
+        }, Shown::visible);
+    };
+    EXPECT_EQ(details(), nullptr) << "the details are folded at first";
     click(text(u"Technical details"_s));
     settle();
-    EXPECT_NE(text(u"Technical details"_s), nullptr);
+    EXPECT_NE(details(), nullptr);
 
     click(item(u"copyLogsButton"_s));
     EXPECT_TRUE(QGuiApplication::clipboard()->text().endsWith(u"] [ERROR] Merge failed\nError: ffmpeg exited with 1\nat merge()"_s));

@@ -49,7 +49,8 @@ TEST_F(LogsViewerScreenshots, WideAndNarrow) {
             loaded();
             click(text(u"Technical details"_s));
             settle();
-            saveShot(u"logs-%1-%2x%3"_s.arg(look.name).arg(size.width()).arg(size.height()));
+            const QString shot = u"logs-%1-%2x%3"_s.arg(look.name).arg(size.width()).arg(size.height());
+            expectPage(saveShot(shot), shot);
         }
     }
 }
@@ -60,7 +61,7 @@ TEST_F(LogsViewerScreenshots, NoMatchingEvents) {
     loaded();
     click(item(u"levelChip-Fatal"_s));
     settle();
-    saveShot(u"logs-no-match-400x700"_s);
+    expectPage(saveShot(u"logs-no-match-400x700"_s), u"no match"_s);
 }
 
 }  // namespace

@@ -33,11 +33,11 @@ TEST_P(ScreenWalkScreenshots, MainScreensWideAndNarrow) {
                                              std::pair(u"/settings"_s, u"settings"_s),
                                              std::pair(u"/ytdlp-settings"_s, u"ytdlp-settings"_s)}) {
             goTo(location);
-            saveShot(u"walk-%1-%2"_s.arg(name, suffix));
+            expectPage(saveShot(u"walk-%1-%2"_s.arg(name, suffix)), name + suffix);
         }
         goTo(u"/settings"_s);
         openShellPage(u"LanguageSelectionPage"_s, {{u"isFirstRun"_s, false}});
-        saveShot(u"walk-language-"_s + suffix);
+        expectPage(saveShot(u"walk-language-"_s + suffix), u"language "_s + suffix);
     }
 }
 

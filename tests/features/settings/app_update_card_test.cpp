@@ -11,7 +11,6 @@
 #include "support/test_files.h"
 
 #include <QFile>
-#include <QTest>
 
 using namespace Qt::StringLiterals;
 using namespace std::chrono_literals;
@@ -140,13 +139,15 @@ TEST_F(AppUpdateCardTest, TheSwitchesAreStoredAndBackgroundDownloadsWaitForAutom
     ASSERT_TRUE(waitUntil([&] { return _store->value(PreferenceKeys::appUpdateBackgroundDownloads) == false; }, 3s));
     card.setAutomaticChecks(false);
     ASSERT_TRUE(waitUntil([&] { return _store->value(PreferenceKeys::appUpdateAutomaticChecks) == false; }, 3s));
-    // Off while automatic checks are off: the switch keeps its value and takes no change.
+    // Off while automatic checks are off: the switch keeps its value and takes no change, neither
+    // at once nor by the time the next change is stored.
     card.setBackgroundDownloads(true);
-    QTest::qWait(50);
     EXPECT_FALSE(root().appUpdate()->backgroundDownloads());
     card.setAutomaticChecks(true);
-    ASSERT_TRUE(waitUntil([&] { return root().appUpdate()->automaticChecks(); }, 3s));
+    ASSERT_TRUE(waitUntil([&] { return _store->value(PreferenceKeys::appUpdateAutomaticChecks) == true; }, 3s));
+    EXPECT_TRUE(root().appUpdate()->automaticChecks());
     EXPECT_FALSE(root().appUpdate()->backgroundDownloads());
+    EXPECT_TRUE(_store->value(PreferenceKeys::appUpdateBackgroundDownloads) == false);
 }
 
 }  // namespace

@@ -39,15 +39,20 @@ class MaintenanceTest : public SettingsFixture {
 protected:
     void SetUp() override {
         SettingsFixture::SetUp();
+        startFlows();
+    }
+    void TearDown() override {
+        flows.reset();
+        SettingsFixture::TearDown();
+    }
+
+    // Fresh flows whose banners land in `notices`.
+    void startFlows() {
         flows = std::make_unique<SettingsMaintenance>(root());
         QObject::connect(flows.get(), &SettingsMaintenance::notice,
                          [this](const QString& message, const QString& title, AppNotificationKind kind) {
                              notices.append({message, title, kind});
                          });
-    }
-    void TearDown() override {
-        flows.reset();
-        SettingsFixture::TearDown();
     }
 
     void addPresets(const QStringList& names) {
@@ -128,18 +133,14 @@ TEST_F(MaintenanceTest, RestoreKeepsOrReplacesAndADismissedQuestionReadsNothing)
     EXPECT_EQ(notices[0].title, u"Preset restore"_s);
     EXPECT_EQ(_dialogs.title, u"Select Preset Backup"_s);
 
-    flows = std::make_unique<SettingsMaintenance>(root());
-    QObject::connect(flows.get(), &SettingsMaintenance::notice,
-                     [this](const QString& message, const QString& title, AppNotificationKind kind) {
-                         notices.append({message, title, kind});
-                     });
+    startFlows();
     answerWith(true);
     await(flows->_restorePresets());
     ASSERT_EQ(notices.size(), 2);
     EXPECT_EQ(notices[1].message, u"Restored 2 presets successfully."_s);
 
     // Dismissed: the file is not read, so even a missing one raises nothing.
-    flows = std::make_unique<SettingsMaintenance>(root());
+    startFlows();
     answerWith(QVariant());
     _dialogs.openPath = _appData.path(u"home/missing.json"_s);
     await(flows->_restorePresets());

@@ -1,5 +1,6 @@
 #include "page_window.h"
 
+#include "core/theme/theme_controller.h"
 #include "support/qt_printing.h"
 
 #include <QDir>
@@ -109,18 +110,40 @@ void PageWindow::type(const QString& text) {
 void PageWindow::settle() {
     QSignalSpy frames(_window.get(), &QQuickWindow::frameSwapped);
     _window->update();
-    // No new frame within the limit: nothing changed, the scene is as it is.
-    frames.wait(2000);
+    EXPECT_TRUE(frames.wait(5000)) << "the window drew no frame";
 }
 
-void PageWindow::saveShot(const QString& name) {
+QImage PageWindow::saveShot(const QString& name) {
+    return saveShot(_window.get(), name);
+}
+
+QImage PageWindow::saveShot(QQuickWindow* window, const QString& name) {
     const QString folder = QStringLiteral(TAVRANE_BINARY_DIR "/test-output");
-    ASSERT_TRUE(QDir().mkpath(folder));
+    EXPECT_TRUE(QDir().mkpath(folder));
     // The pointer rests outside the page, so nothing shows a hover tint.
-    QTest::mouseMove(_window.get(), QPoint(_window->width() - 1, _window->height() - 1));
+    QTest::mouseMove(window, QPoint(window->width() - 1, window->height() - 1));
     QTest::qWait(300);
-    const QImage image = _window->grabWindow();
-    ASSERT_FALSE(image.isNull()) << name;
+    QImage image = window->grabWindow();
+    EXPECT_FALSE(image.isNull()) << name;
     const QString path = u"%1/%2.png"_s.arg(folder, name);
-    ASSERT_TRUE(image.save(path)) << path;
+    EXPECT_TRUE(image.save(path)) << path;
+    return image;
+}
+
+QColor PageWindow::pixelAt(const QImage& picture, QPointF at) {
+    return picture.pixelColor((at * picture.devicePixelRatio()).toPoint());
+}
+
+void PageWindow::expectPage(const QImage& picture, const QString& name) {
+    EXPECT_EQ(pixelAt(picture, QPointF(2, 2)).rgb(), ThemeController::instance()->scaffoldBackground().rgb()) << name;
+}
+
+void PageWindow::expectCovered(const QImage& picture, QQuickItem* inside, const QString& name) {
+    ASSERT_NE(inside, nullptr) << name;
+    const QColor dimmed = pixelAt(picture, QPointF(2, 2));
+    EXPECT_NE(dimmed.rgb(), ThemeController::instance()->scaffoldBackground().rgb()) << "not dimmed: " << name;
+    const QRectF area = inside->mapRectToScene(inside->boundingRect());
+    const QRectF window(QPointF(0, 0), QSizeF(picture.size()) / picture.devicePixelRatio());
+    EXPECT_TRUE(inside->isVisible() && window.contains(area)) << name << " lies outside the window";
+    EXPECT_NE(pixelAt(picture, area.center()).rgb(), dimmed.rgb()) << "the dialog is not drawn: " << name;
 }

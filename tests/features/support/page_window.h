@@ -5,6 +5,8 @@
 
 #include "qml_harness.h"
 
+#include <QColor>
+#include <QImage>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSize>
@@ -56,10 +58,27 @@ protected:
     void click(QQuickItem* target);
     // Types `text` (ASCII) into the item that has the keyboard focus, key by key.
     void type(const QString& text);
-    // Waits for the next frame, by which bindings and positioners have settled.
+    // Waits for the next frame, by which bindings and positioners have settled; a window that
+    // draws no frame fails the test.
     void settle();
-    // Saves a picture of the window into the build's test-output folder.
-    void saveShot(const QString& name);
+    // Saves a picture of the window into the build's test-output folder, with the pointer resting
+    // outside the page, and gives it to the test to check what it shows.
+    QImage saveShot(const QString& name);
+
+public:
+    // The same for a window that no page fixture holds.
+    static QImage saveShot(QQuickWindow* window, const QString& name);
+    // The colour the picture of a window shows at the scene's point `at`.
+    static QColor pixelAt(const QImage& picture, QPointF at);
+
+    // What a picture shows, checked: the page itself, in the look's background colour at its
+    // top-left corner (a page that drew nothing, or in another theme, fails)...
+    static void expectPage(const QImage& picture, const QString& name);
+    // ...or a dialog or sheet over the page: the page around it dimmed, and `inside` (an item of
+    // the dialog) whole within the window, its middle drawn in the dialog's colours, not dimmed.
+    static void expectCovered(const QImage& picture, QQuickItem* inside, const QString& name);
+
+protected:
 
     std::unique_ptr<QmlHarness> _harness;
     std::unique_ptr<QQuickWindow> _window;

@@ -30,9 +30,10 @@ TEST_F(YtDlpSettingsScreenshots, EveryTabWideAndNarrow) {
             for (int tab = 0; tab < tabs.size(); ++tab) {
                 item(u"ytDlpTabPages"_s)->setProperty("currentIndex", tab);
                 settle();
-                saveShot(u"ytdlp-settings-%1-%2-%3x%4"_s.arg(tabs[tab].toLower(), look.name)
-                             .arg(size.width())
-                             .arg(size.height()));
+                const QString shot = u"ytdlp-settings-%1-%2-%3x%4"_s.arg(tabs[tab].toLower(), look.name)
+                                         .arg(size.width())
+                                         .arg(size.height());
+                expectPage(saveShot(shot), shot);
             }
         }
     }
@@ -48,7 +49,7 @@ TEST_F(YtDlpSettingsScreenshots, ARefusedTextAndTheSaveAction) {
     click(item(u"rateLimitField"_s));
     type(u"abc"_s);
     settle();
-    saveShot(u"ytdlp-settings-refused-text-1280x800"_s);
+    expectPage(saveShot(u"ytdlp-settings-refused-text-1280x800"_s), u"refused text"_s);
 }
 
 }  // namespace

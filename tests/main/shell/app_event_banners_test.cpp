@@ -9,7 +9,6 @@
 #include "support/await.h"
 
 #include <QSignalSpy>
-#include <QTest>
 
 using namespace Qt::StringLiterals;
 using namespace std::chrono_literals;
@@ -118,7 +117,7 @@ TEST_F(AppEventBannersTest, NothingIsToldBeforeTheInterfaceIsReady) {
     start();
     const DownloadItem first = download(u"First clip"_s, DownloadStatus::pending);
     setStatus(first, DownloadStatus::completed);
-    QTest::qWait(50);
+    passNextFrame();
     EXPECT_TRUE(shownBanner().isEmpty());
 }
 
@@ -184,10 +183,16 @@ TEST_F(AppEventBannersTest, AnUpdateReadyIsAnnouncedOncePerVersion) {
     EXPECT_EQ(shownBanner(), (QStringList{u"Tavrane 2.0.0 is ready"_s, u"The update is downloaded and ready to install."_s,
                                           u"Install update"_s}));
     AppNotificationCenter::instance()->show(bannerArea(), {u"other"_s, u"Other"_s});
+    const std::optional<QString> firstPackage = _root->appUpdate()->state().packagePath;
     _updates.offered->assetName = u"Tavrane-2.0.0-b.zip"_s;
     await(_root->appUpdate()->checkForUpdates(true), 10s);
-    QTest::qWait(100);
-    EXPECT_NE(shownBanner().value(0), u"Tavrane 2.0.0 is ready"_s) << "the same version was announced twice";
+    // Its announcement would come in the frame after the new package is ready.
+    ASSERT_TRUE(waitUntil([&] {
+        const AppUpdateState state = _root->appUpdate()->state();
+        return state.stage == AppUpdateStage::ready && state.packagePath != firstPackage;
+    }, 10s));
+    passNextFrame();
+    EXPECT_FALSE(shownBanner().value(0).endsWith(u" is ready"_s)) << "the same version was announced twice";
 }
 
 TEST_F(AppEventBannersTest, TheSignInDialogLeadsToTheAccountsScreenAndConfirmsTheAccount) {
@@ -200,7 +205,7 @@ TEST_F(AppEventBannersTest, TheSignInDialogLeadsToTheAccountsScreenAndConfirmsTh
     // Reported before the interface is ready: not shown, kept.
     _banners->setContext(nullptr);
     _root->youTubeAuthIssue()->report(u"Sign in to confirm you're not a bot"_s);
-    QTest::qWait(50);
+    passNextFrame();
     EXPECT_TRUE(requested.isEmpty());
     EXPECT_TRUE(_root->youTubeAuthIssue()->hasIssue());
 
@@ -209,7 +214,7 @@ TEST_F(AppEventBannersTest, TheSignInDialogLeadsToTheAccountsScreenAndConfirmsTh
     ASSERT_TRUE(waitUntil([&] { return requested.size() == 1; }));
     EXPECT_FALSE(_root->youTubeAuthIssue()->hasIssue()) << "the issue stays after the dialog took it";
     _root->youTubeAuthIssue()->report(u"again while open"_s);
-    QTest::qWait(50);
+    passNextFrame();
     EXPECT_EQ(requested.size(), 1) << "a second dialog opened over the first";
 
     _banners->answerSignInDialog(true);

@@ -22,17 +22,13 @@ namespace {
 class NotificationClick : public ShellFixture {
 protected:
     void SetUp() override {
-        if (!QDBusConnection::sessionBus().isConnected()) {
-            GTEST_SKIP() << "no session bus (the test runs under dbus-run-session)";
-        }
+        ASSERT_TRUE(QDBusConnection::sessionBus().isConnected()) << "these tests run on a private session bus";
         ShellFixture::SetUp();
         registerCorvanePlugin();
     }
     void TearDown() override {
-        if (QDBusConnection::sessionBus().isConnected()) {
-            unregisterCorvanePlugin();
-            ShellFixture::TearDown();
-        }
+        unregisterCorvanePlugin();
+        ShellFixture::TearDown();
     }
 };
 
@@ -69,12 +65,32 @@ TEST_F(NotificationClick, AClickOnTheNotificationRestoresTheWindowOnTheDownloads
     ASSERT_TRUE(waitUntil([&] { return _root->router()->location() == u"/downloads"_s; }));
 }
 
-TEST_F(NotificationClick, NoNotificationWhileTheWindowIsInFrontAndNoCrashWithoutAServer) {
+// In front, the window's banner tells of a finished download; only a download that finishes
+// while the window is hidden reaches the server, and as the first notification it receives.
+TEST_F(NotificationClick, NoNotificationWhileTheWindowIsInFront) {
+    test_support::TestNotificationServer server;
+    ASSERT_TRUE(server.start());
     start();
+    // Registered first: before it, every notification is dropped, in front or not.
+    ASSERT_TRUE(_notifications->initialized());
     _banners->setContext(bannerArea());
     _window->requestActivate();
+    ASSERT_TRUE(waitUntil([&] { return _window->isActive(); }));
+    const DownloadItem seen = download(u"Seen in front"_s, DownloadStatus::downloading);
+    const DownloadItem hidden = download(u"Finished in the tray"_s, DownloadStatus::downloading);
+    setStatus(seen, DownloadStatus::completed);
+    ASSERT_TRUE(waitUntil([&] { return shownBanner().value(1) == u"Seen in front"_s; }));
+
+    await(_shell->hideWindow());
+    setStatus(hidden, DownloadStatus::completed);
+    ASSERT_TRUE(waitUntil([&] { return !server.received().isEmpty(); }, 10s));
+    EXPECT_EQ(server.received().first().summary, u"Finished in the tray"_s);
+}
+
+TEST_F(NotificationClick, WithoutANotificationServerTheFailureIsOnlyLogged) {
+    start();
+    _banners->setContext(bannerArea());
     const DownloadItem item = download(u"Clip"_s, DownloadStatus::downloading);
-    // No server on the bus: the toast fails, is logged, and nothing else happens.
     await(_shell->hideWindow());
     setStatus(item, DownloadStatus::completed);
     ASSERT_TRUE(waitUntil([&] { return logText().contains(u"Could not show the Windows download notification"_s); }, 15s));

@@ -2,21 +2,22 @@
 // Persian: "Close Tavrane?" (with and without a tray), "YouTube needs an account" and the
 // question before an update ends running downloads.
 
+#include "page_window.h"
 #include "qml_harness.h"
 #include "screen_look.h"
 
 #include "support/await.h"
 #include "support/qt_printing.h"
 
-#include <QDir>
 #include <QGuiApplication>
-#include <QImage>
+#include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
+using test_support::waitUntil;
 
 namespace {
 
@@ -26,7 +27,6 @@ protected:
         if (QGuiApplication::platformName() != u"xcb"_s) {
             GTEST_SKIP() << "pictures are taken under Xvfb (the screenshot test of this folder)";
         }
-        ASSERT_TRUE(QDir().mkpath(_folder));
     }
     void TearDown() override {
         _window.reset();
@@ -45,7 +45,7 @@ protected:
     width: %1; height: %2; visible: true; color: Theme.scaffoldBackground
     LayoutMirroring.enabled: Localization.isRtl
     LayoutMirroring.childrenInherit: true
-    %3 { id: dialog; %4 }
+    %3 { id: dialog; objectName: "dialog"; %4 }
     Component.onCompleted: dialog.open()
 })"_s.arg(size.width())
                                     .arg(size.height())
@@ -53,16 +53,17 @@ protected:
                         .release()));
                 ASSERT_NE(_window, nullptr) << _harness.warnings().join(u'\n').toStdString();
                 ASSERT_TRUE(QTest::qWaitForWindowExposed(_window.get()));
-                QTest::qWait(300);
-                const QImage image = _window->grabWindow();
-                ASSERT_TRUE(image.save(u"%1/shell-%2-%3-%4x%5.png"_s.arg(_folder, name, look.name).arg(size.width()).arg(size.height())));
+                QObject* shown = _window->findChild<QObject*>(u"dialog"_s);
+                ASSERT_TRUE(waitUntil([&] { return shown && shown->property("opened").toBool(); })) << name.toStdString();
+                const QString picture = u"shell-%1-%2-%3x%4"_s.arg(name, look.name).arg(size.width()).arg(size.height());
+                PageWindow::expectCovered(PageWindow::saveShot(_window.get(), picture),
+                                          qvariant_cast<QQuickItem*>(shown->property("contentItem")), picture);
             }
         }
     }
 
     QmlHarness _harness;
     std::unique_ptr<QQuickWindow> _window;
-    const QString _folder = QStringLiteral(TAVRANE_BINARY_DIR "/test-output");
 };
 
 TEST_F(ShellDialogScreenshots, CloseSignInAndInstallDialogs) {

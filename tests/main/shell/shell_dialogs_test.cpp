@@ -71,7 +71,9 @@ TEST_F(ShellDialogs, TheCloseDialogAnswersWithTheTickBoxOnlyForMinimizeAndExit) 
 TEST_F(ShellDialogs, ATapBesideTheCloseDialogKeepsItAndNoTrayMeansNoMinimize) {
     QObject* dialog = open(u"CloseAppDialog"_s, u"trayOffered: false"_s);
     QTest::mouseClick(_window.get(), Qt::LeftButton, {}, QPoint(5, 5));
-    QTest::qWait(50);
+    // A close the tap set off has begun once what it posted is handled: the dialog is no longer
+    // "opened" from its first step out.
+    ASSERT_TRUE(test_support::drainPostedEvents());
     EXPECT_TRUE(dialog->property("opened").toBool());
     EXPECT_FALSE(item(u"closeMinimizeButton"_s)->isVisible());
 }

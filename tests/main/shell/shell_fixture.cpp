@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QSignalSpy>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -136,6 +137,13 @@ QStringList ShellFixture::shownBanner() const {
     }
     return {state->property("title").toString(), state->property("message").toString(),
             state->property("actionLabel").toString()};
+}
+
+void ShellFixture::passNextFrame() {
+    QSignalSpy frames(_window.get(), &QQuickWindow::frameSwapped);
+    _window->update();
+    EXPECT_TRUE(frames.wait(5000)) << "the window drew no frame";
+    EXPECT_TRUE(test_support::drainPostedEvents());
 }
 
 QString ShellFixture::logText() {

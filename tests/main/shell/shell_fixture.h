@@ -42,7 +42,12 @@ private:
 class QuietUpdateSource : public AppUpdateClient {
 public:
     QCoro::Task<QString> currentVersion() override { co_return QStringLiteral("1.0.0.0"); }
-    QCoro::Task<std::optional<AppRelease>> checkForUpdate() override { co_return offered; }
+    QCoro::Task<std::optional<AppRelease>> checkForUpdate() override {
+        // A copy: this compiler moves a member named in co_return, which would leave the next
+        // check a release without a version.
+        std::optional<AppRelease> release = offered;
+        co_return release;
+    }
     std::optional<AppRelease> offered;
     QCoro::Task<QString> download(AppRelease, std::function<void(double)>) override;
     QCoro::Task<bool> install(QString) override {
@@ -73,6 +78,9 @@ protected:
     DownloadItem setStatus(const DownloadItem& item, DownloadStatus status);
     std::optional<DownloadItem> listed(qint64 id) const;
     QString logText();
+    // Lets the window draw its next frame and the event loop handle what was posted by then: the
+    // point by which whatever the shell put off until the next frame has run.
+    void passNextFrame();
 
     HoldingEngine _engine;
     QuietUpdateSource _updates;

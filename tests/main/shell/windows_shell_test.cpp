@@ -54,26 +54,38 @@ TEST_F(WindowsShellTest, TheDialogAsksOnceAndARememberedMinimizeHidesAtOnceAfter
     EXPECT_EQ(asked.count(), 1);
 }
 
-TEST_F(WindowsShellTest, CancelStoresNothingAndKeepsTheWindow) {
+// Answers that store nothing, the behaviour staying "ask": cancel (even ticked) keeps the
+// window; exit without the tick quits.
+struct UnrememberedAnswer {
+    WindowsShell::CloseAction action;
+    bool remember;
+    bool quits;
+};
+
+class UnrememberedCloseAnswers : public WindowsShellTest, public ::testing::WithParamInterface<UnrememberedAnswer> {};
+
+TEST_P(UnrememberedCloseAnswers, StoreNothing) {
     start();
     _shell->setDialogsAvailable(true);
     requestClose();
-    _shell->answerCloseDialog(WindowsShell::CloseAction::cancel, true);
-    QCoreApplication::processEvents();
-    EXPECT_FALSE(_shell->closeDialogOpen());
-    EXPECT_TRUE(_window->isVisible());
+    _shell->answerCloseDialog(GetParam().action, GetParam().remember);
+    if (GetParam().quits) {
+        ASSERT_TRUE(waitUntil([&] { return closed(); }, 10s));
+    } else {
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(_shell->closeDialogOpen());
+        EXPECT_TRUE(_window->isVisible());
+    }
+    EXPECT_EQ(_shell->quitting(), GetParam().quits);
     EXPECT_EQ(stored(), WindowsCloseBehavior::ask);
 }
 
-TEST_F(WindowsShellTest, ExitWithoutRememberingQuitsAndLeavesTheBehaviourAsk) {
-    start();
-    _shell->setDialogsAvailable(true);
-    requestClose();
-    _shell->answerCloseDialog(WindowsShell::CloseAction::exit, false);
-    ASSERT_TRUE(waitUntil([&] { return closed(); }, 10s));
-    EXPECT_TRUE(_shell->quitting());
-    EXPECT_EQ(stored(), WindowsCloseBehavior::ask);
-}
+INSTANTIATE_TEST_SUITE_P(CancelAndExit, UnrememberedCloseAnswers,
+                         ::testing::Values(UnrememberedAnswer{WindowsShell::CloseAction::cancel, true, false},
+                                           UnrememberedAnswer{WindowsShell::CloseAction::exit, false, true}),
+                         [](const ::testing::TestParamInfo<UnrememberedAnswer>& info) {
+                             return info.param.quits ? std::string("Exit") : std::string("Cancel");
+                         });
 
 TEST_F(WindowsShellTest, TheTrayMenuOpensAndQuitsWhateverTheStoredBehaviour) {
     start();

@@ -16,7 +16,6 @@
 
 #include <QDBusConnection>
 #include <QTemporaryDir>
-#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -30,9 +29,7 @@ namespace {
 class FreedesktopPlugin : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!QDBusConnection::sessionBus().isConnected()) {
-            GTEST_SKIP() << "no session bus (the test runs under dbus-run-session)";
-        }
+        ASSERT_TRUE(QDBusConnection::sessionBus().isConnected()) << "these tests run on a private session bus";
         registerCorvanePlugin(&hub);
     }
     void TearDown() override { unregisterCorvanePlugin(&hub); }
@@ -81,7 +78,7 @@ TEST_F(FreedesktopPlugin, ToastsBecomeNotificationsAndClicksAndClosingsComeBack)
 
     server.click(first.id);
     ASSERT_TRUE(waitUntil([&] { return !events.isEmpty(); }));
-    QTest::qWait(100);  // the closing that follows a click is no dismissal
+    // The closing that follows a click is no dismissal: the next event is the first closing below.
     ASSERT_EQ(events.size(), 1);
     EXPECT_EQ(events[0].event, NotificationEvent::activated);
     EXPECT_EQ(events[0].arguments, u"open-downloads"_s);

@@ -3,7 +3,6 @@
 
 #include "jarvel/js_future.h"
 
-#include <QTest>
 #include <QTimer>
 
 using namespace jarvel;
@@ -95,7 +94,10 @@ TEST_F(Channels, TimerMessagesAreCheckedBeforeAnythingRuns) {
          "sendMessage('SetTimeout', JSON.stringify({timeoutIndex: '0]; evil(); __NATIVE_VELK_JS__setTimeoutCallbacks[0'}));"
          "sendMessage('SetTimeout', JSON.stringify({timeoutIndex: 3}));"
          "sendMessage('SetTimeout', '[1]');");
-    QTest::qWait(50);
+    // A timer set after the refused ones, and due after any of them, fires first and alone.
+    eval("var later = false; setTimeout(() => { later = true; }, 5)");
+    ASSERT_TRUE(test_support::waitUntil([&] { return eval("later").text == QStringLiteral("true"); },
+                                        std::chrono::seconds(5)));
     EXPECT_EQ(eval("ran").text, QStringLiteral("false"));
     const QStringList lines = QString::fromStdString(GetCapturedStdout()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     ASSERT_EQ(lines.size(), 4);

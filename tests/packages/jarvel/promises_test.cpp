@@ -4,7 +4,7 @@
 #include "jarvel/js_future.h"
 
 #include <QElapsedTimer>
-#include <QTest>
+#include <QTimer>
 
 using namespace jarvel;
 
@@ -56,7 +56,11 @@ TEST_F(Promises, APromiseThatNeverSettlesTimesOutAndPollingStops) {
                  JsPromiseTimeout);
     EXPECT_GE(clock.elapsed(), 150);
     eval("var ran = false; Promise.resolve().then(() => { ran = true; })");
-    QTest::qWait(100);
+    // Polling that went on would run the job within one interval; a timer of two has fired
+    // after it.
+    bool waited = false;
+    QTimer::singleShot(2 * HandlePromises::kPollInterval, [&waited] { waited = true; });
+    ASSERT_TRUE(test_support::waitUntil([&] { return waited; }));
     EXPECT_EQ(eval("ran").text, QStringLiteral("false"));
     runtime->dispatch();
     EXPECT_EQ(eval("ran").text, QStringLiteral("true"));

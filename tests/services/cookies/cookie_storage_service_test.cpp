@@ -5,8 +5,6 @@
 
 #include <functional>
 
-#include <unistd.h>
-
 using nlohmann::ordered_json;
 using test_support::await;
 
@@ -245,13 +243,18 @@ TEST_F(CookieStorageServiceTest, ASharedFolderNameTakenByALinkOrAnotherUserIsPas
              QDir().mkpath(tempFolder());
              QFile::setPermissions(tempFolder(), QFile::Permissions(0x7777));
              test_support::writeFile(planted, "someone else's");
-             ASSERT_EQ(::chown(QFile::encodeName(tempFolder()).constData(), 12345, 12345), 0);
+             if (!test_support::giveToAnotherUser(tempFolder())) {
+                 GTEST_SKIP() << test_support::kNoOtherUser;
+             }
          },
          nullptr, QDir(AppFolders::applicationSupportFolder()).filePath("tavrane_youtube_auth")},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         c.takeTheName();
+        if (::testing::Test::IsSkipped()) {
+            return;
+        }
         if (c.runtimeFolder) {
             QDir().mkpath(_appData.path(c.runtimeFolder));
             qputenv("XDG_RUNTIME_DIR", QFile::encodeName(_appData.path(c.runtimeFolder)));

@@ -214,7 +214,14 @@ TEST_F(ScheduledWritesTest, AStatusWriteIsNotOverwrittenByAnOlderWaitingCopy) {
     const DownloadItem done = running.copyWith({.status = DownloadStatus::completed, .progress = 100});
     EXPECT_EQ(await(service.updateDownload(done)), 1);
     await(service.flushScheduledWrites());
-    test_support::waitUntil([] { return false; }, 400ms);  // past the interval
+    // A copy still waiting would land no later than the waiting copy of another download.
+    const qint64 otherId = await(service.insertDownload(newDownload(QStringLiteral("other"), 0)));
+    const DownloadItem other = newDownload(QStringLiteral("other"), 0).copyWith({.id = otherId});
+    service.scheduleProgressWrite(other.copyWith({.progress = 1}));
+    service.scheduleProgressWrite(other.copyWith({.progress = 2}));
+    ASSERT_TRUE(test_support::waitUntil([&] {
+        return file()->execAndGet("SELECT progress FROM downloads WHERE id = " + std::to_string(otherId)).getDouble() == 2.0;
+    }, 5s));
     const QList<DownloadItem> items = await(service.getAllDownloads());
     EXPECT_EQ(items.first().status(), DownloadStatus::completed);
     EXPECT_EQ(items.first().progress(), 100.0);

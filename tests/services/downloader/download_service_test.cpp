@@ -11,6 +11,7 @@
 #include "support/test_files.h"
 
 #include <QFileInfo>
+#include <QScopeGuard>
 
 namespace engine_test {
 namespace {
@@ -314,6 +315,7 @@ TEST_F(EngineTest, TheTemporaryCookieFileNeverReachesTheLogAndIsRemoved) {
                                         now, now)));
     // The local server stands in for YouTube, so that the account's cookies are handed over.
     const ServiceHosts saved = MediaUrlClassifier::hosts();
+    const auto restoreHosts = qScopeGuard([saved] { MediaUrlClassifier::setHosts(saved); });
     ServiceHosts local = saved;
     local.youtubeDomain = QStringLiteral("127.0.0.1");
     MediaUrlClassifier::setHosts(local);
@@ -323,7 +325,6 @@ TEST_F(EngineTest, TheTemporaryCookieFileNeverReachesTheLogAndIsRemoved) {
     const QString link = url(QStringLiteral("/clip.mp4"));
     await(withAccount.extractVideoInfo(link, false, YtDlpSettings()));
     await(withAccount.startDownload(storedItem(link), updates.callback(), settingsIn({})));
-    MediaUrlClassifier::setHosts(saved);
 
     EXPECT_EQ(updates.last().status(), DownloadStatus::completed);
     ASSERT_TRUE(accounts.materializedDir().has_value());

@@ -1,5 +1,6 @@
 #include "services/downloader/ffmpeg_manager.h"
 #include "support/await.h"
+#include "support/missing_program.h"
 #include "support/temp_app_data.h"
 #include "support/test_files.h"
 #include "support/test_http_server.h"
@@ -303,7 +304,7 @@ protected:
         ffmpeg = QStandardPaths::findExecutable("ffmpeg");
         ffprobe = QStandardPaths::findExecutable("ffprobe");
         if (ffmpeg.isEmpty() || ffprobe.isEmpty()) {
-            GTEST_SKIP() << "ffmpeg is not installed";
+            END_FOR_MISSING_PROGRAM("ffmpeg");
         }
     }
     QString ffmpeg;

@@ -2,6 +2,7 @@
 #include "services/downloader/yt_dlp_manager.h"
 #include "shared/utils/app_errors.h"
 #include "support/await.h"
+#include "support/missing_program.h"
 #include "support/temp_app_data.h"
 #include "support/test_files.h"
 #include "support/test_http_server.h"
@@ -355,7 +356,7 @@ TEST_F(YtDlpManagerTest, WithoutAnAppDataFolderOnlyThePathGettersFail) {
 TEST_F(YtDlpManagerTest, ReadsTheVersionOfTheRealYtDlp) {
     const QString real = QStandardPaths::findExecutable("yt-dlp");
     if (real.isEmpty()) {
-        GTEST_SKIP() << "yt-dlp is not installed";
+        END_FOR_MISSING_PROGRAM("yt-dlp");
     }
     QDir().mkpath(settings.bundledFolder);
     ASSERT_TRUE(QFile::copy(real, settings.bundledFolder + "/yt-dlp"));

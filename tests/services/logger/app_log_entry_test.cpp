@@ -8,20 +8,23 @@ QDateTime at(const char* iso) {
     return QDateTime::fromString(QString::fromLatin1(iso), Qt::ISODateWithMs);
 }
 
+// One line of JSON, keys in a fixed order and no whitespace; an empty error or stack trace is
+// left out, and the time carries microseconds only when they were set.
 TEST(AppLogEntry, LineHasKeysInOrderWithoutWhitespace) {
-    const AppLogEntry entry(at("2025-03-01T09:15:02.120"), LogLevel::error, QStringLiteral("Download failed"),
-                            QStringLiteral("Exception: boom"), QStringLiteral("#0 main"));
-    EXPECT_EQ(entry.toLine().toStdString(),
-              R"({"timestamp":"2025-03-01T09:15:02.120","level":"error","message":"Download failed",)"
-              R"("error":"Exception: boom","stackTrace":"#0 main"})");
-}
-
-TEST(AppLogEntry, OmitsEmptyErrorAndShowsMicrosecondsOnlyWhenSet) {
-    const AppLogEntry entry(at("2025-03-01T09:15:02.120"), std::nullopt, QStringLiteral("Application started"),
-                            QString(), QString(), true);
-    EXPECT_EQ(entry.toLine().toStdString(),
-              R"({"timestamp":"2025-03-01T09:15:02.120","level":"session","message":"Application started"})");
-    EXPECT_TRUE(entry.withMicroseconds(45).toLine().contains("\"2025-03-01T09:15:02.120045\""));
+    const AppLogEntry session(at("2025-03-01T09:15:02.120"), std::nullopt, QStringLiteral("Application started"),
+                              QString(), QString(), true);
+    const std::pair<AppLogEntry, std::string> cases[] = {
+        {AppLogEntry(at("2025-03-01T09:15:02.120"), LogLevel::error, QStringLiteral("Download failed"),
+                     QStringLiteral("Exception: boom"), QStringLiteral("#0 main")),
+         R"({"timestamp":"2025-03-01T09:15:02.120","level":"error","message":"Download failed",)"
+         R"("error":"Exception: boom","stackTrace":"#0 main"})"},
+        {session, R"({"timestamp":"2025-03-01T09:15:02.120","level":"session","message":"Application started"})"},
+        {session.withMicroseconds(45),
+         R"({"timestamp":"2025-03-01T09:15:02.120045","level":"session","message":"Application started"})"},
+    };
+    for (const auto& [entry, line] : cases) {
+        EXPECT_EQ(entry.toLine().toStdString(), line);
+    }
 }
 
 TEST(AppLogEntry, ReadsJsonAndBothOlderForms) {

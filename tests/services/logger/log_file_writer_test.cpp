@@ -48,26 +48,19 @@ TEST_F(LogFileWriterTest, AppendRotatesOnlyWhenTheFileWouldPassTheLimit) {
     EXPECT_EQ(read(previous()).size(), kMax - 52);
 }
 
-TEST_F(LogFileWriterTest, StartupRotatesAFileThatReachedTheLimit) {
-    createFile(path(), kMax, 'a');
-    createFile(previous(), 10, 'z');
-    {
-        LogFileWriter writer(kMax);
-        writer.open(path());
-        writer.append(line(5));
+// At start-up a file that has reached the limit moves to .1 (replacing the older .1); one just
+// below it stays and is written on.
+TEST_F(LogFileWriterTest, StartupRotatesAFileOnlyOnceItReachedTheLimit) {
+    for (const auto& [size, rotates] : {std::pair{kMax, true}, std::pair{kMax - 1, false}}) {
+        createFile(path(), size, 'a');
+        createFile(previous(), 10, 'z');
+        {
+            LogFileWriter writer(kMax);
+            writer.open(path());
+        }
+        EXPECT_EQ(read(previous()), rotates ? QByteArray(size, 'a') : QByteArray(10, 'z')) << size;
+        EXPECT_EQ(QFileInfo(path()).size(), rotates ? 0 : size) << size;
     }
-    EXPECT_EQ(read(previous()), QByteArray(kMax, 'a')) << "the older .1 is replaced";
-    EXPECT_EQ(read(path()), line(5));
-}
-
-TEST_F(LogFileWriterTest, StartupKeepsAFileJustBelowTheLimit) {
-    createFile(path(), kMax - 1);
-    {
-        LogFileWriter writer(kMax);
-        writer.open(path());
-    }
-    EXPECT_FALSE(QFile::exists(previous()));
-    EXPECT_EQ(QFileInfo(path()).size(), kMax - 1);
 }
 
 TEST_F(LogFileWriterTest, ALineLongerThanTheLimitIsWrittenWholeIntoAFreshFile) {

@@ -16,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 using namespace Qt::StringLiterals;
 using test_support::await;
 
@@ -119,9 +121,18 @@ TEST_F(DownloadNotifications, NothingIsShownOrLoggedBeforeTheRegistrationSucceed
 }
 
 TEST_F(DownloadNotifications, RegistersOnceWithTheIconOnlyWhenItsFileExists) {
-    initialize();
-    await(service.initialize(writePicture(u"icon.png"_s), [] () -> QCoro::Task<> { co_return; }));
-    EXPECT_EQ(platform.calls, (QStringList{u"register Quillet.Tavrane Tavrane none"_s, u"init"_s}));
+    const QString icon = writePicture(u"icon.png"_s);
+    const QString missing = appData.path(u"missing.ico"_s);
+    // Each case on a service of its own: the first registration is the one that counts.
+    for (const auto& [first, second, registered] :
+         {std::tuple{icon, missing, icon}, std::tuple{missing, icon, u"none"_s}}) {
+        RecordingPlatform own;
+        WindowsDownloadNotificationService fresh(&own, &thumbnails);
+        await(fresh.initialize(first, []() -> QCoro::Task<> { co_return; }));
+        await(fresh.initialize(second, []() -> QCoro::Task<> { co_return; }));
+        EXPECT_EQ(own.calls, (QStringList{u"register Quillet.Tavrane Tavrane "_s + registered, u"init"_s}))
+            << first.toStdString();
+    }
 }
 
 TEST_F(DownloadNotifications, TheToastOfAFinishedDownloadCarriesTheFixedFields) {

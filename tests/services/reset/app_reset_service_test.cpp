@@ -12,14 +12,13 @@
 #include "shared/utils/path_key.h"
 #include "support/await.h"
 #include "support/temp_app_data.h"
+#include "support/test_files.h"
 
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 
 #include <gtest/gtest.h>
-
-#include <unistd.h>
 
 using test_support::await;
 
@@ -107,11 +106,10 @@ TEST_F(AppResetServiceTest, RemovesEveryLocationAndSparesTheDownloadFolderMedia)
     for (const QString& gone : {AppFolders::applicationSupportFolder(), *AppFolders::applicationCacheFolder(),
                                 QDir(*AppFolders::documentsFolder()).filePath("KovraDownloader"),
                                 AppFolders::appDataFolder(), temp("Tavrane"), temp("tavrane-settings-v2-x.json"),
-                                temp("TAVRANE-LOGS-1.txt"), temp("tavrane_yt_dlp_options"),
+                                temp("TAVRANE-LOGS-1.txt"), temp("tavrane_yt_dlp_options"), temp("tavrane_youtube_auth"),
                                 DownloadTempFolder::pathFor(downloads)}) {
         EXPECT_FALSE(exists(gone)) << gone.toStdString();
     }
-    EXPECT_TRUE(QDir(temp("tavrane_youtube_auth")).isEmpty());  // emptied by the account clearer first
     EXPECT_TRUE(exists(temp("someone-elses.txt")));
     EXPECT_TRUE(exists(QDir(downloads).filePath("Video/Clip [a] [18].mp4")));
     EXPECT_TRUE(exists(QDir(downloads).filePath("Temp/mine.txt")));
@@ -209,7 +207,9 @@ TEST_F(AppResetServiceTest, PreferencesThatStayStopTheResetBeforeAnyFileGoes) {
 TEST_F(AppResetServiceTest, SharedTemporaryNamesHeldByAnotherUserAreLeftToThem) {
     for (const char* name : {"Tavrane", "tavrane_youtube_auth"}) {
         touch(temp(QString::fromLatin1(name) + "/theirs.txt"));
-        ASSERT_EQ(::chown(QFile::encodeName(temp(QString::fromLatin1(name))).constData(), 12345, 12345), 0);
+        if (!test_support::giveToAnotherUser(temp(QString::fromLatin1(name)))) {
+            GTEST_SKIP() << test_support::kNoOtherUser;
+        }
     }
     await(_accounts->initialize());
     await(_accounts->addCookie(CookieItem("a", "A", "cookie text", QDateTime::currentDateTime(),

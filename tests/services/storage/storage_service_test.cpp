@@ -31,8 +31,9 @@ class StorageServiceTest : public StorageFixture {};
 
 TEST_F(StorageServiceTest, KeyTableHoldsEveryKeyWithItsKindDefaultAndBackupOrder) {
     using K = PreferenceKind;
-    // Every key with the kind and the default its readers pass, in table order; null where the
-    // default is none (app_locale) or follows another key (surface_style).
+    // Every key with its kind and default, in table order; null where the default is none
+    // (app_locale) or follows another key (surface_style). That the holders reading a key apply
+    // this default is the settings holders' test.
     const std::vector<std::tuple<std::string, PreferenceKind, ordered_json>> expected{
         {"theme_mode", K::text, "system"},
         {"theme_color", K::integer, 0},

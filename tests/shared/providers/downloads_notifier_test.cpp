@@ -10,7 +10,6 @@
 #include <QScopeGuard>
 #include <QSet>
 #include <QSignalSpy>
-#include <QTest>
 
 #include <qcoro/qcorotimer.h>
 
@@ -324,15 +323,23 @@ TEST_F(DownloadsNotifierTest, AfterStopForAppResetNothingRuns) {
     const DownloadItem running = await(notifier.enqueueDownload(newItem("running"), YtDlpSettings()));
     ASSERT_TRUE(waitUntil([&] { return runner.started.size() == 1; }));
     const DownloadItem waiting = await(notifier.enqueueDownload(newItem("waiting"), YtDlpSettings()));
+    QSignalSpy idle(&notifier, &DownloadsNotifier::queueIdle);
     await(notifier.stopForAppReset());
     EXPECT_EQ(runner.cancelled, (QList<qint64>{*waiting.id(), *running.id()}));
     const DownloadItem late = await(notifier.enqueueDownload(newItem("late"), YtDlpSettings()));
-    runner.finishes.insert(*running.id(), {{80}, std::nullopt});
-    QTest::qWait(50);
+    // The engine's run still reports after the stop.
+    DownloadItem::Changes progress;
+    progress.progress = 80;
+    runner.callbacks.value(*running.id())(listed(*running.id())->copyWith(progress));
+    // The queue falls idle once the cancelled run has ended; a turn it started for the late item
+    // would have kept it busy, or written the item as processing by the time this read, queued
+    // behind that write, comes back.
+    ASSERT_TRUE(waitUntil([&] { return idle.count() > 0; }, 10s)) << "the queue went on after the stop";
+    EXPECT_EQ(stored(*late.id())->status(), DownloadStatus::pending);
     EXPECT_EQ(runner.started, QList<qint64>{*running.id()});
     EXPECT_EQ(listedStatus(*late.id()), DownloadStatus::pending);
-    EXPECT_EQ(stored(*late.id())->status(), DownloadStatus::pending);
     EXPECT_EQ(listed(*running.id())->progress(), 0) << "engine updates are ignored after the stop";
+    EXPECT_EQ(stored(*running.id())->progress(), 0);
 }
 
 // The program stops the queue and then lets the holders go at once. A write chained by a writer
@@ -362,8 +369,8 @@ TEST_F(DownloadsNotifierTest, StopReturnsOnlyOnceWritesChainedByWokenWritersHave
     ASSERT_NE(secondListed, doomed->items().cend());
     EXPECT_EQ(secondListed->status(), DownloadStatus::cancelled) << "the chained write landed before the stop returned";
     doomed.reset();
-    // Whatever was still under way would now resume into the freed notifier.
-    QTest::qWait(50);
+    // Whatever was still under way would resume into the freed notifier while this read, queued
+    // behind its writes, waits (the sanitizer run fails on it).
     EXPECT_EQ(stored(firstId)->status(), DownloadStatus::cancelled);
 }
 

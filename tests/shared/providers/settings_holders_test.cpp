@@ -8,9 +8,11 @@
 #include "shared/models/custom_preset.h"
 #include "services/logger/app_logger.h"
 #include "services/storage/preference_file.h"
+#include "services/storage/preference_keys.h"
 #include "services/storage/settings_storage_service.h"
 #include "services/storage/storage_service.h"
 #include "shared/providers/app_settings_holders.h"
+#include "shared/providers/app_update_notifier.h"
 #include "support/await.h"
 #include "support/qt_printing.h"
 #include "support/temp_app_data.h"
@@ -18,6 +20,11 @@
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <map>
+#include <stdexcept>
 
 using namespace Qt::StringLiterals;
 using namespace std::chrono_literals;
@@ -119,6 +126,51 @@ TEST_F(SettingsHolders, ChoicesReadWhatIsStoredOrTheirDefault) {
     AppLogger::setCurrentLevel(LogLevel::trace);
     EXPECT_EQ(LogLevelNotifier(StorageService::instance()).logLevel(), LogLevel::warning);
     EXPECT_EQ(AppLogger::currentLevel(), LogLevel::warning);
+}
+
+// Each holder passes its own default for a key it finds absent; the key table's default is the
+// one a settings backup and the reset speak for. For every key a holder reads, an empty store and
+// a store holding the table's default read the same.
+TEST_F(SettingsHolders, AnAbsentKeyReadsAsTheKeyTablesDefault) {
+    StorageService& storage = StorageService::instance();
+    const auto appearance = [&storage] { return AppearanceSettingsNotifier(storage).settings(); };
+    const auto updates = [&storage] {
+        return AppUpdateNotifier([]() -> AppUpdateClient& { throw std::logic_error("no update source"); }, storage).state();
+    };
+    const std::map<std::string, std::function<QVariant()>> readers{
+        {"theme_mode", [&] { return QVariant(ThemeModeNotifier(storage).value()); }},
+        {"theme_color", [&] { return QVariant(ThemeColorNotifier(storage).value()); }},
+        {"theme_variant", [&] { return QVariant(ThemeVariantNotifier(storage).value()); }},
+        {"language_setup_complete", [&] { return QVariant(AppLocaleNotifier::isSetupComplete(storage)); }},
+        {"log_level", [&] { return QVariant(LogLevelNotifier(storage).value()); }},
+        {"delete_preference", [&] { return QVariant(DeletePreferenceNotifier(storage).value()); }},
+        {"windows_close_behavior", [&] { return QVariant(WindowsCloseBehaviorNotifier(storage).value()); }},
+        {"app_update_automatic_checks", [&] { return QVariant(updates().automaticChecks); }},
+        {"app_update_background_downloads", [&] { return QVariant(updates().backgroundDownloads); }},
+        {"glass_blur", [&] { return QVariant(appearance().glass().blur); }},
+        {"glass_opacity", [&] { return QVariant(appearance().glass().opacity); }},
+        {"glass_vibrancy", [&] { return QVariant(appearance().glass().vibrancy); }},
+        {"glass_refraction", [&] { return QVariant(appearance().glass().refraction); }},
+        {"glass_chromatic_aberration", [&] { return QVariant(appearance().glass().chromaticAberration); }},
+        {"glass_depth_effect", [&] { return QVariant(appearance().glass().depthEffect); }},
+        {"floating_navigation", [&] { return QVariant(appearance().floatingNavigation()); }},
+        {"motion_mode", [&] { return QVariant(int(appearance().motionMode())); }},
+        {"accessibility_text_scale", [&] { return QVariant(appearance().textScale()); }},
+        {"accessibility_interface_scale", [&] { return QVariant(appearance().interfaceScale()); }},
+        {"accessibility_bold_text", [&] { return QVariant(appearance().boldText()); }},
+        {"accessibility_high_contrast", [&] { return QVariant(appearance().highContrast()); }},
+        {"accessibility_larger_touch_targets", [&] { return QVariant(appearance().largerTouchTargets()); }},
+        {"accessibility_reduce_transparency", [&] { return QVariant(appearance().reduceTransparency()); }},
+    };
+    for (const auto& [name, read] : readers) {
+        const auto key = std::find_if(PreferenceKeys::all().cbegin(), PreferenceKeys::all().cend(),
+                                      [&](const PreferenceKey& candidate) { return name == candidate.name; });
+        ASSERT_NE(key, PreferenceKeys::all().cend()) << name;
+        _store->clear();
+        const QVariant absent = read();
+        put(QString::fromStdString(name), key->defaultValue);
+        EXPECT_EQ(absent, read()) << name << " defaults to " << key->defaultValue.dump();
+    }
 }
 
 TEST_F(SettingsHolders, SettersChangeStateFirstThenStore) {

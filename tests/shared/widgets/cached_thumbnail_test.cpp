@@ -101,7 +101,8 @@ TEST_F(CachedThumbnail, SameRequestStartsNoNewLookup) {
     QSignalSpy changes(&lookup, &ThumbnailLookup::fileChanged);
     lookup.setThumbnailUrl(lookup.thumbnailUrl());
     lookup.setScope(u"recent"_s);
-    QTest::qWait(50);
+    // A new lookup would have dropped the file at once and started by now.
+    ASSERT_TRUE(test_support::drainPostedEvents());
     EXPECT_EQ(changes.count(), 0);
 }
 
@@ -114,8 +115,10 @@ TEST_F(CachedThumbnail, AGoneFileOrAnEmptyAddressGivesThePlaceholder) {
     ASSERT_TRUE(QFile::remove(lookup.file().toLocalFile()));
     EXPECT_TRUE(lookup.file().isEmpty());
 
+    // The lookup without an address ends with a change of its own: the placeholder again.
+    QSignalSpy changes(&lookup, &ThumbnailLookup::fileChanged);
     lookup.setThumbnailUrl(QString());
-    QTest::qWait(100);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return changes.count() == 2; }, 5000)) << changes.count();
     EXPECT_TRUE(lookup.file().isEmpty());
 }
 

@@ -123,8 +123,7 @@ TEST_F(BannerState, ATapClosesTheBannerAndRunsTheActionAfterItsRemoval) {
     EXPECT_TRUE(state->dismissed());
     EXPECT_TRUE(_log.isEmpty());
     state->activate();  // a second tap while it closes adds nothing
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !_log.isEmpty(); }, 3000));
-    QTest::qWait(50);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return _log.size() == 2; }, 3000)) << _log.join(u", "_s).toStdString();
     EXPECT_EQ(_log, (QStringList{u"removed"_s, u"action"_s}));
 }
 

@@ -3,6 +3,7 @@
 // place above the floating navigation, in light, dark and Persian, narrow and wide. They are not
 // compared pixel by pixel; the test checks that each banner shows its surface.
 
+#include "page_window.h"
 #include "qml_harness.h"
 #include "screen_look.h"
 #include "support/qt_printing.h"
@@ -13,7 +14,6 @@
 #include "shared/widgets/notifications/app_notification_center.h"
 #include "shared/widgets/notifications/app_notification_host.h"
 
-#include <QDir>
 #include <QGuiApplication>
 #include <QImage>
 #include <QQuickWindow>
@@ -81,7 +81,6 @@ protected:
         if (QGuiApplication::platformName() != QLatin1String("xcb")) {
             GTEST_SKIP() << "pictures are taken under Xvfb (the screenshot test of this folder)";
         }
-        ASSERT_TRUE(QDir().mkpath(_folder));
     }
 
     void TearDown() override {
@@ -105,18 +104,12 @@ protected:
     // Saves the window's picture and checks that each banner shows its surface colour just inside
     // its leading edge.
     void save(QQuickWindow* window, const QList<QQuickItem*>& banners, const QString& name) {
-        QTest::qWait(300);
-        const QImage image = window->grabWindow();
-        ASSERT_FALSE(image.isNull()) << name;
-        ASSERT_TRUE(image.save(u"%1/notification-%2.png"_s.arg(_folder, name)));
+        const QImage image = PageWindow::saveShot(window, u"notification-"_s + name);
         const QRgb surface = QColor::fromRgba(ThemeController::instance()->current().colors.surfaceContainerHighest).rgb();
         for (QQuickItem* banner : banners) {
-            const QPointF inside = banner->mapToScene(QPointF(6, banner->height() / 2)) * image.devicePixelRatio();
-            EXPECT_EQ(image.pixelColor(inside.toPoint()).rgb(), surface) << name;
+            EXPECT_EQ(PageWindow::pixelAt(image, banner->mapToScene(QPointF(6, banner->height() / 2))).rgb(), surface) << name;
         }
     }
-
-    const QString _folder = QStringLiteral(TAVRANE_BINARY_DIR "/test-output");
 };
 
 TEST_F(NotificationScreenshots, TheSixKinds) {
