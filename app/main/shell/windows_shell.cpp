@@ -158,8 +158,9 @@ QCoro::Task<> WindowsShell::restoreWindow() {
     if (!_window) {
         co_return;
     }
-    if (_window->windowStates() & Qt::WindowMinimized) {
-        _window->showNormal();
+    // Back to the state it had before it was minimised: a maximised window comes back maximised.
+    if (const Qt::WindowStates states = _window->windowStates(); states & Qt::WindowMinimized) {
+        _window->setWindowStates(states & ~Qt::WindowMinimized);
     }
     _window->show();
     _window->raise();
