@@ -6,6 +6,7 @@
 #include "main/startup/app_entry_point.h"
 #include "qml_harness.h"
 
+#include "core/utils/app_assets.h"
 #include "services/database/database_service.h"
 #include "services/logger/app_logger.h"
 #include "services/storage/preference_file.h"
@@ -13,9 +14,11 @@
 #include "services/storage/storage_service.h"
 #include "support/await.h"
 #include "support/qt_printing.h"
+#include "shared/utils/license_registry.h"
 #include "support/temp_app_data.h"
 
 #include <QDir>
+#include <QFile>
 #include <QQuickItem>
 #include <QTest>
 
@@ -56,6 +59,7 @@ protected:
         await(DatabaseService::instance().close());
         StorageService::setStore(nullptr);
         AppLogger::close();
+        LicenseRegistry::reset();
     }
 
     // Runs the entry routine as the program does and waits until it has finished.
@@ -92,6 +96,20 @@ TEST_F(AppEntryPointTest, AFirstRunLeadsThroughTheLanguageChoiceToTheMainInterfa
     EXPECT_TRUE(StorageService::instance().getBool(preferenceKey(PreferenceKeys::languageSetupComplete), false));
     EXPECT_EQ(findItem(window, u"languageContinue"_s), nullptr);
     EXPECT_TRUE(_harness.warnings().isEmpty()) << _harness.warnings().join(u'\n');
+}
+
+// The licence of the shipped YouTube.js script is there for whoever reads the licences, read
+// from its asset at that moment.
+TEST_F(AppEntryPointTest, TheYouTubeJsLicenseIsRegisteredFromItsAsset) {
+    ASSERT_NE(start(), nullptr);
+    const QList<LicenseRegistry::Entry> licenses = LicenseRegistry::licenses();
+    ASSERT_EQ(licenses.size(), 1);
+    EXPECT_EQ(licenses[0].packages, QStringList{u"youtubei.js"_s});
+    QFile asset(QDir(AppAssets::dataFolder()).filePath(u"assets/runtime/YOUTUBEJS_LICENSES.txt"_s));
+    ASSERT_TRUE(asset.open(QIODevice::ReadOnly));
+    EXPECT_EQ(licenses[0].paragraphs,
+              LicenseRegistry::entryWithLineBreaks({}, QString::fromUtf8(asset.readAll())).paragraphs);
+    EXPECT_FALSE(licenses[0].paragraphs.isEmpty());
 }
 
 TEST_F(AppEntryPointTest, TheWindowIsShownTransparentAndBecomesOpaqueWithItsFirstFrame) {
