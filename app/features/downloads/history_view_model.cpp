@@ -1,6 +1,7 @@
 #include "features/downloads/history_view_model.h"
 
 #include "features/downloads/download_card_facts.h"
+#include "platform/file_share.h"
 #include "services/download_path/download_path_service.h"
 #include "services/logger/app_logger.h"
 #include "services/storage/behavior_preferences.h"
@@ -609,6 +610,23 @@ void HistoryViewModel::openFolderOf(const QVariant& id) {
                       QStringLiteral("Download file"));
         }
     }(this, folder);
+}
+
+void HistoryViewModel::shareFile(const QVariant& id, QWindow* window) {
+    const std::optional<DownloadItem> item = itemById(id);
+    if (!item || !DownloadCardFacts::mainFileExists(*item)) {
+        say(QStringLiteral("This file is no longer available."), QStringLiteral("error"), QStringLiteral("Download file"));
+        return;
+    }
+    try {
+        if (FileShare::shareFile(*item->filePath(), window) == FileShare::Way::clipboard) {
+            say(QStringLiteral("The file is on the clipboard: paste it into another program to share it."),
+                QStringLiteral("info"), QStringLiteral("Download file"));
+        }
+    } catch (const std::exception& error) {
+        AppLogger::error(QStringLiteral("Could not share downloaded file"), AppLogger::describe(error));
+        say(QStringLiteral("The file could not be shared."), QStringLiteral("error"), QStringLiteral("Download file"));
+    }
 }
 
 void HistoryViewModel::copySourceLink(const QVariant& id) {
