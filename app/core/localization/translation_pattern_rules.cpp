@@ -761,6 +761,72 @@ const QList<Rule>& rules() {
      {u"错误：⟨1⟩"_s}
      }}
     },
+    {true, u"^Preset \"(.+)\" could not be saved\\.$"_s,
+     {{
+     {u"پیش‌تنظیم «⟨1⟩» ذخیره نشد."_s},
+     {u"تعذّر حفظ الإعداد المسبق «⟨1⟩»."_s},
+     {u"No se pudo guardar el preajuste «⟨1⟩»."_s},
+     {u"Impossible d’enregistrer le préréglage «⟨1⟩»."_s},
+     {u"Die Voreinstellung „⟨1⟩“ konnte nicht gespeichert werden."_s},
+     {u"Не удалось сохранить профиль «⟨1⟩»."_s},
+     {u"无法保存预设“⟨1⟩”。"_s}
+     }}
+    },
+    {true, u"^(\\d+) of (\\d+) downloads added; (\\d+) could not be queued\\. (.+)$"_s,
+     {{
+     {u"⟨1⟩ از ⟨2⟩ دانلود افزوده شد؛ ⟨3⟩ دانلود به صف افزوده نشد. ⟨4t⟩"_s},
+     {u"أُضيف ⟨1⟩ من أصل ⟨2⟩ من التنزيلات؛ وتعذّرت إضافة ⟨3⟩ إلى قائمة الانتظار. ⟨4t⟩"_s},
+     {u"Se añadieron ⟨1⟩ de ⟨2⟩ descargas; ⟨3⟩ no se pudieron poner en cola. ⟨4t⟩"_s},
+     {u"⟨1⟩ téléchargements sur ⟨2⟩ ajoutés ; ⟨3⟩ n’ont pas pu être mis en file d’attente. ⟨4t⟩"_s},
+     {u"⟨1⟩ von ⟨2⟩ Downloads hinzugefügt; ⟨3⟩ konnten nicht in die Warteschlange gestellt werden. ⟨4t⟩"_s},
+     {u"Добавлено загрузок: ⟨1⟩ из ⟨2⟩; не удалось поставить в очередь: ⟨3⟩. ⟨4t⟩"_s},
+     {u"已添加 ⟨1⟩/⟨2⟩ 个下载；⟨3⟩ 个无法加入队列。⟨4t⟩"_s}
+     }}
+    },
+    {true, u"^(\\d+) downloads? could not be queued\\.$"_s,
+     {{
+     {u"⟨1⟩ دانلود به صف افزوده نشد."_s},
+     {u"تعذّرت إضافة ⟨1⟩ من التنزيلات إلى قائمة الانتظار."_s},
+     {u"No se pudieron poner en cola ⟨1⟩ descargas."_s},
+     {u"⟨1⟩ téléchargements n’ont pas pu être mis en file d’attente."_s},
+     {u"⟨1⟩ Downloads konnten nicht in die Warteschlange gestellt werden."_s},
+     {u"Не удалось поставить в очередь загрузок: ⟨1⟩."_s},
+     {u"⟨1⟩ 个下载无法加入队列。"_s}
+     }}
+    },
+    {true, u"^(\\d+) active downloads? could not be cancelled\\.$"_s,
+     {{
+     {u"⟨1⟩ دانلود فعال لغو نشد."_s},
+     {u"تعذّر إلغاء ⟨1⟩ من التنزيلات النشطة."_s},
+     {u"No se pudieron cancelar ⟨1⟩ descargas activas."_s},
+     {u"⟨1⟩ téléchargements actifs n’ont pas pu être annulés."_s},
+     {u"⟨1⟩ aktive Downloads konnten nicht abgebrochen werden."_s},
+     {u"Не удалось отменить активных загрузок: ⟨1⟩."_s},
+     {u"⟨1⟩ 个进行中的下载无法取消。"_s}
+     }}
+    },
+    {true, u"^(\\d+) downloads? could not be removed\\.$"_s,
+     {{
+     {u"⟨1⟩ دانلود حذف نشد."_s},
+     {u"تعذّرت إزالة ⟨1⟩ من التنزيلات."_s},
+     {u"No se pudieron eliminar ⟨1⟩ descargas."_s},
+     {u"⟨1⟩ téléchargements n’ont pas pu être supprimés."_s},
+     {u"⟨1⟩ Downloads konnten nicht entfernt werden."_s},
+     {u"Не удалось удалить загрузок: ⟨1⟩."_s},
+     {u"⟨1⟩ 个下载无法移除。"_s}
+     }}
+    },
+    {true, u"^(\\d+) downloads? removed\\. (\\d+) downloads? could not be removed\\.$"_s,
+     {{
+     {u"⟨1⟩ دانلود حذف شد. ⟨2⟩ دانلود حذف نشد."_s},
+     {u"تمت إزالة ⟨1⟩ من التنزيلات. تعذّرت إزالة ⟨2⟩ من التنزيلات."_s},
+     {u"Se eliminaron ⟨1⟩ descargas. No se pudieron eliminar ⟨2⟩ descargas."_s},
+     {u"⟨1⟩ téléchargements supprimés. ⟨2⟩ téléchargements n’ont pas pu être supprimés."_s},
+     {u"⟨1⟩ Downloads entfernt. ⟨2⟩ Downloads konnten nicht entfernt werden."_s},
+     {u"Удалено загрузок: ⟨1⟩. Не удалось удалить загрузок: ⟨2⟩."_s},
+     {u"已移除 ⟨1⟩ 个下载。⟨2⟩ 个下载无法移除。"_s}
+     }}
+    },
     };
     return list;
 }

@@ -388,6 +388,24 @@ const QList<RuleCase>& ruleCases() {
          {u"خطا: Error: boom 404"_s, u"خطأ: Error: boom 404"_s, u"Error: Error: boom 404"_s,
           u"Erreur : Error: boom 404"_s, u"Fehler: Error: boom 404"_s, u"Ошибка: Error: boom 404"_s,
           u"错误：Error: boom 404"_s}},
+        // 68
+        {u"Preset \"Night 5\" could not be saved."_s,
+         {u"پیش\u200Cتنظیم «Night 5» ذخیره نشد."_s, u"تعذّر حفظ الإعداد المسبق «Night 5»."_s, u"No se pudo guardar el preajuste «Night 5»."_s, u"Impossible d’enregistrer le préréglage «Night 5»."_s, u"Die Voreinstellung „Night 5“ konnte nicht gespeichert werden."_s, u"Не удалось сохранить профиль «Night 5»."_s, u"无法保存预设“Night 5”。"_s}},
+        // 69: the reason is translated on its own
+        {u"2 of 3 downloads added; 1 could not be queued. Download could not be completed: The source or download engine returned an unexpected error. Retry once, then update yt-dlp and review the app log."_s,
+         {u"2 از 3 دانلود افزوده شد؛ 1 دانلود به صف افزوده نشد. دانلود کامل نشد: منبع یا موتور دانلود خطای غیرمنتظره\u200Cای برگرداند. یک بار دوباره تلاش کنید، سپس yt-dlp را به\u200Cروز کنید و لاگ برنامه را بررسی کنید."_s, u"أُضيف 2 من أصل 3 من التنزيلات؛ وتعذّرت إضافة 1 إلى قائمة الانتظار. تعذّر إكمال التنزيل: أعاد المصدر أو محرك التنزيل خطأً غير متوقع. أعد المحاولة مرة واحدة، ثم حدّث yt-dlp وراجع سجل التطبيق."_s, u"Se añadieron 2 de 3 descargas; 1 no se pudieron poner en cola. No se pudo completar la descarga: la fuente o el motor de descarga devolvió un error inesperado. Vuelve a intentarlo una vez; después, actualiza yt-dlp y revisa el registro de la aplicación."_s, u"2 téléchargements sur 3 ajoutés ; 1 n’ont pas pu être mis en file d’attente. Impossible de terminer le téléchargement : la source ou le moteur de téléchargement a renvoyé une erreur inattendue. Réessayez une fois, puis mettez à jour yt-dlp et consultez le journal de l’application."_s, u"2 von 3 Downloads hinzugefügt; 1 konnten nicht in die Warteschlange gestellt werden. Download konnte nicht abgeschlossen werden: Die Quelle oder die Download-Engine hat einen unerwarteten Fehler gemeldet. Versuchen Sie es einmal erneut, aktualisieren Sie dann yt-dlp und sehen Sie sich das App-Protokoll an."_s, u"Добавлено загрузок: 2 из 3; не удалось поставить в очередь: 1. Не удалось завершить загрузку: источник или движок загрузки вернул непредвиденную ошибку. Повторите попытку один раз, затем обновите yt-dlp и просмотрите журнал приложения."_s, u"已添加 2/3 个下载；1 个无法加入队列。无法完成下载：来源或下载引擎返回了意外错误。请先重试一次，然后更新 yt-dlp 并查看应用日志。"_s}},
+        // 70
+        {u"1 download could not be queued."_s,
+         {u"1 دانلود به صف افزوده نشد."_s, u"تعذّرت إضافة 1 من التنزيلات إلى قائمة الانتظار."_s, u"No se pudieron poner en cola 1 descargas."_s, u"1 téléchargements n’ont pas pu être mis en file d’attente."_s, u"1 Downloads konnten nicht in die Warteschlange gestellt werden."_s, u"Не удалось поставить в очередь загрузок: 1."_s, u"1 个下载无法加入队列。"_s}},
+        // 71
+        {u"2 active downloads could not be cancelled."_s,
+         {u"2 دانلود فعال لغو نشد."_s, u"تعذّر إلغاء 2 من التنزيلات النشطة."_s, u"No se pudieron cancelar 2 descargas activas."_s, u"2 téléchargements actifs n’ont pas pu être annulés."_s, u"2 aktive Downloads konnten nicht abgebrochen werden."_s, u"Не удалось отменить активных загрузок: 2."_s, u"2 个进行中的下载无法取消。"_s}},
+        // 72
+        {u"3 downloads could not be removed."_s,
+         {u"3 دانلود حذف نشد."_s, u"تعذّرت إزالة 3 من التنزيلات."_s, u"No se pudieron eliminar 3 descargas."_s, u"3 téléchargements n’ont pas pu être supprimés."_s, u"3 Downloads konnten nicht entfernt werden."_s, u"Не удалось удалить загрузок: 3."_s, u"3 个下载无法移除。"_s}},
+        // 73
+        {u"4 downloads removed. 1 download could not be removed."_s,
+         {u"4 دانلود حذف شد. 1 دانلود حذف نشد."_s, u"تمت إزالة 4 من التنزيلات. تعذّرت إزالة 1 من التنزيلات."_s, u"Se eliminaron 4 descargas. No se pudieron eliminar 1 descargas."_s, u"4 téléchargements supprimés. 1 téléchargements n’ont pas pu être supprimés."_s, u"4 Downloads entfernt. 1 Downloads konnten nicht entfernt werden."_s, u"Удалено загрузок: 4. Не удалось удалить загрузок: 1."_s, u"已移除 4 个下载。1 个下载无法移除。"_s}},
     };
     return cases;
 }

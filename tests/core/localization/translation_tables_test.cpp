@@ -21,7 +21,7 @@ namespace {
 using Json = nlohmann::ordered_json;
 
 // The table files in the order the lookup searches them.
-const QStringList kTableNames{u"screens"_s, u"settings"_s, u"extras"_s, u"workflow"_s};
+const QStringList kTableNames{u"screens"_s, u"settings"_s, u"extras"_s, u"added"_s, u"workflow"_s};
 
 // Texts that are already right in a language as they stand: product names in every language,
 // and words a language writes exactly as English does.

@@ -4,7 +4,10 @@
 #include "shared/models/recent_link.h"
 #include "support/await.h"
 
+#include <QMutex>
 #include <QRegularExpression>
+#include <QSet>
+#include <QTranslator>
 
 #include <cstdio>
 
@@ -61,13 +64,75 @@ const QObject* accessibleOf(const QQuickItem* item) {
     return nullptr;
 }
 
+// Names of products, sites and formats, and technical words, which every language shows as they
+// are.
+const QStringList& neutralWords() {
+    static const QStringList words{
+        u"Tavrane"_s, u"yt-dlp"_s, u"YouTube.js"_s, u"YouTube"_s, u"FFmpeg"_s, u"ffmpeg"_s, u"ffprobe"_s,
+        u"Spotify"_s, u"SoundCloud"_s, u"Bandcamp"_s, u"Audiomack"_s, u"Audius"_s, u"Mixcloud"_s,
+        u"Google"_s, u"GitHub"_s, u"Netscape"_s, u"cookies.txt"_s, u"HTTPS"_s, u"HTTP"_s, u"SOCKS5"_s,
+        u"IPv4"_s, u"IPv6"_s, u"MP4"_s, u"M4A"_s, u"WebM"_s, u"MKV"_s, u"MP3"_s, u"OPUS"_s, u"AAC"_s,
+        u"JSON"_s, u"URL"_s, u"kbps"_s, u"MiB"_s, u"KiB"_s, u"GiB"_s, u"KB"_s, u"MB"_s, u"GB"_s,
+    };
+    return words;
+}
+
+// Whether `text`, without the neutral words, user data, links and paths in it, still holds a
+// Latin word.
+bool holdsEnglish(QString text, const QStringList& userData) {
+    static const QRegularExpression linkOrPath(u"(\\w+://\\S+|(?<!\\S)/\\S*)"_s);
+    static const QRegularExpression word(u"[A-Za-z]{2,}"_s);
+    for (const QString& data : userData) {
+        text.remove(data);
+    }
+    text.remove(linkOrPath);
+    for (const QString& neutral : neutralWords()) {
+        text.remove(neutral);
+    }
+    return word.match(text).hasMatch();
+}
+
+bool usesLatinScript(const QString& languageCode) {
+    return languageCode == u"de"_s || languageCode == u"es"_s || languageCode == u"fr"_s || languageCode == u"en"_s;
+}
+
 }  // namespace
+
+// Sees every text that goes through Qt's translation (qsTr): installed after the application's
+// own translator, it is asked first, notes the texts the application's lookup has no translation
+// for, and leaves the answer to the application.
+class ScreenWalkFixture::LookupMisses : public QTranslator {
+public:
+    QString translate(const char*, const char* sourceText, const char*, int) const override {
+        const QString source = QString::fromUtf8(sourceText);
+        if (LocalizationController::instance()->translate(source) == source) {
+            QMutexLocker lock(&_mutex);
+            _texts.insert(source);
+        }
+        return {};
+    }
+    bool isEmpty() const override { return false; }
+
+    bool contains(const QString& text) const {
+        QMutexLocker lock(&_mutex);
+        return _texts.contains(text);
+    }
+
+private:
+    mutable QMutex _mutex;
+    mutable QSet<QString> _texts;
+};
+
+ScreenWalkFixture::ScreenWalkFixture() = default;
+ScreenWalkFixture::~ScreenWalkFixture() = default;
 
 void ScreenWalkFixture::SetUp() {
     SettingsPageFixture::SetUp();
     if (!_root) {
         return;  // skipped
     }
+    _lookupMisses = std::make_unique<LookupMisses>();
+    QCoreApplication::installTranslator(_lookupMisses.get());
     YtDlpManagerSettings ytDlp;
     ytDlp.githubApi = _releases.url(u"/api"_s);
     ytDlp.bundledFolder = _appData.path(u"install/tools"_s);
@@ -90,6 +155,9 @@ void ScreenWalkFixture::SetUp() {
 }
 
 void ScreenWalkFixture::TearDown() {
+    if (_lookupMisses) {
+        QCoreApplication::removeTranslator(_lookupMisses.get());
+    }
     SettingsPageFixture::TearDown();
     _ffmpeg.reset();
     _ytDlp.reset();
@@ -102,6 +170,7 @@ void ScreenWalkFixture::storeLibrary() {
     for (qsizetype n = 0; n < statuses.size(); ++n) {
         DownloadItem::Fields f;
         f.title = u"Morning jazz session %1"_s.arg(n + 1);
+        userData << f.title;
         f.url = u"https://www.example.test/watch?v=%1"_s.arg(n);
         f.createdAt = now.addSecs(-n * 40 * 3600);
         f.status = statuses[n];
@@ -125,7 +194,7 @@ void ScreenWalkFixture::storeLibrary() {
         test_support::await(root().recentLinks()->addRecentLink(
             RecentLink({.id = std::nullopt,
                         .url = u"https://www.example.test/watch?v=link%1"_s.arg(n),
-                        .title = u"A remembered video number %1"_s.arg(n + 1),
+                        .title = userData.emplace_back(u"A remembered video number %1"_s.arg(n + 1)),
                         .thumbnail = std::nullopt,
                         .formatsJson = u"[]"_s,
                         .videoInfoJson = u"{}"_s,
@@ -179,13 +248,19 @@ QStringList ScreenWalkFixture::untranslatedTexts() const {
     if (localization->option() == AppLocaleOption::english) {
         return found;
     }
+    const bool otherScript = !usesLatinScript(localization->languageCode());
     visitVisibleItems(_window->contentItem(), {}, [&](QQuickItem* item, const QString& path) {
         if (!showsText(item)) {
             return;
         }
         for (const char* property : {"text", "placeholderText"}) {
             const QString shown = item->property(property).toString();
-            if (!shown.isEmpty() && localization->translate(shown) != shown) {
+            if (shown.isEmpty()) {
+                continue;
+            }
+            const bool hasTranslation = localization->translate(shown) != shown;
+            const bool missedLookup = _lookupMisses && _lookupMisses->contains(shown) && holdsEnglish(shown, {});
+            if (hasTranslation || missedLookup || (otherScript && holdsEnglish(shown, userData))) {
                 found.append(u"%1: \"%2\""_s.arg(path, shown));
             }
         }
