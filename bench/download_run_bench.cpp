@@ -60,7 +60,7 @@ struct EngineWorld {
     CookieStorageService cookies;
     WindowsSystemProxyService proxy{[] { return std::optional<SystemProxySettings>(); }};
     YtDlpManager ytDlp{YtDlpManagerSettings{QUrl(QStringLiteral("http://127.0.0.1:9/")), data.filePath("none")}};
-    FFmpegManager ffmpeg{FFmpegManagerSettings{QUrl(), data.filePath("none")}};
+    FFmpegManager ffmpeg;  // the system's pair from PATH, as on Linux
     DownloadService service{{&ytDlp, &ffmpeg, &database, &cookies, &proxy}};
     QString program;
 

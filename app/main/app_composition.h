@@ -10,6 +10,7 @@
 #include "shared/providers/downloads_notifier.h"
 #include "shared/providers/recent_links_notifier.h"
 #include "shared/providers/youtube_auth_issue_notifier.h"
+#include "shared/providers/yt_dlp_option_gap_notifier.h"
 
 #include <QObject>
 #include <QQmlEngine>
@@ -37,6 +38,7 @@ class AppComposition : public QObject {
     Q_PROPERTY(DownloadsNotifier* downloads READ downloads CONSTANT)
     Q_PROPERTY(AppUpdateNotifier* appUpdate READ appUpdate CONSTANT)
     Q_PROPERTY(YouTubeAuthIssueNotifier* youTubeAuthIssue READ youTubeAuthIssue CONSTANT)
+    Q_PROPERTY(YtDlpOptionGapNotifier* ytDlpOptionGap READ ytDlpOptionGap CONSTANT)
     Q_PROPERTY(RecentLinksNotifier* recentLinks READ recentLinks CONSTANT)
     Q_PROPERTY(CookieNotifier* cookies READ cookies CONSTANT)
     Q_PROPERTY(DownloadListModel* downloadList READ downloadList CONSTANT)
@@ -81,6 +83,7 @@ public:
     DownloadsNotifier* downloads() { return &_downloads; }
     AppUpdateNotifier* appUpdate() { return &_appUpdate; }
     YouTubeAuthIssueNotifier* youTubeAuthIssue() { return &_youTubeAuthIssue; }
+    YtDlpOptionGapNotifier* ytDlpOptionGap() { return &_ytDlpOptionGap; }
     RecentLinksNotifier* recentLinks() { return &_recentLinks; }
     CookieNotifier* cookies() { return &_cookies; }
     // The download list as rows, and the library's chosen order: one of each for the run, so
@@ -99,6 +102,7 @@ private:
     AppServices _services;
     AppSettingsHolders _settings;
     YouTubeAuthIssueNotifier _youTubeAuthIssue;
+    YtDlpOptionGapNotifier _ytDlpOptionGap;
     DownloadsNotifier _downloads;
     AppUpdateNotifier _appUpdate;
     RecentLinksNotifier _recentLinks;

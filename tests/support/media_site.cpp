@@ -59,16 +59,4 @@ void MediaSite::make(QStringList args) {
     EXPECT_EQ(made.exitCode, 0) << made.standardError.toStdString();
 }
 
-ToolsOnlyPath::ToolsOnlyPath() : _saved(qgetenv("PATH")) {
-    for (const QString& tool :
-         {QStringLiteral("yt-dlp"), QStringLiteral("ffmpeg"), QStringLiteral("ffprobe"), QStringLiteral("python3")}) {
-        QFile::link(QStandardPaths::findExecutable(tool), QDir(_bin.path()).filePath(tool));
-    }
-    qputenv("PATH", _bin.path().toUtf8());
-}
-
-ToolsOnlyPath::~ToolsOnlyPath() {
-    qputenv("PATH", _saved);
-}
-
 }  // namespace test_support

@@ -1,10 +1,8 @@
 #pragma once
 
 // Media for tests that run the real yt-dlp and ffmpeg: made once per test program with ffmpeg's
-// test sources, to be served on 127.0.0.1; and a PATH that holds only the tools, so that the old
-// packaged yt-dlp never sees a JavaScript runtime (and is never given "--js-runtimes").
+// test sources, to be served on 127.0.0.1.
 
-#include <QByteArray>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -27,18 +25,6 @@ private:
     // In the build tree, not the system temporary folder: each test points TMPDIR into its
     // own folder, which goes away with the test.
     QTemporaryDir _dir{QStringLiteral(TAVRANE_BINARY_DIR "/engine-media-XXXXXX")};
-};
-
-// PATH holds only yt-dlp, ffmpeg, ffprobe and python3 while the object lives.
-class ToolsOnlyPath {
-public:
-    ToolsOnlyPath();
-    ~ToolsOnlyPath();
-    QString folder() const { return _bin.path(); }
-
-private:
-    QByteArray _saved;
-    QTemporaryDir _bin;
 };
 
 }  // namespace test_support

@@ -541,6 +541,17 @@ const QList<Rule>& rules() {
      {u"⟨1t⟩ 此选择适用于全部 ⟨2⟩ 项。"_s}
      }}
     },
+    {true, u"^yt-dlp (.+) is too old for some options, which were left out\\. Update it in Settings\\.$"_s,
+     {{
+     {u"yt-dlp ⟨1⟩ برای برخی گزینه‌ها قدیمی است و آن گزینه‌ها کنار گذاشته شدند. آن را در تنظیمات به‌روز کنید."_s},
+     {u"yt-dlp ⟨1⟩ أقدم من أن يدعم بعض الخيارات، لذا تُركت جانبًا. حدّثه من الإعدادات."_s},
+     {u"yt-dlp ⟨1⟩ es demasiado antiguo para algunas opciones, que se han omitido. Actualízalo en Ajustes."_s},
+     {u"yt-dlp ⟨1⟩ est trop ancien pour certaines options, qui ont été ignorées. Mettez-le à jour dans les Paramètres."_s},
+     {u"yt-dlp ⟨1⟩ ist für einige Optionen zu alt; sie wurden weggelassen. Aktualisieren Sie es in den Einstellungen."_s},
+     {u"yt-dlp ⟨1⟩ слишком стар для некоторых параметров, поэтому они пропущены. Обновите его в настройках."_s},
+     {u"yt-dlp ⟨1⟩ 版本过旧，不支持部分选项，这些选项已省略。请在设置中更新。"_s}
+     }}
+    },
     {true, u"^Installed: (.+)$"_s,
      {{
      {u"نصب‌شده: ⟨1⟩"_s},

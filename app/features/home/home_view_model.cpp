@@ -340,6 +340,10 @@ QCoro::Task<int> HomeViewModel::inspectLink(InspectOptions options) {
         if (self) {
             self->closeInspectionDialog(run);
         }
+        // Told once the inspection has gone through: a failure's own banner matters more.
+        if (const auto gap = probe->takeOptionGapNotice(); gap && providers) {
+            providers->ytDlpOptionGap()->report(*gap);
+        }
         if (formats.isEmpty()) {
             if (self) {
                 self->showMessage(QStringLiteral("No downloadable formats were found."), true);

@@ -150,6 +150,7 @@ Rectangle {
                     width: parent.cellWidth
                     title: "yt-dlp engine"
                     iconName: "rss_feed"
+                    ScrollAnchor.key: Providers.router.ytDlpEngineSettingsSectionKey
                     YtDlpEngineSettings { width: parent.width }
                 }
                 SettingsSection {

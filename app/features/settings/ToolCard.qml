@@ -4,7 +4,8 @@ import Tavrane.App
 // A tool card of the settings (yt-dlp or FFmpeg): whether the tool is installed and which
 // version, the release channel (yt-dlp), the newest version with an "Update Available" chip, and
 // either the live progress of a download or the actions: check for updates, download (install
-// or update) or re-download. Banners tell the outcome.
+// or update) or re-download. Banners tell the outcome. A tool the system provides (FFmpeg on
+// Linux) says so instead, and offers no actions.
 Column {
     id: card
 
@@ -80,11 +81,22 @@ Column {
             }
         }
     }
+    SettingsRow {
+        objectName: "systemToolRow"
+        visible: viewModel.systemTool
+        iconName: "terminal"
+        text: "System tools"
+        subtitle: "ffmpeg and ffprobe from PATH, updated by the system's package manager"
+        trailingMark: "none"
+        hoverEnabled: false
+        focusPolicy: Qt.NoFocus
+    }
     AppDivider {
+        visible: !viewModel.systemTool
         x: 12
         width: parent.width - 24
     }
-    Item { width: 1; height: 4 }
+    Item { width: 1; height: 4; visible: !viewModel.systemTool }
 
     // While downloading: the progress panel instead of the actions.
     Column {
@@ -135,7 +147,7 @@ Column {
 
     SettingsRow {
         objectName: "checkRow"
-        visible: !viewModel.downloading
+        visible: !viewModel.downloading && !viewModel.systemTool
         enabled: !viewModel.checking
         iconName: "refresh"
         text: "Check for Updates"
@@ -153,7 +165,7 @@ Column {
     }
     SettingsRow {
         objectName: "downloadRow"
-        visible: !viewModel.downloading && (viewModel.updateAvailable || !viewModel.installed)
+        visible: !viewModel.downloading && !viewModel.systemTool && (viewModel.updateAvailable || !viewModel.installed)
         iconName: viewModel.updateAvailable ? "system_update" : "download"
         text: viewModel.downloadTitle
         subtitle: viewModel.downloadSubtitle
@@ -161,7 +173,7 @@ Column {
     }
     SettingsRow {
         objectName: "redownloadRow"
-        visible: !viewModel.downloading && viewModel.installed && !viewModel.updateAvailable
+        visible: !viewModel.downloading && !viewModel.systemTool && viewModel.installed && !viewModel.updateAvailable
         iconName: "refresh"
         text: viewModel.redownloadTitle
         subtitle: viewModel.redownloadSubtitle

@@ -57,6 +57,7 @@ void ToolCardViewModel::setRoot(AppComposition* root) {
     }
     emit rootChanged();
     emit channelChanged();
+    emit toolChanged();
 }
 
 void ToolCardViewModel::setToolName(const QString& name) {
@@ -70,6 +71,10 @@ void ToolCardViewModel::setToolName(const QString& name) {
 
 QString ToolCardViewModel::channel() const {
     return _root ? _root->ytDlpSettings()->settings().updateChannel() : QStringLiteral("stable");
+}
+
+bool ToolCardViewModel::systemTool() const {
+    return _tool == Tool::ffmpeg && _root && _root->services().ffmpegTool->usesSystemTools();
 }
 
 QString ToolCardViewModel::toolTitle() const {

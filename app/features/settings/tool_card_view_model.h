@@ -38,6 +38,8 @@ class ToolCardViewModel : public QObject {
     Q_PROPERTY(QString status READ status NOTIFY changed)
     // yt-dlp's update channel as stored ("stable", "nightly", "master").
     Q_PROPERTY(QString channel READ channel NOTIFY channelChanged)
+    // The tool is the system's own (FFmpeg on Linux): no release source, nothing to download.
+    Q_PROPERTY(bool systemTool READ systemTool NOTIFY toolChanged)
     Q_PROPERTY(QString toolTitle READ toolTitle NOTIFY toolChanged)
     Q_PROPERTY(QString progressTitle READ progressTitle NOTIFY toolChanged)
     Q_PROPERTY(QString downloadTitle READ downloadTitle NOTIFY changed)
@@ -71,6 +73,7 @@ public:
     double progress() const { return _progress; }
     QString status() const { return _status; }
     QString channel() const;
+    bool systemTool() const;
 
     QString toolTitle() const;
     QString progressTitle() const;

@@ -38,7 +38,7 @@ QString queryPart(const QString& location) {
 }
 
 // Where the section comes to lie in the settings screen's viewport: near the top.
-constexpr double appUpdatesSectionAlignment = 0.12;
+constexpr double settingsSectionAlignment = 0.12;
 constexpr std::chrono::milliseconds revealDuration = 420ms;
 // The pauses before each look for the section: the settings page needs a moment to appear.
 constexpr std::array<std::chrono::milliseconds, 3> sectionLookPauses{80ms, 180ms, 320ms};
@@ -184,6 +184,14 @@ QString AppRouter::pageTypeOf(const QString& location) const {
 }
 
 QCoro::Task<> AppRouter::openAppUpdateSettings() {
+    co_await openSettingsSection(appUpdatesSettingsSectionKey());
+}
+
+QCoro::Task<> AppRouter::openYtDlpEngineSettings() {
+    co_await openSettingsSection(ytDlpEngineSettingsSectionKey());
+}
+
+QCoro::Task<> AppRouter::openSettingsSection(QString key) {
     QPointer<AppRouter> self(this);
     go(app_routes::settings.toString());
     for (const std::chrono::milliseconds pause : sectionLookPauses) {
@@ -191,9 +199,9 @@ QCoro::Task<> AppRouter::openAppUpdateSettings() {
         if (!self) {
             co_return;
         }
-        if (QQuickItem* section = ScrollAnchor::find(appUpdatesSettingsSectionKey())) {
+        if (QQuickItem* section = ScrollAnchor::find(key)) {
             const bool animationsOff = ThemeController::instance()->animationsOff();
-            revealInScrollView(section, appUpdatesSectionAlignment, animationsOff ? 0ms : revealDuration);
+            revealInScrollView(section, settingsSectionAlignment, animationsOff ? 0ms : revealDuration);
             co_return;
         }
     }

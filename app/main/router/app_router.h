@@ -42,9 +42,12 @@ class AppRouter : public QObject {
     Q_PROPERTY(bool canPop READ canPop NOTIFY canPopChanged)
     // The key under which the settings screen marks its "App updates" section (ScrollAnchor.key).
     Q_PROPERTY(QString appUpdatesSettingsSectionKey READ appUpdatesSettingsSectionKey CONSTANT)
+    // The same for its "yt-dlp engine" section.
+    Q_PROPERTY(QString ytDlpEngineSettingsSectionKey READ ytDlpEngineSettingsSectionKey CONSTANT)
 
 public:
     static QString appUpdatesSettingsSectionKey() { return QStringLiteral("appUpdatesSettingsSection"); }
+    static QString ytDlpEngineSettingsSectionKey() { return QStringLiteral("ytDlpEngineSettingsSection"); }
 
     explicit AppRouter(QObject* parent = nullptr);
 
@@ -82,6 +85,8 @@ public:
     // there: tried about 80, 260 and 580 ms after the call; a section that never appears leaves
     // the screen as it is.
     QCoro::Task<> openAppUpdateSettings();
+    // The same for the "yt-dlp engine" section.
+    QCoro::Task<> openYtDlpEngineSettings();
 
 signals:
     void locationChanged();
@@ -92,6 +97,9 @@ signals:
     void pageClosed(const QString& key, const QVariant& result);
 
 private:
+    // Goes to the settings screen and scrolls the item marked with `key` near the top.
+    QCoro::Task<> openSettingsSection(QString key);
+
     struct OpenedPage {
         QString pageType;
         QVariantMap properties;

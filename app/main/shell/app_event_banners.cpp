@@ -24,6 +24,7 @@ void AppEventBanners::setProviders(AppComposition* providers) {
         disconnect(_providers->downloads(), nullptr, this, nullptr);
         disconnect(_providers->appUpdate(), nullptr, this, nullptr);
         disconnect(_providers->youTubeAuthIssue(), nullptr, this, nullptr);
+        disconnect(_providers->ytDlpOptionGap(), nullptr, this, nullptr);
         _providers->appUpdate()->setInstallGate({});
     }
     _providers = providers;
@@ -68,6 +69,7 @@ void AppEventBanners::connectProviders() {
     _lastUpdateState = _providers->appUpdate()->state();
     connect(_providers->appUpdate(), &AppUpdateNotifier::stateChanged, this, &AppEventBanners::onUpdateStateChanged);
     connect(_providers->youTubeAuthIssue(), &YouTubeAuthIssueNotifier::changed, this, &AppEventBanners::onAuthIssueChanged);
+    connect(_providers->ytDlpOptionGap(), &YtDlpOptionGapNotifier::reported, this, &AppEventBanners::onYtDlpOptionGap);
 
     const QPointer<AppEventBanners> self(this);
     _providers->appUpdate()->setInstallGate([self]() -> QCoro::Task<bool> {
@@ -247,6 +249,17 @@ void AppEventBanners::answerInstallConfirmation(bool install) {
     _installConfirmed = install;
     _installAnswered = true;
     emit installConfirmationAnswered();
+}
+
+void AppEventBanners::onYtDlpOptionGap() {
+    AppNotification notice = event_banner_texts::ytDlpOptionGapBanner(_providers->ytDlpOptionGap()->version());
+    const QPointer<AppComposition> providers(_providers);
+    notice.onTap = [providers] {
+        if (providers) {
+            providers->router()->openYtDlpEngineSettings();
+        }
+    };
+    show(std::move(notice));
 }
 
 void AppEventBanners::onAuthIssueChanged() {

@@ -20,8 +20,9 @@ class WindowsDownloadNotificationService;
 // Turns changes of the run's shared state into application-wide feedback, whatever screen is
 // open: download-list changes become one banner (and desktop notifications for finished
 // downloads while the window is not in front), update-state changes become update banners whose
-// action installs the update, and a reported YouTube sign-in problem becomes the dialog "YouTube
-// needs an account", which leads to the accounts screen. Only while `context` (the root
+// action installs the update, a reported YouTube sign-in problem becomes the dialog "YouTube
+// needs an account", which leads to the accounts screen, and a yt-dlp too old for some of the
+// program's options becomes a notice that leads to the yt-dlp card. Only while `context` (the root
 // navigator's banner area, present from the phase "ready" on) is set.
 class AppEventBanners : public QObject {
     Q_OBJECT
@@ -74,6 +75,7 @@ private:
     void announceDownloadChanges();
     void onUpdateStateChanged();
     void onAuthIssueChanged();
+    void onYtDlpOptionGap();
     void show(AppNotification notification);
     QCoro::Task<> showDesktopNotifications(QList<DownloadItem> completed);
     void afterNextFrame(std::function<void()> action);

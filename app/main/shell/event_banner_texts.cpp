@@ -98,4 +98,12 @@ AppNotification updateReadyBanner(const QString& version) {
                            QStringLiteral("Install update"), {}};
 }
 
+AppNotification ytDlpOptionGapBanner(const QString& version) {
+    AppNotification notice{QStringLiteral("yt-dlp ") + version +
+                               QStringLiteral(" is too old for some options, which were left out. Update it in Settings."),
+                           QStringLiteral("yt-dlp"), AppNotificationKind::warning, QStringLiteral("Open"), {}};
+    notice.persistent = true;
+    return notice;
+}
+
 }  // namespace event_banner_texts

@@ -27,4 +27,8 @@ std::optional<AppNotification> updateBanner(const AppUpdateState& previous, cons
 // The banner that a downloaded update is ready to install.
 AppNotification updateReadyBanner(const QString& version);
 
+// The notice that yt-dlp `version` is too old for options the program chose; it stays until
+// closed or replaced. Without its action.
+AppNotification ytDlpOptionGapBanner(const QString& version);
+
 }  // namespace event_banner_texts

@@ -9,6 +9,7 @@
 #include "services/downloader/youtube_js/youtube_js_fallback_service.h"
 #include "services/downloader/youtube_js_exceptions.h"
 #include "services/downloader/yt_dlp_manager.h"
+#include "services/downloader/yt_dlp_option_support.h"
 #include "services/logger/app_logger.h"
 #include "services/network/windows_system_proxy_service.h"
 
@@ -81,6 +82,7 @@ QCoro::Task<> DownloadService::initialize() {
     }
     _ytDlpPath = ytDlp().getYtDlpPath();
     if (_ytDlpPath) {
+        _ytDlpVersion = co_await ytDlp().getCurrentVersion();
         AppLogger::info(QStringLiteral("yt-dlp found in AppData: ") + *_ytDlpPath);
         co_return;
     }
@@ -90,7 +92,8 @@ QCoro::Task<> DownloadService::initialize() {
         const CollectedOutput version = co_await runCollected(program, args, std::nullopt, std::nullopt);
         if (version.exitCode == 0) {
             _ytDlpPath = program;
-            AppLogger::info(QStringLiteral("yt-dlp found in system PATH: version ") + version.standardOutput.trimmed());
+            _ytDlpVersion = version.standardOutput.trimmed();
+            AppLogger::info(QStringLiteral("yt-dlp found in system PATH: version ") + *_ytDlpVersion);
             co_return;
         }
     } catch (const std::exception&) {
@@ -111,13 +114,13 @@ QCoro::Task<bool> DownloadService::ensureYtDlpReady(ProgressCallback onProgress,
 
 QCoro::Task<bool> DownloadService::_prepareYtDlp(ProgressCallback onProgress, StatusCallback onStatus,
                                                  QString updateChannel) {
-    bool healthy = false;
+    std::optional<QString> healthyVersion;
     if (_ytDlpPath && (*_ytDlpPath == QLatin1String("yt-dlp") || QFileInfo(*_ytDlpPath).isFile())) {
         try {
             const QStringList args{QStringLiteral("--version")};
             const CollectedOutput version = co_await runCollected(*_ytDlpPath, args, std::nullopt, kVersionCheckLimit);
             if (version.exitCode == 0) {
-                healthy = true;
+                healthyVersion = version.standardOutput.trimmed();
                 AppLogger::debug(QStringLiteral("Existing yt-dlp executable is healthy"));
             }
         } catch (const std::exception& error) {
@@ -129,10 +132,46 @@ QCoro::Task<bool> DownloadService::_prepareYtDlp(ProgressCallback onProgress, St
     }
     const bool ready = co_await ytDlp().ensureYtDlpReady(updateChannel, onProgress, onStatus);
     if (!ready) {
-        co_return healthy;
+        if (healthyVersion) {
+            _ytDlpVersion = healthyVersion;
+        }
+        co_return healthyVersion.has_value();
     }
     _ytDlpPath = ytDlp().getYtDlpPath();
+    if (_ytDlpPath) {
+        _ytDlpVersion = co_await ytDlp().getCurrentVersion();
+    }
     co_return _ytDlpPath.has_value();
+}
+
+QStringList DownloadService::_fitForYtDlp(const QStringList& args) {
+    const QString version = _ytDlpVersion.value_or(QString());
+    const YtDlpOptionSupport::FittedArguments fitted = YtDlpOptionSupport::fitFor(args, version);
+    const bool announced = _announcedGapVersions.contains(version);
+    if (!fitted.leftOut.isEmpty() && !announced && (!_pendingGap || _pendingGap->version != version)) {
+        _pendingGap = YtDlpOptionGap{version, {}};
+    }
+    for (const QString& option : fitted.leftOut) {
+        const QString key = version + QLatin1Char(' ') + option;
+        if (!_loggedLeftOut.contains(key)) {
+            _loggedLeftOut.insert(key);
+            AppLogger::warning(QStringLiteral("yt-dlp ") + version + QStringLiteral(" does not know ") + option +
+                               QStringLiteral("; it is left out"));
+        }
+        if (!announced && !_pendingGap->options.contains(option)) {
+            _pendingGap->options << option;
+        }
+    }
+    return fitted.args;
+}
+
+std::optional<YtDlpOptionGap> DownloadService::takeOptionGapNotice() {
+    std::optional<YtDlpOptionGap> gap;
+    std::swap(gap, _pendingGap);
+    if (gap) {
+        _announcedGapVersions.insert(gap->version);
+    }
+    return gap;
 }
 
 QCoro::Task<bool> DownloadService::ensureFFmpegReady(ProgressCallback onProgress, StatusCallback onStatus) {

@@ -76,6 +76,7 @@ public:
     QCoro::Task<QList<VideoFormat>> getAvailableFormats(QString link, bool preferYoutubeJs,
                                                         YtDlpSettings settings) override;
     QCoro::Task<ResolvedMediaSource> resolveMediaSource(QString link);
+    std::optional<YtDlpOptionGap> takeOptionGapNotice() override;
 
     // --- download run
     QCoro::Task<> startDownload(DownloadItem item, UpdateCallback onUpdate, YtDlpSettings settings) override;
@@ -107,6 +108,9 @@ private:
 
     QCoro::Task<bool> _prepareYtDlp(ProgressCallback onProgress, StatusCallback onStatus, QString updateChannel);
     QCoro::Task<QStringList> _detectJsRuntime();
+    // `args` without the options the yt-dlp in use is too old for; each such option is logged
+    // once and kept for the notice.
+    QStringList _fitForYtDlp(const QStringList& args);
     bool _canUseYoutubeJsFallback(const ResolvedMediaSource& source) const;
     void _refuseUnavailableYoutubeJs(const ResolvedMediaSource& source) const;
     QCoro::Task<ResolvedSourceProbe> _probeSpotifySource(ResolvedMediaSource source, YtDlpSettings settings);
@@ -145,7 +149,13 @@ private:
     SharedToolPreparation _ytDlpPreparation;
     SharedToolPreparation _ffmpegPreparation;
     std::optional<QString> _ytDlpPath;
+    // The version `_ytDlpPath` printed when it was found or checked.
+    std::optional<QString> _ytDlpVersion;
     std::optional<QStringList> _jsRuntimeArgs;
+    // "version option" of each option left out and logged.
+    QSet<QString> _loggedLeftOut;
+    std::optional<YtDlpOptionGap> _pendingGap;
+    QSet<QString> _announcedGapVersions;
     std::optional<QString> _lastProbeKey;
     std::optional<Json> _lastProbe;
     QHash<QString, ResolvedSourceProbe> _spotifyProbes;

@@ -166,7 +166,7 @@ QCoro::Task<DownloadService::Json> DownloadService::_extractDesktopData(QString 
         }
         runArgs << link;
         YtDlpCredentialFile credentials;
-        const QStringList startedArgs = credentials.protect(runArgs);
+        const QStringList startedArgs = credentials.protect(_fitForYtDlp(runArgs));
         const CollectedOutput output = co_await runCollected(*_ytDlpPath, startedArgs, std::nullopt, std::nullopt);
         if (output.exitCode != 0) {
             const QString error = output.standardError.trimmed();

@@ -183,7 +183,7 @@ QCoro::Task<> DownloadService::_startDownloadAttempt(DownloadItem item, UpdateCa
         if (DownloadRunArguments::takesSystemProxy(settings)) {
             inputs.systemProxy = co_await proxy().ytDlpArgsFor(link);
         }
-        const QStringList args = DownloadRunArguments::build(inputs);
+        const QStringList args = _fitForYtDlp(DownloadRunArguments::build(inputs));
         DownloadProcessFollower follower(item, onUpdate, cookieFile);
         AppLogger::info(QStringLiteral("Starting download for: ") + item.title());
         AppLogger::info(QStringLiteral("Base output directory: ") + run.folders.base);

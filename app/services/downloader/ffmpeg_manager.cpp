@@ -7,6 +7,7 @@
 #include "services/logger/app_logger.h"
 #include "services/network/http_stream.h"
 #include "shared/utils/app_errors.h"
+#include "shared/utils/app_folders.h"
 #include "shared/utils/file_ops.h"
 
 #include <QDir>
@@ -61,6 +62,14 @@ QUrl FFmpegManagerSettings::defaultBuildSite() {
 #endif
 }
 
+bool FFmpegManagerSettings::usesSystemToolsByDefault() {
+#ifdef _WIN32
+    return false;
+#else
+    return true;
+#endif
+}
+
 FFmpegManager::FFmpegManager(FFmpegManagerSettings settings) : _settings(std::move(settings)) {}
 
 FFmpegManager& FFmpegManager::instance() {
@@ -69,10 +78,8 @@ FFmpegManager& FFmpegManager::instance() {
 }
 
 QString FFmpegManager::getFFmpegDirectory() const {
-    QString base = qEnvironmentVariable("APPDATA");
-    if (base.isEmpty()) {
-        base = qEnvironmentVariable("HOME");
-    }
+    // Inside the application data folder, where the other managed files are and the reset finds it.
+    QString base = AppFolders::roamingAppData().value_or(qEnvironmentVariable("HOME"));
     if (base.isEmpty()) {
         base = QDir::currentPath();
     }
@@ -88,27 +95,29 @@ QString FFmpegManager::getFFprobeFile() const {
 }
 
 std::optional<QString> FFmpegManager::getFFmpegPath() const {
-    const QString ffmpeg = getFFmpegFile();
-    if (QFileInfo::exists(ffmpeg) && QFileInfo::exists(getFFprobeFile())) {
-        return ffmpeg;
-    }
-    if (const auto system = systemTools()) {
-        return system->first;
-    }
-    return std::nullopt;
+    const auto pair = pairInUse();
+    return pair ? std::optional<QString>(pair->first) : std::nullopt;
 }
 
 std::optional<std::pair<QString, QString>> FFmpegManager::systemTools() const {
-#ifdef _WIN32
-    return std::nullopt;
-#else
     const QString ffmpeg = QStandardPaths::findExecutable(QStringLiteral("ffmpeg"));
     const QString ffprobe = QStandardPaths::findExecutable(QStringLiteral("ffprobe"));
     if (ffmpeg.isEmpty() || ffprobe.isEmpty()) {
         return std::nullopt;
     }
     return std::make_pair(ffmpeg, ffprobe);
-#endif
+}
+
+std::optional<std::pair<QString, QString>> FFmpegManager::pairInUse() const {
+    if (_settings.systemTools) {
+        return systemTools();
+    }
+    const QString ffmpeg = getFFmpegFile();
+    const QString ffprobe = getFFprobeFile();
+    if (!QFileInfo::exists(ffmpeg) || !QFileInfo::exists(ffprobe)) {
+        return std::nullopt;
+    }
+    return std::make_pair(ffmpeg, ffprobe);
 }
 
 QString FFmpegManager::normalizeVersion(const QString& text) {
@@ -173,12 +182,11 @@ QCoro::Task<std::optional<QString>> FFmpegManager::getCurrentVersion(bool forceC
         co_return QString(*_cachedVersion);
     }
     try {
-        const QString ffmpeg = getFFmpegFile();
-        const QString ffprobe = getFFprobeFile();
-        if (!QFileInfo::exists(ffmpeg) || !QFileInfo::exists(ffprobe)) {
+        const auto pair = pairInUse();
+        if (!pair) {
             co_return std::nullopt;
         }
-        const PairVersions versions = co_await readBothVersions(ffmpeg, ffprobe);
+        const PairVersions versions = co_await readBothVersions(pair->first, pair->second);
         if (!versions.first || !versions.second) {
             co_return std::nullopt;
         }
@@ -272,6 +280,10 @@ QCoro::Task<bool> FFmpegManager::_ensureBundledBootstrapReady(Status onStatus) {
     if (installedVersion) {
         co_return true;
     }
+    if (_settings.systemTools) {
+        AppLogger::warning(QStringLiteral("No usable ffmpeg and ffprobe on PATH; the system's ffmpeg package provides them"));
+        co_return false;
+    }
     QString staging;
     try {
         const SerialGate::Pass pass = co_await _installGate.enter();
@@ -323,6 +335,9 @@ QUrl FFmpegManager::releaseArchiveUrl() const {
 }
 
 QCoro::Task<std::optional<QString>> FFmpegManager::getLatestVersion(bool forceCheck) {
+    if (_settings.systemTools) {
+        co_return std::nullopt;  // the system's packages bring new versions
+    }
     if (!forceCheck && _latestVersion && _latestCheckedAt &&
         _latestCheckedAt->msecsTo(QDateTime::currentDateTime()) < 3600 * 1000) {
         co_return QString(*_latestVersion);
@@ -358,6 +373,10 @@ QCoro::Task<bool> FFmpegManager::ensureFFmpegReady(Progress onProgress, Status o
         }
         co_return true;
     }
+    // The system's pair is not there: nothing can be installed in its place.
+    if (_settings.systemTools) {
+        co_return false;
+    }
     const bool bootstrapped = co_await ensureBundledBootstrapReady(onStatus);
     if (bootstrapped) {
         if (onProgress) {
@@ -366,36 +385,11 @@ QCoro::Task<bool> FFmpegManager::ensureFFmpegReady(Progress onProgress, Status o
         co_return true;
     }
     // Without a build site for this platform there is nothing to download from.
-    if (!_settings.buildSite.isEmpty()) {
-        const bool downloaded = co_await downloadAndInstall(onProgress, onStatus);
-        if (downloaded) {
-            co_return true;
-        }
-    }
-    const bool system = co_await useSystemTools(onProgress, onStatus);
-    co_return system;
-}
-
-QCoro::Task<bool> FFmpegManager::useSystemTools(Progress onProgress, Status onStatus) {
-    // With no managed pair and no way to get one, the programs on PATH serve.
-    const auto tools = systemTools();
-    if (!tools) {
+    if (_settings.buildSite.isEmpty()) {
         co_return false;
     }
-    try {
-        const QString version = co_await checkedPairVersion(tools->first, tools->second);
-        if (onProgress) {
-            onProgress(100);
-        }
-        if (onStatus) {
-            onStatus(QStringLiteral("FFmpeg ") + version + QStringLiteral(" is ready"));
-        }
-        AppLogger::info(QStringLiteral("Using FFmpeg ") + version + QStringLiteral(" from ") + tools->first);
-        co_return true;
-    } catch (const std::exception& error) {
-        AppLogger::warning(QStringLiteral("The FFmpeg tools on PATH cannot be used: ") + AppLogger::describe(error));
-    }
-    co_return false;
+    const bool downloaded = co_await downloadAndInstall(onProgress, onStatus);
+    co_return downloaded;
 }
 
 QCoro::Task<bool> FFmpegManager::downloadAndInstall(Progress onProgress, Status onStatus) {

@@ -21,6 +21,10 @@ struct FFmpegManagerSettings {
     // machine takes seconds.
     static constexpr std::chrono::milliseconds defaultVersionTimeout{12000};
 
+    // The system's own ffmpeg and ffprobe from PATH serve instead of a managed pair: so on Linux,
+    // where the system's packages provide them and neither an installation archive nor a build
+    // site exists.
+    bool systemTools = usesSystemToolsByDefault();
     QUrl buildSite = defaultBuildSite();
     QString bundledFolder;  // the installation's tool copies; empty: beside the running executable
     std::chrono::milliseconds versionTimeout = defaultVersionTimeout;
@@ -30,12 +34,15 @@ struct FFmpegManagerSettings {
     std::chrono::milliseconds unpackTimeout{180000};
 
     static QUrl defaultBuildSite();
+    static bool usesSystemToolsByDefault();
 };
 
 // Keeps ffmpeg and ffprobe installed as a matching pair in a folder of their own. The first run
 // unpacks the installation's archive; updates take only the two executables out of the build
 // site's release archive through HTTP byte ranges. Nothing is installed unless both programs run
 // and print the same version, and a failed install puts the previous pair back.
+// With the system's tools (`systemTools`) nothing is installed: the pair on PATH is read and
+// used, it has no newer version to offer, and nothing is kept in the tool folder.
 class FFmpegManager {
 public:
     using Progress = std::function<void(double percent)>;
@@ -45,13 +52,14 @@ public:
 
     static FFmpegManager& instance();
 
-    // The tool folder (created): APPDATA, else HOME, else the working folder, then
-    // "KovraDownloader/ffmpeg".
+    bool usesSystemTools() const { return _settings.systemTools; }
+    // The tool folder (created): "ffmpeg" in the application data folder (APPDATA; elsewhere than
+    // Windows, where that is not set, the XDG data folder), else "KovraDownloader/ffmpeg" under
+    // HOME, else under the working folder.
     QString getFFmpegDirectory() const;
     QString getFFmpegFile() const;
     QString getFFprobeFile() const;
-    // The managed ffmpeg when both managed executables exist; elsewhere than Windows, when there
-    // is no managed pair, the ffmpeg on PATH (when ffprobe is there too).
+    // The ffmpeg to use when ffprobe is there too: the managed one, or the system's on PATH.
     std::optional<QString> getFFmpegPath() const;
 
     QCoro::Task<std::optional<QString>> getCurrentVersion(bool forceCheck = false);
@@ -74,8 +82,9 @@ private:
     QCoro::Task<PairVersions> readBothVersions(QString ffmpeg, QString ffprobe);
     // The pair's common version; fails when either cannot be read or they differ.
     QCoro::Task<QString> checkedPairVersion(QString ffmpeg, QString ffprobe);
-    QCoro::Task<bool> useSystemTools(Progress onProgress, Status onStatus);
     std::optional<std::pair<QString, QString>> systemTools() const;
+    // The pair to read: the system's (when both are on PATH) or the managed one (when both exist).
+    std::optional<std::pair<QString, QString>> pairInUse() const;
     QUrl releaseArchiveUrl() const;
     QString stagingFolder(const QString& prefix) const;
 

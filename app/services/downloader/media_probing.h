@@ -5,12 +5,20 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <nlohmann/json.hpp>
 
 #include <functional>
+#include <optional>
 
 #include <qcoro/qcorotask.h>
+
+// Options the program chose that the yt-dlp in use is too old for: they were left out.
+struct YtDlpOptionGap {
+    QString version;
+    QStringList options;
+};
 
 // What the link inspection needs of the engine: the two tools made ready (with progress and
 // status texts) and a link read into its information and its formats.
@@ -28,4 +36,7 @@ public:
     virtual QCoro::Task<Json> extractVideoInfo(QString link, bool preferYoutubeJs, YtDlpSettings settings) = 0;
     virtual QCoro::Task<QList<VideoFormat>> getAvailableFormats(QString link, bool preferYoutubeJs,
                                                                 YtDlpSettings settings) = 0;
+    // The options left out since the last call, told once for each yt-dlp version; none when
+    // nothing new was left out.
+    virtual std::optional<YtDlpOptionGap> takeOptionGapNotice() { return std::nullopt; }
 };

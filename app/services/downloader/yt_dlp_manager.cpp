@@ -125,15 +125,22 @@ QCoro::Task<std::optional<YtDlpManager::ReleaseInfo>> YtDlpManager::_getRelease(
         _releaseFetchedAt.value(key).msecsTo(QDateTime::currentDateTime()) < 3600 * 1000) {
         co_return ReleaseInfo(_releaseCache.value(key));
     }
+    // A feed that could not be read is not asked again unless forced: offline, every inspection
+    // would otherwise wait up to the feed's time-out for the same answer.
+    if (!force && _failedChannels.contains(key)) {
+        co_return std::nullopt;
+    }
     try {
         const ReleaseInfo release = co_await fetchRelease(key);
         _releaseCache.insert(key, release);
         _releaseFetchedAt.insert(key, QDateTime::currentDateTime());
+        _failedChannels.remove(key);
         co_return release;
     } catch (const std::exception& error) {
         AppLogger::warning(QStringLiteral("Could not query the ") + key + QStringLiteral(" yt-dlp channel: ") +
                            AppLogger::describe(error));
     }
+    _failedChannels.insert(key);
     co_return std::nullopt;
 }
 
@@ -201,6 +208,9 @@ QCoro::Task<bool> YtDlpManager::_installBundledBootstrap(Status onStatus) {
         ExecutableSwap::replace(staged, target);
         _cachedVersion.reset();
         const auto version = co_await getCurrentVersion(true);
+        if (version) {
+            AppLogger::info(QStringLiteral("Installed bundled yt-dlp ") + *version + QStringLiteral(" without a download"));
+        }
         co_return version.has_value();
     } catch (const std::exception& error) {
         AppLogger::error(QStringLiteral("Could not install bundled yt-dlp"), AppLogger::describe(error));

@@ -5,6 +5,7 @@
 
 #include <QDateTime>
 #include <QHash>
+#include <QSet>
 #include <QString>
 #include <QUrl>
 
@@ -73,6 +74,8 @@ private:
     YtDlpManagerSettings _settings;
     QHash<QString, ReleaseInfo> _releaseCache;
     QHash<QString, QDateTime> _releaseFetchedAt;
+    // Channels whose last read failed: not asked again for the rest of the run unless forced.
+    QSet<QString> _failedChannels;
     std::optional<QString> _cachedVersion;
     SharedRun<bool> _bootstrapRun;
     SerialGate _installGate;  // one replacement of the executable at a time

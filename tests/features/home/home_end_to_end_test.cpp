@@ -1,5 +1,5 @@
-// The main road through the real interface, offscreen, with the real yt-dlp and ffmpeg against
-// media served on 127.0.0.1: a pasted link is cleaned and checked, inspected under the progress
+// The main road through the real interface, offscreen, with the real yt-dlp and ffmpeg (the
+// system's own, as on PATH) against media served on 127.0.0.1: a pasted link is cleaned and checked, inspected under the progress
 // dialog, chosen from in the format chooser (tabs, buckets, merge, cover, subtitles), queued and
 // downloaded, the home screen's summary following it; the same choice again asks first and
 // gets a copy-numbered file.
@@ -120,10 +120,13 @@ TEST_F(HomeEndToEnd, APastedLinkBecomesADownloadedFileAndTheSameChoiceAgainACopy
             }
         }
         return _window->item(QStringLiteral("formatSelectionPage")) != nullptr;
-    }, 60000));
+    }, 60000)) << statuses.join(u'|').toStdString();
     EXPECT_NE(progress, nullptr) << "the progress dialog was shown";
     EXPECT_TRUE(statuses.contains(QStringLiteral("Reading title, cover, and stream information…"))) << statuses.join(u'|');
     EXPECT_EQ(_window->item(QStringLiteral("inspectionProgressDialog")), nullptr) << "closed before the chooser";
+    // The system's yt-dlp predates the JavaScript runtime found beside it: left out, and told.
+    EXPECT_TRUE(_root->ytDlpOptionGap()->version().startsWith(QStringLiteral("2023.")))
+        << _root->ytDlpOptionGap()->version().toStdString();
 
     // The chooser: four tabs, merge on, nothing chosen, the video tab first.
     const QStringList labels = tabLabels();

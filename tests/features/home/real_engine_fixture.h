@@ -1,5 +1,5 @@
-// The home screen over the real download engine: yt-dlp and ffmpeg from a PATH that holds only
-// them, media made with ffmpeg and served on 127.0.0.1, and downloads into the test's folder.
+// The home screen over the real download engine: the tools on PATH as a user has them, media made
+// with ffmpeg and served on 127.0.0.1, and downloads into the test's folder.
 #pragma once
 
 #include "home_fixture.h"
@@ -69,11 +69,10 @@ protected:
         return url(QStringLiteral("/page.html"));
     }
 
-    test_support::ToolsOnlyPath _tools;
     test_support::TestHttpServer _server;
     WindowsSystemProxyService _proxy{[] { return std::optional<SystemProxySettings>(); }};
     YtDlpManager _ytDlp{YtDlpManagerSettings{QUrl(QStringLiteral("http://127.0.0.1:9/")), _appData.path(QStringLiteral("no-tools"))}};
-    FFmpegManager _ffmpeg{FFmpegManagerSettings{QUrl(), _appData.path(QStringLiteral("no-tools"))}};
+    FFmpegManager _ffmpeg;  // the system's pair from PATH, as on Linux
     std::unique_ptr<DownloadService> _engine;
     QuietUpdates _updates;
     std::unique_ptr<AppComposition> _root;

@@ -61,7 +61,8 @@ void SettingsFixture::SetUp() {
         &YtDlpManagerSettings::feedTimeout, &YtDlpManagerSettings::downloadHeadTimeout,
         &YtDlpManagerSettings::downloadIdleTimeout);
     _ffmpeg = overLocalServer<FFmpegManager>(
-        FFmpegManagerSettings{.buildSite = _server.url(u"/site/"_s), .bundledFolder = tools, .versionTimeout = 5s},
+        FFmpegManagerSettings{.systemTools = systemFFmpeg(), .buildSite = _server.url(u"/site/"_s),
+                              .bundledFolder = tools, .versionTimeout = 5s},
         &FFmpegManagerSettings::latestTimeout, &FFmpegManagerSettings::requestTimeout,
         &FFmpegManagerSettings::streamIdleTimeout);
     _updates = overLocalServer<AppUpdateService>(

@@ -55,6 +55,9 @@ protected:
 
     AppServices services();
     AppComposition& root() { return *_root; }
+    // FFmpeg as Linux has it, the system's own from PATH; otherwise the managed pair of the local
+    // build site, as Windows keeps it.
+    virtual bool systemFFmpeg() const { return false; }
 
     TempAppData _appData;
     test_support::TestHttpServer _server;

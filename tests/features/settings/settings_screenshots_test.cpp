@@ -1,7 +1,7 @@
 // Pictures of the settings screen on a real X server (Xvfb), saved into the build's test-output
 // folder for people to look at: its top, middle and bottom at 1280x800 and 400x700, in light,
-// dark and Persian, with the tool cards showing an installed yt-dlp that has an update and an
-// FFmpeg that is current. Each picture is checked to show the page's background.
+// dark and Persian, with the tool cards showing an installed yt-dlp that has an update and the
+// system's FFmpeg, as on Linux. Each picture is checked to show the page's background.
 
 #include "settings_page_fixture.h"
 #include "screen_look.h"
@@ -31,9 +31,8 @@ protected:
         ASSERT_TRUE(QDir().mkpath(_folder));
         installYtDlp("2025.03.10");
         publishYtDlp("2025.04.01");
-        installFFmpeg("7.1.1");
-        publishFFmpeg("7.1.1");
     }
+    bool systemFFmpeg() const override { return true; }
 
     void take(const ScreenLook& shot, QSize size) {
         applyScreenLook(shot.mode, shot.language, AppThemeColor::violet, stillPictures());

@@ -159,6 +159,27 @@ TEST_F(ToolCardTest, FFmpegUpdatesThePairFromTheBuildSite) {
     EXPECT_EQ(ffmpeg->redownloadSubtitle(), u"Re-download FFmpeg + FFprobe only"_s);
 }
 
+class SystemFFmpegCardTest : public ToolCardTest {
+protected:
+    bool systemFFmpeg() const override { return true; }
+};
+
+// The system's FFmpeg (Linux): its version from PATH, no release source asked, nothing offered.
+TEST_F(SystemFFmpegCardTest, ShowsTheSystemsVersionAndOffersNoDownload) {
+    auto ffmpeg = card(Tool::ffmpeg);
+    EXPECT_TRUE(ffmpeg->systemTool());
+    await(ffmpeg->_loadVersionInfo());
+    ASSERT_TRUE(ffmpeg->installed());
+    EXPECT_EQ(ffmpeg->currentVersion(), await(_ffmpeg->getCurrentVersion()));
+    await(ffmpeg->_checkForUpdates());
+    EXPECT_FALSE(ffmpeg->hasLatest());
+    EXPECT_TRUE(notices.isEmpty());
+    for (const test_support::HttpRequest& request : _server.requests()) {
+        EXPECT_FALSE(request.path.startsWith("/site/")) << request.path.constData();
+    }
+    EXPECT_FALSE(card(Tool::ytDlp)->systemTool());
+}
+
 TEST_F(ToolCardTest, ACardThatHasGoneShowsNothingLater) {
     publishYtDlp("2025.03.10");
     auto ytDlp = card(Tool::ytDlp);

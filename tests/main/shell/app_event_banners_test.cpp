@@ -1,6 +1,6 @@
 // The application-wide banners: which changes of the download list and of the update state they
-// announce and how, the install that asks before it ends running downloads, and the sign-in
-// dialog that leads to the accounts screen.
+// announce and how, the install that asks before it ends running downloads, the sign-in dialog
+// that leads to the accounts screen, and the notice of a yt-dlp too old for some options.
 
 #include "shell_fixture.h"
 
@@ -195,6 +195,20 @@ TEST_F(AppEventBannersTest, TheSignInDialogLeadsToTheAccountsScreenAndConfirmsTh
     ASSERT_TRUE(waitUntil([&] { return shownBanner().value(0) == u"YouTube account connected"_s; }));
     EXPECT_EQ(shownBanner().value(1), u"Music is active. Retry the YouTube link."_s);
     EXPECT_FALSE(_banners->signInDialogOpen());
+}
+
+TEST_F(AppEventBannersTest, AYtDlpTooOldForSomeOptionsLeadsToItsCard) {
+    start();
+    _banners->setContext(bannerArea());
+    _root->ytDlpOptionGap()->report({u"2023.03.04"_s, {u"--js-runtimes"_s}});
+    ASSERT_TRUE(waitUntil([&] { return shownBanner().value(0) == u"yt-dlp"_s; }));
+    EXPECT_EQ(shownBanner(), (QStringList{u"yt-dlp"_s,
+                                          u"yt-dlp 2023.03.04 is too old for some options, which were left out. "
+                                          u"Update it in Settings."_s,
+                                          u"Open"_s}));
+    QQuickItem* banner = AppNotificationCenter::instance()->shownBanner();
+    QMetaObject::invokeMethod(banner->property("notification").value<QObject*>(), "activate");
+    EXPECT_TRUE(waitUntil([&] { return _root->router()->location() == u"/settings"_s; }));
 }
 
 }  // namespace

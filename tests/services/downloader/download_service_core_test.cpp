@@ -60,7 +60,9 @@ TEST_F(EngineTest, TheFirstJavaScriptRuntimeThatAnswersIsUsedForTheWholeRun) {
               (QStringList{QStringLiteral("--js-runtimes"), QStringLiteral("quickjs")}));
     QFile::remove(QDir(tools.folder()).filePath(QStringLiteral("bun")));
     QFile::remove(QDir(tools.folder()).filePath(QStringLiteral("qjs")));
-    EXPECT_TRUE(DownloadServiceInspector::detectJsRuntime(service).isEmpty());
+    DownloadService none({&ytDlp, &ffmpeg, &database, &cookies, &proxy, nullptr, nullptr,
+                          {QStringLiteral("bun"), QStringLiteral("qjs")}});
+    EXPECT_TRUE(DownloadServiceInspector::detectJsRuntime(none).isEmpty());
     EXPECT_TRUE(logText().contains(QStringLiteral("No desktop JavaScript runtime detected; YouTube formats may be limited")));
 }
 

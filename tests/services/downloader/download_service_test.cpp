@@ -41,6 +41,30 @@ TEST_F(EngineTest, ProbesADirectFileOnceForBothCallsOfAnInspection) {
     EXPECT_EQ(server.requestCount("/clip.mp4"), requests) << "the second call reuses the probe";
 }
 
+// The system's yt-dlp (Debian 12's) predates the JavaScript runtimes, remote components and
+// impersonation: it gets none of them, the inspection and the download go through, and what was
+// left out is logged once and told once.
+TEST_F(EngineTest, AnOlderYtDlpIsGivenOnlyTheOptionsItKnows) {
+    YtDlpSettings::Changes changes;
+    changes.jsRuntime = QStringLiteral("node");
+    changes.allowRemoteComponents = true;
+    changes.impersonateTarget = QStringLiteral("chrome");
+    const YtDlpSettings settings = settingsIn(changes);
+    const QString link = url(QStringLiteral("/clip.mp4"));
+    await(service.extractVideoInfo(link, false, settings));
+    EXPECT_EQ(await(service.getAvailableFormats(link, false, settings)).size(), 1);
+    const std::optional<YtDlpOptionGap> gap = service.takeOptionGapNotice();
+    ASSERT_TRUE(gap.has_value());
+    EXPECT_TRUE(gap->version.startsWith(QStringLiteral("2023."))) << gap->version.toStdString();
+    EXPECT_EQ(gap->options, (QStringList{"--no-js-runtimes", "--js-runtimes", "--remote-components", "--impersonate"}));
+
+    Updates updates;
+    await(service.startDownload(storedItem(link), updates.callback(), settings));
+    EXPECT_EQ(updates.last().status(), DownloadStatus::completed) << updates.last().errorMessage().value_or("").toStdString();
+    EXPECT_EQ(service.takeOptionGapNotice(), std::nullopt) << "told once for a version";
+    EXPECT_EQ(logText().count(QStringLiteral(" does not know --js-runtimes; it is left out")), 1);
+}
+
 TEST_F(EngineTest, ProbesAPageWithItsSubtitleTrackAndCover) {
     const Json info = await(service.extractVideoInfo(servePage(), false, YtDlpSettings()));
     EXPECT_TRUE(info["title"].get<std::string>().starts_with("Clip page")) << info["title"];
@@ -103,7 +127,8 @@ TEST_F(EngineTest, DownloadsAPageWithSubtitlesAndCover) {
     const QString argsLine = log.section(QStringLiteral("yt-dlp args: "), 1).section(QLatin1Char('"'), 0, 0);
     EXPECT_TRUE(argsLine.endsWith(item.url())) << "the link is the last argument: " << argsLine.toStdString();
     EXPECT_FALSE(argsLine.contains(QStringLiteral("--js-runtimes")));
-    EXPECT_TRUE(log.contains(QStringLiteral("Added FFmpeg directory to PATH: ") + tools.folder()));
+    const QString ffmpegFolder = QFileInfo(QStandardPaths::findExecutable(QStringLiteral("ffmpeg"))).absolutePath();
+    EXPECT_TRUE(log.contains(QStringLiteral("Added FFmpeg directory to PATH: ") + ffmpegFolder));
 }
 
 TEST_F(EngineTest, MergesSeparateVideoAndAudioStreams) {

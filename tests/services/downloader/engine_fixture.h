@@ -1,8 +1,9 @@
 #pragma once
 
-// The download engine against the real yt-dlp and ffmpeg: a PATH holding only those tools (no
-// JavaScript runtime, so the old packaged yt-dlp is never given "--js-runtimes"), media made with
-// ffmpeg's test sources once per test program and served on 127.0.0.1, a fresh history database.
+// The download engine against the real yt-dlp and ffmpeg as a user has them on PATH (the system's
+// own yt-dlp, older than some of the options the engine chooses, and Node.js beside it), media
+// made with ffmpeg's test sources once per test program and served on 127.0.0.1, a fresh history
+// database.
 
 #include "services/cookies/cookie_storage_service.h"
 #include "services/database/database_service.h"
@@ -14,6 +15,7 @@
 #include "services/network/windows_system_proxy_service.h"
 #include "support/await.h"
 #include "support/media_site.h"
+#include "support/path_front.h"
 #include "support/temp_app_data.h"
 #include "support/test_http_server.h"
 
@@ -30,7 +32,6 @@ namespace engine_test {
 using namespace std::chrono_literals;
 
 using test_support::MediaSite;
-using test_support::ToolsOnlyPath;
 
 // Records every update the run reports, as the queue's callback would receive them.
 struct Updates {
@@ -107,13 +108,14 @@ protected:
     }
 
     TempAppData appData;
-    ToolsOnlyPath tools;
+    // Stand-in programs a test needs in front of the user's own.
+    test_support::PathFront tools;
     test_support::TestHttpServer server;
     DatabaseService database{0ms};
     CookieStorageService cookies;
     WindowsSystemProxyService proxy{[] { return std::optional<SystemProxySettings>(); }};
     YtDlpManager ytDlp{YtDlpManagerSettings{QUrl(QStringLiteral("http://127.0.0.1:9/")), appData.path(QStringLiteral("no-tools"))}};
-    FFmpegManager ffmpeg{FFmpegManagerSettings{QUrl(), appData.path(QStringLiteral("no-tools"))}};
+    FFmpegManager ffmpeg;  // the system's pair from PATH, as on Linux
     DownloadService service{{&ytDlp, &ffmpeg, &database, &cookies, &proxy}};
 };
 

@@ -40,6 +40,8 @@ QStringList listing(const QString& folder) {
 class FFmpegManagerTest : public ::testing::Test {
 protected:
     FFmpegManagerTest() : _savedPath(qgetenv("PATH")) {
+        // The managed pair, as Windows keeps it.
+        settings.systemTools = false;
         settings.buildSite = server.url("/site/");
         settings.bundledFolder = folders.path("install/data/tools");
         settings.versionTimeout = 5s;
@@ -284,11 +286,13 @@ TEST_F(FFmpegManagerTest, TheLatestVersionIsCachedForAnHour) {
     EXPECT_EQ(server.requests().last().header("user-agent"), QByteArray("Kovra-Downloader"));
 }
 
-TEST_F(FFmpegManagerTest, WithoutAppDataTheToolFolderLiesUnderHome) {
+// Inside the application data folder, which the reset removes: not a folder of its own in HOME.
+TEST_F(FFmpegManagerTest, WithoutAppDataTheToolFolderFollowsTheDataLayout) {
     qunsetenv("APPDATA");
     FFmpegManager manager(settings);
-    EXPECT_EQ(manager.getFFmpegDirectory(), folders.home() + "/KovraDownloader/ffmpeg");
-    EXPECT_TRUE(QFileInfo(folders.home() + "/KovraDownloader/ffmpeg").isDir());
+    EXPECT_EQ(manager.getFFmpegDirectory(), folders.path("xdg/data") + "/KovraDownloader/ffmpeg");
+    EXPECT_TRUE(QFileInfo(folders.path("xdg/data") + "/KovraDownloader/ffmpeg").isDir());
+    EXPECT_FALSE(QFileInfo::exists(folders.home() + "/KovraDownloader"));
 }
 
 class RealFFmpegTest : public FFmpegManagerTest {
@@ -316,13 +320,25 @@ TEST_F(RealFFmpegTest, InstallsAndReadsTheRealPairFromTheInstallationArchive) {
     EXPECT_TRUE(QRegularExpression("^\\d+\\.\\d+").match(*version).hasMatch()) << version->toStdString();
 }
 
-TEST_F(RealFFmpegTest, WithNoManagedPairAndNoSourceThePathPairServes) {
-    settings.buildSite = QUrl();
-    FFmpegManager manager(settings);
+// On Linux the system's pair serves: it is read from PATH, nothing is installed, kept or fetched
+// for it, and nothing is logged as a failure.
+TEST_F(RealFFmpegTest, OnLinuxTheSystemsPairServes) {
+    LogCapture log;
+    FFmpegManager manager;
+    ASSERT_TRUE(manager.usesSystemTools());
+    EXPECT_TRUE(await(manager.ensureBundledBootstrapReady()));
     QStringList statuses;
     EXPECT_TRUE(await(manager.ensureFFmpegReady({}, [&](const QString& s) { statuses.append(s); })));
-    EXPECT_TRUE(statuses.last().endsWith(" is ready"));
+    const auto version = await(manager.getCurrentVersion());
+    ASSERT_TRUE(version.has_value());
+    EXPECT_EQ(statuses, QStringList{"FFmpeg " + *version + " is ready"});
     EXPECT_EQ(manager.getFFmpegPath(), ffmpeg);
+    EXPECT_EQ(await(manager.getLatestVersion(true)), std::nullopt);
+    EXPECT_FALSE(QFileInfo::exists(toolFolder()));
+    AppLogger::flush();
+    for (const AppLogEntry& entry : await(AppLogger::getLogEntries())) {
+        EXPECT_LT(entry.level(), LogLevel::warning) << entry.message().toStdString();
+    }
 }
 
 }  // namespace

@@ -241,6 +241,27 @@ TEST_F(YtDlpManagerTest, ReadinessComparesTheInstalledVersionWithTheChannel) {
     EXPECT_EQ(statuses.last(), QStringLiteral("yt-dlp 2024.12.01 is ready"));
 }
 
+TEST_F(YtDlpManagerTest, AFeedThatCannotBeReadIsAskedAgainOnlyWhenForced) {
+    installBundled("2025.01.15");
+    settings.feedTimeout = 300ms;
+    YtDlpManager manager(settings);
+    HttpResponse silent = HttpResponse::json("{}");
+    silent.delayBeforeHeadMs = 2000;
+    server.serve(kStableFeed.toUtf8(), silent);
+
+    // Offline, each inspection would otherwise wait out the feed's time-out again.
+    EXPECT_TRUE(await(manager.ensureYtDlpReady("stable", {}, {})));
+    EXPECT_TRUE(await(manager.ensureYtDlpReady("stable", {}, {})));
+    EXPECT_EQ(await(manager.getLatestVersion("stable")), std::nullopt);
+    EXPECT_EQ(server.requestCount(kStableFeed.toUtf8()), 1);
+
+    // "Check for Updates" asks again, and a good answer is cached as usual.
+    publish(kStableFeed, "2025.02.02", "2025.02.02");
+    EXPECT_EQ(await(manager.getLatestVersion("stable", true)), QStringLiteral("2025.02.02"));
+    EXPECT_EQ(await(manager.getLatestVersion("stable")), QStringLiteral("2025.02.02"));
+    EXPECT_EQ(server.requestCount(kStableFeed.toUtf8()), 2);
+}
+
 TEST_F(YtDlpManagerTest, AStalledDownloadEndsAfterTheIdleLimit) {
     installBundled("2025.01.15");
     settings.downloadIdleTimeout = 300ms;

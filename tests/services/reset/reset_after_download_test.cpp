@@ -4,6 +4,10 @@
 #include "services/downloader/engine_fixture.h"
 #include "services/reset/app_reset_service.h"
 
+#include "bundled_yt_dlp.h"
+
+#include <QDirIterator>
+
 namespace {
 
 using engine_test::EngineTest;
@@ -50,6 +54,34 @@ TEST_F(EngineTest, TheResetLeavesATempFolderTheUserHadBeforeTheRun) {
                            nothingToClear});
     await(reset.reset(downloads));
     EXPECT_TRUE(QFileInfo::exists(mine));
+}
+
+// A Linux user's first start readies the tools the program's way (the bundled yt-dlp becomes the
+// managed copy, FFmpeg is the system's); the reset then leaves no tool folder anywhere in their
+// home or data folders.
+TEST_F(EngineTest, AfterTheResetNoToolFolderIsLeft) {
+    qunsetenv("APPDATA");
+    YtDlpManager bundled{YtDlpManagerSettings{QUrl(QStringLiteral("http://127.0.0.1:9/")),
+                                              QStringLiteral(TAVRANE_BUNDLED_YT_DLP_FOLDER)}};
+    FFmpegManager systemFFmpeg;
+    DownloadService engine({&bundled, &systemFFmpeg, &database, &cookies, &proxy});
+    await(engine.initialize());
+    ASSERT_TRUE(engine.ytDlpPath().has_value());
+    EXPECT_TRUE(await(engine.ensureFFmpegReady({}, {})));
+
+    AppResetService reset({AppResetLocations::resolveDefault, [this] { return database.close(); }, nothingToClear,
+                           nothingToClear});
+    await(reset.reset(appData.path(QStringLiteral("Downloads"))));
+
+    QStringList left;
+    for (const QString& root : {appData.home(), appData.path(QStringLiteral("xdg"))}) {
+        QDirIterator entries(root, {QStringLiteral("KovraDownloader"), QStringLiteral("ffmpeg*"), QStringLiteral("yt-dlp*")},
+                             QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+        while (entries.hasNext()) {
+            left << entries.next();
+        }
+    }
+    EXPECT_TRUE(left.isEmpty()) << left.join(QLatin1Char('\n')).toStdString();
 }
 
 }  // namespace

@@ -1,8 +1,7 @@
 // The argument lists go through the real yt-dlp (the Debian package) against a clip served on
 // 127.0.0.1, to show that yt-dlp accepts every option they carry. This yt-dlp (2023.03) predates
 // --js-runtimes, --no-js-runtimes, --remote-components and --impersonate, so the runs leave
-// those options off through the settings. PATH holds only ffmpeg and ffprobe: no JavaScript
-// runtime is found by accident.
+// those options off through the settings (the engine leaves them out for such a release).
 
 #include "shared/models/custom_preset.h"
 #include "shared/models/yt_dlp_settings.h"
@@ -45,13 +44,7 @@ protected:
         ASSERT_FALSE(ytDlp.isEmpty()) << "yt-dlp is not installed (scripts/setup installs it)";
         ASSERT_FALSE(ffmpeg.isEmpty() || ffprobe.isEmpty()) << "ffmpeg is not installed";
 
-        // A PATH of ffmpeg and ffprobe alone.
-        const QString tools = data.path(QStringLiteral("tools"));
-        QDir().mkpath(tools);
-        ASSERT_TRUE(QFile::link(ffmpeg, tools + QStringLiteral("/ffmpeg")));
-        ASSERT_TRUE(QFile::link(ffprobe, tools + QStringLiteral("/ffprobe")));
         environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("PATH"), tools);
 
         const QString clip = data.path(QStringLiteral("clip.mp4"));
         const ToolRun made = runTool(

@@ -108,7 +108,7 @@ protected:
     CookieStorageService cookies;
     WindowsSystemProxyService proxy{[] { return std::optional<SystemProxySettings>(); }};
     YtDlpManager ytDlp{YtDlpManagerSettings{QUrl(QStringLiteral("http://127.0.0.1:9/")), appData.path(QStringLiteral("no-tools"))}};
-    FFmpegManager ffmpeg{FFmpegManagerSettings{QUrl(), appData.path(QStringLiteral("no-tools"))}};
+    FFmpegManager ffmpeg;  // the system's pair from PATH, as on Linux
     YoutubeJsFallbackService youtubeJs{[this] {
         YoutubeJsFallbackSettings settings = youtube.settings(&proxy);
         settings.infoFolder = appData.path(QStringLiteral("info"));

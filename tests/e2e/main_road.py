@@ -1,0 +1,382 @@
+#!/usr/bin/python3
+"""The program as a user gets it, driven from its first screen to a downloaded file.
+
+Starts the built program with a fresh home folder on a private X server (Xvfb), under the session
+bus this test runs in (dbus-run-session), on the PATH the test itself was given, and drives it as
+a person would: the accessibility tree (AT-SPI) finds the controls by their role and name and
+tells where they are on screen, and real input events (xdotool) click and type. It does not use
+AT-SPI's actions, so it works whether or not the controls answer them.
+
+The road: the first-run language screen, "Continue", a link to a clip served on 127.0.0.1 typed
+into "Media link", "Inspect formats", the clip's format row chosen by its visible title, "Add";
+the file found in the download folder with a video and an audio stream (ffprobe). Then a slow
+download, cancelled from the Downloads page and retried to its end. Then the program is closed
+and started again, and both downloads are still listed.
+
+Usage: main_road.py <program>
+Prints the times from "Inspect formats" to the format chooser and from "Add" to the file.
+"""
+import http.server
+import json
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import threading
+import time
+
+import pyatspi
+
+STEP_LIMIT = 60  # seconds any one step may take on a busy machine
+SLOW_HEAD = 256 * 1024  # what the slow clip sends before it waits to be released
+
+
+# The program being driven and its log: a failure tells what it showed and logged last.
+shown_program = None
+program_log = None
+
+
+def fail(message):
+    global shown_program
+    print("FAILED: " + message, flush=True)
+    if shown_program is not None:
+        print("On screen:\n" + shown_program.describe(), flush=True)
+        shown_program = None
+    if program_log is not None and os.path.exists(program_log):
+        with open(program_log, encoding="utf-8", errors="replace") as log:
+            print("The program's log ends:\n" + "".join(log.readlines()[-40:]), flush=True)
+    raise SystemExit(1)
+
+
+def step(message):
+    print("- " + message, flush=True)
+
+
+def wait_until(what, probe, limit=STEP_LIMIT, pause=0.2):
+    deadline = time.monotonic() + limit
+    while True:
+        value = probe()
+        if value:
+            return value
+        if time.monotonic() > deadline:
+            fail("timed out waiting for " + what)
+        time.sleep(pause)
+
+
+# --- the media and its server ---------------------------------------------------------------
+
+def make_clip(path, seconds, size):
+    subprocess.run(["ffmpeg", "-hide_banner", "-loglevel", "error", "-y",
+                    "-f", "lavfi", "-i", f"testsrc=size={size}:rate=25",
+                    "-f", "lavfi", "-i", "sine=frequency=440",
+                    "-t", str(seconds), "-c:v", "libx264", "-pix_fmt", "yuv420p", "-c:a", "aac",
+                    "-movflags", "+faststart", path], check=True)
+
+
+class MediaServer:
+    """Serves the clips on 127.0.0.1. "/slow.mp4" sends its first bytes and then holds the rest
+    back until `release` is set, so that a download of it stays under way until the test lets it
+    go."""
+
+    def __init__(self, folder):
+        self.folder = folder
+        self.release = threading.Event()
+        server = self
+
+        class Handler(http.server.BaseHTTPRequestHandler):
+            def log_message(self, *args):
+                pass
+
+            def do_GET(self):
+                name = self.path.lstrip("/")
+                path = os.path.join(server.folder, name)
+                if "/" in name or not os.path.isfile(path):
+                    self.send_error(404)
+                    return
+                with open(path, "rb") as file:
+                    body = file.read()
+                self.send_response(200)
+                self.send_header("Content-Type", "video/mp4")
+                self.send_header("Content-Length", str(len(body)))
+                self.end_headers()
+                try:
+                    if name == "slow.mp4" and not server.release.is_set():
+                        self.wfile.write(body[:SLOW_HEAD])
+                        self.wfile.flush()
+                        server.release.wait(4 * STEP_LIMIT)
+                        self.wfile.write(body[SLOW_HEAD:])
+                    else:
+                        self.wfile.write(body)
+                except (BrokenPipeError, ConnectionResetError):
+                    pass
+
+        self.httpd = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Handler)
+        self.httpd.daemon_threads = True
+        threading.Thread(target=self.httpd.serve_forever, daemon=True).start()
+
+    def url(self, name):
+        return f"http://127.0.0.1:{self.httpd.server_address[1]}/{name}"
+
+    def close(self):
+        self.release.set()
+        self.httpd.shutdown()
+
+
+# --- the screen, the program and its accessibility tree -----------------------------------------
+
+class Screen:
+    """A private X server."""
+
+    def __init__(self):
+        read, write = os.pipe()
+        self.server = subprocess.Popen(["Xvfb", "-displayfd", str(write), "-screen", "0", "1280x900x24",
+                                        "-nolisten", "tcp"], pass_fds=(write,))
+        os.close(write)
+        with os.fdopen(read) as display:
+            number = display.readline().strip()
+        if not number:
+            fail("Xvfb did not start")
+        self.display = ":" + number
+
+    def close(self):
+        self.server.terminate()
+        self.server.wait()
+
+
+def xdotool(*args):
+    subprocess.run(["xdotool", *args], check=True)
+
+
+class Program:
+    """One run of the program and its part of the accessibility tree."""
+
+    def __init__(self, executable, environment):
+        self.process = subprocess.Popen([executable], env=environment, stdout=subprocess.DEVNULL,
+                                        stderr=subprocess.DEVNULL)
+        self.app = wait_until("the program in the accessibility tree", self._find_app)
+        global shown_program
+        shown_program = self
+
+    def _find_app(self):
+        if self.process.poll() is not None:
+            fail(f"the program ended with exit code {self.process.returncode}")
+        desktop = pyatspi.Registry.getDesktop(0)
+        for index in range(desktop.childCount):
+            app = desktop.getChildAtIndex(index)
+            if app is not None and app.get_process_id() == self.process.pid:
+                return app
+        return None
+
+    def nodes(self):
+        """Every node of the program's tree that is on screen, as (node, role, name)."""
+        found = []
+        pending = [self.app]
+        while pending:
+            node = pending.pop()
+            try:
+                children = [node.getChildAtIndex(i) for i in range(node.childCount)]
+                showing = node.getState().contains(pyatspi.STATE_SHOWING)
+                role = node.getRole()
+                name = node.name
+            except Exception:
+                continue  # a node that went away while it was read
+            if node is not self.app and not showing:
+                continue
+            found.append((node, role, name))
+            pending.extend(child for child in children if child is not None)
+        return found
+
+    def describe(self):
+        return "\n".join(f"  {pyatspi.Role(role)} {name!r} {text_of(node)!r}" for node, role, name in self.nodes())
+
+    def find(self, role, name=None, where=None):
+        for node, node_role, node_name in self.nodes():
+            try:
+                if ((role is None or node_role == role) and (name is None or node_name == name)
+                        and (where is None or where(node))):
+                    return node
+            except Exception:
+                continue  # gone while it was looked at
+        return None
+
+    def wait_for(self, role, name, where=None, limit=STEP_LIMIT):
+        return wait_until(f"{name!r}", lambda: self.find(role, name, where), limit)
+
+    def click(self, node):
+        extents = node.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+        if extents.width <= 0 or extents.height <= 0:
+            fail(f"{node.name!r} has no place on screen")
+        xdotool("mousemove", "--sync", str(extents.x + extents.width // 2), str(extents.y + extents.height // 2),
+                "click", "1")
+
+    def press(self, role, name, where=None):
+        self.click(self.wait_for(role, name, where))
+
+    def quit(self):
+        """Closes the window as a user does and waits for the program to end."""
+        self.press(pyatspi.ROLE_PUSH_BUTTON, "Close")
+        # Asked how to close the first time: "Exit".
+        deadline = time.monotonic() + STEP_LIMIT
+        while self.process.poll() is None and time.monotonic() < deadline:
+            exit_button = self.find(pyatspi.ROLE_PUSH_BUTTON, "Exit")
+            if exit_button is not None:
+                self.click(exit_button)
+                break
+            time.sleep(0.2)
+        try:
+            code = self.process.wait(STEP_LIMIT)
+        except subprocess.TimeoutExpired:
+            self.process.kill()
+            fail("the program did not end after Exit")
+        if code != 0:
+            fail(f"the program ended with exit code {code}")
+
+
+def text_of(node):
+    try:
+        return node.queryText().getText(0, -1)
+    except Exception:
+        return ""
+
+
+def checked(node):
+    try:
+        return node.getState().contains(pyatspi.STATE_CHECKED)
+    except Exception:
+        return False
+
+
+# --- what is checked of the files -----------------------------------------------------------------
+
+def downloaded(home, stem):
+    """The finished file of the clip `stem` in the download folder, once yt-dlp has moved it there."""
+    root = os.path.join(home, "Downloads")
+    for folder, folders, files in os.walk(root):
+        folders[:] = [f for f in folders if f != "temp"]
+        for name in files:
+            if name.startswith(stem + " [") and name.endswith(".mp4"):
+                return os.path.join(folder, name)
+    return None
+
+
+def streams_of(path):
+    result = subprocess.run(["ffprobe", "-v", "error", "-show_entries", "stream=codec_type,codec_name", "-of", "json",
+                             path], check=True, capture_output=True, text=True)
+    return sorted((s["codec_type"], s["codec_name"]) for s in json.loads(result.stdout)["streams"])
+
+
+# --- the road -------------------------------------------------------------------------------------
+
+def inspect(program, link):
+    if program.find(pyatspi.ROLE_TEXT, "Media link") is None:
+        program.press(pyatspi.ROLE_PUSH_BUTTON, "Home")
+    field = program.wait_for(pyatspi.ROLE_TEXT, "Media link")
+    program.click(field)
+    xdotool("key", "--clearmodifiers", "ctrl+a")
+    xdotool("type", "--delay", "20", "--", link)
+    wait_until("the link in the field", lambda: text_of(field) == link, limit=10)
+    program.press(pyatspi.ROLE_PUSH_BUTTON, "Inspect formats")
+    return time.monotonic()
+
+
+def format_row(program, title):
+    """The format row whose visible title is `title`: the row holding a label that shows it; while
+    the rows show no title (only their accessible names carry it), the row of that name."""
+    nodes = program.nodes()
+    rows = [node for node, role, name in nodes if role == pyatspi.ROLE_CHECK_BOX and name == title]
+    labels = [node for node, role, name in nodes
+              if role in (pyatspi.ROLE_LABEL, pyatspi.ROLE_STATIC) and text_of(node) == title]
+    if labels:
+        return labels[0], True
+    return (rows[0], False) if rows else (None, False)
+
+
+def choose_and_add(program, title):
+    wait_until(f"the format row {title!r}", lambda: format_row(program, title)[0])
+    chooser_shown = time.monotonic()
+    row, by_visible_title = format_row(program, title)
+    box = program.find(pyatspi.ROLE_CHECK_BOX, title)
+    if box is None or not checked(box):
+        program.click(row)
+        wait_until("the format chosen", lambda: (lambda b: b is not None and checked(b))(
+            program.find(pyatspi.ROLE_CHECK_BOX, title)), limit=10)
+    program.press(pyatspi.ROLE_PUSH_BUTTON, "Add 1 output")
+    return chooser_shown, time.monotonic(), by_visible_title
+
+
+def main(executable):
+    work = tempfile.mkdtemp(prefix="tavrane-road-")
+    home = os.path.join(work, "home")
+    media = os.path.join(work, "media")
+    os.makedirs(home)
+    os.makedirs(media)
+    global program_log
+    program_log = os.path.join(home, ".local/share/KovraDownloader/logs/app_log.txt")
+    make_clip(os.path.join(media, "clip.mp4"), 2, "320x240")
+    make_clip(os.path.join(media, "slow.mp4"), 8, "640x360")
+    server = MediaServer(media)
+    screen = Screen()
+
+    # A user's fresh account on this machine: their own home folder, no data of an earlier run,
+    # the PATH they have; the desktop tells applications that assistive technology is on, as a
+    # screen reader's start does.
+    environment = {key: value for key, value in os.environ.items()
+                   if not key.startswith(("XDG_", "QT_", "APPDATA", "WAYLAND_"))}
+    environment.update({"HOME": home, "DISPLAY": screen.display, "QT_QPA_PLATFORM": "xcb"})
+    os.environ["DISPLAY"] = screen.display
+    subprocess.run(["dbus-send", "--session", "--dest=org.a11y.Bus", "--print-reply", "/org/a11y/bus",
+                    "org.freedesktop.DBus.Properties.Set", "string:org.a11y.Status", "string:IsEnabled",
+                    "variant:boolean:true"], check=True, stdout=subprocess.DEVNULL)
+    programs = []
+    try:
+        step("first start: the language screen")
+        program = Program(executable, environment)
+        programs.append(program)
+        program.press(pyatspi.ROLE_PUSH_BUTTON, "Continue")
+
+        step("inspect the clip and add it")
+        pressed = inspect(program, server.url("clip.mp4"))
+        title = "Unknown codec • MP4 + audio"  # a direct file: yt-dlp names no codec
+        chooser_shown, added, by_visible_title = choose_and_add(program, title)
+        if not by_visible_title:
+            print("  note: the format rows show no visible title; the row was chosen by its accessible name")
+        clip = wait_until("the clip in the download folder", lambda: downloaded(home, "clip"))
+        finished = time.monotonic()
+        streams = streams_of(clip)
+        if streams != [("audio", "aac"), ("video", "h264")]:
+            fail(f"{clip} holds {streams}")
+        print(f"timing: Inspect formats -> chooser {chooser_shown - pressed:.1f} s; Add -> file {finished - added:.1f} s")
+
+        step("a slow download, cancelled and retried")
+        inspect(program, server.url("slow.mp4"))
+        choose_and_add(program, title)
+        program.press(pyatspi.ROLE_PUSH_BUTTON, "Downloads")
+        program.press(pyatspi.ROLE_PUSH_BUTTON, "Cancel")
+        server.release.set()
+        program.press(pyatspi.ROLE_PUSH_BUTTON, "Retry")
+        slow = wait_until("the slow clip in the download folder", lambda: downloaded(home, "slow"))
+        if streams_of(slow) != [("audio", "aac"), ("video", "h264")]:
+            fail(f"{slow} holds {streams_of(slow)}")
+        program.quit()
+
+        step("second start: both downloads are still listed")
+        program = Program(executable, environment)
+        programs.append(program)
+        program.press(pyatspi.ROLE_PUSH_BUTTON, "Downloads")
+        for name in ("clip", "slow"):
+            program.wait_for(None, name)
+        program.quit()
+    finally:
+        for program in programs:
+            if program.process.poll() is None:
+                program.process.kill()
+        screen.close()
+        server.close()
+        shutil.rmtree(work, ignore_errors=True)
+
+
+if __name__ == "__main__":
+    if len(sys.argv) != 2:
+        sys.exit(__doc__)
+    main(os.path.abspath(sys.argv[1]))

@@ -1,0 +1,43 @@
+// The yt-dlp the build bundles, put in place by the first start as the managed copy: the system's
+// python3 runs it, it reports the version the build recorded, and the engine gives it what a
+// current release takes (the JavaScript runtime found on PATH among it) for an inspection and a
+// download of a clip served on 127.0.0.1.
+#include "engine_fixture.h"
+
+#include "bundled_yt_dlp.h"
+
+namespace engine_test {
+namespace {
+
+using test_support::await;
+
+class BundledYtDlpTest : public EngineTest {
+protected:
+    YtDlpManager bundled{YtDlpManagerSettings{QUrl(QStringLiteral("http://127.0.0.1:9/")),
+                                              QStringLiteral(TAVRANE_BUNDLED_YT_DLP_FOLDER)}};
+    DownloadService engine{{&bundled, &ffmpeg, &database, &cookies, &proxy}};
+};
+
+TEST_F(BundledYtDlpTest, TheFirstStartInstallsItAndItTakesTheCurrentOptions) {
+    await(engine.initialize());
+    ASSERT_TRUE(engine.ytDlpPath().has_value());
+    EXPECT_EQ(engine.ytDlpPath(), bundled.getYtDlpPath());
+    EXPECT_EQ(await(bundled.getCurrentVersion()), QStringLiteral(TAVRANE_BUNDLED_YT_DLP_VERSION));
+    EXPECT_TRUE(logText().contains(QStringLiteral("Installed bundled yt-dlp " TAVRANE_BUNDLED_YT_DLP_VERSION " without a download")));
+
+    const YtDlpSettings settings = settingsIn({});
+    const QString link = url(QStringLiteral("/clip.mp4"));
+    ASSERT_TRUE(await(engine.ensureYtDlpReady({}, {}, settings.updateChannel())));
+    EXPECT_EQ(await(engine.extractVideoInfo(link, false, settings))["title"], "clip");
+    EXPECT_EQ(await(engine.getAvailableFormats(link, false, settings)).size(), 1);
+    Updates updates;
+    await(engine.startDownload(storedItem(link), updates.callback(), settings));
+    ASSERT_EQ(updates.last().status(), DownloadStatus::completed) << updates.last().errorMessage().value_or("").toStdString();
+    EXPECT_TRUE(QFileInfo::exists(*updates.last().filePath()));
+
+    EXPECT_EQ(engine.takeOptionGapNotice(), std::nullopt);
+    EXPECT_TRUE(logText().contains(QStringLiteral("--js-runtimes node"))) << "Node.js is on the PATH setup leaves";
+}
+
+}  // namespace
+}  // namespace engine_test
