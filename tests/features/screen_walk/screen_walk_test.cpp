@@ -81,6 +81,12 @@ protected:
 };
 
 TEST_P(ScreenWalk, EveryScreenIsTranslatedAndNamed) {
+    // What the walk hands the screens as the site's or the tools' own words, which they show as
+    // they come: the formats' title, codecs, YouTube's message, an account's name and
+    // the log's lines.
+    userData << u"Work"_s << u"Clip"_s << u"avc1.640028"_s << u"avc1.42001E"_s << u"mp4a.40.2"_s << u"opus"_s
+             << u"Sign in to confirm you're not a bot"_s << u"Application started"_s
+             << u"Could not query the nightly yt-dlp channel: GitHub returned HTTP 404"_s;
     showMirroredRouter();
     goTo(u"/home"_s);
     audit(u"home"_s);
