@@ -9,6 +9,9 @@
 #include <nlohmann/json.hpp>
 
 #include <QAccessible>
+#include <QtGui/private/qguiapplication_p.h>
+#include <qpa/qplatformaccessibility.h>
+#include <qpa/qplatformintegration.h>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -47,6 +50,12 @@ TEST_F(QuickPresets, TheCardAnnouncesAPresetOnceItHasLoadedAndIsStored) {
 // that preset exactly, a tap beside the dialog answers nothing, and its choice is what "Use
 // preset and continue" answers.
 TEST_F(QuickPresets, TheYouTubePromptAnswersTheChoiceTheCurrentPresetOrNothing) {
+    // A screen reader has turned assistive technology on: what it is told of the dialog counts.
+    struct AssistiveTechnology {
+        QPlatformAccessibility* platform = QGuiApplicationPrivate::platformIntegration()->accessibility();
+        AssistiveTechnology() { platform->setActive(true); }
+        ~AssistiveTechnology() { platform->setActive(false); }
+    } screenReader;
     ASSERT_NE(showScene(uR"(Item {
         id: scene
         objectName: "scene"
