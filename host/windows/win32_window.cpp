@@ -172,7 +172,8 @@ LRESULT Win32Window::handleWindowMessage(HWND window, UINT message, WPARAM wpara
         const RECT* suggested = reinterpret_cast<const RECT*>(lparam);
         SetWindowPos(window, nullptr, suggested->left, suggested->top, suggested->right - suggested->left,
                      suggested->bottom - suggested->top, SWP_NOZORDER | SWP_NOACTIVATE);
-        return 0;
+        // The window's own procedure rescales what it draws for the new monitor.
+        return _attachedProcedure ? passOn(window, message, wparam, lparam) : 0;
     }
     case WM_SIZE:
         if (_contentWindow) {
@@ -192,9 +193,12 @@ LRESULT Win32Window::handleWindowMessage(HWND window, UINT message, WPARAM wpara
         // The app theme is announced as a settings change ("ImmersiveColorSet"), the accent
         // colour as a colourisation change: both can change what the title bar should be.
         applyTitleBarTheme(window);
-        if (message == WM_DWMCOLORIZATIONCOLORCHANGED) {
+        if (message == WM_DWMCOLORIZATIONCOLORCHANGED && !_attachedProcedure) {
             return 0;
         }
+        break;
+    case WM_FONTCHANGE:
+        systemFontsChanged();
         break;
     default:
         break;

@@ -21,7 +21,9 @@ public:
     // agreed; a window made earlier by this object is destroyed first.
     bool createWindow(const std::wstring& title, POINT origin, SIZE size);
     // Takes over the message handling of an existing top-level window (until it is destroyed or
-    // this object ends); its own window procedure handles what this class passes on.
+    // this object ends); its own window procedure handles what this class passes on, which is
+    // every message, after this class's own handling, but WM_SIZE and WM_ACTIVATE while a
+    // content window is set.
     bool attach(HWND window);
     void destroyWindow();
     bool showNormal();
@@ -39,6 +41,8 @@ protected:
     virtual LRESULT handleWindowMessage(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
     virtual bool afterCreate() { return true; }
     virtual void beforeDestroy() {}
+    // A font was installed or removed (WM_FONTCHANGE), before the message goes on.
+    virtual void systemFontsChanged() {}
 
 private:
     static LRESULT CALLBACK windowProcedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam);

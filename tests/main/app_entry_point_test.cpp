@@ -9,6 +9,7 @@
 #include "core/theme/app_theme.h"
 #include "core/theme/theme_controller.h"
 #include "main/startup/first_frame_look.h"
+#include "core/utils/app_assets.h"
 #include "services/database/database_service.h"
 #include "services/logger/app_logger.h"
 #include "services/storage/preference_file.h"
@@ -16,6 +17,7 @@
 #include "services/storage/storage_service.h"
 #include "support/await.h"
 #include "support/qt_printing.h"
+#include "shared/utils/license_registry.h"
 #include "support/temp_app_data.h"
 
 #include <QDir>
@@ -61,6 +63,7 @@ protected:
         await(DatabaseService::instance().close());
         StorageService::setStore(nullptr);
         AppLogger::close();
+        LicenseRegistry::reset();
     }
 
     // Runs the entry routine as the program does and waits until it has finished.
@@ -97,6 +100,20 @@ TEST_F(AppEntryPointTest, AFirstRunLeadsThroughTheLanguageChoiceToTheMainInterfa
     EXPECT_TRUE(StorageService::instance().getBool(preferenceKey(PreferenceKeys::languageSetupComplete), false));
     EXPECT_EQ(findItem(window, u"languageContinue"_s), nullptr);
     EXPECT_TRUE(_harness.warnings().isEmpty()) << _harness.warnings().join(u'\n');
+}
+
+// The licence of the shipped YouTube.js script is there for whoever reads the licences, read
+// from its asset at that moment.
+TEST_F(AppEntryPointTest, TheYouTubeJsLicenseIsRegisteredFromItsAsset) {
+    ASSERT_NE(start(), nullptr);
+    const QList<LicenseRegistry::Entry> licenses = LicenseRegistry::licenses();
+    ASSERT_EQ(licenses.size(), 1);
+    EXPECT_EQ(licenses[0].packages, QStringList{u"youtubei.js"_s});
+    QFile asset(QDir(AppAssets::dataFolder()).filePath(u"assets/runtime/YOUTUBEJS_LICENSES.txt"_s));
+    ASSERT_TRUE(asset.open(QIODevice::ReadOnly));
+    EXPECT_EQ(licenses[0].paragraphs,
+              LicenseRegistry::entryWithLineBreaks({}, QString::fromUtf8(asset.readAll())).paragraphs);
+    EXPECT_FALSE(licenses[0].paragraphs.isEmpty());
 }
 
 TEST_F(AppEntryPointTest, TheWindowIsShownTransparentAndBecomesOpaqueWithItsFirstFrame) {

@@ -516,4 +516,40 @@ Window {
     EXPECT_EQ(list->property("contentY").toDouble(), 0);
 }
 
+// A section inside a scroll view inside another: each view brings it to the alignment, the outer
+// one where the inner one takes it; a view that only scrolls sideways stays as it is.
+TEST_F(AppUpdateSettings, ARevealScrollsEveryEnclosingScrollView) {
+    std::unique_ptr<QQuickWindow> window(qobject_cast<QQuickWindow*>(_harness.create(uR"(
+Window {
+    width: 300; height: 400; visible: true
+    Flickable {
+        objectName: "outer"
+        anchors.fill: parent
+        contentHeight: 2000
+        Flickable {
+            objectName: "sideways"
+            y: 1000; width: 300; height: 300
+            contentWidth: 900
+            flickableDirection: Flickable.HorizontalFlick
+            Flickable {
+                objectName: "inner"
+                width: 300; height: 300
+                contentHeight: 1200
+                Rectangle { objectName: "section"; y: 700; width: 100; height: 50 }
+            }
+        }
+    }
+})"_s).release()));
+    ASSERT_NE(window, nullptr) << _harness.warnings().join(u'\n');
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    auto* section = window->findChild<QQuickItem*>(u"section"_s);
+    revealInScrollView(section, 0.12, std::chrono::milliseconds(0));
+    // Within the inner view: 700 - (300 - 50) * 0.12 = 670. The section then lies at 1000 + 30 in
+    // the outer content: 1030 - (400 - 50) * 0.12 = 988.
+    EXPECT_EQ(window->findChild<QQuickItem*>(u"inner"_s)->property("contentY").toDouble(), 670);
+    EXPECT_EQ(window->findChild<QQuickItem*>(u"outer"_s)->property("contentY").toDouble(), 988);
+    EXPECT_EQ(window->findChild<QQuickItem*>(u"sideways"_s)->property("contentY").toDouble(), 0);
+    EXPECT_NEAR(section->mapToScene(QPointF()).y(), (400 - 50) * 0.12, 0.001);
+}
+
 }  // namespace

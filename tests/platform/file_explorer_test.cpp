@@ -2,6 +2,7 @@
 #include "services/download_path/download_path_service.h"
 #include "services/logger/app_logger.h"
 #include "services/settings_backup/settings_export_service.h"
+#include "shared/utils/app_folders.h"
 #include "support/await.h"
 #include "support/temp_app_data.h"
 
@@ -65,3 +66,17 @@ TEST_F(FileExplorerTest, OpensTheConfigFolderUnderAppData) {
     }
     EXPECT_TRUE(messages.contains("Opened config folder: " + folder));
 }
+
+TEST_F(FileExplorerTest, WithoutAppDataTheConfigFolderIsTheDataFolderTheApplicationUses) {
+    RecordingFileManager fileManager;
+    ASSERT_TRUE(fileManager.registered());
+    const QByteArray savedAppData = qgetenv("APPDATA");
+    qunsetenv("APPDATA");
+    const QString dataFolder = AppFolders::appDataFolder();
+    await(SettingsExportService::instance().openConfigFolder());
+    qputenv("APPDATA", savedAppData);
+    EXPECT_EQ(dataFolder, QDir(_appData.path("xdg/data")).filePath("KovraDownloader"));
+    EXPECT_EQ(fileManager.shownFolders(), QStringList{QUrl::fromLocalFile(dataFolder).toString()});
+    EXPECT_FALSE(QFileInfo::exists(QDir(_appData.home()).filePath("Documents/KovraDownloader")));
+}
+

@@ -783,6 +783,28 @@ const QList<Rule>& rules() {
      {u"重置应用失败：⟨1⟩\n仍在磁盘上：⟨2⟩"_s}
      }}
     },
+    {true, u"^Preset \"(.+)\" could not be saved\\.$"_s,
+     {{
+     {u"پیش‌تنظیم «⟨1⟩» ذخیره نشد."_s},
+     {u"تعذّر حفظ الإعداد المسبق «⟨1⟩»."_s},
+     {u"No se pudo guardar el preajuste «⟨1⟩»."_s},
+     {u"Impossible d’enregistrer le préréglage «⟨1⟩»."_s},
+     {u"Die Voreinstellung „⟨1⟩“ konnte nicht gespeichert werden."_s},
+     {u"Не удалось сохранить профиль «⟨1⟩»."_s},
+     {u"无法保存预设“⟨1⟩”。"_s}
+     }}
+    },
+    {true, u"^(\\d+) of (\\d+) downloads added; (\\d+) could not be queued\\. (.+)$"_s,
+     {{
+     {u"⟨1⟩ از ⟨2⟩ دانلود افزوده شد؛ ⟨3⟩ دانلود به صف افزوده نشد. ⟨4t⟩"_s},
+     {u"أُضيف ⟨1⟩ من أصل ⟨2⟩ من التنزيلات؛ وتعذّرت إضافة ⟨3⟩ إلى قائمة الانتظار. ⟨4t⟩"_s},
+     {u"Se añadieron ⟨1⟩ de ⟨2⟩ descargas; ⟨3⟩ no se pudieron poner en cola. ⟨4t⟩"_s},
+     {u"⟨1⟩ téléchargements sur ⟨2⟩ ajoutés ; ⟨3⟩ n’ont pas pu être mis en file d’attente. ⟨4t⟩"_s},
+     {u"⟨1⟩ von ⟨2⟩ Downloads hinzugefügt; ⟨3⟩ konnten nicht in die Warteschlange gestellt werden. ⟨4t⟩"_s},
+     {u"Добавлено загрузок: ⟨1⟩ из ⟨2⟩; не удалось поставить в очередь: ⟨3⟩. ⟨4t⟩"_s},
+     {u"已添加 ⟨1⟩/⟨2⟩ 个下载；⟨3⟩ 个无法加入队列。⟨4t⟩"_s}
+     }}
+    },
     {true, u"^(\\d+) downloads? could not be queued\\.$"_s,
      {{
      {u"⟨1⟩ دانلود به صف افزوده نشد."_s},

@@ -16,7 +16,7 @@ namespace {
 const QStringList kColumns{u"fa"_s, u"ar"_s, u"es"_s, u"fr"_s, u"de"_s, u"ru"_s, u"zh"_s};
 
 // The per-language tables in the order the lookup searches them.
-const std::array<QString, 3> kLanguageTableFiles{u"screens"_s, u"settings"_s, u"extras"_s};
+const std::array<QString, 4> kLanguageTableFiles{u"screens"_s, u"settings"_s, u"extras"_s, u"added"_s};
 const QString kWorkflowFile = u"workflow"_s;
 
 // English -> translation from one data file, empty translations left out.
@@ -56,7 +56,7 @@ std::optional<int> columnOf(const QString& languageCode) {
     return column < 0 ? std::nullopt : std::optional<int>(int(column));
 }
 
-const std::array<LanguageTable, 3>& languageTables() {
+const std::array<LanguageTable, 4>& languageTables() {
     return compiledTables().languages;
 }
 

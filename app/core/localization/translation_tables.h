@@ -16,9 +16,10 @@ namespace translation_tables {
 // The column of a language code in the workflow and action tables, or none.
 std::optional<int> columnOf(const QString& languageCode);
 
-// The per-language tables, searched first, second and third: language code -> English -> text.
+// The per-language tables, searched in order before the workflow table: language code ->
+// English -> text.
 using LanguageTable = QHash<QString, QHash<QString, QString>>;
-const std::array<LanguageTable, 3>& languageTables();
+const std::array<LanguageTable, 4>& languageTables();
 
 // English -> the seven translations in column order ("fa", "ar", "es", "fr", "de", "ru", "zh").
 // An entry left empty has no translation in that language.
@@ -30,12 +31,12 @@ inline QString compiledFolder() {
     return QStringLiteral(":/translations");
 }
 
-// One language's file for a table: "screens", "settings" and "extras" (the per-language tables
-// in search order) or "workflow".
+// One language's file for a table: "screens", "settings", "extras" and "added" (the
+// per-language tables in search order) or "workflow".
 QString dataFile(const QString& languageCode, const QString& table, const QString& folder = compiledFolder());
 
 struct Tables {
-    std::array<LanguageTable, 3> languages;
+    std::array<LanguageTable, 4> languages;
     QHash<QString, Row> workflow;
 };
 // Every language's files under `folder`. A file that is missing or broken leaves its texts in

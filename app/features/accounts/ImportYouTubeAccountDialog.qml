@@ -71,15 +71,24 @@ AppDialog {
                     width: parent.width
                     label: "Account label"
                     placeholderText: activeFocus && text === "" ? qsTr("Example: Personal or Music") : ""
-                    maximumLength: 40
                     text: importForm.label
                     focus: true
-                    onTextEdited: importForm.label = text
+                    // The form keeps the first 40 characters (not UTF-16 units) of what is typed
+                    // or pasted; the field shows what it kept.
+                    onTextEdited: {
+                        importForm.label = text
+                        if (text !== importForm.label) {
+                            const caret = cursorPosition
+                            text = Qt.binding(() => importForm.label)
+                            cursorPosition = Math.min(caret, length)
+                        }
+                    }
                 }
                 AppText {
+                    objectName: "accountLabelCounter"
                     anchors.right: parent.right
                     anchors.rightMargin: 16
-                    english: labelField.length + "/40"
+                    text: importForm.labelLength + "/40"
                     textRole: "bodySmall"
                     color: Theme.colors.onSurfaceVariant
                 }

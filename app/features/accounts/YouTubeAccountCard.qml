@@ -47,7 +47,8 @@ Rectangle {
                 anchors.verticalCenter: parent.verticalCenter
                 AppText {
                     width: parent.width
-                    english: card.name
+                    // The user's own name for the account, shown as it is.
+                    text: card.name
                     textRole: "titleMedium"
                     baseWeight: Font.Bold
                     color: card._content
@@ -55,7 +56,7 @@ Rectangle {
                 }
                 AppText {
                     width: parent.width
-                    english: "Cookies refreshed " + card.refreshed
+                    text: qsTr("Cookies refreshed %1").arg(card.refreshed)
                     textRole: "bodySmall"
                     color: card._content
                     opacity: 0.8

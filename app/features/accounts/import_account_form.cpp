@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStringDecoder>
+#include <QTextBoundaryFinder>
 #include <QUuid>
 
 namespace {
@@ -40,8 +41,27 @@ void ImportAccountForm::setReplacingId(const QString& id) {
     emit setupChanged();
 }
 
+int ImportAccountForm::characterCount(const QString& text) {
+    QTextBoundaryFinder characters(QTextBoundaryFinder::Grapheme, text);
+    int count = 0;
+    while (characters.toNextBoundary() > 0) {
+        ++count;
+    }
+    return count;
+}
+
+QString ImportAccountForm::firstCharacters(const QString& text, int count) {
+    QTextBoundaryFinder characters(QTextBoundaryFinder::Grapheme, text);
+    for (int taken = 0; taken < count; ++taken) {
+        if (characters.toNextBoundary() < 0) {
+            return text;
+        }
+    }
+    return text.left(characters.position());
+}
+
 void ImportAccountForm::setLabel(const QString& label) {
-    const QString limited = label.left(maxLabelLength);
+    const QString limited = firstCharacters(label, maxLabelLength);
     if (_label != limited) {
         _label = limited;
         emit labelChanged();

@@ -24,7 +24,10 @@ class ImportAccountForm : public QObject {
     // The id of the account being refreshed; empty for a new account.
     Q_PROPERTY(QString replacingId READ replacingId WRITE setReplacingId NOTIFY setupChanged)
     Q_PROPERTY(bool refreshing READ refreshing NOTIFY setupChanged)
+    // At most `maxLabelLength` characters as the user sees them: an emoji or a letter with its
+    // accents counts once, however many UTF-16 units it takes.
     Q_PROPERTY(QString label READ label WRITE setLabel NOTIFY labelChanged)
+    Q_PROPERTY(int labelLength READ labelLength NOTIFY labelChanged)
     Q_PROPERTY(QString fileName READ fileName NOTIFY changed)
     Q_PROPERTY(QString error READ error NOTIFY changed)
     Q_PROPERTY(bool picking READ picking NOTIFY changed)
@@ -42,7 +45,9 @@ public:
     void setReplacingId(const QString& id);
     bool refreshing() const { return !_replacingId.isEmpty(); }
     QString label() const { return _label; }
+    // Keeps the first `maxLabelLength` characters.
     void setLabel(const QString& label);
+    int labelLength() const { return characterCount(_label); }
     QString fileName() const { return _fileName; }
     QString error() const { return _error; }
     bool picking() const { return _picking; }
@@ -66,6 +71,8 @@ signals:
     void changed();
 
 private:
+    static int characterCount(const QString& text);
+    static QString firstCharacters(const QString& text, int count);
     void accept(const QString& path);
     void setError(const QString& error);
     std::optional<CookieItem> replacing() const;

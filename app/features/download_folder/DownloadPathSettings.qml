@@ -73,8 +73,8 @@ Rectangle {
                         AppText {
                             objectName: "currentFolderText"
                             width: parent.width
-                            english: viewModel.shownFolder
-                            // A path reads left to right in every language.
+                            text: viewModel.folderKnown ? viewModel.shownFolder : qsTr(viewModel.shownFolder)
+                            // A path reads left to right in every language, and is never translated.
                             textFormat: Text.PlainText
                             textRole: "bodyMedium"
                             color: Theme.colors.onSurfaceVariant
@@ -108,6 +108,7 @@ Rectangle {
                         iconName: "folder_open"
                         text: "Open downloads"
                         subtitle: viewModel.shownFolder
+                        translateSubtitle: !viewModel.folderKnown
                         onClicked: viewModel.openFolder()
                         AppIcon { name: "open_in_new" }
                     }

@@ -26,6 +26,9 @@ class DownloadFolderViewModel : public QObject {
     Q_PROPERTY(bool defaultLoaded READ defaultLoaded NOTIFY foldersChanged)
     // What "Current folder" shows: the chosen folder, else the default, else a notice.
     Q_PROPERTY(QString shownFolder READ shownFolder NOTIFY foldersChanged)
+    // Whether `shownFolder` is a folder (shown as it is) rather than the English notice that none
+    // is known.
+    Q_PROPERTY(bool folderKnown READ folderKnown NOTIFY foldersChanged)
     Q_PROPERTY(bool busy READ busy NOTIFY busyChanged)
 public:
     explicit DownloadFolderViewModel(QObject* parent = nullptr);
@@ -38,6 +41,7 @@ public:
     QString defaultPath() const { return _defaultPath.value_or(QString()); }
     bool defaultLoaded() const { return _defaultPath.has_value(); }
     QString shownFolder() const;
+    bool folderKnown() const { return !downloadPath().isEmpty() || !defaultPath().isEmpty(); }
     bool busy() const { return _busy; }
 
     // Asks for the default folder again.

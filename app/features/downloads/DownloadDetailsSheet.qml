@@ -12,7 +12,61 @@ AppBottomSheet {
     signal openRequested(string path)
 
     isScrollControlled: true
-    height: belowArea + area.height * 0.78
+    // The share of the interface's height the sheet takes: it opens at the lower one and its handle
+    // drags it anywhere up to the higher one and back.
+    readonly property real openExtent: 0.78
+    readonly property real fullExtent: 0.96
+    property real extent: openExtent
+    height: belowArea + area.height * extent
+    onAboutToShow: extent = openExtent
+
+    // Between the two heights at once: from the keyboard and assistive technology.
+    function toggleExtent() {
+        extent = extent < fullExtent ? fullExtent : openExtent
+    }
+
+    // The strip with the drag handle, above the content. It keeps the drag to itself: moving
+    // the sheet is all it does. From the keyboard, Up and Down take it to either height.
+    MouseArea {
+        id: handleStrip
+        objectName: "sheetDragHandle"
+        // The sheet's own item, whose top the content leaves free for the handle.
+        parent: sheet.contentItem ? sheet.contentItem.parent : null
+        width: parent ? parent.width : 0
+        height: sheet.topPadding
+        preventStealing: true
+        cursorShape: Qt.SizeVerCursor
+        activeFocusOnTab: true
+        Accessible.role: Accessible.Button
+        Accessible.name: qsTr("Resize the sheet")
+        Accessible.onPressAction: sheet.toggleExtent()
+        Keys.onUpPressed: sheet.extent = sheet.fullExtent
+        Keys.onDownPressed: sheet.extent = sheet.openExtent
+        Keys.onSpacePressed: sheet.toggleExtent()
+        Keys.onReturnPressed: sheet.toggleExtent()
+        // Around the handle the sheet's background draws.
+        Item {
+            x: (parent.width - width) / 2
+            y: 16
+            width: 32
+            height: 4
+            FocusRing {
+                shown: handleStrip.activeFocus
+                shapeRadius: 2
+            }
+        }
+        property real startY: 0
+        property real startExtent: 0
+        onPressed: (mouse) => {
+            startY = mapToItem(null, mouse.x, mouse.y).y
+            startExtent = sheet.extent
+        }
+        onPositionChanged: (mouse) => {
+            const moved = startY - mapToItem(null, mouse.x, mouse.y).y
+            const windowHeight = Math.max(1, sheet.area.height)
+            sheet.extent = Math.max(sheet.openExtent, Math.min(sheet.fullExtent, startExtent + moved / windowHeight))
+        }
+    }
 
     component Section: Rectangle {
         id: section
@@ -59,17 +113,21 @@ AppBottomSheet {
                     horizontalAlignment: Text.AlignLeft
                     Layout.fillWidth: true
                 }
+                // The status on a pill tinted with the status colour.
                 Rectangle {
+                    id: statusPill
+                    objectName: "statusPill"
+                    readonly property color statusColor: Theme.colors[sheet.details.statusColorRole || "onSurfaceVariant"]
                     implicitWidth: pill.implicitWidth + 20
                     implicitHeight: 30
                     radius: 15
-                    color: Qt.rgba(Theme.colors.primary.r, Theme.colors.primary.g, Theme.colors.primary.b, 0.12)
+                    color: Qt.rgba(statusColor.r, statusColor.g, statusColor.b, 0.12)
                     Row {
                         id: pill
                         anchors.centerIn: parent
                         spacing: 6
-                        AppIcon { name: sheet.details.statusIconName || "schedule"; filled: true; size: 16; color: Theme.colors.primary; anchors.verticalCenter: parent.verticalCenter }
-                        AppText { english: sheet.details.statusLabel || ""; textRole: "labelLarge"; color: Theme.colors.primary; anchors.verticalCenter: parent.verticalCenter }
+                        AppIcon { name: sheet.details.statusIconName || "schedule"; filled: true; size: 16; color: statusPill.statusColor; anchors.verticalCenter: parent.verticalCenter }
+                        AppText { english: sheet.details.statusLabel || ""; textRole: "labelLarge"; color: statusPill.statusColor; anchors.verticalCenter: parent.verticalCenter }
                     }
                 }
             }
@@ -90,8 +148,9 @@ AppBottomSheet {
                             Layout.alignment: Qt.AlignTop
                         }
                         AppSelectableText {
-                            // Values such as the output kind are English texts; names and paths come back unchanged.
-                            text: qsTr(modelData.value)
+                            // The output kind and the format are English texts; names, paths
+                            // and dates are the download's own and shown as they are.
+                            text: modelData.english ? qsTr(modelData.value) : modelData.value
                             Accessible.name: qsTr(modelData.label)
                             Layout.fillWidth: true
                         }
@@ -117,7 +176,8 @@ AppBottomSheet {
                         required property var modelData
                         Layout.fillWidth: true
                         text: modelData.label
-                        subtitle: (modelData.exists ? "" : "Missing · ") + modelData.path
+                        subtitle: (modelData.exists ? "" : qsTr("Missing") + " · ") + modelData.path
+                        translateSubtitle: false
                         iconName: modelData.iconName
                         onClicked: if (modelData.exists) sheet.openRequested(modelData.path)
                         AppIcon {

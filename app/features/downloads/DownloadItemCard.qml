@@ -14,7 +14,7 @@ Rectangle {
     // Selection mode: the wanted state; outside it, a long press asks for true.
     signal selectRequested(bool selected)
     signal primaryRequested(string action)
-    // "open", "folder", "copy" or "delete" from the more-actions menu.
+    // "open", "folder", "share", "copy" or "delete" from the more-actions menu.
     signal menuRequested(string action)
 
     // A tap on the card: in selection mode it changes the card's selection, else it opens the details.
@@ -22,15 +22,8 @@ Rectangle {
         card.selecting ? root.selectRequested(!card.selected) : root.detailsRequested()
     }
 
-    function colorOf(role) {
-        switch (role) {
-        case "tertiary": return Theme.colors.tertiary
-        case "secondary": return Theme.colors.secondary
-        case "primary": return Theme.colors.primary
-        case "error": return Theme.colors.error
-        }
-        return Theme.colors.onSurfaceVariant
-    }
+    // The status colour: the theme's colour of the role the view model names.
+    readonly property color statusColor: Theme.colors[card.statusColorRole || "onSurfaceVariant"]
 
     implicitHeight: column.implicitHeight + 24
     radius: 20
@@ -74,30 +67,43 @@ Rectangle {
                 color: Theme.colors.secondaryContainer
                 clip: true
 
+                // A saved cover that exists is the picture, whole; one that cannot be decoded
+                // gives the placeholder, not the cached thumbnail.
                 Image {
                     id: cover
+                    objectName: "coverImage"
                     anchors.fill: parent
-                    visible: card.coverFile !== "" && status === Image.Ready
+                    visible: status === Image.Ready
                     source: card.coverFile || ""
                     sourceSize.width: thumbnailBox.width * 2
                     fillMode: Image.PreserveAspectFit
                     asynchronous: true
                 }
-                CachedThumbnail {
+                Loader {
                     anchors.fill: parent
-                    visible: !cover.visible
-                    scope: "download"
-                    sourceUrl: card.thumbnailKey || ""
-                    thumbnailUrl: card.thumbnail || ""
-                    fallback: Component {
-                        Rectangle {
-                            color: Theme.colors.secondaryContainer
-                            AppIcon {
-                                anchors.centerIn: parent
-                                name: card.isAudio ? "equalizer" : "movie"
-                                size: 42
-                                color: Theme.colors.onSecondaryContainer
-                            }
+                    active: (card.coverFile || "") === "" && card.coverBroken !== true
+                    sourceComponent: CachedThumbnail {
+                        scope: "download"
+                        sourceUrl: card.thumbnailKey || ""
+                        thumbnailUrl: card.thumbnail || ""
+                        fallback: placeholder
+                    }
+                }
+                Loader {
+                    objectName: "coverPlaceholder"
+                    anchors.fill: parent
+                    active: card.coverBroken === true || cover.status === Image.Error
+                    sourceComponent: placeholder
+                }
+                Component {
+                    id: placeholder
+                    Rectangle {
+                        color: Theme.colors.secondaryContainer
+                        AppIcon {
+                            anchors.centerIn: parent
+                            name: card.isAudio ? "equalizer" : "movie"
+                            size: 42
+                            color: Theme.colors.onSecondaryContainer
                         }
                     }
                 }
@@ -156,6 +162,7 @@ Rectangle {
                             AppMenuItem { text: "View details"; iconName: "info"; onTriggered: root.detailsRequested() }
                             AppMenuItem { text: "Open file"; iconName: "play_arrow"; visible: card.mainFileExists === true; height: visible ? implicitHeight : 0; onTriggered: root.menuRequested("open") }
                             AppMenuItem { text: "Open folder"; iconName: "folder_open"; visible: card.hasFilePath === true; height: visible ? implicitHeight : 0; onTriggered: root.menuRequested("folder") }
+                            AppMenuItem { text: "Share file"; iconName: "share"; visible: card.mainFileExists === true; height: visible ? implicitHeight : 0; onTriggered: root.menuRequested("share") }
                             AppMenuItem { text: "Copy source link"; iconName: "link"; onTriggered: root.menuRequested("copy") }
                             AppMenuSeparator {}
                             AppMenuItem { text: "Remove…"; iconName: "delete"; onTriggered: root.menuRequested("delete") }
@@ -170,12 +177,12 @@ Rectangle {
                         name: card.statusIconName || "schedule"
                         filled: true
                         size: 18
-                        color: root.colorOf(card.statusColorRole)
+                        color: root.statusColor
                     }
                     AppText {
                         text: qsTr(card.statusLabel || "") + (card.statusDetail || "")
                         textRole: "labelLarge"
-                        color: root.colorOf(card.statusColorRole)
+                        color: root.statusColor
                         elide: Text.ElideRight
                         maximumLineCount: 1
                         horizontalAlignment: Text.AlignLeft
@@ -241,6 +248,8 @@ Rectangle {
             spacing: 6
             AppIcon { name: "schedule"; size: 16; color: Theme.colors.onSurfaceVariant }
             AppText {
+                objectName: "createdText"
+                // English ("Mar 3 · 09:15"); the translation writes the month in the language.
                 english: card.createdText || ""
                 textRole: "bodySmall"
                 color: Theme.colors.onSurfaceVariant

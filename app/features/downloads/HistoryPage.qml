@@ -86,6 +86,7 @@ Rectangle {
         switch (action) {
         case "open": viewModel.openFile(viewModel.details(card.downloadId).files[0].path); break
         case "folder": viewModel.openFolderOf(card.downloadId); break
+        case "share": viewModel.shareFile(card.downloadId, page.Window.window); break
         case "copy": viewModel.copySourceLink(card.downloadId); break
         case "delete": askRemove("one", card.downloadId); break
         }

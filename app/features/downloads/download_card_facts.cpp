@@ -3,6 +3,7 @@
 #include "shared/providers/download_library_filter.h"
 
 #include <QFileInfo>
+#include <QImageReader>
 #include <QLocale>
 #include <QUrl>
 #include <QVariantList>
@@ -23,8 +24,20 @@ QString timeText(const QDateTime& time, const QString& pattern) {
     return QLocale::c().toString(time.toLocalTime(), pattern);
 }
 
-QVariantMap fact(const QString& label, const QString& value) {
-    return {{QStringLiteral("label"), label}, {QStringLiteral("value"), value}};
+enum class CoverFile { none, picture, undecodable };
+
+// Whether the saved cover is there and an image the card can show.
+CoverFile coverFile(const DownloadItem& item) {
+    if (!fileExists(item.coverPath())) {
+        return CoverFile::none;
+    }
+    return QImageReader(*item.coverPath()).canRead() ? CoverFile::picture : CoverFile::undecodable;
+}
+
+// A row of the details: `label` is English; `value` too when `english` says so, else the
+// download's own data (a name, a path, a date), shown as it is.
+QVariantMap fact(const QString& label, const QString& value, bool english = false) {
+    return {{QStringLiteral("label"), label}, {QStringLiteral("value"), value}, {QStringLiteral("english"), english}};
 }
 
 QVariantMap savedFile(const QString& label, const QString& iconName, const QString& path) {
@@ -177,6 +190,7 @@ QVariantMap card(const DownloadItem& item, bool selecting, bool selected) {
     const bool running = DownloadLibrary::isActive(item.status());
     const bool exists = mainFileExists(item);
     const int subtitles = static_cast<int>(item.subtitlePaths().size());
+    const CoverFile cover = coverFile(item);
     return {
         {QStringLiteral("downloadId"), item.id() ? QVariant(*item.id()) : QVariant()},
         {QStringLiteral("title"), item.title()},
@@ -196,7 +210,8 @@ QVariantMap card(const DownloadItem& item, bool selecting, bool selected) {
         {QStringLiteral("subtitleText"),
          QStringLiteral("%1 subtitle file%2").arg(subtitles).arg(subtitles == 1 ? QString() : QStringLiteral("s"))},
         {QStringLiteral("hasCover"), item.coverPath().has_value()},
-        {QStringLiteral("coverFile"), fileExists(item.coverPath()) ? QUrl::fromLocalFile(*item.coverPath()).toString() : QString()},
+        {QStringLiteral("coverFile"), cover == CoverFile::picture ? QUrl::fromLocalFile(*item.coverPath()).toString() : QString()},
+        {QStringLiteral("coverBroken"), cover == CoverFile::undecodable},
         {QStringLiteral("errorText"), !running ? item.errorMessage().value_or(QString()) : QString()},
         {QStringLiteral("createdText"), timeText(item.createdAt(), QStringLiteral("MMM d · HH:mm"))},
         {QStringLiteral("primaryAction"), primaryAction(item, selecting)},
@@ -209,12 +224,12 @@ QVariantMap card(const DownloadItem& item, bool selecting, bool selected) {
 
 QVariantMap details(const DownloadItem& item) {
     QVariantList facts;
-    facts << fact(QStringLiteral("Format"), item.formatLabel().value_or(metadataText(item)));
+    facts << fact(QStringLiteral("Format"), item.formatLabel().value_or(metadataText(item)), true);
     if (hasText(item.quality())) {
         facts << fact(QStringLiteral("Quality"), *item.quality());
     }
     if (hasText(item.downloadType())) {
-        facts << fact(QStringLiteral("Output"), downloadTypeLabel(*item.downloadType()));
+        facts << fact(QStringLiteral("Output"), downloadTypeLabel(*item.downloadType()), true);
     }
     if (hasText(item.formatId())) {
         facts << fact(QStringLiteral("Format ID"), *item.formatId());

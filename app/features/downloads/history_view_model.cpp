@@ -2,6 +2,7 @@
 
 #include "features/downloads/download_card_facts.h"
 #include "features/downloads/library_actions.h"
+#include "platform/file_share.h"
 #include "services/download_path/download_path_service.h"
 #include "services/logger/app_logger.h"
 #include "shared/providers/download_list_model.h"
@@ -559,6 +560,23 @@ void HistoryViewModel::openFolderOf(const QVariant& id) {
                       QStringLiteral("Download file"));
         }
     }(this, folder);
+}
+
+void HistoryViewModel::shareFile(const QVariant& id, QWindow* window) {
+    const std::optional<DownloadItem> item = itemById(id);
+    if (!item || !DownloadCardFacts::mainFileExists(*item)) {
+        say(QStringLiteral("This file is no longer available."), QStringLiteral("error"), QStringLiteral("Download file"));
+        return;
+    }
+    try {
+        if (FileShare::shareFile(*item->filePath(), window) == FileShare::Way::clipboard) {
+            say(QStringLiteral("The file is on the clipboard: paste it into another program to share it."),
+                QStringLiteral("info"), QStringLiteral("Download file"));
+        }
+    } catch (const std::exception& error) {
+        AppLogger::error(QStringLiteral("Could not share downloaded file"), AppLogger::describe(error));
+        say(QStringLiteral("The file could not be shared."), QStringLiteral("error"), QStringLiteral("Download file"));
+    }
 }
 
 void HistoryViewModel::copySourceLink(const QVariant& id) {

@@ -11,6 +11,7 @@
 #include <QPointer>
 #include <QSet>
 #include <QVariantMap>
+#include <QWindow>
 #include <QtQml/qqmlregistration.h>
 
 #include <functional>
@@ -114,6 +115,8 @@ public:
     // The card's file actions.
     Q_INVOKABLE void openFile(const QString& path);
     Q_INVOKABLE void openFolderOf(const QVariant& id);
+    // Offers the main file to other programs (see FileShare); `window` owns a share sheet.
+    Q_INVOKABLE void shareFile(const QVariant& id, QWindow* window = nullptr);
     Q_INVOKABLE void copySourceLink(const QVariant& id);
 
     // The awaitable forms the actions run; tests await them. Each goes on to its end when the

@@ -199,7 +199,7 @@ Rectangle {
                                 Layout.fillWidth: true
                                 AppIcon {
                                     name: viewModel.linkStatus === HomeViewModel.LinkStatus.ready ? "check"
-                                        : viewModel.linkStatus === HomeViewModel.LinkStatus.invalid ? "error" : "info"
+                                        : viewModel.linkStatus === HomeViewModel.LinkStatus.invalid ? "error_outline" : "info"
                                     size: 18
                                     color: viewModel.linkStatus === HomeViewModel.LinkStatus.ready ? Theme.colors.primary
                                         : viewModel.linkStatus === HomeViewModel.LinkStatus.invalid ? Theme.colors.error

@@ -72,8 +72,11 @@ Item {
                     Accessible.role: Accessible.StaticText
                     Accessible.name: text
                 }
+                // Western digits, which the interface fonts draw at one width (tabular figures):
+                // times in a column line up.
                 AppText {
                     id: timeText
+                    objectName: "logTime"
                     anchors.right: parent.right
                     y: 2
                     text: card.time

@@ -138,6 +138,12 @@ Rectangle {
                             text: modelData
                             iconName: level < 0 ? "all_inclusive" : levelStyles.iconOf(level)
                             checked: selectedChip
+                            // A level chip draws its icon, and its check mark once chosen, in
+                            // the level's colour.
+                            Binding on iconColor {
+                                when: chip.level >= 0
+                                value: levelStyles.colorOf(chip.level)
+                            }
                             onClicked: {
                                 viewModel.levelFilter = level
                                 checked = Qt.binding(() => chip.selectedChip)

@@ -3,7 +3,8 @@ import QtQuick.Layouts
 import Tavrane.App
 
 // The quick preset card: one chip per quick preset (a tap loads that preset's transport values,
-// also when it is already chosen) and a line naming the active one. With `showDetailsLink` it
+// also when it is already chosen, and `presetApplied` follows once they are loaded) and a line
+// naming the active one. With `showDetailsLink` it
 // also leads to the full yt-dlp settings.
 AppCard {
     id: card
@@ -18,9 +19,10 @@ AppCard {
     padding: 20
     implicitHeight: implicitContentHeight + topPadding + bottomPadding
 
-    function _apply(presetId) {
-        Providers.ytDlpSettings.selectPreset(presetId)
-        card.presetApplied()
+    QuickPresetApplier {
+        id: applier
+        settings: Providers.ytDlpSettings
+        onApplied: card.presetApplied()
     }
 
     ColumnLayout {
@@ -98,7 +100,7 @@ AppCard {
                     // The chip shows the holder's state, never its own toggling.
                     onClicked: {
                         checked = Qt.binding(() => card._active === index)
-                        card._apply(modelData.id)
+                        applier.apply(modelData.id)
                     }
                 }
             }

@@ -26,6 +26,8 @@ AppDialog {
     }
 
     objectName: "youTubePresetDialog"
+    // What assistive technology calls the dialog (its heading is drawn by the header below).
+    title: qsTr("YouTube preset recommendation")
     width: Math.min(parent ? parent.width - 32 : 568, 568)
     topPadding: 8
     onClosed: if (!_answered) { _answered = true; answered("") }
@@ -49,8 +51,6 @@ AppDialog {
     }
 
     contentItem: Flickable {
-        Accessible.role: Accessible.Dialog
-        Accessible.name: qsTr("YouTube preset recommendation")
         implicitWidth: Math.min(520, column.implicitWidth)
         implicitHeight: Math.min(column.implicitHeight, (dialog.parent ? dialog.parent.height : 700) - 260)
         contentHeight: column.implicitHeight

@@ -1,5 +1,6 @@
 #include "main/shell/windows_shell.h"
 
+#include "main/window/window_placement.h"
 #include "services/lifecycle/app_relaunch_service.h"
 #include "services/logger/app_logger.h"
 #include "services/notifications/windows_download_notification_service.h"
@@ -158,12 +159,10 @@ QCoro::Task<> WindowsShell::restoreWindow() {
     if (!_window) {
         co_return;
     }
-    if (_window->windowStates() & Qt::WindowMinimized) {
-        _window->showNormal();
-    }
-    _window->show();
-    _window->raise();
-    _window->requestActivate();
+    // In the state it had before it was minimised or hidden: a maximised window comes back
+    // maximised.
+    window_placement::showAndFocus(*_window);
+    co_return;
 }
 
 QCoro::Task<> WindowsShell::hideWindow() {

@@ -25,7 +25,8 @@ Rectangle {
         }
         AppText {
             objectName: "failureTitle"
-            english: "Tavrane could not open " + surface.what + "."
+            // `what` is English ("its preference store"), translated on its own.
+            text: qsTr("Tavrane could not open %1.").arg(qsTr(surface.what))
             textRole: "titleLarge"
             width: parent.width
             horizontalAlignment: Text.AlignHCenter
@@ -33,7 +34,8 @@ Rectangle {
             Accessible.role: Accessible.AlertMessage
         }
         AppText {
-            english: surface.detail
+            // The failure as the system reported it, shown as it is.
+            text: surface.detail
             visible: surface.detail !== ""
             color: Theme.colors.onSurfaceVariant
             width: parent.width
@@ -44,7 +46,8 @@ Rectangle {
         }
         AppText {
             objectName: "logFileLine"
-            english: surface.logFilePath !== "" ? "The log file is at " + surface.logFilePath : "No log file could be written."
+            text: surface.logFilePath !== "" ? qsTr("The log file is at %1").arg(surface.logFilePath)
+                                              : qsTr("No log file could be written.")
             color: Theme.colors.onSurfaceVariant
             width: parent.width
             horizontalAlignment: Text.AlignHCenter

@@ -10,9 +10,12 @@
 #include "main/window/window_placement.h"
 #include "services/logger/app_logger.h"
 #include "services/settings_backup/file_dialogs.h"
+#include "shared/utils/license_registry.h"
 #include "shared/utils/signal_wait.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 #include <QPointer>
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -20,6 +23,20 @@
 namespace {
 // How long the interface waits for the window's first frame at most.
 constexpr std::chrono::milliseconds firstFrameWait{500};
+
+// The licence of the YouTube.js script the application ships, read from its asset only when the
+// licences are asked for.
+void registerYoutubeJsLicense() {
+    LicenseRegistry::addLicense([] {
+        const QString path = QDir(AppAssets::dataFolder()).filePath(QStringLiteral("assets/runtime/YOUTUBEJS_LICENSES.txt"));
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly)) {
+            AppLogger::warning(QStringLiteral("Licence text missing: ") + path, file.errorString());
+            return QList<LicenseRegistry::Entry>{};
+        }
+        return QList{LicenseRegistry::entryWithLineBreaks({QStringLiteral("youtubei.js")}, QString::fromUtf8(file.readAll()))};
+    });
+}
 }  // namespace
 
 AppEntryPoint::AppEntryPoint(QObject* parent) : QObject(parent) {}
@@ -38,6 +55,7 @@ void AppEntryPoint::componentComplete() {
 
 QCoro::Task<> AppEntryPoint::run() {
     const QPointer<AppEntryPoint> self(this);
+    registerYoutubeJsLicense();
     // The window's first frame draws a few of the application's fonts; the others follow it.
     AppAssets::makeForFirstFrame();
     // ... and the stored theme's colours, which the holders read only after that frame.

@@ -71,7 +71,8 @@ void prepare(QWindow& window) {
 
 void showAndFocus(QWindow& window) {
     window.setWindowStates(window.windowStates() & ~Qt::WindowMinimized);
-    window.show();
+    // Not show(): it shows the window normal, which drops a maximised state.
+    window.setVisible(true);
     window.raise();
     window.requestActivate();
 }

@@ -46,7 +46,8 @@ QList<Display> currentDisplays();
 // maximised or minimised), start size, centred, minimum size, transparent background, title.
 void prepare(QWindow& window);
 
-// Shows the prepared window activated and gives it focus.
+// Shows the window activated and gives it focus, in the state it had before it was minimised (a
+// maximised window comes back maximised).
 void showAndFocus(QWindow& window);
 
 }  // namespace window_placement

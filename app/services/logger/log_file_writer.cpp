@@ -118,8 +118,10 @@ void LogFileWriter::run() {
 
 void LogFileWriter::writeLine(const QByteArray& line) {
     const qint64 bytes = line.size();
-    if (_writtenBytes + bytes > _maxBytes) {
-        rotate();
+    // A rotation that fails loses the line rather than let the file grow past its limit: the
+    // next line that would pass it tries the move again.
+    if (_writtenBytes + bytes > _maxBytes && !rotate()) {
+        return;
     }
     if (!_file.isOpen() || _file.write(line) != bytes) {
         qDebug().noquote() << "Failed to write to log file:" << _file.errorString();
@@ -132,17 +134,24 @@ QString LogFileWriter::previousPath() const {
     return _path + QStringLiteral(".1");
 }
 
-void LogFileWriter::rotate() {
+bool LogFileWriter::rotate() {
     const QString previous = previousPath();
     _file.close();
+    QString failure;
     if (QFile::exists(previous) && !QFile::remove(previous)) {
-        qDebug().noquote() << "Failed to write to log file: cannot remove" << previous;
+        failure = QStringLiteral("cannot remove ") + previous;
+    } else if (QFile::exists(_path) && !QFile::rename(_path, previous)) {
+        failure = QStringLiteral("cannot rotate ") + _path;
     }
-    if (QFile::exists(_path) && !QFile::rename(_path, previous)) {
-        qDebug().noquote() << "Failed to write to log file: cannot rotate" << _path;
-    }
+    // After a failed move the file stays the one written to, its count unchanged.
     if (!PrivateFiles::open(_file, QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered)) {
         qDebug().noquote() << "Failed to write to log file:" << _file.errorString();
+        return false;
     }
-    _writtenBytes = _file.size();
+    if (!failure.isEmpty()) {
+        qDebug().noquote() << "Failed to write to log file:" << failure;
+        return false;
+    }
+    _writtenBytes = 0;
+    return true;
 }

@@ -44,7 +44,9 @@ private:
     void writeLine(const QByteArray& line);
     // The rotated file: the path with ".1" appended.
     QString previousPath() const;
-    void rotate();
+    // Moves the file to the ".1" name and starts a fresh one; false (the file and its count kept)
+    // when the move fails.
+    bool rotate();
 
     const qint64 _maxBytes;
 

@@ -223,9 +223,12 @@ QCoro::Task<std::optional<QString>> SettingsExportService::writeLogCopy() {
 }
 
 QCoro::Task<> SettingsExportService::openConfigFolder() {
-    const auto roaming = qEnvironmentVariable("APPDATA");
-    const std::optional<QString> base =
-        roaming.isEmpty() ? AppFolders::documentsFolder() : std::optional<QString>(QDir::fromNativeSeparators(roaming));
+    // The folder the application keeps its data in (APPDATA, or the XDG data folder where there is
+    // none); the documents folder only when the environment names neither.
+    std::optional<QString> base = AppFolders::roamingAppData();
+    if (!base) {
+        base = AppFolders::documentsFolder();
+    }
     if (!base) {
         throw StateError(QStringLiteral("Neither APPDATA nor a documents folder is known"));
     }

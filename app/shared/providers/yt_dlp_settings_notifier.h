@@ -35,7 +35,6 @@ public:
     // Applies the transport values of the built-in preset `presetId` ("default" for an id that
     // names none) and records `presetId` as the preset.
     QCoro::Task<bool> loadPreset(const QString& presetId);
-    Q_INVOKABLE void selectPreset(const QString& presetId) { loadPreset(presetId); }
     // Takes the preset id and the fifteen transport values from `presetSettings`; every other
     // field keeps its current value.
     QCoro::Task<bool> applyTransportPreset(const QString& presetId, const YtDlpSettings& presetSettings);

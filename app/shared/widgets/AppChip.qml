@@ -7,6 +7,8 @@ T.Button {
     id: control
 
     property string iconName: ""
+    // The icon's colour, the check mark's while checked.
+    property color iconColor: checked ? Theme.colors.onSecondaryContainer : Theme.colors.onSurfaceVariant
 
     checkable: true
     hoverEnabled: true
@@ -26,7 +28,7 @@ T.Button {
             visible: control.checked || control.iconName !== ""
             name: control.checked ? "check" : control.iconName
             size: 18
-            color: control.checked ? Theme.colors.onSecondaryContainer : Theme.colors.onSurfaceVariant
+            color: control.iconColor
             anchors.verticalCenter: parent.verticalCenter
         }
         AppText {

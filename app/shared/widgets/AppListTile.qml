@@ -10,6 +10,8 @@ T.ItemDelegate {
 
     property string iconName: ""
     property string subtitle: ""
+    // False when the supporting line is data (a path, a name): it is shown as it is.
+    property bool translateSubtitle: true
     default property alias trailing: trailingSlot.data
 
     readonly property real _extra: Theme.largerTouchTargets ? 4 : 0
@@ -23,7 +25,7 @@ T.ItemDelegate {
     implicitWidth: 360
     implicitHeight: Math.max(subtitle !== "" ? 72 : 56, implicitContentHeight + topPadding + bottomPadding) + _extra
     Accessible.name: qsTr(text)
-    Accessible.description: qsTr(subtitle)
+    Accessible.description: translateSubtitle ? qsTr(subtitle) : subtitle
     Accessible.onPressAction: AccessibleActions.click(control)
 
     contentItem: Item {
@@ -59,7 +61,7 @@ T.ItemDelegate {
             AppText {
                 visible: control.subtitle !== ""
                 width: parent.width
-                english: control.subtitle
+                text: control.translateSubtitle ? qsTr(control.subtitle) : control.subtitle
                 textRole: "bodyMedium"
                 color: Theme.colors.onSurfaceVariant
                 horizontalAlignment: Text.AlignLeft

@@ -2,15 +2,25 @@
 
 #include "services/cache/thumbnail_cache_service.h"
 #include "services/logger/app_logger.h"
+#include "shared/widgets/thumbnail_file_watch.h"
 
 #include <QFileInfo>
 #include <QTimer>
 
 ThumbnailLookup::ThumbnailLookup(QObject* parent) : QObject(parent) {
+    connect(&ThumbnailFileWatch::instance(), &ThumbnailFileWatch::folderChanged, this, [this](const QString& folder) {
+        if (folder == _watchedFolder) {
+            refresh();
+        }
+    });
     scheduleLookup();
 }
 
-ThumbnailLookup::~ThumbnailLookup() = default;
+ThumbnailLookup::~ThumbnailLookup() {
+    if (ThumbnailFileWatch* watch = ThumbnailFileWatch::existing(); watch && !_watchedFolder.isEmpty()) {
+        watch->release(_watchedFolder);
+    }
+}
 
 QUrl ThumbnailLookup::file() const {
     if (_resolved.isEmpty() || !QFileInfo::exists(_resolved)) {
@@ -37,18 +47,33 @@ void ThumbnailLookup::changeRequest(QString& field, const QString& value) {
     }
     field = value;
     // The placeholder shows while the new lookup runs.
-    const bool hadFile = !_resolved.isEmpty();
-    _resolved.clear();
     _token.reset();
     emit requestChanged();
-    if (hadFile) {
-        emit fileChanged();
-    }
+    setResolved(QString());
     scheduleLookup();
 }
 
+void ThumbnailLookup::setResolved(const QString& file) {
+    _resolved = file;
+    const QString folder = file.isEmpty() ? QString() : QFileInfo(file).absolutePath();
+    if (folder != _watchedFolder) {
+        if (!_watchedFolder.isEmpty()) {
+            ThumbnailFileWatch::instance().release(_watchedFolder);
+        }
+        _watchedFolder = folder;
+        if (!_watchedFolder.isEmpty()) {
+            ThumbnailFileWatch::instance().retain(_watchedFolder);
+        }
+    }
+    refresh();
+}
+
 void ThumbnailLookup::refresh() {
-    emit fileChanged();
+    const QUrl now = file();
+    if (now != _shown) {
+        _shown = now;
+        emit fileChanged();
+    }
 }
 
 void ThumbnailLookup::scheduleLookup() {
@@ -81,6 +106,5 @@ QCoro::Task<> ThumbnailLookup::resolve() {
     if (!self || mine.expired() || mine.lock() != _token) {
         co_return;
     }
-    _resolved = file.value_or(QString());
-    emit fileChanged();
+    setResolved(file.value_or(QString()));
 }

@@ -15,7 +15,9 @@ class ThumbnailCacheService;
 // The lookup behind CachedThumbnail: asks the thumbnail cache for a local file whenever the
 // scope, the source link or the thumbnail address changes. Only the latest lookup may set the
 // file, so an answer that arrives after a newer request (or after the element went away) is
-// dropped. `file` is empty while nothing usable is known, and whenever the known file has gone.
+// dropped. `file` is empty while nothing usable is known, and whenever the known file has gone:
+// the folder of a known file is watched, so that a file deleted while it is shown gives way to
+// the placeholder at once (and one that comes back shows again).
 class ThumbnailLookup : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -38,8 +40,8 @@ public:
     void setSourceUrl(const QString& sourceUrl);
     void setThumbnailUrl(const QString& thumbnailUrl);
 
-    // Re-checks that the resolved file is still there (a rebuild of the element).
-    Q_INVOKABLE void refresh();
+    // Re-checks that the resolved file is still there; tells the element when that changed.
+    void refresh();
 
 signals:
     void requestChanged();
@@ -47,6 +49,8 @@ signals:
 
 private:
     void changeRequest(QString& field, const QString& value);
+    // Makes `file` the resolved one (empty for none), watching its folder.
+    void setResolved(const QString& file);
     void scheduleLookup();
     QCoro::Task<> resolve();
 
@@ -54,6 +58,9 @@ private:
     QString _sourceUrl;
     QString _thumbnailUrl;
     QString _resolved;
+    // The folder watched for the resolved file; the file as the element last saw it.
+    QString _watchedFolder;
+    QUrl _shown;
     bool _scheduled = false;
     // A fresh token per lookup; a lookup whose token is no longer the current one is stale.
     std::shared_ptr<int> _token;

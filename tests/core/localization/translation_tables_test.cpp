@@ -21,7 +21,7 @@ namespace {
 using Json = nlohmann::ordered_json;
 
 // The table files in the order the lookup searches them.
-const QStringList kTableNames{u"screens"_s, u"settings"_s, u"extras"_s, u"workflow"_s};
+const QStringList kTableNames{u"screens"_s, u"settings"_s, u"extras"_s, u"added"_s, u"workflow"_s};
 
 // Texts that are already right in a language as they stand: product names in every language,
 // and words a language writes exactly as English does.
@@ -118,14 +118,15 @@ QString translated(AppLocaleOption option, const QString& text) {
 TEST(TranslationTables, ReferenceKeysAsListed) {
     const auto& reference = referenceKeys();
     EXPECT_EQ(reference.value(u"screens"_s).size(), 373);
-    EXPECT_EQ(reference.value(u"settings"_s).size(), 93);
+    EXPECT_EQ(reference.value(u"settings"_s).size(), 89);
     EXPECT_EQ(reference.value(u"extras"_s).size(), 18);
-    EXPECT_EQ(reference.value(u"workflow"_s).size(), 213);
+    EXPECT_EQ(reference.value(u"added"_s).size(), 23);
+    EXPECT_EQ(reference.value(u"workflow"_s).size(), 211);
     QSet<QString> distinct;
     for (const QStringList& keys : reference) {
         distinct.unite(QSet<QString>(keys.begin(), keys.end()));
     }
-    EXPECT_EQ(distinct.size(), 695);
+    EXPECT_EQ(distinct.size(), 712);
 }
 
 TEST(TranslationTables, EveryLanguageHasTheReferenceKeysInOrder) {

@@ -6,6 +6,8 @@
 
 #include "support/await.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -92,6 +94,25 @@ TEST_F(CookieManagerPageTest, TheImportDialogOpensAndCancelStoresNothing) {
     ASSERT_EQ(shown.size(), 1);
     EXPECT_EQ(shown.first().name(), u"Personal"_s);
     EXPECT_EQ(_root->services().accounts->getCookies().size(), 1);
+}
+
+TEST_F(CookieManagerPageTest, APastedLabelKeepsFortyCharactersAndTheCounterCountsThem) {
+    ASSERT_NE(show(), nullptr);
+    click(item(u"importAccountButton"_s));
+    ASSERT_TRUE(waitUntil([&] {
+        QObject* dialog = popup(u"importAccountDialog"_s);
+        return dialog && dialog->property("opened").toBool();
+    }));
+    QQuickItem* field = item(u"accountLabelField"_s);
+    ASSERT_NE(field, nullptr);
+    const QString note = u"\U0001F3B5"_s;  // two UTF-16 units, one character
+    QGuiApplication::clipboard()->setText(note.repeated(45));
+    click(field);
+    ASSERT_TRUE(waitUntil([&] { return field->hasActiveFocus(); }));
+    QTest::keyClick(_window.get(), Qt::Key_V, Qt::ControlModifier);
+    ASSERT_TRUE(waitUntil([&] { return !field->property("text").toString().isEmpty(); }));
+    EXPECT_EQ(field->property("text").toString(), note.repeated(40));
+    EXPECT_EQ(item(u"accountLabelCounter"_s)->property("text").toString(), u"40/40"_s);
 }
 
 }  // namespace

@@ -141,6 +141,20 @@ TEST_F(CookieManagerTest, TheFormChecksTheLabelAndTheFile) {
     EXPECT_EQ(check.label().size(), 40);
 }
 
+// The label keeps 40 characters as the user sees them, whatever their UTF-16 length.
+TEST_F(CookieManagerTest, TheLabelLimitCountsCharactersNotUtf16Units) {
+    const QString emoji = u"\U0001F3B5"_s;   // two UTF-16 units
+    const QString accented = u"e\u0301"_s;    // a letter and its combining accent
+    for (const QString& character : {u"x"_s, emoji, accented}) {
+        ImportAccountForm form;
+        form.setLabel(character.repeated(39));
+        EXPECT_EQ(form.labelLength(), 39);
+        form.setLabel(character.repeated(41));
+        EXPECT_EQ(form.label(), character.repeated(40)) << character.size();
+        EXPECT_EQ(form.labelLength(), 40);
+    }
+}
+
 TEST_F(CookieManagerTest, PickingRealCookieFilesAcceptsGoodOnesAndExplainsBadOnes) {
     struct Case {
         QString file;

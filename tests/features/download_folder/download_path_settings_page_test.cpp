@@ -80,4 +80,24 @@ TEST_F(DownloadPathSettingsPage, CancellingTheDialogKeepsTheFolder) {
     EXPECT_EQ(root().ytDlpSettings()->settings().downloadPath(), QString());
 }
 
+// A folder is the user's own: shown as it is in every language, even where its name reads like
+// a text the translations know ("… resolution", "… is active").
+TEST_F(DownloadPathSettingsPage, TheFolderIsShownAsItIsInEveryLanguage) {
+    useLook(AppThemeMode::light, AppLocaleOption::persian);
+    for (const QString& name : {u"4K resolution"_s, u"Work is active"_s}) {
+        const QString folder = _appData.path(name);
+        test_support::await(root().ytDlpSettings()->updateSettings(
+            root().ytDlpSettings()->settings().copyWith({.downloadPath = folder})));
+        showPage(u"DownloadPathSettings"_s);
+        ASSERT_TRUE(waitUntil([&] { return item(u"currentFolderText"_s) != nullptr; }));
+        EXPECT_EQ(shown(), folder);
+        EXPECT_NE(find([&](QQuickItem* candidate) {
+                      return candidate->inherits("QQuickText") && candidate->property("text").toString() == folder &&
+                             candidate->parentItem() && candidate->parentItem() != item(u"currentFolderText"_s)->parentItem();
+                  }),
+                  nullptr)
+            << "the row that opens the folder shows it as it is too";
+    }
+}
+
 }  // namespace

@@ -5,6 +5,9 @@
 #include "support/freed_memory.h"
 
 #include <QAbstractItemModelTester>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMimeData>
 #include <QSignalSpy>
 
 namespace {
@@ -271,6 +274,32 @@ TEST_F(HistoryViewModelTest, SearchAndFiltersNarrowTheViewAndResetBringsItBack) 
     EXPECT_EQ(viewModel.resultCount(), 2);
     EXPECT_EQ(viewModel.overviewLine(), QStringLiteral("1 ready · 0 active"));
     EXPECT_EQ(viewModel.totalsLine(), QStringLiteral("2 total · 0 B · 1 need attention"));
+}
+
+// Linux has no share sheet: "Share file" puts the file on the clipboard as a file, which other
+// programs and file managers paste, and says so; a file that is gone is not offered.
+TEST_F(HistoryViewModelTest, SharingOffersTheFileOnTheClipboardAndSaysSo) {
+    const QString media = file(QStringLiteral("clip.mp4"));
+    DownloadItem::Fields f = entry(QStringLiteral("clip"), DownloadStatus::completed).fields();
+    f.filePath = media;
+    const DownloadItem shared(f);
+    f.title = QStringLiteral("gone");
+    f.url = QStringLiteral("https://media.example.test/gone");
+    f.filePath = appData.path(QStringLiteral("media/gone.mp4"));
+    const QList<DownloadItem> stored = store({DownloadItem(f), shared});
+    open();
+
+    viewModel.shareFile(QVariant(*stored[1].id()));
+    const QMimeData* offered = QGuiApplication::clipboard()->mimeData();
+    ASSERT_NE(offered, nullptr);
+    EXPECT_TRUE(offered->hasFormat(QStringLiteral("text/uri-list")));
+    EXPECT_EQ(offered->urls(), QList<QUrl>{QUrl::fromLocalFile(media)});
+    EXPECT_EQ(notices, QStringList{QStringLiteral("info: The file is on the clipboard: paste it into another program to share it.")});
+
+    notices.clear();
+    viewModel.shareFile(QVariant(*stored[0].id()));
+    EXPECT_EQ(QGuiApplication::clipboard()->mimeData()->urls(), QList<QUrl>{QUrl::fromLocalFile(media)});
+    EXPECT_EQ(notices, QStringList{QStringLiteral("error: This file is no longer available.")});
 }
 
 }  // namespace

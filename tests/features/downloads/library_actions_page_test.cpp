@@ -1,10 +1,18 @@
 #include "screens_fixture.h"
 
 #include "services/storage/behavior_preferences.h"
+#include "core/localization/localization_controller.h"
+#include "core/theme/theme_controller.h"
 #include "shared/providers/downloads_notifier.h"
 #include "support/await.h"
 
+#include <QClipboard>
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QMimeData>
 #include <QTest>
+#include <QUrl>
 
 using namespace Qt::StringLiterals;
 using test_support::waitUntil;
@@ -119,6 +127,76 @@ TEST_F(LibraryActionsPageTest, FinishSelectingDropsTheSelection) {
     ASSERT_TRUE(waitUntil([&] { return text(u"Downloads"_s) != nullptr; }));
     click(text(u"Morning jazz session"_s));
     ASSERT_TRUE(waitUntil([&] { return text(u"Source"_s) != nullptr; }));
+}
+
+// One failed download with its file, in German: the card writes its date with the German month,
+// a saved cover that cannot be decoded gives the placeholder (not the cached thumbnail), the menu
+// shares the file; the details sheet shows the status on a pill in the status colour and its
+// handle drags it between its two heights, by pointer and by keyboard.
+TEST_F(LibraryActionsPageTest, CardAndDetailsSheetOfOneDownload) {
+    const QString media = _appData.path(u"media/clip.mp4"_s);
+    const QString cover = _appData.path(u"media/clip.jpg"_s);
+    QDir().mkpath(_appData.path(u"media"_s));
+    for (const QString& path : {media, cover}) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("not a picture");
+    }
+    DownloadItem::Fields f;
+    f.title = u"Morning jazz session"_s;
+    f.url = u"https://www.example.test/watch?v=1"_s;
+    f.status = DownloadStatus::failed;
+    f.errorMessage = u"Network error: the connection was reset."_s;
+    f.createdAt = QDateTime(QDate(2025, 3, 3), QTime(9, 15));
+    f.filePath = media;
+    f.coverPath = cover;
+    test_support::await(_root->downloads()->addDownload(DownloadItem(f)));
+    LocalizationController::instance()->setOption(AppLocaleOption::german);
+    show(u"HistoryPage"_s, {1280, 800});
+
+    EXPECT_EQ(item(u"createdText"_s)->property("text").toString(), u"3. März · 09:15"_s);
+    QQuickItem* placeholder = item(u"coverPlaceholder"_s);
+    ASSERT_NE(placeholder, nullptr);
+    EXPECT_TRUE(placeholder->property("active").toBool());
+    EXPECT_EQ(find([](QQuickItem* candidate) {
+                  return QString::fromLatin1(candidate->metaObject()->className()).startsWith(u"CachedThumbnail"_s);
+              }),
+              nullptr);
+
+    press(u"More actions"_s);
+    press(u"Share file"_s);
+    EXPECT_EQ(QGuiApplication::clipboard()->mimeData()->urls(), QList<QUrl>{QUrl::fromLocalFile(media)});
+
+    click(text(u"Morning jazz session"_s));
+    QQuickItem* pill = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (pill = item(u"statusPill"_s)) != nullptr; }));
+    const QColor error = ThemeController::instance()->colors()->property("error").value<QColor>();
+    EXPECT_EQ(pill->property("statusColor").value<QColor>(), error);
+    EXPECT_EQ(pill->property("color").value<QColor>().rgb(), error.rgb());
+
+    QQuickItem* handle = item(u"sheetDragHandle"_s);
+    ASSERT_NE(handle, nullptr);
+    QQuickItem* sheet = handle->parentItem();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return qAbs(sheet->height() - 0.78 * 800) < 0.5; }));
+    const auto drag = [&](int dy) {
+        const QPoint from = handle->mapToScene(QPointF(handle->width() / 2, handle->height() / 2)).toPoint();
+        QTest::mousePress(_window.get(), Qt::LeftButton, {}, from);
+        for (int step = 1; step <= 10; ++step) {
+            QTest::mouseMove(_window.get(), from + QPoint(0, dy * step / 10));
+        }
+        QTest::mouseRelease(_window.get(), Qt::LeftButton, {}, from + QPoint(0, dy));
+    };
+    drag(-100);
+    EXPECT_NEAR(sheet->height(), 0.78 * 800 + 100, 1);
+    drag(-300);
+    EXPECT_NEAR(sheet->height(), 0.96 * 800, 0.5) << "dragged no higher than 96 %";
+    drag(400);
+    EXPECT_NEAR(sheet->height(), 0.78 * 800, 0.5) << "dragged no lower than where it opened";
+    handle->forceActiveFocus();
+    QTest::keyClick(_window.get(), Qt::Key_Up);
+    EXPECT_NEAR(sheet->height(), 0.96 * 800, 0.5);
+    QTest::keyClick(_window.get(), Qt::Key_Down);
+    EXPECT_NEAR(sheet->height(), 0.78 * 800, 0.5);
 }
 
 }  // namespace

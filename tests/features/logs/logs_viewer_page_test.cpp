@@ -4,11 +4,14 @@
 
 #include "settings_page_fixture.h"
 
+#include "core/theme/theme_controller.h"
 #include "features/logs/logs_viewer_view_model.h"
 #include "support/await.h"
 #include "support/qt_printing.h"
 
 #include <QClipboard>
+#include <QFontMetricsF>
+#include <QRegularExpression>
 #include <QGuiApplication>
 #include <QTest>
 
@@ -113,6 +116,56 @@ TEST_F(LogsPageTest, SearchChipsCopyAndClear) {
     AppLogger::flush();
     click(item(u"refreshLogsButton"_s));
     ASSERT_TRUE(waitUntil([&] { return !model()->loading() && model()->totalCount() == 2; }));
+}
+
+// A level chip draws its icon in the level's colour, and once chosen its check mark too; the
+// "All" chip keeps the standard look.
+TEST_F(LogsPageTest, LevelChipsDrawTheirIconAndCheckMarkInTheLevelColour) {
+    showPage(u"LogsViewerPage"_s, QSize(1200, 700));
+    loaded();
+    const ThemeColors* colors = ThemeController::instance()->colors();
+    const auto color = [&](const char* role) { return colors->property(role).value<QColor>(); };
+    const auto iconOf = [&](const QString& chip) {
+        return PageWindow::findIn(item(chip), [](QQuickItem* candidate) {
+            return QString::fromLatin1(candidate->metaObject()->className()).startsWith(u"AppIcon_QML"_s);
+        });
+    };
+    const struct {
+        const char* chip;
+        QColor color;
+    } levels[] = {{"levelChip-Trace", color("outline")}, {"levelChip-Info", color("primary")},
+                  {"levelChip-Warning", QColor(u"#F57C00"_s)}, {"levelChip-Error", color("error")}};
+    for (const auto& [chip, levelColor] : levels) {
+        const QString name = QString::fromLatin1(chip);
+        EXPECT_EQ(iconOf(name)->property("color").value<QColor>(), levelColor) << chip;
+        click(item(name));
+        settle();
+        QQuickItem* icon = iconOf(name);
+        EXPECT_EQ(icon->property("name").toString(), u"check"_s) << chip;
+        EXPECT_EQ(icon->property("color").value<QColor>(), levelColor) << chip;
+    }
+    click(item(u"levelChip-All"_s));
+    settle();
+    EXPECT_EQ(iconOf(u"levelChip-All"_s)->property("color").value<QColor>(), color("onSecondaryContainer"));
+}
+
+// Record times line up in a column: written in Western digits, which the interface font of
+// every language draws at one width.
+TEST_F(LogsPageTest, TimesUseTabularFigures) {
+    for (AppLocaleOption language : {AppLocaleOption::english, AppLocaleOption::persian}) {
+        useLook(AppThemeMode::light, language);
+        showPage(u"LogsViewerPage"_s, QSize(900, 700));
+        loaded();
+        QQuickItem* time = item(u"logTime"_s);
+        ASSERT_NE(time, nullptr);
+        static const QRegularExpression written(u"^\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d\\.\\d{3}$"_s);
+        EXPECT_TRUE(written.match(time->property("text").toString()).hasMatch()) << time->property("text").toString();
+        const QFontMetricsF metrics(time->property("font").value<QFont>());
+        for (QChar digit : u"123456789"_s) {
+            EXPECT_EQ(metrics.horizontalAdvance(digit), metrics.horizontalAdvance(u'0'))
+                << int(language) << " " << QString(digit);
+        }
+    }
 }
 
 }  // namespace

@@ -1,12 +1,19 @@
 #include "screen_walk_fixture.h"
 
 #include "core/localization/localization_controller.h"
+#include "core/localization/translation_pattern_rules.h"
+#include "core/localization/translation_tables.h"
 #include "shared/models/recent_link.h"
 #include "support/await.h"
 
 #include <QAccessible>
 #include <QRegularExpression>
 #include <QtQuick/private/qquickaccessibleattached_p.h>
+#include <QHash>
+#include <QMutex>
+#include <QRegularExpression>
+#include <QSet>
+#include <QTranslator>
 
 #include <cstdio>
 
@@ -74,13 +81,133 @@ bool isPressable(const QQuickItem* item, const QQuickAccessibleAttached* accessi
     return accessible && pressedRoles.contains(accessible->role());
 }
 
+// Names of products, sites and formats, and technical words, which every language shows as they
+// are.
+const QStringList& neutralWords() {
+    static const QStringList words{
+        u"Tavrane"_s, u"yt-dlp"_s, u"YouTube.js"_s, u"YouTube"_s, u"FFmpeg"_s, u"ffmpeg"_s, u"ffprobe"_s,
+        u"Spotify"_s, u"SoundCloud"_s, u"Bandcamp"_s, u"Audiomack"_s, u"Audius"_s, u"Mixcloud"_s,
+        u"Google"_s, u"GitHub"_s, u"Netscape"_s, u"cookies.txt"_s, u"HTTPS"_s, u"HTTP"_s, u"SOCKS5"_s,
+        u"IPv4"_s, u"IPv6"_s, u"MP4"_s, u"M4A"_s, u"WebM"_s, u"MKV"_s, u"MP3"_s, u"OPUS"_s, u"AAC"_s,
+        u"JSON"_s, u"URL"_s, u"kbps"_s, u"MiB"_s, u"KiB"_s, u"GiB"_s, u"KB"_s, u"MB"_s, u"GB"_s,
+        // Values of yt-dlp's options and the log's level names, shown as the tools write them.
+        u"srt"_s, u"auto"_s, u"nightly"_s, u"NIGHTLY"_s, u"WARNING"_s, u"ID"_s, u"VTT"_s,
+        // The languages as the language screen lists them, in their own words and in English, and
+        // the language codes of subtitle tracks.
+        u"English"_s, u"Persian"_s, u"Arabic"_s, u"Spanish"_s, u"French"_s, u"German"_s, u"Russian"_s,
+        u"Chinese"_s, u"Español"_s, u"Français"_s, u"Deutsch"_s, u"EN"_s, u"DE"_s,
+    };
+    return words;
+}
+
+// Every Latin word the language's translations write, as they write it: such a word is meant to
+// stay as it is in that language ("Material" in Persian, "Alle" in German).
+const QSet<QString>& latinWordsOf(const QString& languageCode) {
+    static const QRegularExpression word(u"[A-Za-z]{2,}"_s);
+    static QHash<QString, QSet<QString>> cache;
+    static QMutex mutex;
+    QMutexLocker lock(&mutex);
+    auto found = cache.find(languageCode);
+    if (found != cache.end()) {
+        return *found;
+    }
+    QSet<QString> words;
+    const auto collect = [&](const QString& translation) {
+        for (auto match = word.globalMatch(translation); match.hasNext();) {
+            words.insert(match.next().captured());
+        }
+    };
+    for (const translation_tables::LanguageTable& table : translation_tables::languageTables()) {
+        for (const QString& translation : table.value(languageCode)) {
+            collect(translation);
+        }
+    }
+    if (const std::optional<int> column = translation_tables::columnOf(languageCode)) {
+        for (const translation_tables::Row& row : translation_tables::workflowTable()) {
+            collect(row.at(std::size_t(*column)));
+        }
+    }
+    return *cache.insert(languageCode, words);
+}
+
+// Whether `text`, without the neutral words, user data, links and paths in it, still holds a
+// Latin word that the language's own translations never write.
+bool holdsEnglish(QString text, const QString& languageCode, const QStringList& userData) {
+    static const QRegularExpression linkOrPath(u"(\\w+://\\S+|(?<!\\S)/\\S*)"_s);
+    static const QRegularExpression word(u"[A-Za-z]{2,}"_s);
+    for (const QString& data : userData) {
+        text.remove(data);
+    }
+    text.remove(linkOrPath);
+    for (const QString& neutral : neutralWords()) {
+        text.remove(neutral);
+    }
+    const QSet<QString>& ownWords = latinWordsOf(languageCode);
+    for (auto match = word.globalMatch(text); match.hasNext();) {
+        if (!ownWords.contains(match.next().captured())) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Whether the lookup knows `text` in the language: a key of one of its tables or the workflow
+// table, or a text a pattern rule matches. A known text may rightly stay English ("Downloads" in
+// German); an unknown one stays English in every language.
+bool isKnownText(const QString& text, const QString& languageCode) {
+    for (const translation_tables::LanguageTable& table : translation_tables::languageTables()) {
+        if (table.value(languageCode).contains(text)) {
+            return true;
+        }
+    }
+    if (translation_tables::workflowTable().contains(text)) {
+        return true;
+    }
+    const std::optional<int> column = translation_tables::columnOf(languageCode);
+    return column && translation_pattern_rules::apply(text, *column, [](const QString& capture) { return capture; });
+}
+
+bool usesLatinScript(const QString& languageCode) {
+    return languageCode == u"de"_s || languageCode == u"es"_s || languageCode == u"fr"_s || languageCode == u"en"_s;
+}
+
 }  // namespace
+
+// Sees every text that goes through Qt's translation (qsTr): installed after the application's
+// own translator, it is asked first, notes the texts the application's lookup does not know, and
+// leaves the answer to the application.
+class ScreenWalkFixture::LookupMisses : public QTranslator {
+public:
+    QString translate(const char*, const char* sourceText, const char*, int) const override {
+        const QString source = QString::fromUtf8(sourceText);
+        if (!isKnownText(source, LocalizationController::instance()->languageCode())) {
+            QMutexLocker lock(&_mutex);
+            _texts.insert(source);
+        }
+        return {};
+    }
+    bool isEmpty() const override { return false; }
+
+    bool contains(const QString& text) const {
+        QMutexLocker lock(&_mutex);
+        return _texts.contains(text);
+    }
+
+private:
+    mutable QMutex _mutex;
+    mutable QSet<QString> _texts;
+};
+
+ScreenWalkFixture::ScreenWalkFixture() = default;
+ScreenWalkFixture::~ScreenWalkFixture() = default;
 
 void ScreenWalkFixture::SetUp() {
     SettingsPageFixture::SetUp();
     if (!_root) {
         return;  // skipped
     }
+    _lookupMisses = std::make_unique<LookupMisses>();
+    QCoreApplication::installTranslator(_lookupMisses.get());
     YtDlpManagerSettings ytDlp;
     ytDlp.githubApi = _releases.url(u"/api"_s);
     ytDlp.bundledFolder = _appData.path(u"install/tools"_s);
@@ -103,6 +230,9 @@ void ScreenWalkFixture::SetUp() {
 }
 
 void ScreenWalkFixture::TearDown() {
+    if (_lookupMisses) {
+        QCoreApplication::removeTranslator(_lookupMisses.get());
+    }
     SettingsPageFixture::TearDown();
     _ffmpeg.reset();
     _ytDlp.reset();
@@ -115,6 +245,7 @@ void ScreenWalkFixture::storeLibrary() {
     for (qsizetype n = 0; n < statuses.size(); ++n) {
         DownloadItem::Fields f;
         f.title = u"Morning jazz session %1"_s.arg(n + 1);
+        userData << f.title;
         f.url = u"https://www.example.test/watch?v=%1"_s.arg(n);
         f.createdAt = now.addSecs(-n * 40 * 3600);
         f.status = statuses[n];
@@ -138,7 +269,7 @@ void ScreenWalkFixture::storeLibrary() {
         test_support::await(root().recentLinks()->addRecentLink(
             RecentLink({.id = std::nullopt,
                         .url = u"https://www.example.test/watch?v=link%1"_s.arg(n),
-                        .title = u"A remembered video number %1"_s.arg(n + 1),
+                        .title = userData.emplace_back(u"A remembered video number %1"_s.arg(n + 1)),
                         .thumbnail = std::nullopt,
                         .formatsJson = u"[]"_s,
                         .videoInfoJson = u"{}"_s,
@@ -192,13 +323,20 @@ QStringList ScreenWalkFixture::untranslatedTexts() const {
     if (localization->option() == AppLocaleOption::english) {
         return found;
     }
+    const QString language = localization->languageCode();
+    const bool otherScript = !usesLatinScript(language);
     visitVisibleItems(_window->contentItem(), {}, [&](QQuickItem* item, const QString& path) {
         if (!showsText(item)) {
             return;
         }
         for (const char* property : {"text", "placeholderText"}) {
             const QString shown = item->property(property).toString();
-            if (!shown.isEmpty() && localization->translate(shown) != shown) {
+            if (shown.isEmpty()) {
+                continue;
+            }
+            const bool hasTranslation = localization->translate(shown) != shown;
+            const bool missedLookup = _lookupMisses && _lookupMisses->contains(shown);
+            if (hasTranslation || ((missedLookup || otherScript) && holdsEnglish(shown, language, userData))) {
                 found.append(u"%1: \"%2\""_s.arg(path, shown));
             }
         }

@@ -1,8 +1,9 @@
 // Walks the application's screens as a user of each interface language sees them: every route,
 // every settings sub-page, the yt-dlp settings tabs, the format chooser and the dialogs the
 // screens open. On each screen it reports the texts shown in English although the language has
-// a translation for them, the controls a screen reader could not name or press, and the texts
-// that show nothing although a screen reader hears a name for them.
+// a translation for them, the English texts shown without one (no key, no rule), the controls a
+// screen reader could not name or press, and the texts that show nothing although a screen
+// reader hears a name for them.
 #pragma once
 
 #include "settings_page_fixture.h"
@@ -17,6 +18,9 @@
 
 class ScreenWalkFixture : public SettingsPageFixture {
 protected:
+    ScreenWalkFixture();
+    ~ScreenWalkFixture() override;
+
     // The settings screen's tool cards need the tools' managers: both look for their releases on a
     // local server that has none, and find no installed copy.
     void SetUp() override;
@@ -39,8 +43,12 @@ protected:
     // The first visible item made from the QML type `type`.
     QQuickItem* itemOfType(const QString& type) const;
 
-    // The visible texts of the window that the current language translates but that are shown in
-    // English, each with the path of its item.
+    // The visible texts of the window that are shown in English in another language, each with
+    // the path of its item: a text the language translates, and a text that went through the
+    // translation lookup and has no translation (no key, no rule). Names of products and formats
+    // stay as they are (see neutralWords), and so does user data, which never goes through the
+    // lookup. In the languages of other scripts, an English word shown without the lookup counts
+    // too, unless it belongs to the user data the walk stored (see userData).
     QStringList untranslatedTexts() const;
     // Every visible text holding a Latin word, by path. With TAVRANE_WALK_SHOW_ENGLISH set, the
     // walk prints them for a translator to look through: texts without a translation key show up
@@ -56,7 +64,13 @@ protected:
     // Every check on what the window shows now, reported under `screen`.
     void audit(const QString& screen);
 
+    // Texts the walk itself shows as user data (titles, names, links, paths); an English word
+    // inside one of them is no untranslated text.
+    QStringList userData;
+
 private:
+    class LookupMisses;
+    std::unique_ptr<LookupMisses> _lookupMisses;
     test_support::TestHttpServer _releases;
     std::unique_ptr<YtDlpManager> _ytDlp;
     std::unique_ptr<FFmpegManager> _ffmpeg;

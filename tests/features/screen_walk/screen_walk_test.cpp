@@ -102,6 +102,12 @@ protected:
 };
 
 TEST_P(ScreenWalk, EveryScreenIsTranslatedAndNamed) {
+    // What the walk hands the screens as the site's or the tools' own words, which they show as
+    // they come: the formats' title, codecs, YouTube's message, an account's name and
+    // the log's lines.
+    userData << u"Work"_s << u"Clip"_s << u"avc1.640028"_s << u"avc1.42001E"_s << u"mp4a.40.2"_s << u"opus"_s
+             << u"Sign in to confirm you're not a bot"_s << u"Application started"_s
+             << u"Could not query the nightly yt-dlp channel: GitHub returned HTTP 404"_s;
     showMirroredRouter();
     goTo(u"/home"_s);
     audit(u"home"_s);
@@ -154,33 +160,44 @@ TEST_P(ScreenWalk, EveryScreenIsTranslatedAndNamed) {
 }
 
 // The walk itself: it sees an English text the language translates, a text the pattern rules
-// translate, a control without a name, one that ignores assistive technology's press and a text
-// that shows nothing but is named, wherever they lie; it leaves names and user data alone.
+// translate, a text that went through the lookup without a translation, a control without a
+// name, one that ignores assistive technology's press and a text that shows nothing but is named,
+// wherever they lie; it leaves names, links and user data alone. In a language of another script
+// it also sees English shown without the lookup.
 TEST_F(ScreenWalkFixture, SeesEnglishTextsAndUnnamedControls) {
-    useLook(AppThemeMode::light, AppLocaleOption::german);
-    _window.reset(qobject_cast<QQuickWindow*>(_harness
-                                                  ->create(uR"(
+    const QString scene = uR"(
 Window {
-    width: 400; height: 300; visible: true
+    width: 400; height: 400; visible: true
     Column {
         Text { text: "Cancel" }
         Item { Text { text: "3 final files" } }
         Text { text: "Morning jazz session" }
+        Text { text: "https://www.example.test/watch?v=1" }
         AppText { english: "Cancel" }
+        AppText { english: "A text nobody has translated" }
+        AppText { english: "yt-dlp · MP4" }
+        Text { text: "Shown without the lookup" }
         Item { objectName: "unnamed"; width: 10; height: 10; activeFocusOnTab: true }
         AppButton { text: "Save" }
         Text { visible: false; text: "Retry" }
         AppText { objectName: "emptyTitle"; Accessible.name: "H.264 • MP4" }
         Rectangle { objectName: "card"; width: 10; height: 10; Accessible.role: Accessible.Button; Accessible.name: "Clip" }
     }
-})"_s)
-                                                  .release()));
-    ASSERT_NE(_window, nullptr);
-    settle();
-    const QStringList untranslated = untranslatedTexts();
-    ASSERT_EQ(untranslated.size(), 2) << untranslated.join(u'\n');
+})"_s;
+    userData << u"Morning jazz session"_s;
+    const auto open = [&](AppLocaleOption language) {
+        useLook(AppThemeMode::light, language);
+        _window.reset(qobject_cast<QQuickWindow*>(_harness->create(scene).release()));
+        ASSERT_NE(_window, nullptr);
+        settle();
+    };
+
+    open(AppLocaleOption::german);
+    QStringList untranslated = untranslatedTexts();
+    ASSERT_EQ(untranslated.size(), 3) << untranslated.join(u'\n');
     EXPECT_TRUE(untranslated[0].endsWith(u"QQuickText: \"Cancel\""_s)) << untranslated[0];
     EXPECT_TRUE(untranslated[1].endsWith(u"QQuickItem/QQuickText: \"3 final files\""_s)) << untranslated[1];
+    EXPECT_TRUE(untranslated[2].endsWith(u"AppText: \"A text nobody has translated\""_s)) << untranslated[2];
     const QStringList unnamed = unnamedControls();
     ASSERT_EQ(unnamed.size(), 1) << unnamed.join(u'\n');
     EXPECT_TRUE(unnamed[0].endsWith(u"QQuickItem(unnamed)"_s)) << unnamed[0];
@@ -191,6 +208,12 @@ Window {
     const QStringList empty = emptyNamedTexts();
     ASSERT_EQ(empty.size(), 1) << empty.join(u'\n');
     EXPECT_TRUE(empty[0].contains(u"(emptyTitle): named \"H.264 • MP4\""_s)) << empty[0];
+
+    open(AppLocaleOption::persian);
+    untranslated = untranslatedTexts();
+    ASSERT_EQ(untranslated.size(), 4) << untranslated.join(u'\n');
+    EXPECT_TRUE(untranslated[2].endsWith(u"AppText: \"A text nobody has translated\""_s)) << untranslated[2];
+    EXPECT_TRUE(untranslated[3].endsWith(u"QQuickText: \"Shown without the lookup\""_s)) << untranslated[3];
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, ScreenWalk, ::testing::ValuesIn(app_locale::all()),

@@ -3,24 +3,21 @@
 // image, the manifest asks for per-monitor DPI awareness, and the window is created hidden at the
 // scaled size, routes its messages to the handler, keeps its content filling the client area,
 // follows the app theme setting, ends the message loop when destroyed, and its class goes with
-// the last window object. Prints one line per failed expectation; exit code 0 when all hold.
+// the last window object; the same hooks attached to a window made elsewhere handle its
+// messages and pass them on to its own procedure. Prints one line per failed expectation; exit
+// code 0 when all hold.
 
+#include "smoke_expectations.h"
 #include "win32_window.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
 
 namespace {
 
-int failures = 0;
-
-void expect(bool holds, const char* what) {
-    if (!holds) {
-        ++failures;
-        std::fprintf(stderr, "host_window_smoke: FAILED: %s\n", what);
-    }
-}
+using smoke::expect;
 
 std::wstring versionText(const std::vector<char>& block, const wchar_t* name) {
     void* value = nullptr;
@@ -179,14 +176,82 @@ void checkWindow() {
            "a later window registers the class again");
 }
 
+// A window made elsewhere (as Qt makes the program's): its own procedure records what reaches it.
+std::vector<UINT> foreignMessages;
+
+LRESULT CALLBACK foreignProcedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+    foreignMessages.push_back(message);
+    return DefWindowProcW(window, message, wparam, lparam);
+}
+
+bool reachedForeign(UINT message) {
+    return std::find(foreignMessages.begin(), foreignMessages.end(), message) != foreignMessages.end();
+}
+
+class FontWatchingWindow : public Win32Window {
+public:
+    int fontChanges = 0;
+
+protected:
+    void systemFontsChanged() override { ++fontChanges; }
+};
+
+void checkAttachedWindow() {
+    WNDCLASSW foreignClass{};
+    foreignClass.lpfnWndProc = foreignProcedure;
+    foreignClass.hInstance = GetModuleHandleW(nullptr);
+    foreignClass.lpszClassName = L"TavraneForeignWindow";
+    RegisterClassW(&foreignClass);
+    HWND foreign = CreateWindowExW(0, L"TavraneForeignWindow", L"Tavrane", WS_OVERLAPPEDWINDOW, 0, 0, 640, 480,
+                                   nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+    expect(foreign != nullptr, "a foreign window is made");
+    if (!foreign) {
+        return;
+    }
+    const LONG_PTR ownProcedure = GetWindowLongPtrW(foreign, GWLP_WNDPROC);
+    {
+        FontWatchingWindow hooks;
+        expect(hooks.attach(foreign), "attach takes over a window made elsewhere");
+        expect(hooks.windowHandle() == foreign, "the attached window is the object's window");
+        FontWatchingWindow second;
+        expect(!second.attach(foreign), "a window is attached to one object at most");
+
+        foreignMessages.clear();
+        RECT suggested{100, 50, 100 + 960, 50 + 720};
+        SendMessageW(foreign, WM_DPICHANGED, MAKEWPARAM(144, 144), reinterpret_cast<LPARAM>(&suggested));
+        RECT frame{};
+        GetWindowRect(foreign, &frame);
+        expect(frame.left == 100 && frame.top == 50 && frame.right - frame.left == 960 && frame.bottom - frame.top == 720,
+               "WM_DPICHANGED moves the window to the suggested rectangle");
+        expect(reachedForeign(WM_DPICHANGED), "WM_DPICHANGED goes on to the window's own procedure");
+
+        SendMessageW(foreign, WM_DWMCOLORIZATIONCOLORCHANGED, 0, 0);
+        expect(reachedForeign(WM_DWMCOLORIZATIONCOLORCHANGED),
+               "WM_DWMCOLORIZATIONCOLORCHANGED goes on to the window's own procedure");
+
+        SendMessageW(foreign, WM_FONTCHANGE, 0, 0);
+        expect(hooks.fontChanges == 1, "WM_FONTCHANGE reaches the font hook");
+        expect(reachedForeign(WM_FONTCHANGE), "WM_FONTCHANGE goes on to the window's own procedure");
+    }
+    expect(IsWindow(foreign), "an attached window outlives the object");
+    expect(GetWindowLongPtrW(foreign, GWLP_WNDPROC) == ownProcedure, "the window gets its own procedure back");
+
+    FontWatchingWindow hooks;
+    expect(hooks.attach(foreign), "a window handed back can be attached again");
+    foreignMessages.clear();
+    DestroyWindow(foreign);
+    expect(reachedForeign(WM_DESTROY), "WM_DESTROY goes on to the window's own procedure");
+    expect(hooks.windowHandle() == nullptr, "destroying an attached window clears the handle");
+    UnregisterClassW(L"TavraneForeignWindow", GetModuleHandleW(nullptr));
+}
+
 }  // namespace
 
 int wmain() {
+    smoke::programName() = "host_window_smoke";
     checkVersionBlock();
     checkIconAndManifest();
     checkWindow();
-    if (failures == 0) {
-        std::printf("host_window_smoke: all checks passed\n");
-    }
-    return failures == 0 ? 0 : 1;
+    checkAttachedWindow();
+    return smoke::finish();
 }

@@ -121,6 +121,21 @@ TEST_F(WindowsShellTest, WithoutATrayTheWindowIsMinimizedNeverHidden) {
     EXPECT_TRUE(_window->isVisible());
 }
 
+// Restoring brings the window back as it was: maximised after it was minimised or put in the tray.
+TEST_F(WindowsShellTest, RestoringKeepsAMaximisedWindowMaximised) {
+    start();
+    _window->showMaximized();
+    _window->setWindowStates(Qt::WindowMaximized | Qt::WindowMinimized);
+    await(_shell->restoreWindow());
+    EXPECT_EQ(_window->windowStates(), Qt::WindowStates(Qt::WindowMaximized));
+    EXPECT_TRUE(_window->isVisible());
+
+    await(_shell->hideWindow());
+    await(_shell->restoreWindow());
+    EXPECT_EQ(_window->windowStates(), Qt::WindowStates(Qt::WindowMaximized));
+    EXPECT_TRUE(_window->isVisible());
+}
+
 TEST_F(WindowsShellTest, QuittingStopsTheRunningDownloadRecordsItCancelledAndRunsOnce) {
     start();
     const DownloadItem running = await(_root->downloads()->enqueueDownload(fresh(u"running"_s), {}));

@@ -73,6 +73,30 @@ TEST_F(LogFileWriterTest, ALineLongerThanTheLimitIsWrittenWholeIntoAFreshFile) {
     EXPECT_EQ(QFileInfo(previous()).size(), 100);
 }
 
+// A folder in the place of the rotated file: it can be neither removed nor moved over.
+TEST_F(LogFileWriterTest, AFailingRotationDropsTheLineAndKeepsTheFileUnderItsLimit) {
+    createFile(path(), kMax - 52);
+    ASSERT_TRUE(QDir(_dir.path()).mkpath(previous() + QStringLiteral("/held")));
+    LogFileWriter writer(kMax);
+    writer.open(path());
+
+    for (int i = 0; i < 3; ++i) {
+        writer.append(line(60));
+    }
+    writer.drain();
+    EXPECT_EQ(QFileInfo(path()).size(), kMax - 52) << "every line that needed the move is lost";
+
+    writer.append(line(52));
+    writer.drain();
+    EXPECT_EQ(QFileInfo(path()).size(), kMax) << "the count stayed: a line that fits is written";
+
+    ASSERT_TRUE(QDir(previous()).removeRecursively());
+    writer.append(line(60));
+    writer.drain();
+    EXPECT_EQ(read(previous()).size(), kMax) << "once the move works again, the file rotates";
+    EXPECT_EQ(read(path()), line(60));
+}
+
 TEST_F(LogFileWriterTest, TruncateEmptiesTheFileAndKeepsThePreviousOne) {
     createFile(previous(), 7);
     LogFileWriter writer(kMax);

@@ -122,6 +122,23 @@ TEST_F(CachedThumbnail, AGoneFileOrAnEmptyAddressGivesThePlaceholder) {
     EXPECT_TRUE(lookup.file().isEmpty());
 }
 
+// The element learns of it without being rebuilt: the placeholder takes the picture's place as
+// soon as the file is deleted, and the picture comes back with the file.
+TEST_F(CachedThumbnail, AFileDeletedWhileShownGivesWayToThePlaceholderAtOnce) {
+    const QString local = localImage(u"shown.png"_s);
+    ThumbnailLookup lookup;
+    lookup.setSourceUrl(u"9"_s);
+    lookup.setThumbnailUrl(local);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !lookup.file().isEmpty(); }, 5000));
+    QSignalSpy changes(&lookup, &ThumbnailLookup::fileChanged);
+    ASSERT_TRUE(QFile::remove(local));
+    ASSERT_TRUE(changes.wait(5000));
+    EXPECT_TRUE(lookup.file().isEmpty());
+    localImage(u"shown.png"_s);
+    ASSERT_TRUE(changes.wait(5000));
+    EXPECT_EQ(lookup.file().toLocalFile(), local);
+}
+
 TEST_F(CachedThumbnail, AnElementRemovedBeforeItsAnswerDropsIt) {
     auto lookup = std::make_unique<ThumbnailLookup>();
     lookup->setSourceUrl(u"b"_s);

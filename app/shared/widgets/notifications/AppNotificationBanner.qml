@@ -1,13 +1,12 @@
 import QtQuick
 import QtQuick.Layouts
-import QtQuick.Templates as T
 import Tavrane.App
 
 // One in-app banner near the bottom centre of its host: an icon tile in the kind's accent
 // colour, the title, up to three lines of message, the action text when there is one, and a
 // close button. AppNotificationCenter makes it; `notification` holds its texts and drives its
 // entrance and exit, which slide it up from 0.32 of its height, scale it from 0.96 about its
-// bottom centre and fade it in.
+// bottom centre and fade it in (the fade in a straight line, without the overshoot).
 Item {
     id: banner
 
@@ -50,7 +49,7 @@ Item {
     x: parent ? (parent.width - width) / 2 : 0
     y: parent ? parent.height - _bottomGap - height : 0
 
-    opacity: Math.max(0, Math.min(1, progress))
+    opacity: notification ? notification.value : 0
     transform: [
         Scale {
             origin.x: banner.width / 2
@@ -192,30 +191,6 @@ Item {
                 onClicked: {
                     if (banner.notification)
                         banner.notification.dismiss()
-                }
-
-                T.ToolTip {
-                    id: tip
-                    visible: closeButton.hovered
-                    delay: 500
-                    text: qsTr("Dismiss")
-                    x: (closeButton.width - implicitWidth) / 2
-                    y: -implicitHeight - 4
-                    leftPadding: 8
-                    rightPadding: 8
-                    topPadding: 4
-                    bottomPadding: 4
-                    implicitWidth: implicitContentWidth + leftPadding + rightPadding
-                    implicitHeight: implicitContentHeight + topPadding + bottomPadding
-                    contentItem: AppText {
-                        english: "Dismiss"
-                        textRole: "bodySmall"
-                        color: Theme.colors.onInverseSurface
-                    }
-                    background: Rectangle {
-                        radius: 4
-                        color: Theme.colors.inverseSurface
-                    }
                 }
             }
         }

@@ -29,8 +29,10 @@ class AppNotificationBannerState : public QObject {
     Q_PROPERTY(bool tappable READ tappable CONSTANT)
     // The banner binds it to the theme's flag: zero durations while set.
     Q_PROPERTY(bool animationsOff READ animationsOff WRITE setAnimationsOff NOTIFY animationsOffChanged)
-    // 0 hidden, 1 shown; overshoots 1 a little during the entrance.
+    // 0 hidden, 1 shown; overshoots 1 a little during the entrance. Drives the slide and scale.
     Q_PROPERTY(double progress READ progress NOTIFY progressChanged)
+    // The animation value itself, 0 to 1 in a straight line over the run: the opacity follows it.
+    Q_PROPERTY(double value READ value NOTIFY progressChanged)
     Q_PROPERTY(bool dismissed READ dismissed NOTIFY dismissedChanged)
 public:
     static constexpr std::chrono::milliseconds entranceDuration{430};
@@ -47,6 +49,7 @@ public:
     bool animationsOff() const { return _animationsOff; }
     void setAnimationsOff(bool off);
     double progress() const;
+    double value() const { return _value; }
     bool started() const { return _started; }
     bool dismissed() const { return _dismissed; }
     std::chrono::milliseconds displayDuration() const { return _displayDuration; }

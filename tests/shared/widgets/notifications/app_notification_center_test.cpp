@@ -21,6 +21,8 @@
 #include <QQuickWindow>
 #include <QTest>
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
@@ -203,6 +205,54 @@ TEST_F(NotificationCenter, ANewBannerReplacesTheShownOneAtOnceAndRunsItsOwnFullT
     EXPECT_GE(clock.elapsed(), 450);  // a coarse timer may fire a little early
     millisecondsUntilRemoved();
     EXPECT_TRUE(item(u"pageHost"_s)->childItems().isEmpty());
+}
+
+// The slide and scale overshoot on the way in; the fade follows the animation in a straight
+// line, so the banner is still see-through while it overshoots.
+TEST_F(NotificationCenter, TheFadeFollowsTheAnimationValueInAStraightLine) {
+    open();
+    QQuickItem* banner = show();
+    AppNotificationBannerState* state = stateOf(banner);
+    ASSERT_NE(state, nullptr);
+    bool overshot = false;
+    QObject::connect(state, &AppNotificationBannerState::progressChanged, banner, [&] {
+        EXPECT_DOUBLE_EQ(banner->opacity(), state->value());
+        if (state->progress() > 1.0) {
+            overshot = true;
+            EXPECT_LT(banner->opacity(), 1.0);
+        }
+    });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return state->value() == 1.0; }, 3000));
+    EXPECT_TRUE(overshot);
+    EXPECT_EQ(banner->opacity(), 1.0);
+}
+
+TEST_F(NotificationCenter, TheCloseButtonShowsOneTooltipWithTheThemesRadius) {
+    setMotion(AppMotionMode::reduced);
+    open();
+    QQuickItem* banner = show();
+    QQuickItem* close = banner->findChild<QQuickItem*>(u"bannerCloseButton"_s);
+    ASSERT_NE(close, nullptr);
+    QTest::mouseMove(_window.get(), close->mapToScene({close->width() / 2, close->height() / 2}).toPoint());
+    const auto tooltips = [&] {
+        QList<QObject*> made;
+        for (QObject* object : banner->findChildren<QObject*>()) {
+            if (object->inherits("QQuickToolTip")) {
+                made << object;
+            }
+        }
+        return made;
+    };
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        const QList<QObject*> made = tooltips();
+        return std::any_of(made.begin(), made.end(), [](QObject* tip) { return tip->property("opened").toBool(); });
+    }, 3000));
+    const QList<QObject*> tips = tooltips();
+    ASSERT_EQ(tips.size(), 1);
+    EXPECT_EQ(tips[0]->property("text").toString(), u"Dismiss"_s);
+    auto* background = tips[0]->property("background").value<QQuickItem*>();
+    ASSERT_NE(background, nullptr);
+    EXPECT_EQ(background->property("radius").toDouble(), 10.0);
 }
 
 TEST_F(NotificationCenter, UpdateBannersStayLongerThanEveryOtherKind) {
