@@ -12,7 +12,7 @@
 #include "services/downloader/ffmpeg_manager.h"
 #include "services/downloader/yt_dlp_manager.h"
 #include "services/network/windows_system_proxy_service.h"
-#include "services/settings_backup/file_dialogs.h"
+#include "services/settings_backup/scripted_file_dialogs.h"
 #include "services/settings_backup/settings_export_service.h"
 #include "services/storage/preference_file.h"
 #include "services/storage/presets_storage_service.h"
@@ -73,21 +73,12 @@ QByteArray manyKeys(int n, const QByteArray& prefix) {
     return text + "}";
 }
 
-class ChosenFile : public FileDialogs {
-public:
-    QCoro::Task<std::optional<QString>> save(const QString&, const QString&, const QStringList&, const QByteArray&) override {
-        co_return std::nullopt;
-    }
-    QCoro::Task<std::optional<QString>> open(const QString&, const QStringList&) override { co_return path; }
-    QString path;
-};
-
 // The stores a settings import writes to, in fresh user folders.
 struct StorageWorld {
     TempAppData folders;
     SettingsStorageService settings;
     PresetsStorageService presets;
-    ChosenFile dialog;
+    ScriptedFileDialogs dialog;
 
     StorageWorld() {
         settle(StorageService::initialize());
@@ -102,8 +93,8 @@ struct StorageWorld {
     }
 
     void importSettings(const QByteArray& document) {
-        dialog.path = folders.path(QStringLiteral("backup.json"));
-        writeFile(dialog.path, document);
+        dialog.openPath = folders.path(QStringLiteral("backup.json"));
+        writeFile(*dialog.openPath, document);
         SettingsExportService service(&dialog);
         try {
             settle(service.importSettings());
@@ -178,8 +169,8 @@ void CookieImport_MB(benchmark::State& state) {
     }
     writeFile(path, text);
     text.clear();
-    ChosenFile dialog;
-    dialog.path = path;
+    ScriptedFileDialogs dialog;
+    dialog.openPath = path;
     for (auto _ : state) {
         ImportAccountForm form;
         form.setFileDialogs(&dialog);
