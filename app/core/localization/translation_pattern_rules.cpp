@@ -695,6 +695,30 @@ const QList<Rule>& rules() {
      {u"⟨1t⟩ · ⟨2⟩"_s}
      }}
     },
+    // A format's codec title: the codec (or "Unknown codec"), its container and "+ audio" when
+    // the stream carries sound.
+    {true, u"^(.+) • ([A-Z0-9]+) \\+ audio$"_s,
+     {{
+     {u"⟨1t⟩ • ⟨2⟩ + صدا"_s},
+     {u"⟨1t⟩ • ⟨2⟩ + صوت"_s},
+     {u"⟨1t⟩ • ⟨2⟩ + audio"_s},
+     {u"⟨1t⟩ • ⟨2⟩ + audio"_s},
+     {u"⟨1t⟩ • ⟨2⟩ + Audio"_s},
+     {u"⟨1t⟩ • ⟨2⟩ + аудио"_s},
+     {u"⟨1t⟩ • ⟨2⟩ + 音频"_s}
+     }}
+    },
+    {true, u"^(Unknown codec) • ([A-Z0-9]+)$"_s,
+     {{
+     {u"⟨1t⟩ • ⟨2⟩"_s},
+     {u"⟨1t⟩ • ⟨2⟩"_s},
+     {u"⟨1t⟩ • ⟨2⟩"_s},
+     {u"⟨1t⟩ • ⟨2⟩"_s},
+     {u"⟨1t⟩ • ⟨2⟩"_s},
+     {u"⟨1t⟩ • ⟨2⟩"_s},
+     {u"⟨1t⟩ • ⟨2⟩"_s}
+     }}
+    },
     {true, u"^(\\S+) • (Original) • (Automatic|Published)(.*)$"_s,
      {{
      {u"⟨1⟩ • ⟨2t⟩ • ⟨3t⟩⟨4⟩"_s},

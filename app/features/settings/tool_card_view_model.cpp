@@ -158,7 +158,8 @@ QCoro::Task<> ToolCardViewModel::_loadVersionInfo() {
 }
 
 QCoro::Task<> ToolCardViewModel::_checkForUpdates() {
-    if (!_root || _checking) {
+    // The system's own tools are updated by its packages: there is no release source to ask.
+    if (!_root || _checking || systemTool()) {
         co_return;
     }
     QPointer<ToolCardViewModel> self(this);

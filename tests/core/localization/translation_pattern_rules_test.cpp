@@ -442,6 +442,13 @@ const QList<RuleCase>& ruleCases() {
         // 74: the reason is translated on its own
         {u"2 of 3 downloads added; 1 could not be queued. Download could not be completed: The source or download engine returned an unexpected error. Retry once, then update yt-dlp and review the app log."_s,
          {u"2 از 3 دانلود افزوده شد؛ 1 دانلود به صف افزوده نشد. دانلود کامل نشد: منبع یا موتور دانلود خطای غیرمنتظره\u200Cای برگرداند. یک بار دوباره تلاش کنید، سپس yt-dlp را به\u200Cروز کنید و لاگ برنامه را بررسی کنید."_s, u"أُضيف 2 من أصل 3 من التنزيلات؛ وتعذّرت إضافة 1 إلى قائمة الانتظار. تعذّر إكمال التنزيل: أعاد المصدر أو محرك التنزيل خطأً غير متوقع. أعد المحاولة مرة واحدة، ثم حدّث yt-dlp وراجع سجل التطبيق."_s, u"Se añadieron 2 de 3 descargas; 1 no se pudieron poner en cola. No se pudo completar la descarga: la fuente o el motor de descarga devolvió un error inesperado. Vuelve a intentarlo una vez; después, actualiza yt-dlp y revisa el registro de la aplicación."_s, u"2 téléchargements sur 3 ajoutés ; 1 n’ont pas pu être mis en file d’attente. Impossible de terminer le téléchargement : la source ou le moteur de téléchargement a renvoyé une erreur inattendue. Réessayez une fois, puis mettez à jour yt-dlp et consultez le journal de l’application."_s, u"2 von 3 Downloads hinzugefügt; 1 konnten nicht in die Warteschlange gestellt werden. Download konnte nicht abgeschlossen werden: Die Quelle oder die Download-Engine hat einen unerwarteten Fehler gemeldet. Versuchen Sie es einmal erneut, aktualisieren Sie dann yt-dlp und sehen Sie sich das App-Protokoll an."_s, u"Добавлено загрузок: 2 из 3; не удалось поставить в очередь: 1. Не удалось завершить загрузку: источник или движок загрузки вернул непредвиденную ошибку. Повторите попытку один раз, затем обновите yt-dlp и просмотрите журнал приложения."_s, u"已添加 2/3 个下载；1 个无法加入队列。无法完成下载：来源或下载引擎返回了意外错误。请先重试一次，然后更新 yt-dlp 并查看应用日志。"_s}},
+        // 75: format titles, the codec translated where the program names it
+        {u"H.264 • MP4 + audio"_s,
+         {u"H.264 • MP4 + صدا"_s, u"H.264 • MP4 + صوت"_s, u"H.264 • MP4 + audio"_s, u"H.264 • MP4 + audio"_s,
+          u"H.264 • MP4 + Audio"_s, u"H.264 • MP4 + аудио"_s, u"H.264 • MP4 + 音频"_s}},
+        {u"Unknown codec • MP4"_s,
+         {u"کدک نامشخص • MP4"_s, u"ترميز غير معروف • MP4"_s, u"Códec desconocido • MP4"_s, u"Codec inconnu • MP4"_s,
+          u"Unbekannter Codec • MP4"_s, u"Неизвестный кодек • MP4"_s, u"未知编解码器 • MP4"_s}},
     };
     return cases;
 }

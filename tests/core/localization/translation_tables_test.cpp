@@ -118,15 +118,15 @@ QString translated(AppLocaleOption option, const QString& text) {
 TEST(TranslationTables, ReferenceKeysAsListed) {
     const auto& reference = referenceKeys();
     EXPECT_EQ(reference.value(u"screens"_s).size(), 373);
-    EXPECT_EQ(reference.value(u"settings"_s).size(), 89);
+    EXPECT_EQ(reference.value(u"settings"_s).size(), 93);
     EXPECT_EQ(reference.value(u"extras"_s).size(), 18);
     EXPECT_EQ(reference.value(u"added"_s).size(), 23);
-    EXPECT_EQ(reference.value(u"workflow"_s).size(), 211);
+    EXPECT_EQ(reference.value(u"workflow"_s).size(), 213);
     QSet<QString> distinct;
     for (const QStringList& keys : reference) {
         distinct.unite(QSet<QString>(keys.begin(), keys.end()));
     }
-    EXPECT_EQ(distinct.size(), 712);
+    EXPECT_EQ(distinct.size(), 718);
 }
 
 TEST(TranslationTables, EveryLanguageHasTheReferenceKeysInOrder) {

@@ -89,6 +89,7 @@ const QStringList& neutralWords() {
         u"Spotify"_s, u"SoundCloud"_s, u"Bandcamp"_s, u"Audiomack"_s, u"Audius"_s, u"Mixcloud"_s,
         u"Google"_s, u"GitHub"_s, u"Netscape"_s, u"cookies.txt"_s, u"HTTPS"_s, u"HTTP"_s, u"SOCKS5"_s,
         u"IPv4"_s, u"IPv6"_s, u"MP4"_s, u"M4A"_s, u"WebM"_s, u"MKV"_s, u"MP3"_s, u"OPUS"_s, u"AAC"_s,
+        u"Opus"_s, u"Vorbis"_s, u"AV1"_s, u"VP8"_s, u"VP9"_s,
         u"JSON"_s, u"URL"_s, u"kbps"_s, u"MiB"_s, u"KiB"_s, u"GiB"_s, u"KB"_s, u"MB"_s, u"GB"_s,
         // Values of yt-dlp's options and the log's level names, shown as the tools write them.
         u"srt"_s, u"auto"_s, u"nightly"_s, u"NIGHTLY"_s, u"WARNING"_s, u"ID"_s, u"VTT"_s,

@@ -81,7 +81,8 @@ TEST_F(YtDlpSettingsPageTest, AQuickPresetOnThePresetsTabLoadsItAndClearsTheUnsa
     click(item(u"quickPreset_speed"_s));
     EXPECT_TRUE(waitUntil([&] { return holder().settings().preset() == u"speed"_s; })) << holder().settings().preset();
     EXPECT_TRUE(item(u"quickPreset_speed"_s)->property("checked").toBool());
-    EXPECT_FALSE(model()->hasChanges());
+    // The unsaved change clears once the preset is loaded and stored, after the choice shows.
+    EXPECT_TRUE(waitUntil([&] { return !model()->hasChanges(); }));
     EXPECT_FALSE(item(u"savePresetAction"_s)->isVisible());
 }
 

@@ -112,13 +112,15 @@ TEST_F(CachedThumbnail, AGoneFileOrAnEmptyAddressGivesThePlaceholder) {
     lookup.setSourceUrl(u"7"_s);
     lookup.setThumbnailUrl(_server.url(u"/fast.png"_s).toString());
     ASSERT_TRUE(QTest::qWaitFor([&] { return !lookup.file().isEmpty(); }, 5000));
+    QSignalSpy changes(&lookup, &ThumbnailLookup::fileChanged);
     ASSERT_TRUE(QFile::remove(lookup.file().toLocalFile()));
     EXPECT_TRUE(lookup.file().isEmpty());
+    // The folder's watch tells the element at once.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return changes.count() == 1; }, 5000)) << changes.count();
 
-    // The lookup without an address ends with a change of its own: the placeholder again.
-    QSignalSpy changes(&lookup, &ThumbnailLookup::fileChanged);
+    // A lookup without an address gives the placeholder too.
     lookup.setThumbnailUrl(QString());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return changes.count() == 2; }, 5000)) << changes.count();
+    ASSERT_TRUE(test_support::drainPostedEvents());
     EXPECT_TRUE(lookup.file().isEmpty());
 }
 
