@@ -74,10 +74,11 @@ TEST_F(NotificationClick, NoNotificationWhileTheWindowIsInFront) {
     // Registered first: before it, every notification is dropped, in front or not.
     ASSERT_TRUE(_notifications->initialized());
     _banners->setContext(bannerArea());
-    _window->requestActivate();
-    ASSERT_TRUE(waitUntil([&] { return _window->isActive(); }));
     const DownloadItem seen = download(u"Seen in front"_s, DownloadStatus::downloading);
     const DownloadItem hidden = download(u"Finished in the tray"_s, DownloadStatus::downloading);
+    // Activated after the downloads are made, right before the one that ends in front.
+    _window->requestActivate();
+    ASSERT_TRUE(waitUntil([&] { return _window->isActive(); }));
     setStatus(seen, DownloadStatus::completed);
     ASSERT_TRUE(waitUntil([&] { return shownBanner().value(1) == u"Seen in front"_s; }));
 
