@@ -15,11 +15,13 @@ namespace test_support {
 // anyway.
 template <typename T>
 void destroyAndPoison(std::unique_ptr<T>& object) {
-    static std::vector<void*> taken;
+    // Never destroyed: the blocks stay reachable until the process ends, so the leak check at exit
+    // does not count them.
+    static auto* const taken = new std::vector<void*>;
     object.reset();
     if (void* reused = std::malloc(sizeof(T))) {
         std::memset(reused, 0xa5, sizeof(T));
-        taken.push_back(reused);
+        taken->push_back(reused);
     }
 }
 

@@ -240,6 +240,9 @@ TEST_F(AppEventBannersTest, AYtDlpTooOldForSomeOptionsLeadsToItsCard) {
     QQuickItem* banner = AppNotificationCenter::instance()->shownBanner();
     QMetaObject::invokeMethod(banner->property("notification").value<QObject*>(), "activate");
     EXPECT_TRUE(waitUntil([&] { return _root->router()->location() == u"/settings"_s; }));
+    // The router looks for the card's section a little longer; a search begun after it ends after
+    // it, so that none is left waiting when the test ends.
+    await(_root->router()->openYtDlpEngineSettings());
 }
 
 }  // namespace

@@ -66,7 +66,9 @@ TEST_F(NotificationClick, AClickOnTheNotificationRestoresTheWindowOnTheDownloads
 }
 
 // In front, the window's banner tells of a finished download; only a download that finishes
-// while the window is hidden reaches the server, and as the first notification it receives.
+// while the window is hidden reaches the server. Offscreen, any window another part shows takes
+// the activation, at a moment a busy machine decides: a download counts as seen in front only when
+// the window kept its activation from before its end until after its banner.
 TEST_F(NotificationClick, NoNotificationWhileTheWindowIsInFront) {
     test_support::TestNotificationServer server;
     ASSERT_TRUE(server.start());
@@ -74,18 +76,42 @@ TEST_F(NotificationClick, NoNotificationWhileTheWindowIsInFront) {
     // Registered first: before it, every notification is dropped, in front or not.
     ASSERT_TRUE(_notifications->initialized());
     _banners->setContext(bannerArea());
-    const DownloadItem seen = download(u"Seen in front"_s, DownloadStatus::downloading);
-    const DownloadItem hidden = download(u"Finished in the tray"_s, DownloadStatus::downloading);
-    // Activated after the downloads are made, right before the one that ends in front.
-    _window->requestActivate();
-    ASSERT_TRUE(waitUntil([&] { return _window->isActive(); }));
-    setStatus(seen, DownloadStatus::completed);
-    ASSERT_TRUE(waitUntil([&] { return shownBanner().value(1) == u"Seen in front"_s; }));
+    int deactivations = 0;
+    QObject watch;
+    QObject::connect(_window.get(), &QWindow::activeChanged, &watch, [&] {
+        if (!_window->isActive()) {
+            ++deactivations;
+        }
+    });
+    QStringList seenInFront;
+    for (int attempt = 0; attempt < 5 && seenInFront.isEmpty(); ++attempt) {
+        const QString title = u"Seen in front %1"_s.arg(attempt);
+        const DownloadItem seen = download(title, DownloadStatus::downloading);
+        _window->requestActivate();
+        ASSERT_TRUE(waitUntil([&] { return _window->isActive(); }));
+        deactivations = 0;
+        setStatus(seen, DownloadStatus::completed);
+        ASSERT_TRUE(waitUntil([&] { return shownBanner().value(1) == title; }));
+        if (deactivations == 0 && _window->isActive()) {
+            seenInFront << title;
+        }
+    }
+    ASSERT_FALSE(seenInFront.isEmpty()) << "the window never kept its activation";
 
+    const DownloadItem hidden = download(u"Finished in the tray"_s, DownloadStatus::downloading);
     await(_shell->hideWindow());
     setStatus(hidden, DownloadStatus::completed);
-    ASSERT_TRUE(waitUntil([&] { return !server.received().isEmpty(); }, 10s));
-    EXPECT_EQ(server.received().first().summary, u"Finished in the tray"_s);
+    const auto received = [&](const QString& summary) {
+        for (const auto& notification : server.received()) {
+            if (notification.summary == summary) {
+                return true;
+            }
+        }
+        return false;
+    };
+    // Sent after any notification of the downloads before it, over the same connection.
+    ASSERT_TRUE(waitUntil([&] { return received(u"Finished in the tray"_s); }, 10s));
+    EXPECT_FALSE(received(seenInFront.first()));
 }
 
 TEST_F(NotificationClick, WithoutANotificationServerTheFailureIsOnlyLogged) {
