@@ -240,6 +240,18 @@ def text_of(node):
         return ""
 
 
+def wait_for_state(node, state, limit):
+    deadline = time.monotonic() + limit
+    while time.monotonic() < deadline:
+        try:
+            if node.getState().contains(state):
+                return True
+        except Exception:
+            pass
+        time.sleep(0.1)
+    return False
+
+
 def checked(node):
     try:
         return node.getState().contains(pyatspi.STATE_CHECKED)
@@ -272,7 +284,12 @@ def inspect(program, link):
     if program.find(pyatspi.ROLE_TEXT, "Media link") is None:
         program.press(pyatspi.ROLE_PUSH_BUTTON, "Home")
     field = program.wait_for(pyatspi.ROLE_TEXT, "Media link")
-    program.click(field)
+    # A banner that has just slid in may take the first click, as it would a person's: click
+    # again until the field has the keyboard, as they would.
+    for _ in range(5):
+        program.click(field)
+        if wait_for_state(field, pyatspi.STATE_FOCUSED, 2):
+            break
     xdotool("key", "--clearmodifiers", "ctrl+a")
     xdotool("type", "--delay", "20", "--", link)
     wait_until("the link in the field", lambda: text_of(field) == link, limit=10)
