@@ -92,8 +92,8 @@ std::optional<QString> YtDlpManager::parseSha256(const std::optional<QString>& d
 }
 
 QCoro::Task<std::optional<QString>> YtDlpManager::getCurrentVersion(bool forceCheck) {
-    if (!forceCheck && _cachedVersion) {
-        co_return QString(*_cachedVersion);
+    if (!forceCheck && _checkedFile.last()) {
+        co_return QString(*_checkedFile.last());
     }
     try {
         const QString file = getYtDlpFile();
@@ -101,7 +101,6 @@ QCoro::Task<std::optional<QString>> YtDlpManager::getCurrentVersion(bool forceCh
             co_return std::nullopt;
         }
         if (const std::optional<QString> known = _checkedFile.versionOf(file)) {
-            _cachedVersion = known;
             co_return QString(*known);
         }
         const QStringList arguments{QStringLiteral("--version")};
@@ -110,7 +109,6 @@ QCoro::Task<std::optional<QString>> YtDlpManager::getCurrentVersion(bool forceCh
             co_return std::nullopt;
         }
         const QString version = QString::fromUtf8(result.standardOutput).trimmed();
-        _cachedVersion = version;
         _checkedFile.remember(file, version);
         co_return version;
     } catch (const std::exception& error) {
@@ -211,7 +209,6 @@ QCoro::Task<bool> YtDlpManager::_installBundledBootstrap(Status onStatus) {
         FileOps::copyReplacing(source, staged);
         ToolLocations::markExecutable(staged);
         ExecutableSwap::replace(staged, target);
-        _cachedVersion.reset();
         _checkedFile.forget();
         const auto version = co_await getCurrentVersion(true);
         if (version) {
@@ -305,7 +302,6 @@ QCoro::Task<bool> YtDlpManager::runDownloadAndInstall(QString channel, Progress 
         }
         ToolLocations::markExecutable(temporary);
         ExecutableSwap::replace(temporary, target);
-        _cachedVersion.reset();
         _checkedFile.forget();
         const auto version = co_await getCurrentVersion(true);
         if (!version) {

@@ -77,8 +77,8 @@ private:
     QHash<QString, QDateTime> _releaseFetchedAt;
     // Channels whose last read failed: not asked again for the rest of the run unless forced.
     QSet<QString> _failedChannels;
-    std::optional<QString> _cachedVersion;
-    // A forced check of an executable that has not changed since it was last asked reuses its answer.
+    // The installed executable's version: a check that is not forced takes the last answer, a
+    // forced one reuses it while the executable has not changed since it was asked.
     CheckedFileVersion _checkedFile;
     SharedRun<bool> _bootstrapRun;
     SerialGate _installGate;  // one replacement of the executable at a time

@@ -24,5 +24,5 @@ void CheckedFileVersion::remember(const QString& path, const QString& version) {
 
 void CheckedFileVersion::forget() {
     _stamp.reset();
-    _version.clear();
+    _version.reset();
 }

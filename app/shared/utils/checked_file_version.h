@@ -13,6 +13,8 @@ class CheckedFileVersion {
 public:
     // The version kept for `path`, when the file there is still the one that printed it.
     std::optional<QString> versionOf(const QString& path) const;
+    // The version last remembered, without looking at the file again.
+    const std::optional<QString>& last() const { return _version; }
     void remember(const QString& path, const QString& version);
     void forget();
 
@@ -26,5 +28,5 @@ private:
     static std::optional<Stamp> stampOf(const QString& path);
 
     std::optional<Stamp> _stamp;
-    QString _version;
+    std::optional<QString> _version;
 };
