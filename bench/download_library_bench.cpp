@@ -10,10 +10,10 @@
 #include "features/downloads/download_library_rows.h"
 #include "services/cache/thumbnail_cache_service.h"
 #include "services/database/database_service.h"
-#include "shared/providers/download_list_model.h"
-#include "shared/providers/download_list_proxy_model.h"
-#include "shared/providers/downloads_notifier.h"
-#include "shared/providers/youtube_auth_issue_notifier.h"
+#include "state/download_list_model.h"
+#include "state/download_list_proxy_model.h"
+#include "state/downloads_notifier.h"
+#include "state/youtube_auth_issue_notifier.h"
 #include "support/download_history.h"
 
 #include <QCoreApplication>

@@ -1,7 +1,7 @@
 // The cost of one log call on the caller's thread: the record is formatted, sanitised and handed
 // to the writer thread. Run: build/release/bench/log_call_bench
 
-#include "services/logger/app_logger.h"
+#include "shared/log/app_logger.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>

@@ -9,7 +9,7 @@
 
 #include "features/logs/logs_viewer_view_model.h"
 #include "main/app_composition.h"
-#include "services/logger/app_logger.h"
+#include "shared/log/app_logger.h"
 #include "services/storage/preference_file.h"
 #include "services/storage/storage_service.h"
 #include "support/await.h"

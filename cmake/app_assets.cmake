@@ -55,7 +55,7 @@ set(_icon_script ${CMAKE_SOURCE_DIR}/cmake/subset_icon_font.py)
 set(_icon_source ${_node_modules}/material-symbols/material-symbols-rounded.woff2)
 set(_icon_index ${CMAKE_CURRENT_BINARY_DIR}/material_symbols_index.txt)
 set(_icon_map ${_fonts_dir}/MaterialSymbolsRounded.codepoints)
-set(_computed_icons ${CMAKE_SOURCE_DIR}/app/shared/widgets/computed_icon_names.txt)
+set(_computed_icons ${CMAKE_SOURCE_DIR}/app/controls/computed_icon_names.txt)
 file(GLOB_RECURSE _qml_files CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/app/*.qml)
 add_custom_command(OUTPUT ${_icon_index}
   COMMAND ${TAVRANE_FONT_PYTHON} ${_icon_script} index --font ${_icon_source} --output ${_icon_index}

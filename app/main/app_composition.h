@@ -1,16 +1,16 @@
 #pragma once
 
 #include "main/app_services.h"
-#include "main/router/app_router.h"
-#include "shared/providers/app_settings_holders.h"
-#include "shared/providers/app_update_notifier.h"
-#include "shared/providers/cookie_notifier.h"
-#include "shared/providers/download_list_model.h"
-#include "shared/providers/download_sort.h"
-#include "shared/providers/downloads_notifier.h"
-#include "shared/providers/recent_links_notifier.h"
-#include "shared/providers/youtube_auth_issue_notifier.h"
-#include "shared/providers/yt_dlp_option_gap_notifier.h"
+#include "core/navigation/app_router.h"
+#include "state/app_settings_holders.h"
+#include "state/app_update_notifier.h"
+#include "state/cookie_notifier.h"
+#include "state/download_list_model.h"
+#include "state/download_sort.h"
+#include "state/downloads_notifier.h"
+#include "state/recent_links_notifier.h"
+#include "state/youtube_auth_issue_notifier.h"
+#include "state/yt_dlp_option_gap_notifier.h"
 
 #include <QObject>
 #include <QQmlEngine>

@@ -21,8 +21,8 @@ struct LayerRule {
 
 // The longest matching prefix decides; paths are relative to app/.
 constexpr LayerRule kLayers[] = {
-    {"shared/models/", 1},   {"shared/utils/", 1},     {"services/logger/", 1}, {"platform/", 2},
-    {"services/", 3},        {"core/", 4},             {"shared/providers/", 5}, {"shared/widgets/", 5},
+    {"shared/models/", 1},   {"shared/utils/", 1},     {"shared/log/", 1}, {"platform/", 2},
+    {"services/", 3},        {"core/", 4},             {"state/", 5}, {"controls/", 5},
     {"features/", 6},        {"main/", 6},
 };
 
@@ -74,10 +74,10 @@ TEST(IncludeLayers, PathsFallIntoTheirLayers) {
         const char* path;
         std::optional<int> layer;
     } cases[] = {
-        {"shared/models/download_item.h", 1}, {"services/logger/app_logger.h", 1},
-        {"platform/tool_process.h", 2},       {"services/logger_extra/x.h", 3},
+        {"shared/models/download_item.h", 1}, {"shared/log/app_logger.h", 1},
+        {"platform/tool_process.h", 2},       {"shared/log_extra/x.h", std::nullopt},
         {"services/database/x.h", 3},         {"core/theme/app_theme.h", 4},
-        {"shared/providers/providers.h", 5},  {"features/home/home_view_model.h", 6},
+        {"state/providers.h", 5},  {"features/home/home_view_model.h", 6},
         {"main/app_root.h", 6},               {"jarvel/quick_js_runtime2.h", std::nullopt},
     };
     for (const auto& testCase : cases) {

@@ -11,7 +11,7 @@
 #include "main/startup/first_frame_look.h"
 #include "core/utils/app_assets.h"
 #include "services/database/database_service.h"
-#include "services/logger/app_logger.h"
+#include "shared/log/app_logger.h"
 #include "services/storage/preference_file.h"
 #include "services/storage/preference_keys.h"
 #include "services/storage/storage_service.h"

@@ -5,7 +5,7 @@
 #include "main/startup/app_startup_controller.h"
 #include "app_services_fixture.h"
 
-#include "services/logger/app_logger.h"
+#include "shared/log/app_logger.h"
 #include "services/storage/preference_keys.h"
 #include "shared/utils/app_errors.h"
 #include "support/qt_printing.h"

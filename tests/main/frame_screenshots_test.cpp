@@ -16,7 +16,7 @@
 #include "support/temp_app_data.h"
 #include "main/startup/app_entry_point.h"
 #include "services/database/database_service.h"
-#include "services/logger/app_logger.h"
+#include "shared/log/app_logger.h"
 #include "services/storage/preference_file.h"
 #include "services/storage/preference_keys.h"
 #include "services/storage/storage_service.h"

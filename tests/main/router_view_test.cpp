@@ -9,8 +9,8 @@
 #include "support/qt_printing.h"
 
 #include "core/localization/localization_controller.h"
-#include "core/router/floating_navigation.h"
-#include "core/router/scroll_reveal.h"
+#include "core/navigation/floating_navigation.h"
+#include "core/navigation/scroll_reveal.h"
 #include "core/theme/theme_controller.h"
 
 #include <QAccessible>

@@ -1,6 +1,6 @@
 #include "recording_file_manager.h"
 #include "services/download_path/download_path_service.h"
-#include "services/logger/app_logger.h"
+#include "shared/log/app_logger.h"
 #include "services/settings_backup/settings_export_service.h"
 #include "shared/utils/app_folders.h"
 #include "support/await.h"

@@ -1,7 +1,7 @@
 #include "keyring_daemon.h"
 #include "platform/linux/secret_service_keyring.h"
 #include "platform/linux/sodium_protector.h"
-#include "services/logger/app_logger.h"
+#include "shared/log/app_logger.h"
 #include "services/storage/protected_store.h"
 #include "support/await.h"
 #include "support/missing_program.h"

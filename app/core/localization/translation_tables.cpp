@@ -1,6 +1,6 @@
 #include "core/localization/translation_tables.h"
 
-#include "services/logger/app_logger.h"
+#include "shared/log/app_logger.h"
 
 #include <QFile>
 #include <QJsonDocument>

@@ -1,6 +1,6 @@
 #include "core/utils/app_assets.h"
 
-#include "services/logger/app_logger.h"
+#include "shared/log/app_logger.h"
 
 #include <QCoreApplication>
 #include <QDir>

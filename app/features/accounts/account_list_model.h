@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shared/providers/cookie_state.h"
+#include "state/cookie_state.h"
 
 #include <QAbstractListModel>
 #include <QtQml/qqmlregistration.h>

@@ -1,8 +1,8 @@
 #include "features/accounts/cookie_manager_view_model.h"
 
 #include "services/cookies/cookie_storage_service.h"
-#include "services/logger/app_logger.h"
-#include "shared/providers/cookie_notifier.h"
+#include "shared/log/app_logger.h"
+#include "state/cookie_notifier.h"
 #include "shared/utils/followed_source.h"
 #include "shared/utils/signal_wait.h"
 

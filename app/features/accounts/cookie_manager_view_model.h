@@ -14,7 +14,7 @@
 
 #include <qcoro/qcorotask.h>
 
-#include "shared/providers/cookie_notifier.h"
+#include "state/cookie_notifier.h"
 
 // The YouTube accounts screen: the saved accounts (three at most, one of them active), importing
 // a new one or refreshing one from an exported cookie file, switching, signing out, turning the

@@ -2,7 +2,7 @@
 
 #include "services/cookies/cookie_storage_service.h"
 #include "services/settings_backup/file_dialogs.h"
-#include "shared/providers/cookie_notifier.h"
+#include "state/cookie_notifier.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -11,7 +11,7 @@
 
 #include <qcoro/qcorotask.h>
 
-#include "shared/providers/cookie_notifier.h"
+#include "state/cookie_notifier.h"
 class FileDialogs;
 
 // The import dialog's form: the account label, the chosen cookie file (checked before it is

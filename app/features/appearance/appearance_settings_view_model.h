@@ -1,8 +1,8 @@
 #pragma once
 
-#include "shared/providers/appearance_settings_notifier.h"
-#include "shared/providers/choice_notifiers.h"
-#include "shared/widgets/notifications/app_notification_kind.h"
+#include "state/appearance_settings_notifier.h"
+#include "state/choice_notifiers.h"
+#include "controls/notifications/app_notification_kind.h"
 
 #include <QObject>
 #include <QPointer>

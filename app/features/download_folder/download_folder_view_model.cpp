@@ -1,7 +1,7 @@
 #include "features/download_folder/download_folder_view_model.h"
 
 #include "services/download_path/download_path_service.h"
-#include "services/logger/app_logger.h"
+#include "shared/log/app_logger.h"
 #include "services/settings_backup/file_dialogs.h"
 #include "shared/utils/app_errors.h"
 #include "shared/utils/followed_source.h"

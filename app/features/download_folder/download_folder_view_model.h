@@ -1,7 +1,7 @@
 #pragma once
 
-#include "shared/providers/yt_dlp_settings_notifier.h"
-#include "shared/widgets/notifications/app_notification_kind.h"
+#include "state/yt_dlp_settings_notifier.h"
+#include "controls/notifications/app_notification_kind.h"
 
 #include <QObject>
 #include <QPointer>

@@ -1,6 +1,6 @@
 #include "features/downloads/download_card_facts.h"
 
-#include "shared/providers/download_library_filter.h"
+#include "state/download_library_filter.h"
 
 #include <QFileInfo>
 #include <QImageReader>

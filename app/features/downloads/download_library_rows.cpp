@@ -1,7 +1,7 @@
 #include "features/downloads/download_library_rows.h"
 
 #include "features/downloads/download_card_facts.h"
-#include "shared/providers/download_list_proxy_model.h"
+#include "state/download_list_proxy_model.h"
 
 #include <QDateTime>
 

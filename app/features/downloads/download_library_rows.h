@@ -1,7 +1,7 @@
 #pragma once
 
-#include "shared/providers/download_library_filter.h"
-#include "shared/providers/download_sort.h"
+#include "state/download_library_filter.h"
+#include "state/download_sort.h"
 
 #include <QAbstractListModel>
 #include <QDate>

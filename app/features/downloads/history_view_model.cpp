@@ -4,10 +4,10 @@
 #include "features/downloads/library_actions.h"
 #include "platform/file_share.h"
 #include "services/download_path/download_path_service.h"
-#include "services/logger/app_logger.h"
-#include "shared/providers/download_list_model.h"
-#include "shared/providers/downloads_notifier.h"
-#include "shared/providers/yt_dlp_settings_notifier.h"
+#include "shared/log/app_logger.h"
+#include "state/download_list_model.h"
+#include "state/downloads_notifier.h"
+#include "state/yt_dlp_settings_notifier.h"
 
 #include <QClipboard>
 #include <QDesktopServices>

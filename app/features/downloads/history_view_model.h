@@ -2,10 +2,10 @@
 
 #include "features/downloads/download_library_rows.h"
 #include "features/downloads/library_actions.h"
-#include "shared/providers/download_list_model.h"
-#include "shared/providers/download_list_proxy_model.h"
-#include "shared/providers/downloads_notifier.h"
-#include "shared/providers/yt_dlp_settings_notifier.h"
+#include "state/download_list_model.h"
+#include "state/download_list_proxy_model.h"
+#include "state/downloads_notifier.h"
+#include "state/yt_dlp_settings_notifier.h"
 
 #include <QObject>
 #include <QPointer>

@@ -2,9 +2,9 @@
 
 #include "services/download_path/download_path_service.h"
 #include "services/downloader/download_file_removal.h"
-#include "services/logger/app_logger.h"
-#include "shared/providers/download_library_filter.h"
-#include "shared/providers/downloads_notifier.h"
+#include "shared/log/app_logger.h"
+#include "state/download_library_filter.h"
+#include "state/downloads_notifier.h"
 #include "shared/utils/app_errors.h"
 
 namespace LibraryActions {

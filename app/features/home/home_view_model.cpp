@@ -6,7 +6,7 @@
 #include "services/downloader/download_error_mapper.h"
 #include "services/downloader/engine_exceptions.h"
 #include "services/downloader/media_probing.h"
-#include "services/logger/app_logger.h"
+#include "shared/log/app_logger.h"
 #include "services/storage/preference_keys.h"
 #include "services/storage/storage_service.h"
 #include "shared/utils/media_url_classifier.h"

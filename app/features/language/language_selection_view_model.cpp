@@ -1,6 +1,6 @@
 #include "features/language/language_selection_view_model.h"
 
-#include "shared/providers/app_locale_notifier.h"
+#include "state/app_locale_notifier.h"
 #include "shared/utils/followed_source.h"
 
 #include <cmath>

@@ -2,7 +2,7 @@
 
 #include "core/localization/app_locale.h"
 #include "features/language/language_option_list_model.h"
-#include "shared/providers/app_locale_notifier.h"
+#include "state/app_locale_notifier.h"
 
 #include <QObject>
 #include <QPointer>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "services/logger/app_log_entry.h"
+#include "shared/log/app_log_entry.h"
 
 #include <QAbstractListModel>
 #include <QQmlEngine>

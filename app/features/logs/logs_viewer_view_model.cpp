@@ -1,6 +1,6 @@
 #include "features/logs/logs_viewer_view_model.h"
 
-#include "services/logger/app_logger.h"
+#include "shared/log/app_logger.h"
 
 #include <QClipboard>
 #include <QDateTime>

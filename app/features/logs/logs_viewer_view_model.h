@@ -2,8 +2,8 @@
 
 #include "features/logs/log_entry_filter_model.h"
 #include "features/logs/log_entry_list_model.h"
-#include "shared/providers/choice_notifiers.h"
-#include "shared/widgets/notifications/app_notification_kind.h"
+#include "state/choice_notifiers.h"
+#include "controls/notifications/app_notification_kind.h"
 
 #include <QObject>
 #include <QPointer>

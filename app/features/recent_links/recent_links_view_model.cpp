@@ -1,6 +1,6 @@
 #include "features/recent_links/recent_links_view_model.h"
 
-#include "main/router/app_router.h"
+#include "core/navigation/app_router.h"
 #include "shared/utils/followed_source.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "main/router/app_router.h"
-#include "shared/providers/recent_links_notifier.h"
+#include "core/navigation/app_router.h"
+#include "state/recent_links_notifier.h"
 
 #include <QObject>
 #include <QPointer>

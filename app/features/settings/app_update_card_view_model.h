@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shared/providers/app_update_notifier.h"
+#include "state/app_update_notifier.h"
 
 #include <QObject>
 #include <QPointer>

@@ -1,6 +1,6 @@
 #include "features/settings/quick_preset_applier.h"
 
-#include "shared/providers/yt_dlp_settings_notifier.h"
+#include "state/yt_dlp_settings_notifier.h"
 
 void QuickPresetApplier::setSettings(YtDlpSettingsNotifier* settings) {
     if (_settings != settings) {

@@ -4,7 +4,7 @@
 #include "platform/file_explorer.h"
 #include "services/download_path/download_path_service.h"
 #include "services/lifecycle/app_relaunch_service.h"
-#include "services/logger/app_logger.h"
+#include "shared/log/app_logger.h"
 #include "services/reset/app_reset_service.h"
 #include "services/settings_backup/file_dialogs.h"
 #include "services/settings_backup/settings_export_service.h"

@@ -4,7 +4,7 @@
 #include "core/localization/app_locale.h"
 #include "features/settings/settings_labels.h"
 #include "main/app_composition.h"
-#include "services/logger/app_logger.h"
+#include "shared/log/app_logger.h"
 #include "services/storage/settings_storage_service.h"
 #include "shared/utils/followed_source.h"
 

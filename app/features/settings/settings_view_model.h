@@ -1,7 +1,7 @@
 #pragma once
 
 #include "main/app_composition.h"
-#include "shared/widgets/notifications/app_notification_kind.h"
+#include "controls/notifications/app_notification_kind.h"
 
 #include <QObject>
 #include <QPointer>

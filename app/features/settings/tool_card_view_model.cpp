@@ -4,7 +4,7 @@
 #include "services/downloader/download_error_mapper.h"
 #include "services/downloader/ffmpeg_manager.h"
 #include "services/downloader/yt_dlp_manager.h"
-#include "services/logger/app_logger.h"
+#include "shared/log/app_logger.h"
 #include "services/updater/app_version.h"
 
 #include <QRegularExpression>

@@ -1,6 +1,6 @@
 #include "features/ytdlp_settings/yt_dlp_settings_view_model.h"
 
-#include "services/logger/app_logger.h"
+#include "shared/log/app_logger.h"
 #include "services/storage/presets_storage_service.h"
 #include "shared/models/custom_preset.h"
 #include "shared/utils/followed_source.h"

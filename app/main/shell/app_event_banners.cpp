@@ -1,10 +1,10 @@
 #include "main/shell/app_event_banners.h"
 
 #include "main/shell/event_banner_texts.h"
-#include "services/logger/app_logger.h"
+#include "shared/log/app_logger.h"
 #include "services/notifications/windows_download_notification_service.h"
 #include "shared/utils/signal_wait.h"
-#include "shared/widgets/notifications/app_notification_center.h"
+#include "controls/notifications/app_notification_center.h"
 
 #include <QTimer>
 

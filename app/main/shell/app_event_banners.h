@@ -1,8 +1,8 @@
 #pragma once
 
 #include "main/app_composition.h"
-#include "shared/providers/app_update_state.h"
-#include "shared/widgets/notifications/app_notification.h"
+#include "state/app_update_state.h"
+#include "controls/notifications/app_notification.h"
 
 #include <QHash>
 #include <QObject>

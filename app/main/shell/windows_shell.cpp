@@ -2,7 +2,7 @@
 
 #include "main/window/window_placement.h"
 #include "services/lifecycle/app_relaunch_service.h"
-#include "services/logger/app_logger.h"
+#include "shared/log/app_logger.h"
 #include "services/notifications/windows_download_notification_service.h"
 #include "shared/utils/app_errors.h"
 #include "shared/utils/signal_wait.h"

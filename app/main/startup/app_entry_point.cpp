@@ -8,7 +8,7 @@
 #include "main/startup/local_data_opening.h"
 #include "main/window/first_frame_reveal.h"
 #include "main/window/window_placement.h"
-#include "services/logger/app_logger.h"
+#include "shared/log/app_logger.h"
 #include "services/settings_backup/file_dialogs.h"
 #include "shared/utils/license_registry.h"
 #include "shared/utils/signal_wait.h"

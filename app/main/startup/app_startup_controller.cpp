@@ -1,9 +1,9 @@
 #include "main/startup/app_startup_controller.h"
 
 #include "services/downloader/download_runner.h"
-#include "services/logger/app_logger.h"
-#include "shared/providers/app_locale_notifier.h"
-#include "shared/providers/app_update_notifier.h"
+#include "shared/log/app_logger.h"
+#include "state/app_locale_notifier.h"
+#include "state/app_update_notifier.h"
 
 #include <QTimer>
 

@@ -2,7 +2,7 @@
 
 #include "services/cookies/cookie_storage_service.h"
 #include "services/database/database_service.h"
-#include "services/logger/app_logger.h"
+#include "shared/log/app_logger.h"
 #include "services/storage/presets_storage_service.h"
 #include "services/storage/settings_storage_service.h"
 #include "services/storage/storage_service.h"

@@ -1,7 +1,7 @@
 #include "services/cache/thumbnail_cache_service.h"
 
 #include "services/cache/allowed_folders.h"
-#include "services/logger/app_logger.h"
+#include "shared/log/app_logger.h"
 #include "shared/utils/app_errors.h"
 #include "shared/utils/app_folders.h"
 #include "shared/utils/replaceable_instance.h"

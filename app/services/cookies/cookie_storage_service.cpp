@@ -2,7 +2,7 @@
 
 #include "services/cookies/cookie_file_validator.h"
 #include "services/cookies/private_folder.h"
-#include "services/logger/app_logger.h"
+#include "shared/log/app_logger.h"
 #include "services/storage/protected_store.h"
 #include "services/storage/stored_file.h"
 #include "shared/utils/app_errors.h"

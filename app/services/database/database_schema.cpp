@@ -1,6 +1,6 @@
 #include "services/database/database_schema.h"
 
-#include "services/logger/app_logger.h"
+#include "shared/log/app_logger.h"
 #include "shared/utils/app_errors.h"
 
 #include <SQLiteCpp/Transaction.h>

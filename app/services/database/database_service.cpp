@@ -3,7 +3,7 @@
 #include "services/database/database_schema.h"
 #include "services/database/download_rows.h"
 #include "services/database/sql_rows.h"
-#include "services/logger/app_logger.h"
+#include "shared/log/app_logger.h"
 #include "shared/utils/app_errors.h"
 #include "shared/utils/app_folders.h"
 #include "shared/utils/private_files.h"

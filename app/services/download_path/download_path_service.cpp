@@ -1,7 +1,7 @@
 #include "services/download_path/download_path_service.h"
 
 #include "platform/file_explorer.h"
-#include "services/logger/app_logger.h"
+#include "shared/log/app_logger.h"
 #include "shared/utils/app_errors.h"
 #include "shared/utils/app_folders.h"
 

@@ -1,7 +1,7 @@
 #include "services/downloader/download_error_mapper.h"
 
 #include "services/downloader/engine_exceptions.h"
-#include "services/logger/app_logger.h"
+#include "shared/log/app_logger.h"
 
 #include "corvane/channel_error.h"
 

@@ -2,7 +2,7 @@
 
 #include "services/download_path/download_temp_folder.h"
 #include "services/downloader/download_run_arguments.h"
-#include "services/logger/app_logger.h"
+#include "shared/log/app_logger.h"
 #include "shared/utils/app_errors.h"
 #include "shared/utils/path_key.h"
 

@@ -1,7 +1,7 @@
 #include "services/downloader/download_process_follower.h"
 
 #include "platform/tool_process.h"
-#include "services/logger/app_logger.h"
+#include "shared/log/app_logger.h"
 
 #include <QDir>
 

@@ -11,7 +11,7 @@
 #include "services/downloader/yt_dlp_credential_file.h"
 #include "services/downloader/yt_dlp_manager.h"
 #include "services/downloader/yt_dlp_option_support.h"
-#include "services/logger/app_logger.h"
+#include "shared/log/app_logger.h"
 #include "services/network/windows_system_proxy_service.h"
 
 #include <QFileInfo>

@@ -9,7 +9,7 @@
 #include "services/downloader/video_info_map.h"
 #include "services/downloader/youtube_js_exceptions.h"
 #include "services/downloader/yt_dlp_credential_file.h"
-#include "services/logger/app_logger.h"
+#include "shared/log/app_logger.h"
 #include "services/network/windows_system_proxy_service.h"
 #include "services/cookies/cookie_storage_service.h"
 #include "shared/utils/media_url_classifier.h"

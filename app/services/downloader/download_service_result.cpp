@@ -11,8 +11,8 @@
 #include "services/downloader/run_artifacts.h"
 #include "services/downloader/subtitle_download_arguments.h"
 #include "services/downloader/subtitle_embedding.h"
-#include "services/logger/app_logger.h"
-#include "services/logger/log_sanitizer.h"
+#include "shared/log/app_logger.h"
+#include "shared/log/log_sanitizer.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -19,8 +19,8 @@
 #include "services/downloader/link_safety.h"
 #include "services/downloader/youtube_js_exceptions.h"
 #include "services/downloader/yt_dlp_credential_file.h"
-#include "services/logger/app_logger.h"
-#include "services/logger/log_sanitizer.h"
+#include "shared/log/app_logger.h"
+#include "shared/log/log_sanitizer.h"
 #include "services/network/windows_system_proxy_service.h"
 
 #include <QDir>

@@ -4,7 +4,7 @@
 #include "services/downloader/tool_locations.h"
 #include "platform/tool_process.h"
 #include "services/downloader/zip/remote_zip_archive.h"
-#include "services/logger/app_logger.h"
+#include "shared/log/app_logger.h"
 #include "services/network/http_stream.h"
 #include "shared/utils/app_errors.h"
 #include "shared/utils/app_folders.h"

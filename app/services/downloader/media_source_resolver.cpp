@@ -1,7 +1,7 @@
 #include "services/downloader/media_source_resolver.h"
 
 #include "services/downloader/spotify/spotify_page_data.h"
-#include "services/logger/app_logger.h"
+#include "shared/log/app_logger.h"
 #include "services/network/http_stream.h"
 #include "shared/utils/app_errors.h"
 #include "shared/utils/bounded_json.h"

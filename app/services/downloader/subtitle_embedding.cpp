@@ -2,7 +2,7 @@
 
 #include "services/downloader/collected_process.h"
 #include "services/downloader/run_artifacts.h"
-#include "services/logger/app_logger.h"
+#include "shared/log/app_logger.h"
 #include "shared/utils/app_errors.h"
 
 #include <QFile>

@@ -1,6 +1,6 @@
 #include "services/downloader/youtube_js_exceptions.h"
 
-#include "services/logger/app_logger.h"
+#include "shared/log/app_logger.h"
 
 #include <QRegularExpression>
 

@@ -1,7 +1,7 @@
 #include "services/downloader/yt_dlp_credential_file.h"
 
 #include "services/cookies/private_folder.h"
-#include "services/logger/app_logger.h"
+#include "shared/log/app_logger.h"
 #include "shared/utils/app_errors.h"
 
 #include <QDir>

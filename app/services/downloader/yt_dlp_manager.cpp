@@ -3,7 +3,7 @@
 #include "services/downloader/executable_swap.h"
 #include "services/downloader/tool_locations.h"
 #include "platform/tool_process.h"
-#include "services/logger/app_logger.h"
+#include "shared/log/app_logger.h"
 #include "services/network/file_download.h"
 #include "services/network/github_request.h"
 #include "services/network/http_stream.h"

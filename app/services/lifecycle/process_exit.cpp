@@ -1,6 +1,6 @@
 #include "services/lifecycle/process_exit.h"
 
-#include "services/logger/app_logger.h"
+#include "shared/log/app_logger.h"
 
 #include <cstdlib>
 

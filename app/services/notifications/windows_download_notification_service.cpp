@@ -1,7 +1,7 @@
 #include "services/notifications/windows_download_notification_service.h"
 
 #include "services/cache/thumbnail_cache_service.h"
-#include "services/logger/app_logger.h"
+#include "shared/log/app_logger.h"
 
 #include <QDateTime>
 #include <QFileInfo>

@@ -3,7 +3,7 @@
 #include "services/cookies/cookie_storage_service.h"
 #include "services/database/database_service.h"
 #include "services/download_path/download_temp_folder.h"
-#include "services/logger/app_logger.h"
+#include "shared/log/app_logger.h"
 #include "services/storage/preference_file.h"
 #include "services/storage/storage_service.h"
 #include "shared/utils/app_errors.h"

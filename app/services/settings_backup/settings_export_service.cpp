@@ -2,7 +2,7 @@
 
 #include "app_build_info.h"
 #include "platform/file_explorer.h"
-#include "services/logger/app_logger.h"
+#include "shared/log/app_logger.h"
 #include "services/settings_backup/file_dialogs.h"
 #include "services/settings_backup/settings_backup_document.h"
 #include "services/storage/presets_storage_service.h"

@@ -1,6 +1,6 @@
 #include "services/storage/settings_storage_service.h"
 
-#include "services/logger/app_logger.h"
+#include "shared/log/app_logger.h"
 #include "services/storage/stored_file.h"
 #include "shared/utils/app_errors.h"
 #include "shared/utils/app_folders.h"

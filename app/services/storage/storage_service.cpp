@@ -1,6 +1,6 @@
 #include "services/storage/storage_service.h"
 
-#include "services/logger/app_logger.h"
+#include "shared/log/app_logger.h"
 #include "services/storage/preference_keys.h"
 #include "services/storage/stored_file.h"
 #include "shared/utils/private_files.h"

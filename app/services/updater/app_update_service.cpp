@@ -4,7 +4,7 @@
 #include "services/cookies/private_folder.h"
 #include "services/downloader/tool_locations.h"
 #include "services/lifecycle/process_exit.h"
-#include "services/logger/app_logger.h"
+#include "shared/log/app_logger.h"
 #include "services/network/file_download.h"
 #include "services/network/github_request.h"
 #include "services/network/http_stream.h"

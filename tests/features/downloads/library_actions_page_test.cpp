@@ -3,7 +3,7 @@
 #include "services/storage/behavior_preferences.h"
 #include "core/localization/localization_controller.h"
 #include "core/theme/theme_controller.h"
-#include "shared/providers/downloads_notifier.h"
+#include "state/downloads_notifier.h"
 #include "support/await.h"
 
 #include <QClipboard>

@@ -1,7 +1,7 @@
 #include "library_fixture.h"
 
 #include "features/downloads/download_library_rows.h"
-#include "shared/providers/download_list_proxy_model.h"
+#include "state/download_list_proxy_model.h"
 
 #include <QAbstractItemModelTester>
 #include <QElapsedTimer>

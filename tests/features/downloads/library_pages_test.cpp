@@ -1,8 +1,8 @@
 #include "screens_fixture.h"
 
-#include "main/router/app_router.h"
-#include "shared/providers/downloads_notifier.h"
-#include "shared/providers/recent_links_notifier.h"
+#include "core/navigation/app_router.h"
+#include "state/downloads_notifier.h"
+#include "state/recent_links_notifier.h"
 #include "support/await.h"
 #include "support/qt_printing.h"
 

@@ -1,6 +1,6 @@
 #include "features/downloads/download_card_facts.h"
 #include "features/downloads/download_library_rows.h"
-#include "shared/providers/download_library_filter.h"
+#include "state/download_library_filter.h"
 
 #include <QTimeZone>
 

@@ -5,7 +5,7 @@
 #include "screens_fixture.h"
 #include "screen_look.h"
 
-#include "shared/providers/downloads_notifier.h"
+#include "state/downloads_notifier.h"
 #include "support/await.h"
 
 #include <QGuiApplication>

@@ -4,8 +4,8 @@
 #include "core/theme/theme_controller.h"
 #include "services/database/database_service.h"
 #include "services/storage/storage_service.h"
-#include "shared/providers/downloads_notifier.h"
-#include "shared/providers/recent_links_notifier.h"
+#include "state/downloads_notifier.h"
+#include "state/recent_links_notifier.h"
 #include "support/await.h"
 #include "support/qt_printing.h"
 

@@ -5,8 +5,8 @@
 #include "home_window.h"
 
 #include "core/theme/theme_controller.h"
-#include "shared/widgets/notifications/app_notification_center.h"
-#include "shared/widgets/notifications/app_notification_banner_state.h"
+#include "controls/notifications/app_notification_center.h"
+#include "controls/notifications/app_notification_banner_state.h"
 #include "support/qt_printing.h"
 
 #include <QAccessible>

@@ -6,7 +6,7 @@
 #include "screen_look.h"
 
 #include "core/theme/theme_controller.h"
-#include "shared/providers/app_locale_notifier.h"
+#include "state/app_locale_notifier.h"
 #include "support/await.h"
 #include "support/qt_printing.h"
 

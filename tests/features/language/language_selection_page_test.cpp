@@ -4,7 +4,7 @@
 
 #include "language_page_fixture.h"
 
-#include "shared/providers/app_locale_notifier.h"
+#include "state/app_locale_notifier.h"
 #include "services/storage/storage_service.h"
 #include "support/await.h"
 #include "support/qt_printing.h"

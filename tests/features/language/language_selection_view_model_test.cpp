@@ -6,7 +6,7 @@
 #include "features/language/language_selection_view_model.h"
 #include "services/storage/preference_file.h"
 #include "services/storage/storage_service.h"
-#include "shared/providers/app_locale_notifier.h"
+#include "state/app_locale_notifier.h"
 #include "support/await.h"
 #include "support/qt_printing.h"
 #include "support/temp_app_data.h"

@@ -10,7 +10,7 @@
 
 #include "services/storage/preference_keys.h"
 #include "services/storage/storage_service.h"
-#include "shared/providers/app_locale_notifier.h"
+#include "state/app_locale_notifier.h"
 #include "shared/utils/run_signal.h"
 #include "shared/utils/signal_wait.h"
 #include "support/screen_reader.h"

@@ -2,7 +2,7 @@
 
 #include "core/localization/localization_controller.h"
 #include "core/theme/theme_controller.h"
-#include "services/logger/app_logger.h"
+#include "shared/log/app_logger.h"
 #include "services/storage/storage_service.h"
 #include "support/await.h"
 #include "support/test_files.h"

@@ -7,7 +7,7 @@
 
 #include "features/settings/settings_maintenance.h"
 #include "platform/recording_file_manager.h"
-#include "services/logger/app_logger.h"
+#include "shared/log/app_logger.h"
 #include "support/await.h"
 #include "support/qt_printing.h"
 #include "support/test_files.h"

@@ -3,8 +3,8 @@
 #include "interface_language.h"
 #include "screen_look.h"
 
-#include "core/router/scroll_reveal.h"
-#include "shared/widgets/notifications/app_notification_center.h"
+#include "core/navigation/scroll_reveal.h"
+#include "controls/notifications/app_notification_center.h"
 
 using namespace Qt::StringLiterals;
 

@@ -5,9 +5,9 @@
 
 #include "settings_page_fixture.h"
 
-#include "core/router/floating_navigation.h"
+#include "core/navigation/floating_navigation.h"
 #include "services/storage/preference_keys.h"
-#include "shared/widgets/notifications/app_notification_center.h"
+#include "controls/notifications/app_notification_center.h"
 #include "support/await.h"
 #include "support/qt_printing.h"
 #include "support/test_files.h"

@@ -2,8 +2,8 @@
 
 #include "support/idle_services.h"
 
-#include "services/logger/app_logger.h"
-#include "shared/widgets/notifications/app_notification_center.h"
+#include "shared/log/app_logger.h"
+#include "controls/notifications/app_notification_center.h"
 #include "support/qt_printing.h"
 
 #include <QDir>

@@ -8,7 +8,7 @@
 #include "screen_look.h"
 
 #include "main/app_composition.h"
-#include "services/logger/app_logger.h"
+#include "shared/log/app_logger.h"
 #include "services/storage/presets_storage_service.h"
 
 #include <QQuickItem>

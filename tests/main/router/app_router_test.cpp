@@ -1,7 +1,7 @@
 // The router's state: the location with its query, the pages pushed above it, and which page
 // type shows a location.
 
-#include "main/router/app_router.h"
+#include "core/navigation/app_router.h"
 #include "support/await.h"
 #include "support/qt_printing.h"
 

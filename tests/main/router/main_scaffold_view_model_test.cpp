@@ -1,7 +1,7 @@
 // The main scaffold's state without QML: the selected destination, the layout for a width, the
 // floating bar's geometry, the swipe between pages and the collapse of the floating bar.
 
-#include "main/router/main_scaffold_view_model.h"
+#include "main/scaffold/main_scaffold_view_model.h"
 #include "support/qt_printing.h"
 
 #include <QSignalSpy>

@@ -5,7 +5,7 @@
 #include "shell_fixture.h"
 
 #include "main/shell/event_banner_texts.h"
-#include "shared/widgets/notifications/app_notification_center.h"
+#include "controls/notifications/app_notification_center.h"
 #include "support/await.h"
 
 #include <QSignalSpy>

@@ -1,7 +1,7 @@
 #include "shell_fixture.h"
 
-#include "services/logger/app_logger.h"
-#include "shared/widgets/notifications/app_notification_center.h"
+#include "shared/log/app_logger.h"
+#include "controls/notifications/app_notification_center.h"
 #include "shared/utils/signal_wait.h"
 #include "support/await.h"
 

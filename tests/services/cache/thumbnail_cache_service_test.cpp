@@ -1,5 +1,5 @@
 #include "services/cache/thumbnail_cache_service.h"
-#include "services/logger/app_logger.h"
+#include "shared/log/app_logger.h"
 #include "support/await.h"
 #include "support/temp_app_data.h"
 #include "support/test_files.h"

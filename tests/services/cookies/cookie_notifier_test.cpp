@@ -1,5 +1,5 @@
 #include "cookie_fixture.h"
-#include "shared/providers/cookie_notifier.h"
+#include "state/cookie_notifier.h"
 
 #include <QSignalSpy>
 

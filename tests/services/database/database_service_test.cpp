@@ -1,6 +1,6 @@
 #include "database_files.h"
 #include "services/database/database_service.h"
-#include "services/logger/app_logger.h"
+#include "shared/log/app_logger.h"
 #include "support/await.h"
 #include "support/temp_app_data.h"
 

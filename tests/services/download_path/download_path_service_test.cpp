@@ -1,5 +1,5 @@
 #include "services/download_path/download_path_service.h"
-#include "services/logger/app_logger.h"
+#include "shared/log/app_logger.h"
 #include "shared/utils/app_folders.h"
 #include "support/await.h"
 #include "support/temp_app_data.h"

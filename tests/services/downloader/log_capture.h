@@ -1,6 +1,6 @@
 #pragma once
 
-#include "services/logger/app_logger.h"
+#include "shared/log/app_logger.h"
 #include "support/await.h"
 
 #include <QStringList>

@@ -1,8 +1,8 @@
 #include "engine_fixture.h"
 
 #include "services/cache/thumbnail_cache_service.h"
-#include "shared/providers/downloads_notifier.h"
-#include "shared/providers/youtube_auth_issue_notifier.h"
+#include "state/downloads_notifier.h"
+#include "state/youtube_auth_issue_notifier.h"
 
 #include <QDir>
 #include <QDirIterator>

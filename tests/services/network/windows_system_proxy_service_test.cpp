@@ -1,6 +1,6 @@
 #include "services/network/windows_system_proxy_service.h"
 
-#include "services/logger/app_logger.h"
+#include "shared/log/app_logger.h"
 #include "support/await.h"
 #include "support/temp_app_data.h"
 

@@ -3,7 +3,7 @@
 #include "services/database/database_service.h"
 #include "services/download_path/download_path_service.h"
 #include "services/download_path/download_temp_folder.h"
-#include "services/logger/app_logger.h"
+#include "shared/log/app_logger.h"
 #include "services/reset/app_reset_service.h"
 #include "services/storage/protected_store.h"
 #include "services/storage/storage_service.h"

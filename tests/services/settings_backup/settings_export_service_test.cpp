@@ -1,5 +1,5 @@
 #include "scripted_file_dialogs.h"
-#include "services/logger/app_logger.h"
+#include "shared/log/app_logger.h"
 #include "services/settings_backup/settings_backup_document.h"
 #include "services/settings_backup/settings_export_service.h"
 #include "services/storage/presets_storage_service.h"

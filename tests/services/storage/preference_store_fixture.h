@@ -1,6 +1,6 @@
 #pragma once
 
-#include "services/logger/app_logger.h"
+#include "shared/log/app_logger.h"
 #include "services/storage/storage_service.h"
 #include "support/await.h"
 #include "support/temp_app_data.h"

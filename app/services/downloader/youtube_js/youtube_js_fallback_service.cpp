@@ -3,7 +3,7 @@
 #include "services/downloader/youtube_js/youtube_js_http_channel.h"
 #include "services/downloader/youtube_js/youtube_js_payload.h"
 #include "services/downloader/youtube_js_exceptions.h"
-#include "services/logger/app_logger.h"
+#include "shared/log/app_logger.h"
 #include "services/network/windows_system_proxy_service.h"
 #include "shared/utils/app_errors.h"
 #include "shared/utils/bounded_json.h"

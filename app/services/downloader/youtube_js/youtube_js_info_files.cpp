@@ -1,6 +1,6 @@
 #include "services/downloader/youtube_js/youtube_js_info_files.h"
 
-#include "services/logger/app_logger.h"
+#include "shared/log/app_logger.h"
 #include "shared/utils/app_errors.h"
 #include "shared/utils/app_folders.h"
 

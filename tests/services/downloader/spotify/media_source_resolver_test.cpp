@@ -1,6 +1,6 @@
 // The media-source resolver against a local HTTPS stand-in of Spotify's pages.
 #include "services/downloader/media_source_resolver.h"
-#include "services/logger/app_logger.h"
+#include "shared/log/app_logger.h"
 #include "shared/utils/app_errors.h"
 #include "shared/utils/media_url_classifier.h"
 

@@ -9,7 +9,7 @@
 #include "services/downloader/ffmpeg_manager.h"
 #include "services/downloader/youtube_js_exceptions.h"
 #include "services/downloader/yt_dlp_manager.h"
-#include "services/logger/app_logger.h"
+#include "shared/log/app_logger.h"
 #include "services/network/windows_system_proxy_service.h"
 
 #include "support/await.h"

@@ -3,7 +3,7 @@
 #include "fake_youtube.h"
 
 #include "services/downloader/youtube_js_exceptions.h"
-#include "services/logger/app_logger.h"
+#include "shared/log/app_logger.h"
 #include "services/network/windows_system_proxy_service.h"
 
 #include "support/await.h"

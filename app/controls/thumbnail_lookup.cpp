@@ -1,0 +1,110 @@
+#include "controls/thumbnail_lookup.h"
+
+#include "services/cache/thumbnail_cache_service.h"
+#include "shared/log/app_logger.h"
+#include "controls/thumbnail_file_watch.h"
+
+#include <QFileInfo>
+#include <QTimer>
+
+ThumbnailLookup::ThumbnailLookup(QObject* parent) : QObject(parent) {
+    connect(&ThumbnailFileWatch::instance(), &ThumbnailFileWatch::folderChanged, this, [this](const QString& folder) {
+        if (folder == _watchedFolder) {
+            refresh();
+        }
+    });
+    scheduleLookup();
+}
+
+ThumbnailLookup::~ThumbnailLookup() {
+    if (ThumbnailFileWatch* watch = ThumbnailFileWatch::existing(); watch && !_watchedFolder.isEmpty()) {
+        watch->release(_watchedFolder);
+    }
+}
+
+QUrl ThumbnailLookup::file() const {
+    if (_resolved.isEmpty() || !QFileInfo::exists(_resolved)) {
+        return {};
+    }
+    return QUrl::fromLocalFile(_resolved);
+}
+
+void ThumbnailLookup::setScope(const QString& scope) {
+    changeRequest(_scope, scope);
+}
+
+void ThumbnailLookup::setSourceUrl(const QString& sourceUrl) {
+    changeRequest(_sourceUrl, sourceUrl);
+}
+
+void ThumbnailLookup::setThumbnailUrl(const QString& thumbnailUrl) {
+    changeRequest(_thumbnailUrl, thumbnailUrl);
+}
+
+void ThumbnailLookup::changeRequest(QString& field, const QString& value) {
+    if (field == value) {
+        return;  // the same request: no new lookup, no flicker
+    }
+    field = value;
+    // The placeholder shows while the new lookup runs.
+    _token.reset();
+    emit requestChanged();
+    setResolved(QString());
+    scheduleLookup();
+}
+
+void ThumbnailLookup::setResolved(const QString& file) {
+    _resolved = file;
+    const QString folder = file.isEmpty() ? QString() : QFileInfo(file).absolutePath();
+    if (folder != _watchedFolder) {
+        if (!_watchedFolder.isEmpty()) {
+            ThumbnailFileWatch::instance().release(_watchedFolder);
+        }
+        _watchedFolder = folder;
+        if (!_watchedFolder.isEmpty()) {
+            ThumbnailFileWatch::instance().retain(_watchedFolder);
+        }
+    }
+    refresh();
+}
+
+void ThumbnailLookup::refresh() {
+    const QUrl now = file();
+    if (now != _shown) {
+        _shown = now;
+        emit fileChanged();
+    }
+}
+
+void ThumbnailLookup::scheduleLookup() {
+    // Property changes made together (as when the element is created) start one lookup.
+    if (_scheduled) {
+        return;
+    }
+    _scheduled = true;
+    QTimer::singleShot(0, this, [this] {
+        _scheduled = false;
+        resolve();
+    });
+}
+
+QCoro::Task<> ThumbnailLookup::resolve() {
+    _token = std::make_shared<int>(0);
+    const std::weak_ptr<int> mine = _token;
+    const QPointer<ThumbnailLookup> self(this);
+    const ThumbnailCacheScope scope =
+        _scope == QLatin1String("download") ? ThumbnailCacheScope::download : ThumbnailCacheScope::recent;
+    const std::optional<QString> thumbnail =
+        _thumbnailUrl.isEmpty() ? std::nullopt : std::optional<QString>(_thumbnailUrl);
+    std::optional<QString> file;
+    try {
+        file = co_await ThumbnailCacheService::instance().cache(_sourceUrl, scope, thumbnail);
+    } catch (const std::exception& e) {
+        AppLogger::debug(QStringLiteral("Thumbnail lookup failed"), AppLogger::describe(e));
+    }
+    // Dropped when the element is gone or a newer lookup has started since.
+    if (!self || mine.expired() || mine.lock() != _token) {
+        co_return;
+    }
+    setResolved(file.value_or(QString()));
+}

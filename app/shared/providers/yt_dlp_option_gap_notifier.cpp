@@ -1,8 +1,0 @@
-#include "shared/providers/yt_dlp_option_gap_notifier.h"
-
-YtDlpOptionGapNotifier::YtDlpOptionGapNotifier(QObject* parent) : QObject(parent) {}
-
-void YtDlpOptionGapNotifier::report(const YtDlpOptionGap& gap) {
-    _gap = gap;
-    emit reported();
-}

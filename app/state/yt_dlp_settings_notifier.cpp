@@ -1,0 +1,148 @@
+#include "state/yt_dlp_settings_notifier.h"
+
+#include "shared/models/custom_preset.h"
+#include "shared/log/app_logger.h"
+#include "services/storage/preference_keys.h"
+#include "services/storage/settings_storage_service.h"
+#include "services/storage/storage_service.h"
+#include "shared/utils/signal_wait.h"
+
+#include <QJsonDocument>
+#include <QTimer>
+
+
+using namespace std::chrono_literals;
+
+YtDlpSettingsNotifier::YtDlpSettingsNotifier(StorageService& preferences, SettingsStorageService& settingsFile,
+                                             QObject* parent)
+    : QObject(parent), _preferences(preferences), _settingsFile(settingsFile), _writer([this] { return save(); }, 400ms) {}
+
+void YtDlpSettingsNotifier::build() const {
+    _settings = CustomPreset::defaultPreset().settings();
+    auto* self = const_cast<YtDlpSettingsNotifier*>(this);
+    self->_loading = true;
+    const quint64 generation = _changes;
+    // The stored settings arrive after the holder has answered its first read.
+    QTimer::singleShot(0, self, [self, generation] { self->load(generation); });
+}
+
+const YtDlpSettings& YtDlpSettingsNotifier::settings() const {
+    if (!_settings) {
+        build();
+    }
+    return *_settings;
+}
+
+QVariantMap YtDlpSettingsNotifier::settingsMap() const {
+    return QJsonDocument::fromJson(QByteArray::fromStdString(settings().toJson().dump())).toVariant().toMap();
+}
+
+void YtDlpSettingsNotifier::setState(const YtDlpSettings& settings) {
+    _settings = settings;
+    emit changed();
+}
+
+QCoro::Task<> YtDlpSettingsNotifier::load(quint64 generation) {
+    try {
+        std::optional<YtDlpSettings> stored = co_await _settingsFile.loadYtDlpSettings();
+        if (stored) {
+            YtDlpSettings settings = *stored;
+            const QString migratedKey = preferenceKey(PreferenceKeys::subtitleDefaultsMigratedV4);
+            const bool migrated = _preferences.getBool(migratedKey, false);
+            const QString languages = settings.subtitleLanguages().trimmed().toLower();
+            if (!migrated && (languages == QLatin1String("en") || languages == QLatin1String("en,fa"))) {
+                settings = settings.copyWith({.autoSubtitles = true, .subtitleLanguages = QStringLiteral("all")});
+            }
+            if (!migrated) {
+                co_await _preferences.setBool(migratedKey, true);
+            }
+            if (_changes == generation) {
+                setState(settings);
+                AppLogger::info(QStringLiteral("Loaded yt-dlp settings from ") +
+                                _settingsFile.getSettingsFilePath().value_or(QString()));
+            } else {
+                AppLogger::info(QStringLiteral("Kept the yt-dlp settings changed while the stored ones were loading"));
+            }
+        }
+    } catch (const std::exception& e) {
+        AppLogger::error(QStringLiteral("Failed to load yt-dlp settings"), AppLogger::describe(e));
+    }
+    _loading = false;
+    emit loadFinished();
+}
+
+QCoro::Task<> YtDlpSettingsNotifier::loaded() {
+    settings();
+    while (_loading) {
+        // Without a time limit the wait ends unfired only when the holder is gone.
+        const bool fired = co_await firstSignal(this, &YtDlpSettingsNotifier::loadFinished, std::chrono::milliseconds(-1));
+        if (!fired) {
+            co_return;
+        }
+    }
+}
+
+QCoro::Task<bool> YtDlpSettingsNotifier::updateSettings(const YtDlpSettings& settings) {
+    YtDlpSettings normalized = settings.normalizedForAppPolicy();
+    if (normalized.useAria2c()) {
+        normalized = normalized.copyWith({.useAria2c = false});
+    }
+    ++_changes;
+    setState(normalized);
+    co_return co_await _writer.request();
+}
+
+QCoro::Task<bool> YtDlpSettingsNotifier::save() {
+    // The state as it is now: later changes are written by the next save.
+    const YtDlpSettings current = settings();
+    bool saved = false;
+    try {
+        saved = co_await _settingsFile.updateYtDlpSettings(current);
+        if (!saved) {
+            AppLogger::error(QStringLiteral("Failed to save yt-dlp settings"));
+        }
+    } catch (const std::exception& e) {
+        AppLogger::error(QStringLiteral("Failed to save yt-dlp settings"), AppLogger::describe(e));
+    }
+    if (!saved) {
+        emit saveFailed();
+    }
+    co_return saved;
+}
+
+QCoro::Task<bool> YtDlpSettingsNotifier::loadPreset(const QString& presetId) {
+    CustomPreset preset = CustomPreset::defaultPreset();
+    for (const CustomPreset& builtIn : CustomPreset::builtInPresets()) {
+        if (builtIn.id() == presetId && presetId != QLatin1String("default")) {
+            preset = builtIn;
+        }
+    }
+    co_return co_await applyTransportPreset(presetId, preset.settings());
+}
+
+QCoro::Task<bool> YtDlpSettingsNotifier::applyTransportPreset(const QString& presetId, const YtDlpSettings& p) {
+    const YtDlpSettings next = settings().copyWith({
+        .preset = presetId,
+        .concurrentFragments = p.concurrentFragments(),
+        .retries = p.retries(),
+        .fragmentRetries = p.fragmentRetries(),
+        .fileAccessRetries = p.fileAccessRetries(),
+        .extractorRetries = p.extractorRetries(),
+        .rateLimit = p.rateLimit(),
+        .throttledRate = p.throttledRate(),
+        .useAria2c = p.useAria2c(),
+        .bufferSize = p.bufferSize(),
+        .httpChunkSize = p.httpChunkSize(),
+        .socketTimeout = p.socketTimeout(),
+        .minSleepInterval = p.minSleepInterval(),
+        .maxSleepInterval = p.maxSleepInterval(),
+        .retrySleep = p.retrySleep(),
+        .sleepRequests = p.sleepRequests(),
+    });
+    co_return co_await updateSettings(next);
+}
+
+void YtDlpSettingsNotifier::reload() {
+    build();
+    emit changed();
+}

@@ -1,8 +1,0 @@
-# The banners are loaded as the program loads them, through the QML harness of tests/main.
-tavrane_page_window(${_target})
-# Turning assistive technology on, as a screen reader does, takes the platform's own switch.
-target_link_libraries(${_target} PRIVATE Qt6::GuiPrivate)
-
-# The banner pictures need a real X server: run their suite once more under Xvfb.
-tavrane_xvfb_test(shared/widgets/notifications/NotificationScreenshots.UnderXvfb ${_target}
-  "NotificationScreenshots.*" 120)
