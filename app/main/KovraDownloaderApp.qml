@@ -48,7 +48,7 @@ Item {
                                          ? phaseContent.item.overlayArea : null
 
     // The tray, close behaviour, restore and the graceful quit (which a relaunch runs too).
-    WindowsShell {
+    DesktopShell {
         id: shell
         objectName: "windowsShell"
         window: app.Window.window

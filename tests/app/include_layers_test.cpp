@@ -1,18 +1,37 @@
-// The application's folders form layers, and a lower layer never includes a higher one: the
-// foundation (plain records and helpers, the logger), then the platform layer, the services, the
-// application frame, the state holders and widgets, and last the screens and the start-up. This
-// test reads every `#include "..."` line under app/ and names each one that goes up.
+// The folders of app/ are layers, lowest first: the foundation (shared/: records, helpers, the
+// log), the platform layer, the services, the application frame (core/), the state holders, the
+// controls, the features and last main/. This test reads every source under app/ and names each
+// place that breaks the rules docs/architecture.md states:
+// - a file in a folder no layer names;
+// - an include that goes up a layer, or that names a file of another folder by its bare name
+//   (which only works through an include path and hides where the file lives);
+// - an include from one feature into another;
+// - `X::instance()` under features/ or controls/ (they receive what they use by name);
+// - a feature's QML using a QML type that another feature's folder, or main/, defines.
+// Each rule is also run over a small planted tree, so that a rule that stops finding anything
+// fails here too.
 
-#include "app/source_lines.h"
-
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
 #include <QRegularExpression>
+#include <QSet>
 #include <QStringList>
 
 #include <gtest/gtest.h>
 
 #include <optional>
 
+using namespace Qt::StringLiterals;
+
 namespace {
+
+struct SourceFile {
+    QString path;  // relative to app/
+    QString text;
+};
 
 struct LayerRule {
     const char* prefix;
@@ -21,9 +40,8 @@ struct LayerRule {
 
 // The longest matching prefix decides; paths are relative to app/.
 constexpr LayerRule kLayers[] = {
-    {"shared/models/", 1},   {"shared/utils/", 1},     {"shared/log/", 1}, {"platform/", 2},
-    {"services/", 3},        {"core/", 4},             {"state/", 5}, {"controls/", 5},
-    {"features/", 6},        {"main/", 6},
+    {"shared/models/", 1}, {"shared/utils/", 1}, {"shared/log/", 1}, {"platform/", 2}, {"services/", 3},
+    {"core/", 4},          {"state/", 5},        {"controls/", 6},   {"features/", 7}, {"main/", 8},
 };
 
 std::optional<int> layerOf(const QString& path) {
@@ -39,34 +57,218 @@ std::optional<int> layerOf(const QString& path) {
     return found;
 }
 
-struct UpwardInclude {
-    QString file;
-    int line;
-    QString included;
-};
+// "features/home" for any file below app/features/home/, else nothing.
+std::optional<QString> featureOf(const QString& path) {
+    const QStringList parts = path.split(u'/');
+    if (parts.size() < 3 || parts.first() != QLatin1String("features")) {
+        return std::nullopt;
+    }
+    return parts.at(0) + u'/' + parts.at(1);
+}
 
-QList<UpwardInclude> upwardIncludes() {
+QString folderOf(const QString& path) {
+    return QFileInfo(path).path();
+}
+
+bool isCpp(const QString& path) {
+    return path.endsWith(QLatin1String(".h")) || path.endsWith(QLatin1String(".cpp"));
+}
+
+bool isQml(const QString& path) {
+    return path.endsWith(QLatin1String(".qml"));
+}
+
+// Calls `visit(lineNumber, line)` for each line of a file, with `//` comments removed.
+template <typename Visit>
+void forEachCodeLine(const SourceFile& file, Visit visit) {
+    const QStringList lines = file.text.split(u'\n');
+    for (qsizetype index = 0; index < lines.size(); ++index) {
+        QString line = lines.at(index);
+        const qsizetype comment = line.indexOf(QLatin1String("//"));
+        if (comment >= 0 && !line.left(comment).contains(u'"')) {
+            line.truncate(comment);
+        }
+        visit(int(index + 1), line);
+    }
+}
+
+QString place(const SourceFile& file, int line) {
+    return QStringLiteral("%1:%2").arg(file.path).arg(line);
+}
+
+void checkFolders(const QList<SourceFile>& files, QStringList& found) {
+    for (const SourceFile& file : files) {
+        if (!layerOf(file.path)) {
+            found << file.path + QStringLiteral(": lies in a folder no layer names");
+        }
+    }
+}
+
+void checkIncludes(const QList<SourceFile>& files, QStringList& found) {
     static const QRegularExpression includeLine(QStringLiteral(R"re(^\s*#\s*include\s+"([^"]+)")re"));
-    QList<UpwardInclude> found;
-    forEachAppSourceLine([&](const QString& file, int lineNumber, const QString& line) {
-        const std::optional<int> ownLayer = layerOf(file);
-        const QRegularExpressionMatch match = includeLine.match(line);
-        if (!ownLayer || !match.hasMatch()) {
-            return;
+    QHash<QString, QStringList> foldersOfName;
+    for (const SourceFile& file : files) {
+        foldersOfName[QFileInfo(file.path).fileName()] << folderOf(file.path);
+    }
+    for (const SourceFile& file : files) {
+        if (!isCpp(file.path)) {
+            continue;
         }
-        const std::optional<int> includedLayer = layerOf(match.captured(1));
-        if (includedLayer && *includedLayer > *ownLayer) {
-            found.append({file, lineNumber, match.captured(1)});
+        const std::optional<int> ownLayer = layerOf(file.path);
+        const std::optional<QString> ownFeature = featureOf(file.path);
+        forEachCodeLine(file, [&](int lineNumber, const QString& line) {
+            const QRegularExpressionMatch match = includeLine.match(line);
+            if (!match.hasMatch()) {
+                return;
+            }
+            const QString included = match.captured(1);
+            if (!included.contains(u'/')) {
+                // Only a file of our own tree counts: generated headers have no folder here.
+                const QStringList folders = foldersOfName.value(included);
+                if (!folders.isEmpty() && !folders.contains(folderOf(file.path))) {
+                    found << place(file, lineNumber) + QStringLiteral(": includes %1 by its bare name from %2")
+                                                           .arg(included, folders.first());
+                }
+                return;
+            }
+            const std::optional<int> includedLayer = layerOf(included);
+            if (ownLayer && includedLayer && *includedLayer > *ownLayer) {
+                found << place(file, lineNumber) + QStringLiteral(": includes %1 from a higher layer").arg(included);
+            }
+            const std::optional<QString> includedFeature = featureOf(included);
+            if (ownFeature && includedFeature && *ownFeature != *includedFeature) {
+                found << place(file, lineNumber) + QStringLiteral(": includes %1 from another feature").arg(included);
+            }
+        });
+    }
+}
+
+// Every class and struct our own headers declare.
+QSet<QString> appClasses(const QList<SourceFile>& files) {
+    static const QRegularExpression classLine(QStringLiteral(R"re(^\s*(?:class|struct)\s+(\w+))re"));
+    QSet<QString> names;
+    for (const SourceFile& file : files) {
+        if (file.path.endsWith(QLatin1String(".h"))) {
+            forEachCodeLine(file, [&](int, const QString& line) {
+                if (const QRegularExpressionMatch match = classLine.match(line); match.hasMatch()) {
+                    names.insert(match.captured(1));
+                }
+            });
         }
-    });
+    }
+    return names;
+}
+
+// A process-wide object of ours reached by name; Qt's own (the application object) is not ours.
+void checkInstanceCalls(const QList<SourceFile>& files, QStringList& found) {
+    static const QRegularExpression call(QStringLiteral(R"re(\b(\w+)::instance\s*\(\s*\))re"));
+    // The definition of a class's own instance(): a return type in front, a body after.
+    static const QRegularExpression definition(QStringLiteral(R"re(^\S.*\b\w+::instance\s*\(\s*\)\s*\{)re"));
+    const QSet<QString> ours = appClasses(files);
+    for (const SourceFile& file : files) {
+        const QString path = file.path;
+        if (!isCpp(path) || !(path.startsWith(QLatin1String("features/")) || path.startsWith(QLatin1String("controls/")))) {
+            continue;
+        }
+        forEachCodeLine(file, [&](int lineNumber, const QString& line) {
+            const QRegularExpressionMatch match = call.match(line);
+            if (match.hasMatch() && ours.contains(match.captured(1)) && !definition.match(line).hasMatch()) {
+                found << place(file, lineNumber) + QStringLiteral(": reaches %1::instance()").arg(match.captured(1));
+            }
+        });
+    }
+}
+
+// QML type name -> the folder that defines it: a QML file by its name, a C++ class by
+// QML_ELEMENT (the class named before it) or QML_NAMED_ELEMENT(Name).
+QHash<QString, QString> qmlTypeFolders(const QList<SourceFile>& files) {
+    static const QRegularExpression classLine(QStringLiteral(R"re(^\s*(?:class|struct)\s+(\w+))re"));
+    static const QRegularExpression namedElement(QStringLiteral(R"re(\bQML_NAMED_ELEMENT\((\w+)\))re"));
+    static const QRegularExpression element(QStringLiteral(R"re(^\s*QML_ELEMENT\b)re"));
+    QHash<QString, QString> folders;
+    for (const SourceFile& file : files) {
+        if (isQml(file.path)) {
+            folders.insert(QFileInfo(file.path).completeBaseName(), folderOf(file.path));
+            continue;
+        }
+        if (!file.path.endsWith(QLatin1String(".h"))) {
+            continue;
+        }
+        QString lastClass;
+        forEachCodeLine(file, [&](int, const QString& line) {
+            if (const QRegularExpressionMatch match = classLine.match(line); match.hasMatch()) {
+                lastClass = match.captured(1);
+            } else if (const QRegularExpressionMatch named = namedElement.match(line); named.hasMatch()) {
+                folders.insert(named.captured(1), folderOf(file.path));
+            } else if (element.match(line).hasMatch() && !lastClass.isEmpty()) {
+                folders.insert(lastClass, folderOf(file.path));
+            }
+        });
+    }
+    return folders;
+}
+
+const QString kRootSingleton = QStringLiteral("Providers");
+
+void checkQmlTypes(const QList<SourceFile>& files, QStringList& found) {
+    // A type is used where an object of it is declared ("Name {"), or where its attached
+    // properties, enumerations or singleton members are read ("Name.").
+    static const QRegularExpression use(QStringLiteral(R"re((?<![\w.])([A-Z]\w*)\s*(?:\{|\.))re"));
+    const QHash<QString, QString> folders = qmlTypeFolders(files);
+    for (const SourceFile& file : files) {
+        const std::optional<QString> ownFeature = featureOf(file.path);
+        if (!isQml(file.path) || !ownFeature) {
+            continue;
+        }
+        forEachCodeLine(file, [&](int lineNumber, const QString& line) {
+            QRegularExpressionMatchIterator uses = use.globalMatch(line);
+            while (uses.hasNext()) {
+                const QString type = uses.next().captured(1);
+                const auto folder = folders.constFind(type);
+                if (folder == folders.constEnd()) {
+                    continue;
+                }
+                const std::optional<QString> typeFeature = featureOf(*folder + u'/');
+                // The composition root's face in QML, from which a page hands its view model the
+                // holders and services it names.
+                const bool fromMain = folder->startsWith(QLatin1String("main")) && type != kRootSingleton;
+                if (fromMain || (typeFeature && *typeFeature != *ownFeature)) {
+                    found << place(file, lineNumber) + QStringLiteral(": uses %1 from %2").arg(type, *folder);
+                }
+            }
+        });
+    }
+}
+
+QStringList violations(const QList<SourceFile>& files) {
+    QStringList found;
+    checkFolders(files, found);
+    checkIncludes(files, found);
+    checkInstanceCalls(files, found);
+    checkQmlTypes(files, found);
     return found;
 }
 
-TEST(IncludeLayers, NoFileIncludesAHigherLayer) {
-    for (const UpwardInclude& include : upwardIncludes()) {
-        ADD_FAILURE() << include.file.toStdString() << ":" << include.line << " includes "
-                      << include.included.toStdString() << " from a higher layer";
+QList<SourceFile> appSources() {
+    const QString root = QStringLiteral(TAVRANE_SOURCE_DIR "/app");
+    const QDir base(root);
+    QList<SourceFile> files;
+    QDirIterator entries(root, {QStringLiteral("*.h"), QStringLiteral("*.cpp"), QStringLiteral("*.qml")}, QDir::Files,
+                         QDirIterator::Subdirectories);
+    while (entries.hasNext()) {
+        const QString path = entries.next();
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly | QIODevice::Text)) << path.toStdString();
+        files.append({base.relativeFilePath(path), QString::fromUtf8(file.readAll())});
     }
+    return files;
+}
+
+TEST(IncludeLayers, TheApplicationKeepsItsLayers) {
+    const QList<SourceFile> files = appSources();
+    ASSERT_GT(files.size(), 100);
+    const QStringList found = violations(files);
+    EXPECT_TRUE(found.isEmpty()) << found.join(u'\n').toStdString();
 }
 
 TEST(IncludeLayers, PathsFallIntoTheirLayers) {
@@ -74,15 +276,53 @@ TEST(IncludeLayers, PathsFallIntoTheirLayers) {
         const char* path;
         std::optional<int> layer;
     } cases[] = {
-        {"shared/models/download_item.h", 1}, {"shared/log/app_logger.h", 1},
-        {"platform/tool_process.h", 2},       {"shared/log_extra/x.h", std::nullopt},
-        {"services/database/x.h", 3},         {"core/theme/app_theme.h", 4},
-        {"state/providers.h", 5},  {"features/home/home_view_model.h", 6},
-        {"main/app_root.h", 6},               {"jarvel/quick_js_runtime2.h", std::nullopt},
+        {"shared/models/download_item.h", 1}, {"shared/log/app_logger.h", 1}, {"shared/log_extra/x.h", std::nullopt},
+        {"platform/tool_process.h", 2},       {"services/database/x.h", 3},   {"core/theme/app_theme.h", 4},
+        {"state/providers.h", 5},             {"controls/AppButton.qml", 6},  {"features/home/home_view_model.h", 7},
+        {"main/app_composition.h", 8},        {"widgets/x.h", std::nullopt},  {"jarvel/quick_js_runtime2.h", std::nullopt},
     };
     for (const auto& testCase : cases) {
         EXPECT_EQ(layerOf(QString::fromLatin1(testCase.path)), testCase.layer) << testCase.path;
     }
+}
+
+// One planted file per kind of violation, beside files that keep the rules; each violation is
+// found, at its line, and nothing else is.
+TEST(IncludeLayers, EachKindOfViolationIsFound) {
+    const QList<SourceFile> tree{
+        {u"services/x/good.h"_s, u"#include \"shared/utils/folders.h\"\n#include \"good_part.h\"\n"_s},
+        {u"services/x/good_part.h"_s, u"#pragma once\n"_s},
+        {u"shared/utils/folders.h"_s, u"#pragma once\n"_s},
+        {u"widgets/stray.h"_s, u"#pragma once\n"_s},
+        {u"services/x/up.cpp"_s, u"#include \"services/x/good.h\"\n#include \"state/holder.h\"\n"_s},
+        {u"state/holder.h"_s, u"#pragma once\nclass Holder {\n    QML_ELEMENT\n};\n"_s},
+        {u"core/y/bare.cpp"_s, u"#include \"app_build_info.h\"\n#include \"good_part.h\"\n"_s},
+        {u"features/home/home.cpp"_s,
+         u"#include \"features/home/home.h\"\n#include \"features/logs/logs.h\"\n#include \"main/root.h\"\n"_s},
+        {u"features/home/home.h"_s, u"#pragma once\nclass Home {\n    QML_ELEMENT\n};\n"_s},
+        {u"features/logs/logs.h"_s, u"#pragma once\nclass Logs {\n    QML_NAMED_ELEMENT(LogsModel)\n};\n"_s},
+        {u"controls/center.cpp"_s,
+         u"Center* Center::instance() {\n    return nullptr;\n}\n// Service::instance() in a comment\n"
+         u"void f() { Service::instance().run(); }\nvoid g() { QCoreApplication::instance(); }\n"_s},
+        {u"services/s/service.h"_s, u"#pragma once\nclass Service {};\n"_s},
+        {u"features/home/HomePage.qml"_s,
+         u"Item {\n    Home {}\n    Holder {}\n    LogsPage {}\n    LogsModel.x\n    Scaffold {}\n    // LogsPage {}\n    Providers.downloads\n}\n"_s},
+        {u"main/root.h"_s, u"#pragma once\nclass Root {\n    QML_NAMED_ELEMENT(Providers)\n};\n"_s},
+        {u"features/logs/LogsPage.qml"_s, u"Item {\n    Logs.level\n}\n"_s},
+        {u"main/scaffold/Scaffold.qml"_s, u"Item {}\n"_s},
+    };
+    const QStringList expected{
+        u"widgets/stray.h: lies in a folder no layer names"_s,
+        u"services/x/up.cpp:2: includes state/holder.h from a higher layer"_s,
+        u"core/y/bare.cpp:2: includes good_part.h by its bare name from services/x"_s,
+        u"features/home/home.cpp:2: includes features/logs/logs.h from another feature"_s,
+        u"features/home/home.cpp:3: includes main/root.h from a higher layer"_s,
+        u"controls/center.cpp:5: reaches Service::instance()"_s,
+        u"features/home/HomePage.qml:4: uses LogsPage from features/logs"_s,
+        u"features/home/HomePage.qml:5: uses LogsModel from features/logs"_s,
+        u"features/home/HomePage.qml:6: uses Scaffold from main/scaffold"_s,
+    };
+    EXPECT_EQ(violations(tree), expected);
 }
 
 }  // namespace

@@ -56,6 +56,10 @@ std::optional<int> columnOf(const QString& languageCode) {
     return column < 0 ? std::nullopt : std::optional<int>(int(column));
 }
 
+QString languageOf(int column) {
+    return kColumns.value(column);
+}
+
 const std::array<LanguageTable, 4>& languageTables() {
     return compiledTables().languages;
 }

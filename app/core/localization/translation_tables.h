@@ -16,6 +16,9 @@ namespace translation_tables {
 // The column of a language code in the workflow and action tables, or none.
 std::optional<int> columnOf(const QString& languageCode);
 
+// The language code of a column: the inverse of columnOf.
+QString languageOf(int column);
+
 // The per-language tables, searched in order before the workflow table: language code ->
 // English -> text.
 using LanguageTable = QHash<QString, QHash<QString, QString>>;

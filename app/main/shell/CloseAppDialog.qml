@@ -17,7 +17,7 @@ AppDialog {
     closePolicy: T.Popup.NoAutoClose
 
     function _decide(action) {
-        const remember = action !== WindowsShell.CloseAction.cancel && rememberBox.checked
+        const remember = action !== DesktopShell.CloseAction.cancel && rememberBox.checked
         close()
         decided(action, remember)
     }
@@ -77,7 +77,7 @@ AppDialog {
             kind: "filled"
             iconName: "logout"
             text: "Exit"
-            onClicked: dialog._decide(WindowsShell.CloseAction.exit)
+            onClicked: dialog._decide(DesktopShell.CloseAction.exit)
         }
         AppButton {
             objectName: "closeMinimizeButton"
@@ -85,14 +85,14 @@ AppDialog {
             kind: "tonal"
             iconName: "arrow_downward"
             text: "Minimize to tray"
-            onClicked: dialog._decide(WindowsShell.CloseAction.minimizeToTray)
+            onClicked: dialog._decide(DesktopShell.CloseAction.minimizeToTray)
         }
         AppButton {
             objectName: "closeCancelButton"
             kind: "text"
             text: "Cancel"
             focus: true
-            onClicked: dialog._decide(WindowsShell.CloseAction.cancel)
+            onClicked: dialog._decide(DesktopShell.CloseAction.cancel)
         }
     }
 }

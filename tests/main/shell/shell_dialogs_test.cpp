@@ -3,7 +3,7 @@
 
 #include "qml_harness.h"
 
-#include "main/shell/windows_shell.h"
+#include "main/shell/desktop_shell.h"
 #include "support/await.h"
 #include "support/qt_printing.h"
 
@@ -50,12 +50,12 @@ protected:
 TEST_F(ShellDialogs, TheCloseDialogAnswersWithTheTickBoxOnlyForMinimizeAndExit) {
     struct Case {
         QString button;
-        WindowsShell::CloseAction action;
+        DesktopShell::CloseAction action;
         bool remember;
     };
-    for (const Case& test : {Case{u"closeCancelButton"_s, WindowsShell::CloseAction::cancel, false},
-                             Case{u"closeMinimizeButton"_s, WindowsShell::CloseAction::minimizeToTray, true},
-                             Case{u"closeExitButton"_s, WindowsShell::CloseAction::exit, true}}) {
+    for (const Case& test : {Case{u"closeCancelButton"_s, DesktopShell::CloseAction::cancel, false},
+                             Case{u"closeMinimizeButton"_s, DesktopShell::CloseAction::minimizeToTray, true},
+                             Case{u"closeExitButton"_s, DesktopShell::CloseAction::exit, true}}) {
         QObject* dialog = open(u"CloseAppDialog"_s);
         QSignalSpy decided(dialog, SIGNAL(decided(int, bool)));
         EXPECT_FALSE(item(u"rememberSelection"_s)->property("checked").toBool()) << "the tick box starts ticked";

@@ -82,7 +82,7 @@ void ShellFixture::start(bool withTray) {
     ASSERT_NE(_window, nullptr) << _harness->warnings().join(u'\n').toStdString();
     EXPECT_TRUE(QTest::qWaitForWindowExposed(_window.get()));
     _notifications = std::make_unique<WindowsDownloadNotificationService>();
-    _shell = std::make_unique<WindowsShell>();
+    _shell = std::make_unique<DesktopShell>();
     _shell->assumeTrayHost(withTray);
     _shell->setNotificationService(_notifications.get());
     _shell->setProviders(_root.get());

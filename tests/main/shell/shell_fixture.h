@@ -9,7 +9,7 @@
 #include "main/app_composition.h"
 #include "support/qt_printing.h"
 #include "main/shell/app_event_banners.h"
-#include "main/shell/windows_shell.h"
+#include "main/shell/desktop_shell.h"
 #include "services/notifications/windows_download_notification_service.h"
 #include "shared/utils/app_errors.h"
 #include "shared/utils/run_signal.h"
@@ -93,7 +93,7 @@ protected:
     std::unique_ptr<QmlHarness> _harness;
     std::unique_ptr<QQuickWindow> _window;
     std::unique_ptr<WindowsDownloadNotificationService> _notifications;
-    std::unique_ptr<WindowsShell> _shell;
+    std::unique_ptr<DesktopShell> _shell;
     std::unique_ptr<AppEventBanners> _banners;
     bool _quitOnClose = true;
     QString _previousFolder;

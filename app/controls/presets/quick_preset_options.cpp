@@ -1,4 +1,4 @@
-#include "features/settings/quick_preset_options.h"
+#include "controls/presets/quick_preset_options.h"
 
 #include <QVariantMap>
 

@@ -1,4 +1,4 @@
-#include "main/shell/windows_shell.h"
+#include "main/shell/desktop_shell.h"
 
 #include "main/window/window_placement.h"
 #include "services/lifecycle/app_relaunch_service.h"
@@ -13,19 +13,19 @@
 #include <QDir>
 #include <QFileInfo>
 
-WindowsShell::WindowsShell(QObject* parent) : QObject(parent) {
+DesktopShell::DesktopShell(QObject* parent) : QObject(parent) {
     connect(&_tray, &DesktopTray::openRequested, this, [this] { restoreWindow(); });
     connect(&_tray, &DesktopTray::quitRequested, this, [this] { quit(); });
 }
 
-WindowsShell::~WindowsShell() {
+DesktopShell::~DesktopShell() {
     setCloseInterception(false);
     if (_registeredForRelaunch) {
         AppRelaunchService::instance().unregisterDesktopQuitHandler();
     }
 }
 
-void WindowsShell::setWindow(QQuickWindow* window) {
+void DesktopShell::setWindow(QQuickWindow* window) {
     if (_window == window) {
         return;
     }
@@ -35,34 +35,34 @@ void WindowsShell::setWindow(QQuickWindow* window) {
     scheduleSetUp();
 }
 
-void WindowsShell::setProviders(AppComposition* providers) {
+void DesktopShell::setProviders(AppComposition* providers) {
     if (_providers != providers) {
         _providers = providers;
         emit providersChanged();
     }
 }
 
-void WindowsShell::setDialogsAvailable(bool available) {
+void DesktopShell::setDialogsAvailable(bool available) {
     if (_dialogsAvailable != available) {
         _dialogsAvailable = available;
         emit dialogsAvailableChanged();
     }
 }
 
-void WindowsShell::setCloseDialogOpen(bool open) {
+void DesktopShell::setCloseDialogOpen(bool open) {
     if (_closeDialogOpen != open) {
         _closeDialogOpen = open;
         emit closeDialogOpenChanged();
     }
 }
 
-WindowsDownloadNotificationService& WindowsShell::notifications() const {
+WindowsDownloadNotificationService& DesktopShell::notifications() const {
     return _notifications ? *_notifications : WindowsDownloadNotificationService::instance();
 }
 
-void WindowsShell::componentComplete() {
+void DesktopShell::componentComplete() {
     _complete = true;
-    const QPointer<WindowsShell> self(this);
+    const QPointer<DesktopShell> self(this);
     AppRelaunchService::instance().registerDesktopQuitHandler([self]() -> QCoro::Task<> {
         if (self) {
             co_await self->quit();
@@ -72,7 +72,7 @@ void WindowsShell::componentComplete() {
     scheduleSetUp();
 }
 
-void WindowsShell::scheduleSetUp() {
+void DesktopShell::scheduleSetUp() {
     if (!_complete || !_window || _setUpScheduled) {
         return;
     }
@@ -82,7 +82,7 @@ void WindowsShell::scheduleSetUp() {
     _window->update();
 }
 
-QString WindowsShell::resolveTrayIconPath() {
+QString DesktopShell::resolveTrayIconPath() {
     const QString installed = QDir(QFileInfo(QCoreApplication::applicationFilePath()).canonicalPath())
                                   .filePath(QStringLiteral("data/tools/icon.ico"));
     if (QFileInfo(installed).isFile()) {
@@ -91,8 +91,8 @@ QString WindowsShell::resolveTrayIconPath() {
     return QDir::current().filePath(QStringLiteral("assets/icon.ico"));
 }
 
-QCoro::Task<> WindowsShell::initializeShell() {
-    const QPointer<WindowsShell> self(this);
+QCoro::Task<> DesktopShell::initializeShell() {
+    const QPointer<DesktopShell> self(this);
     try {
         if (!_window) {
             throw StateError(QStringLiteral("there is no window"));
@@ -128,7 +128,7 @@ QCoro::Task<> WindowsShell::initializeShell() {
     }
 }
 
-void WindowsShell::setCloseInterception(bool on) {
+void DesktopShell::setCloseInterception(bool on) {
     if (on == _intercepting) {
         return;
     }
@@ -143,7 +143,7 @@ void WindowsShell::setCloseInterception(bool on) {
     }
 }
 
-bool WindowsShell::eventFilter(QObject* watched, QEvent* event) {
+bool DesktopShell::eventFilter(QObject* watched, QEvent* event) {
     // The type first: while the window is being destroyed it is no QQuickWindow any more, and
     // reading the guarded pointer then would cast it as one.
     if (_intercepting && event->type() == QEvent::Close && watched == _window) {
@@ -155,7 +155,7 @@ bool WindowsShell::eventFilter(QObject* watched, QEvent* event) {
     return QObject::eventFilter(watched, event);
 }
 
-QCoro::Task<> WindowsShell::restoreWindow() {
+QCoro::Task<> DesktopShell::restoreWindow() {
     if (!_window) {
         co_return;
     }
@@ -165,7 +165,7 @@ QCoro::Task<> WindowsShell::restoreWindow() {
     co_return;
 }
 
-QCoro::Task<> WindowsShell::hideWindow() {
+QCoro::Task<> DesktopShell::hideWindow() {
     if (_window) {
         // A hidden window has no taskbar button either.
         _window->hide();
@@ -173,7 +173,7 @@ QCoro::Task<> WindowsShell::hideWindow() {
     co_return;
 }
 
-QCoro::Task<> WindowsShell::putAway() {
+QCoro::Task<> DesktopShell::putAway() {
     if (_trayAvailable && _tray.exists()) {
         co_await hideWindow();
     } else if (_window) {
@@ -182,11 +182,11 @@ QCoro::Task<> WindowsShell::putAway() {
     }
 }
 
-QCoro::Task<> WindowsShell::onWindowClose() {
+QCoro::Task<> DesktopShell::onWindowClose() {
     if (_quitting || _closeDialogOpen || !_providers) {
         co_return;
     }
-    const QPointer<WindowsShell> self(this);
+    const QPointer<DesktopShell> self(this);
     switch (_providers->windowsCloseBehavior()->behavior()) {
     case WindowsCloseBehavior::minimizeToTray:
         co_await putAway();
@@ -207,7 +207,7 @@ QCoro::Task<> WindowsShell::onWindowClose() {
     setCloseDialogOpen(true);
     emit closeDialogRequested();
     if (!_closeDialogAnswered) {
-        co_await firstSignal(this, &WindowsShell::closeDialogAnswered, std::chrono::milliseconds(-1));
+        co_await firstSignal(this, &DesktopShell::closeDialogAnswered, std::chrono::milliseconds(-1));
     }
     if (!self) {
         co_return;
@@ -228,7 +228,7 @@ QCoro::Task<> WindowsShell::onWindowClose() {
     }
 }
 
-void WindowsShell::answerCloseDialog(CloseAction action, bool remember) {
+void DesktopShell::answerCloseDialog(CloseAction action, bool remember) {
     if (!_closeDialogOpen) {
         return;
     }
@@ -238,12 +238,12 @@ void WindowsShell::answerCloseDialog(CloseAction action, bool remember) {
     emit closeDialogAnswered();
 }
 
-QCoro::Task<> WindowsShell::quit() {
+QCoro::Task<> DesktopShell::quit() {
     if (_quitting) {
         co_return;
     }
     _quitting = true;
-    const QPointer<WindowsShell> self(this);
+    const QPointer<DesktopShell> self(this);
     AppLogger::info(QStringLiteral("Closing Tavrane from the Windows shell"));
     bool queueStopped = false;
     try {

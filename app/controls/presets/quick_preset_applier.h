@@ -8,6 +8,7 @@
 #include <qcoro/qcorotask.h>
 
 class YtDlpSettingsNotifier;
+Q_MOC_INCLUDE("state/yt_dlp_settings_notifier.h")
 
 // What a tap on a quick preset chip does: loads the preset's transport values into the yt-dlp
 // settings and, once they are loaded and stored, tells its user through `applied`.

@@ -15,7 +15,7 @@ using test_support::waitUntil;
 
 namespace {
 
-class WindowsShellTest : public ShellFixture {
+class DesktopShellTest : public ShellFixture {
 protected:
     WindowsCloseBehavior stored() { return _root->windowsCloseBehavior()->behavior(); }
     void requestClose() {
@@ -26,24 +26,24 @@ protected:
     bool closed() const { return !_window->isVisible(); }
 };
 
-TEST_F(WindowsShellTest, BeforeTheInterfaceIsReadyACloseRequestThatWouldAskHidesTheWindow) {
+TEST_F(DesktopShellTest, BeforeTheInterfaceIsReadyACloseRequestThatWouldAskHidesTheWindow) {
     start();
-    QSignalSpy asked(_shell.get(), &WindowsShell::closeDialogRequested);
+    QSignalSpy asked(_shell.get(), &DesktopShell::closeDialogRequested);
     requestClose();
     EXPECT_FALSE(_window->isVisible());
     EXPECT_EQ(asked.count(), 0);
     EXPECT_FALSE(_shell->quitting());
 }
 
-TEST_F(WindowsShellTest, TheDialogAsksOnceAndARememberedMinimizeHidesAtOnceAfterwards) {
+TEST_F(DesktopShellTest, TheDialogAsksOnceAndARememberedMinimizeHidesAtOnceAfterwards) {
     start();
     _shell->setDialogsAvailable(true);
-    QSignalSpy asked(_shell.get(), &WindowsShell::closeDialogRequested);
+    QSignalSpy asked(_shell.get(), &DesktopShell::closeDialogRequested);
     requestClose();
     requestClose();  // ignored while the dialog is open
     ASSERT_EQ(asked.count(), 1);
     EXPECT_TRUE(_window->isVisible());
-    _shell->answerCloseDialog(WindowsShell::CloseAction::minimizeToTray, true);
+    _shell->answerCloseDialog(DesktopShell::CloseAction::minimizeToTray, true);
     ASSERT_TRUE(waitUntil([&] { return !_window->isVisible(); }));
     EXPECT_EQ(stored(), WindowsCloseBehavior::minimizeToTray);
 
@@ -57,12 +57,12 @@ TEST_F(WindowsShellTest, TheDialogAsksOnceAndARememberedMinimizeHidesAtOnceAfter
 // Answers that store nothing, the behaviour staying "ask": cancel (even ticked) keeps the
 // window; exit without the tick quits.
 struct UnrememberedAnswer {
-    WindowsShell::CloseAction action;
+    DesktopShell::CloseAction action;
     bool remember;
     bool quits;
 };
 
-class UnrememberedCloseAnswers : public WindowsShellTest, public ::testing::WithParamInterface<UnrememberedAnswer> {};
+class UnrememberedCloseAnswers : public DesktopShellTest, public ::testing::WithParamInterface<UnrememberedAnswer> {};
 
 TEST_P(UnrememberedCloseAnswers, StoreNothing) {
     start();
@@ -81,13 +81,13 @@ TEST_P(UnrememberedCloseAnswers, StoreNothing) {
 }
 
 INSTANTIATE_TEST_SUITE_P(CancelAndExit, UnrememberedCloseAnswers,
-                         ::testing::Values(UnrememberedAnswer{WindowsShell::CloseAction::cancel, true, false},
-                                           UnrememberedAnswer{WindowsShell::CloseAction::exit, false, true}),
+                         ::testing::Values(UnrememberedAnswer{DesktopShell::CloseAction::cancel, true, false},
+                                           UnrememberedAnswer{DesktopShell::CloseAction::exit, false, true}),
                          [](const ::testing::TestParamInfo<UnrememberedAnswer>& info) {
                              return info.param.quits ? std::string("Exit") : std::string("Cancel");
                          });
 
-TEST_F(WindowsShellTest, TheTrayMenuOpensAndQuitsWhateverTheStoredBehaviour) {
+TEST_F(DesktopShellTest, TheTrayMenuOpensAndQuitsWhateverTheStoredBehaviour) {
     start();
     storeBehavior(WindowsCloseBehavior::minimizeToTray);
     ASSERT_TRUE(_shell->tray().exists());
@@ -107,7 +107,7 @@ TEST_F(WindowsShellTest, TheTrayMenuOpensAndQuitsWhateverTheStoredBehaviour) {
     EXPECT_FALSE(_shell->tray().exists());
 }
 
-TEST_F(WindowsShellTest, WithoutATrayTheWindowIsMinimizedNeverHidden) {
+TEST_F(DesktopShellTest, WithoutATrayTheWindowIsMinimizedNeverHidden) {
     start(false);
     storeBehavior(WindowsCloseBehavior::minimizeToTray);
     EXPECT_FALSE(_shell->trayAvailable());
@@ -122,7 +122,7 @@ TEST_F(WindowsShellTest, WithoutATrayTheWindowIsMinimizedNeverHidden) {
 }
 
 // Restoring brings the window back as it was: maximised after it was minimised or put in the tray.
-TEST_F(WindowsShellTest, RestoringKeepsAMaximisedWindowMaximised) {
+TEST_F(DesktopShellTest, RestoringKeepsAMaximisedWindowMaximised) {
     start();
     _window->showMaximized();
     _window->setWindowStates(Qt::WindowMaximized | Qt::WindowMinimized);
@@ -136,7 +136,7 @@ TEST_F(WindowsShellTest, RestoringKeepsAMaximisedWindowMaximised) {
     EXPECT_TRUE(_window->isVisible());
 }
 
-TEST_F(WindowsShellTest, QuittingStopsTheRunningDownloadRecordsItCancelledAndRunsOnce) {
+TEST_F(DesktopShellTest, QuittingStopsTheRunningDownloadRecordsItCancelledAndRunsOnce) {
     start();
     const DownloadItem running = await(_root->downloads()->enqueueDownload(fresh(u"running"_s), {}));
     ASSERT_TRUE(waitUntil([&] { return listed(*running.id())->status() == DownloadStatus::downloading; }));
@@ -156,7 +156,7 @@ TEST_F(WindowsShellTest, QuittingStopsTheRunningDownloadRecordsItCancelledAndRun
 
 // A graceful quit that fails after it stopped the downloads (here: the window is gone) leaves
 // the program running, and the stopped download runs again.
-TEST_F(WindowsShellTest, AQuitThatFailsGivesTheStoppedDownloadsBack) {
+TEST_F(DesktopShellTest, AQuitThatFailsGivesTheStoppedDownloadsBack) {
     start();
     const DownloadItem running = await(_root->downloads()->enqueueDownload(fresh(u"running"_s), {}));
     ASSERT_TRUE(waitUntil([&] { return listed(*running.id())->status() == DownloadStatus::downloading; }));
@@ -168,7 +168,7 @@ TEST_F(WindowsShellTest, AQuitThatFailsGivesTheStoppedDownloadsBack) {
     ASSERT_TRUE(waitUntil([&] { return listed(*running.id())->status() == DownloadStatus::downloading; }));
 }
 
-TEST_F(WindowsShellTest, TheGracefulQuitStoresAChangeMadeJustBeforeIt) {
+TEST_F(DesktopShellTest, TheGracefulQuitStoresAChangeMadeJustBeforeIt) {
     start();
     _root->appearanceSettings()->setQuietPeriod(1h);
     std::optional<nlohmann::ordered_json> scaleWhenClosed;

@@ -21,7 +21,7 @@ class WindowsDownloadNotificationService;
 //
 // Without a tray host on the desktop the window is never hidden: what would hide it to the tray
 // minimises it instead, and the close dialog offers no "Minimize to tray".
-class WindowsShell : public QObject, public QQmlParserStatus {
+class DesktopShell : public QObject, public QQmlParserStatus {
     Q_OBJECT
     Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
@@ -36,8 +36,8 @@ public:
     enum class CloseAction { minimizeToTray, exit, cancel };
     Q_ENUM(CloseAction)
 
-    explicit WindowsShell(QObject* parent = nullptr);
-    ~WindowsShell() override;
+    explicit DesktopShell(QObject* parent = nullptr);
+    ~DesktopShell() override;
 
     QQuickWindow* window() const { return _window; }
     void setWindow(QQuickWindow* window);
@@ -73,7 +73,7 @@ public:
     QCoro::Task<> quit();
 
     // The close dialog's answer (also when it was dismissed: cancel).
-    Q_INVOKABLE void answerCloseDialog(WindowsShell::CloseAction action, bool remember);
+    Q_INVOKABLE void answerCloseDialog(DesktopShell::CloseAction action, bool remember);
 
     void classBegin() override {}
     void componentComplete() override;

@@ -1,4 +1,4 @@
-#include "features/settings/quick_preset_applier.h"
+#include "controls/presets/quick_preset_applier.h"
 
 #include "state/yt_dlp_settings_notifier.h"
 
