@@ -57,9 +57,10 @@ void AppEventBanners::connectProviders() {
     DownloadsNotifier* downloads = _providers->downloads();
     connect(downloads, &DownloadsNotifier::listReset, this, &AppEventBanners::snapshotDownloads);
     connect(downloads, &DownloadsNotifier::itemInserted, this, [this](int row) {
-        // A new download is no change of status: it only joins the known ones.
+        // A new download is no change of status: it only joins the known ones, also while an
+        // announcement is due, which would otherwise miss the changes it goes through until then.
         const DownloadItem& item = _providers->downloads()->items().at(row);
-        if (item.id() && !_downloadCheckPending) {
+        if (item.id()) {
             _statuses.insert(*item.id(), item.status());
         }
     });
