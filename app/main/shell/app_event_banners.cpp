@@ -57,9 +57,10 @@ void AppEventBanners::connectProviders() {
     DownloadsNotifier* downloads = _providers->downloads();
     connect(downloads, &DownloadsNotifier::listReset, this, &AppEventBanners::snapshotDownloads);
     connect(downloads, &DownloadsNotifier::itemInserted, this, [this](int row) {
-        // A new download is no change of status: it only joins the known ones.
+        // A new download is no change of status: it only joins the known ones, also while an
+        // announcement is due, which would otherwise miss the changes it goes through until then.
         const DownloadItem& item = _providers->downloads()->items().at(row);
-        if (item.id() && !_downloadCheckPending) {
+        if (item.id()) {
             _statuses.insert(*item.id(), item.status());
         }
     });
@@ -130,8 +131,16 @@ void AppEventBanners::snapshotDownloads() {
     }
 }
 
-void AppEventBanners::onDownloadRowChanged(int, DownloadFields fields) {
-    if (!(fields & DownloadField::status) || _downloadCheckPending) {
+void AppEventBanners::onDownloadRowChanged(int row, DownloadFields fields) {
+    if (!(fields & DownloadField::status)) {
+        return;
+    }
+    // Whether the user saw the end is decided now: by the announcement the window may be gone.
+    const DownloadItem& item = _providers->downloads()->items().at(row);
+    if (item.id() && item.status() == DownloadStatus::completed) {
+        _endSeenInFront.insert(*item.id(), windowInFront());
+    }
+    if (_downloadCheckPending) {
         return;
     }
     // The changes of one event-loop pass are announced together.
@@ -143,6 +152,7 @@ void AppEventBanners::onDownloadRowChanged(int, DownloadFields fields) {
 }
 
 void AppEventBanners::announceDownloadChanges() {
+    const QHash<qint64, bool> endSeenInFront = std::exchange(_endSeenInFront, {});
     if (!_providers || _providers->downloads()->loadState() != DownloadsNotifier::LoadState::loaded) {
         return;
     }
@@ -152,14 +162,14 @@ void AppEventBanners::announceDownloadChanges() {
     if (changed.isEmpty() || !_context) {
         return;
     }
-    QList<DownloadItem> completed;
+    QList<DownloadItem> unseen;
     for (const DownloadItem& item : changed) {
-        if (item.status() == DownloadStatus::completed) {
-            completed.append(item);
+        if (item.status() == DownloadStatus::completed && !endSeenInFront.value(*item.id(), false)) {
+            unseen.append(item);  // the user sees the banner of the others
         }
     }
-    if (!completed.isEmpty()) {
-        showDesktopNotifications(completed);
+    if (!unseen.isEmpty()) {
+        showDesktopNotifications(unseen);
     }
     std::optional<AppNotification> banner = event_banner_texts::downloadBanner(changed);
     if (!banner) {
@@ -175,10 +185,11 @@ void AppEventBanners::announceDownloadChanges() {
     show(std::move(*banner));
 }
 
+bool AppEventBanners::windowInFront() const {
+    return _window && _window->isVisible() && !(_window->windowStates() & Qt::WindowMinimized) && _window->isActive();
+}
+
 QCoro::Task<> AppEventBanners::showDesktopNotifications(QList<DownloadItem> completed) {
-    if (_window && _window->isVisible() && !(_window->windowStates() & Qt::WindowMinimized) && _window->isActive()) {
-        co_return;  // the user sees the banner
-    }
     WindowsDownloadNotificationService& service = notifications();
     for (const DownloadItem& item : completed) {
         co_await service.showDownloadCompleted(item);

@@ -18,8 +18,8 @@
 class WindowsDownloadNotificationService;
 
 // Turns changes of the run's shared state into application-wide feedback, whatever screen is
-// open: download-list changes become one banner (and desktop notifications for finished
-// downloads while the window is not in front), update-state changes become update banners whose
+// open: download-list changes become one banner (and desktop notifications for downloads that
+// finished while the window was not in front), update-state changes become update banners whose
 // action installs the update, a reported YouTube sign-in problem becomes the dialog "YouTube
 // needs an account", which leads to the accounts screen, and a yt-dlp too old for some of the
 // program's options becomes a notice that leads to the yt-dlp card. Only while `context` (the root
@@ -77,6 +77,7 @@ private:
     void onAuthIssueChanged();
     void onYtDlpOptionGap();
     void show(AppNotification notification);
+    bool windowInFront() const;
     QCoro::Task<> showDesktopNotifications(QList<DownloadItem> completed);
     void afterNextFrame(std::function<void()> action);
     WindowsDownloadNotificationService& notifications() const;
@@ -89,6 +90,8 @@ private:
 
     QHash<qint64, DownloadStatus> _statuses;
     bool _downloadCheckPending = false;
+    // Whether the window was in front when each download's end came, until it is announced.
+    QHash<qint64, bool> _endSeenInFront;
     AppUpdateState _lastUpdateState;
     std::optional<QString> _lastAnnouncedUpdateVersion;
     bool _authDialogOpen = false;

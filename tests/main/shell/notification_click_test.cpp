@@ -11,7 +11,9 @@
 
 #include <QDBusConnection>
 #include <QTest>
-#include <QTimer>
+
+#include <memory>
+#include <optional>
 
 using namespace Qt::StringLiterals;
 using namespace std::chrono_literals;
@@ -67,42 +69,47 @@ TEST_F(NotificationClick, AClickOnTheNotificationRestoresTheWindowOnTheDownloads
 }
 
 // In front, the window's banner tells of a finished download; only a download that finishes
-// while the window is hidden reaches the server. Offscreen, any window another part shows takes
-// the activation, at a moment a busy machine decides: a download counts as seen in front only when
-// the window was in front as the program took in its end.
+// while the window is hidden reaches the server. What counts is where the window was when the
+// download ended: here it goes away at once after, before the program announces the end.
+// Offscreen, any window another part shows takes the activation, at a moment a busy machine
+// decides: a download counts as ended in front only when the window was in front right then.
 TEST_F(NotificationClick, NoNotificationWhileTheWindowIsInFront) {
-    // On a busy machine a download that ended with the window in front is sometimes still notified
-    // once the window hides; until that is understood and mended the case would fail at random.
-    GTEST_SKIP() << "a download that ends in front is sometimes notified later, once the window hides";
     test_support::TestNotificationServer server;
     ASSERT_TRUE(server.start());
     start();
     // Registered first: before it, every notification is dropped, in front or not.
     ASSERT_TRUE(_notifications->initialized());
     _banners->setContext(bannerArea());
-    // Whether the window was in front when the program decided on the change, right after it.
-    bool frontAtDecision = false;
-    QObject watch;
-    QObject::connect(_root->downloads(), &DownloadsNotifier::itemChanged, &watch, [&] {
-        QTimer::singleShot(0, &watch, [&] { frontAtDecision = _window->isVisible() && _window->isActive(); });
-    });
     const DownloadItem hidden = download(u"Finished in the tray"_s, DownloadStatus::downloading);
-    QStringList seenInFront;
-    for (int attempt = 0; attempt < 5 && seenInFront.isEmpty(); ++attempt) {
-        const QString title = u"Seen in front %1"_s.arg(attempt);
+
+    // Connected after the banners: runs right after the program took in the end.
+    std::optional<bool> frontAtEnd;
+    auto watch = std::make_unique<QObject>();
+    QObject::connect(_root->downloads(), &DownloadsNotifier::itemChanged, watch.get(), [&](int row, DownloadFields fields) {
+        if ((fields & DownloadField::status) && _root->downloads()->items().at(row).status() == DownloadStatus::completed) {
+            frontAtEnd = _window->isVisible() && _window->isActive();
+            _window->hide();
+        }
+    });
+    QStringList endedInFront;
+    for (int attempt = 0; attempt < 5 && endedInFront.isEmpty(); ++attempt) {
+        const QString title = u"Ended in front %1"_s.arg(attempt);
         const DownloadItem seen = download(title, DownloadStatus::downloading);
+        _window->show();
         _window->requestActivate();
         ASSERT_TRUE(waitUntil([&] { return _window->isActive(); }));
-        frontAtDecision = false;
+        frontAtEnd.reset();
         setStatus(seen, DownloadStatus::completed);
-        ASSERT_TRUE(waitUntil([&] { return shownBanner().value(1) == title; }));
-        if (frontAtDecision) {
-            seenInFront << title;
+        ASSERT_TRUE(frontAtEnd.has_value());
+        // Its own banner, not the one of its start: the program has announced the end.
+        ASSERT_TRUE(waitUntil([&] { return shownBanner().mid(0, 2) == QStringList{u"Download ready"_s, title}; }));
+        if (*frontAtEnd) {
+            endedInFront << title;
         }
     }
-    ASSERT_FALSE(seenInFront.isEmpty()) << "the window was never in front at a download's end";
+    ASSERT_FALSE(endedInFront.isEmpty()) << "the window was never in front at a download's end";
 
-    await(_shell->hideWindow());
+    watch.reset();
     setStatus(hidden, DownloadStatus::completed);
     const auto received = [&](const QString& summary) {
         for (const auto& notification : server.received()) {
@@ -114,7 +121,7 @@ TEST_F(NotificationClick, NoNotificationWhileTheWindowIsInFront) {
     };
     // Sent after any notification of the downloads before it, over the same connection.
     ASSERT_TRUE(waitUntil([&] { return received(u"Finished in the tray"_s); }, 10s));
-    EXPECT_FALSE(received(seenInFront.first()));
+    EXPECT_FALSE(received(endedInFront.first()));
 }
 
 TEST_F(NotificationClick, WithoutANotificationServerTheFailureIsOnlyLogged) {
