@@ -86,7 +86,7 @@ QCoro::Task<> AppUpdateNotifier::checkForUpdates(bool downloadWhenAvailable) {
                     .progress = 0,
                     .clearPackagePath = true});
             if (downloadWhenAvailable) {
-                co_await _downloadRelease(*release);
+                co_await downloadRelease(*release);
             }
         }
     } catch (...) {
@@ -100,7 +100,7 @@ QCoro::Task<> AppUpdateNotifier::checkForUpdates(bool downloadWhenAvailable) {
     _busy = false;
 }
 
-QCoro::Task<> AppUpdateNotifier::_downloadRelease(AppRelease release) {
+QCoro::Task<> AppUpdateNotifier::downloadRelease(AppRelease release) {
     update({.stage = AppUpdateStage::downloading, .progress = 0, .clearMessage = true});
     std::exception_ptr failure;
     try {
@@ -129,7 +129,7 @@ QCoro::Task<> AppUpdateNotifier::downloadUpdate() {
     }
     if (_state.release) {
         _busy = true;
-        co_await _downloadRelease(*_state.release);
+        co_await downloadRelease(*_state.release);
         _busy = false;
     } else {
         co_await checkForUpdates(true);
@@ -183,7 +183,7 @@ QCoro::Task<bool> AppUpdateNotifier::downloadAndInstallUpdate() {
         co_await checkForUpdates(true);
     } else {
         _busy = true;
-        co_await _downloadRelease(*_state.release);
+        co_await downloadRelease(*_state.release);
         _busy = false;
     }
     co_return _state.stage == AppUpdateStage::installing;

@@ -80,7 +80,7 @@ signals:
     void installFailedToStart();
 
 private:
-    QCoro::Task<> _downloadRelease(AppRelease release);
+    QCoro::Task<> downloadRelease(AppRelease release);
     void update(const AppUpdateState::Changes& changes);
     void setState(AppUpdateState state);
 

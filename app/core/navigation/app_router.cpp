@@ -73,8 +73,8 @@ void AppRouter::go(const QString& location) {
     if (moved) {
         emit locationChanged();
     }
-    _tellClosed(closed, false, {});
-    _tellClosed(closedInShell, true, {});
+    tellClosed(closed, false, {});
+    tellClosed(closedInShell, true, {});
 }
 
 void AppRouter::push(const QString& location) {
@@ -95,17 +95,17 @@ bool AppRouter::pop() {
 bool AppRouter::closePage(const QVariant& result) {
     // The root navigator's pages cover the scaffold's.
     if (!_pushed.isEmpty()) {
-        _tellClosed({_pushed.takeLast()}, false, result);
+        tellClosed({_pushed.takeLast()}, false, result);
         return true;
     }
     if (!_shellPushed.isEmpty()) {
-        _tellClosed({_shellPushed.takeLast()}, true, result);
+        tellClosed({_shellPushed.takeLast()}, true, result);
         return true;
     }
     return false;
 }
 
-void AppRouter::_tellClosed(const QStringList& closed, bool fromShell, const QVariant& resultOfTopmost) {
+void AppRouter::tellClosed(const QStringList& closed, bool fromShell, const QVariant& resultOfTopmost) {
     if (closed.isEmpty()) {
         return;
     }
@@ -123,7 +123,7 @@ void AppRouter::_tellClosed(const QStringList& closed, bool fromShell, const QVa
     }
 }
 
-QString AppRouter::_addOpenedPage(const QString& pageType, const QVariantMap& properties) {
+QString AppRouter::addOpenedPage(const QString& pageType, const QVariantMap& properties) {
     // The '#' keeps the key apart from every location: no route and no path starts with it.
     const QString key = QStringLiteral("#page-%1").arg(_nextPageNumber++);
     _openedPages.insert(key, {pageType, properties});
@@ -131,7 +131,7 @@ QString AppRouter::_addOpenedPage(const QString& pageType, const QVariantMap& pr
 }
 
 QString AppRouter::openPage(const QString& pageType, const QVariantMap& properties) {
-    const QString key = _addOpenedPage(pageType, properties);
+    const QString key = addOpenedPage(pageType, properties);
     _pushed.append(key);
     emit pushedLocationsChanged();
     emit canPopChanged();
@@ -142,7 +142,7 @@ QString AppRouter::openShellPage(const QString& pageType, const QVariantMap& pro
     if (!showsShell()) {
         return openPage(pageType, properties);
     }
-    const QString key = _addOpenedPage(pageType, properties);
+    const QString key = addOpenedPage(pageType, properties);
     _shellPushed.append(key);
     emit shellPushedLocationsChanged();
     emit canPopChanged();

@@ -106,8 +106,8 @@ private:
     };
 
     // Tells of entries just taken off one navigator (bottom to top), the opened pages among them.
-    void _tellClosed(const QStringList& closed, bool fromShell, const QVariant& resultOfTopmost);
-    QString _addOpenedPage(const QString& pageType, const QVariantMap& properties);
+    void tellClosed(const QStringList& closed, bool fromShell, const QVariant& resultOfTopmost);
+    QString addOpenedPage(const QString& pageType, const QVariantMap& properties);
 
     QString _location;
     QStringList _pushed;

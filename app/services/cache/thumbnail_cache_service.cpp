@@ -83,14 +83,14 @@ void ThumbnailCacheService::setAllowedLocalFolders(FoldersProvider provider) {
     _options.allowedLocalFolders = std::move(provider);
 }
 
-QString ThumbnailCacheService::_folderPath() const {
+QString ThumbnailCacheService::folderPath() const {
     return QDir(_options.cacheDirectoryProvider()).filePath(QStringLiteral("Tavrane/thumbnail_cache"));
 }
 
-QString ThumbnailCacheService::_root() {
+QString ThumbnailCacheService::root() {
     if (!_rootFolder) {
         try {
-            const QString folder = _folderPath();
+            const QString folder = folderPath();
             if (!QDir().mkpath(folder)) {
                 throw FileSystemError(QStringLiteral("Could not create the thumbnail cache folder ") +
                                       QDir::toNativeSeparators(folder));
@@ -106,28 +106,28 @@ QString ThumbnailCacheService::_root() {
     return std::get<QString>(*_rootFolder);
 }
 
-QString ThumbnailCacheService::_cacheKey(const QString& sourceKey, ThumbnailCacheScope scope, const QString& link) {
+QString ThumbnailCacheService::keyFor(const QString& sourceKey, ThumbnailCacheScope scope, const QString& link) {
     return thumbnailCacheScopeName(scope) + QChar(u'\0') + sourceKey + QChar(u'\0') + link;
 }
 
-QString ThumbnailCacheService::_fileName(const QString& sourceKey, ThumbnailCacheScope scope, const QString& link) {
+QString ThumbnailCacheService::fileName(const QString& sourceKey, ThumbnailCacheScope scope, const QString& link) {
     const QByteArray digest =
         QCryptographicHash::hash((sourceKey + QChar(u'\0') + link).toUtf8(), QCryptographicHash::Sha256);
     return thumbnailCacheScopeName(scope) + QLatin1Char('-') + QString::fromLatin1(digest.toHex()) +
            QStringLiteral(".image");
 }
 
-bool ThumbnailCacheService::_isRemote(const QString& text) {
+bool ThumbnailCacheService::isRemote(const QString& text) {
     const QUrl url(text.trimmed(), QUrl::StrictMode);
     return url.isValid() && (url.scheme() == QLatin1String("https") || url.scheme() == QLatin1String("http"));
 }
 
-bool ThumbnailCacheService::_isRevisionCurrent(ThumbnailCacheScope scope, const QString& cacheKey,
+bool ThumbnailCacheService::isRevisionCurrent(ThumbnailCacheScope scope, const QString& cacheKey,
                                                qint64 keyRevision, qint64 scopeRevision) const {
     return _keyRevisions.value(cacheKey, 0) == keyRevision && _scopeRevisions.value(scope, 0) == scopeRevision;
 }
 
-std::optional<QString> ThumbnailCacheService::_localFile(const QString& thumbnail) const {
+std::optional<QString> ThumbnailCacheService::localFile(const QString& thumbnail) const {
     const QString path = thumbnail.startsWith(QLatin1String("file:")) ? localPathOfFileLink(thumbnail) : thumbnail;
     if (!QFileInfo(path).isFile()) {
         return std::nullopt;
@@ -146,10 +146,10 @@ QCoro::Task<std::optional<QString>> ThumbnailCacheService::existing(const QStrin
     if (link.isEmpty()) {
         co_return std::nullopt;
     }
-    if (!_isRemote(link)) {
-        co_return _localFile(link);
+    if (!isRemote(link)) {
+        co_return localFile(link);
     }
-    const QFileInfo cached(QDir(_root()).filePath(_fileName(sourceKey, scope, link)));
+    const QFileInfo cached(QDir(root()).filePath(fileName(sourceKey, scope, link)));
     if (cached.isFile() && cached.size() > 0) {
         co_return cached.filePath();
     }
@@ -162,13 +162,13 @@ QCoro::Task<std::optional<QString>> ThumbnailCacheService::cache(const QString& 
     if (link.isEmpty()) {
         co_return std::nullopt;
     }
-    const bool remote = _isRemote(link);
-    const QString cacheKey = _cacheKey(sourceKey, scope, link);
+    const bool remote = isRemote(link);
+    const QString cacheKey = keyFor(sourceKey, scope, link);
     const qint64 keyRevision = _keyRevisions.value(cacheKey, 0);
     const qint64 scopeRevision = _scopeRevisions.value(scope, 0);
 
     const auto found = co_await existing(sourceKey, scope, link);
-    if (!_isRevisionCurrent(scope, cacheKey, keyRevision, scopeRevision)) {
+    if (!isRevisionCurrent(scope, cacheKey, keyRevision, scopeRevision)) {
         co_return std::nullopt;
     }
     if (found || !remote) {
@@ -181,21 +181,21 @@ QCoro::Task<std::optional<QString>> ThumbnailCacheService::cache(const QString& 
         promise.start();
         pending = promise.future();
         _inFlight.insert(cacheKey, pending);
-        _runFetch(cacheKey, std::move(promise), sourceKey, keyRevision, scope, scopeRevision, link);
+        runFetch(cacheKey, std::move(promise), sourceKey, keyRevision, scope, scopeRevision, link);
     }
     co_return co_await pending;
 }
 
-QCoro::Task<> ThumbnailCacheService::_runFetch(QString cacheKey, QPromise<Result> promise, QString sourceKey,
+QCoro::Task<> ThumbnailCacheService::runFetch(QString cacheKey, QPromise<Result> promise, QString sourceKey,
                                                qint64 keyRevision, ThumbnailCacheScope scope, qint64 scopeRevision,
                                                QString link) {
-    const Result result = co_await _download(sourceKey, keyRevision, scope, scopeRevision, link, cacheKey);
+    const Result result = co_await fetchThumbnail(sourceKey, keyRevision, scope, scopeRevision, link, cacheKey);
     _inFlight.remove(cacheKey);
     promise.addResult(result);
     promise.finish();
 }
 
-QCoro::Task<std::optional<QString>> ThumbnailCacheService::_download(const QString& sourceKey, qint64 keyRevision,
+QCoro::Task<std::optional<QString>> ThumbnailCacheService::fetchThumbnail(const QString& sourceKey, qint64 keyRevision,
                                                                      ThumbnailCacheScope scope, qint64 scopeRevision,
                                                                      const QString& link, const QString& cacheKey) {
     // The reply goes through deleteLater: its own signals may still be on the stack when this
@@ -268,11 +268,11 @@ QCoro::Task<std::optional<QString>> ThumbnailCacheService::_download(const QStri
                 QStringLiteral("Thumbnail cache rejected response (%1, %2 bytes)").arg(status).arg(body.size()));
             co_return std::nullopt;
         }
-        if (!_isRevisionCurrent(scope, cacheKey, keyRevision, scopeRevision)) {
+        if (!isRevisionCurrent(scope, cacheKey, keyRevision, scopeRevision)) {
             co_return std::nullopt;
         }
 
-        const QString target = QDir(_root()).filePath(_fileName(sourceKey, scope, link));
+        const QString target = QDir(root()).filePath(fileName(sourceKey, scope, link));
         const QString part = target + QStringLiteral(".part");
         QFile partFile(part);
         if (!partFile.open(QIODevice::WriteOnly | QIODevice::Truncate) || partFile.write(body) != body.size() ||
@@ -281,7 +281,7 @@ QCoro::Task<std::optional<QString>> ThumbnailCacheService::_download(const QStri
                                   partFile.errorString());
         }
         partFile.close();
-        if (!_isRevisionCurrent(scope, cacheKey, keyRevision, scopeRevision)) {
+        if (!isRevisionCurrent(scope, cacheKey, keyRevision, scopeRevision)) {
             QFile::remove(part);
             co_return std::nullopt;
         }
@@ -302,13 +302,13 @@ QCoro::Task<std::optional<QString>> ThumbnailCacheService::_download(const QStri
 QCoro::Task<> ThumbnailCacheService::remove(const QString& sourceKey, ThumbnailCacheScope scope,
                                             const std::optional<QString>& thumbnail) {
     const QString link = thumbnail.value_or(QString()).trimmed();
-    if (link.isEmpty() || !_isRemote(link)) {
+    if (link.isEmpty() || !isRemote(link)) {
         co_return;  // a local thumbnail belongs to someone else and is never removed
     }
-    const QString cacheKey = _cacheKey(sourceKey, scope, link);
+    const QString cacheKey = keyFor(sourceKey, scope, link);
     _keyRevisions[cacheKey] = _keyRevisions.value(cacheKey, 0) + 1;
     try {
-        const QString target = QDir(_root()).filePath(_fileName(sourceKey, scope, link));
+        const QString target = QDir(root()).filePath(fileName(sourceKey, scope, link));
         for (const QString& path : {target, target + QStringLiteral(".part")}) {
             if (QFile::exists(path) && !QFile::remove(path)) {
                 throw FileSystemError(QStringLiteral("Could not delete ") + path);
@@ -322,7 +322,7 @@ QCoro::Task<> ThumbnailCacheService::remove(const QString& sourceKey, ThumbnailC
 QCoro::Task<> ThumbnailCacheService::clearScope(ThumbnailCacheScope scope) {
     _scopeRevisions[scope] = _scopeRevisions.value(scope, 0) + 1;
     try {
-        const QDir folder(_folderPath());
+        const QDir folder(folderPath());
         if (!folder.exists()) {
             co_return;
         }

@@ -82,18 +82,18 @@ public:
 private:
     using Result = std::optional<QString>;
 
-    QString _root();
-    QString _folderPath() const;
-    static QString _fileName(const QString& sourceKey, ThumbnailCacheScope scope, const QString& link);
-    static QString _cacheKey(const QString& sourceKey, ThumbnailCacheScope scope, const QString& link);
-    static bool _isRemote(const QString& text);
-    bool _isRevisionCurrent(ThumbnailCacheScope scope, const QString& cacheKey, qint64 keyRevision,
+    QString root();
+    QString folderPath() const;
+    static QString fileName(const QString& sourceKey, ThumbnailCacheScope scope, const QString& link);
+    static QString keyFor(const QString& sourceKey, ThumbnailCacheScope scope, const QString& link);
+    static bool isRemote(const QString& text);
+    bool isRevisionCurrent(ThumbnailCacheScope scope, const QString& cacheKey, qint64 keyRevision,
                             qint64 scopeRevision) const;
-    std::optional<QString> _localFile(const QString& thumbnail) const;
-    QCoro::Task<Result> _download(const QString& sourceKey, qint64 keyRevision, ThumbnailCacheScope scope,
+    std::optional<QString> localFile(const QString& thumbnail) const;
+    QCoro::Task<Result> fetchThumbnail(const QString& sourceKey, qint64 keyRevision, ThumbnailCacheScope scope,
                                   qint64 scopeRevision, const QString& link,
                                                                             const QString& cacheKey);
-    QCoro::Task<> _runFetch(QString cacheKey, QPromise<Result> promise, QString sourceKey,
+    QCoro::Task<> runFetch(QString cacheKey, QPromise<Result> promise, QString sourceKey,
                             qint64 keyRevision, ThumbnailCacheScope scope, qint64 scopeRevision, QString link);
 
     Options _options;

@@ -130,7 +130,7 @@ QString FFmpegManager::normalizeVersion(const QString& text) {
     return match.hasMatch() ? match.captured(0) : value;
 }
 
-QCoro::Task<std::optional<QString>> FFmpegManager::_readToolVersion(QString executable, QString toolName) {
+QCoro::Task<std::optional<QString>> FFmpegManager::readToolVersion(QString executable, QString toolName) {
     const QStringList arguments{QStringLiteral("-version")};
     const ToolProcess::Result result = co_await ToolProcess::run(executable, arguments, _settings.versionTimeout);
     if (result.exitCode != 0) {
@@ -146,8 +146,8 @@ QCoro::Task<std::optional<QString>> FFmpegManager::_readToolVersion(QString exec
 
 QCoro::Task<FFmpegManager::PairVersions> FFmpegManager::readBothVersions(QString ffmpeg, QString ffprobe) {
     // Both programs run at the same time; both are awaited even when one fails.
-    auto ffmpegRead = _readToolVersion(ffmpeg, QStringLiteral("ffmpeg"));
-    auto ffprobeRead = _readToolVersion(ffprobe, QStringLiteral("ffprobe"));
+    auto ffmpegRead = readToolVersion(ffmpeg, QStringLiteral("ffmpeg"));
+    auto ffprobeRead = readToolVersion(ffprobe, QStringLiteral("ffprobe"));
     std::exception_ptr failure;
     PairVersions versions;
     try {
@@ -200,7 +200,7 @@ QCoro::Task<std::optional<QString>> FFmpegManager::getCurrentVersion(bool forceC
     co_return std::nullopt;
 }
 
-QCoro::Task<QString> FFmpegManager::_validateStagedTools(QString ffmpeg, QString ffprobe) {
+QCoro::Task<QString> FFmpegManager::validateStagedTools(QString ffmpeg, QString ffprobe) {
     if (!QFileInfo::exists(ffmpeg) || !QFileInfo::exists(ffprobe)) {
         throw FileSystemError(QStringLiteral("The archive does not contain both required FFmpeg tools"));
     }
@@ -210,7 +210,7 @@ QCoro::Task<QString> FFmpegManager::_validateStagedTools(QString ffmpeg, QString
     co_return version;
 }
 
-QCoro::Task<> FFmpegManager::_installStagedTools(QString stagedFfmpeg, QString stagedFfprobe) {
+QCoro::Task<> FFmpegManager::installStagedTools(QString stagedFfmpeg, QString stagedFfprobe) {
     const QList<std::pair<QString, QString>> moves{{stagedFfmpeg, getFFmpegFile()}, {stagedFfprobe, getFFprobeFile()}};
     QList<std::pair<QString, QString>> backups;  // (target, backup)
     QStringList installed;
@@ -228,7 +228,7 @@ QCoro::Task<> FFmpegManager::_installStagedTools(QString stagedFfmpeg, QString s
             FileOps::move(staged, target);
             installed.append(target);
         }
-        const QString version = co_await _validateStagedTools(getFFmpegFile(), getFFprobeFile());
+        const QString version = co_await validateStagedTools(getFFmpegFile(), getFFprobeFile());
         AppLogger::debug(QStringLiteral("Validated installed FFmpeg ") + version);
     } catch (...) {
         failure = std::current_exception();
@@ -254,7 +254,7 @@ QCoro::Task<> FFmpegManager::_installStagedTools(QString stagedFfmpeg, QString s
     }
 }
 
-void FFmpegManager::_copyBundledNotices(const QString& stagingFolder) const {
+void FFmpegManager::copyBundledNotices(const QString& stagingFolder) const {
     for (const QString& name : {QStringLiteral("LICENSE.txt"), QStringLiteral("README.txt"), QStringLiteral("SOURCE.txt")}) {
         const QString source = QDir(stagingFolder).filePath(name);
         if (QFileInfo::exists(source)) {
@@ -270,12 +270,12 @@ QString FFmpegManager::stagingFolder(const QString& prefix) const {
 QCoro::Task<bool> FFmpegManager::ensureBundledBootstrapReady(Status onStatus) {
     // Named first: g++ 12 destroys a temporary with a destructor inside a co_await expression
     // twice, which frees the captured status callback under its caller.
-    const std::function<QCoro::Task<bool>()> install = [this, onStatus] { return _ensureBundledBootstrapReady(onStatus); };
+    const std::function<QCoro::Task<bool>()> install = [this, onStatus] { return bootstrapOnce(onStatus); };
     const bool ready = co_await _bootstrapRun.join(install);
     co_return ready;
 }
 
-QCoro::Task<bool> FFmpegManager::_ensureBundledBootstrapReady(Status onStatus) {
+QCoro::Task<bool> FFmpegManager::bootstrapOnce(Status onStatus) {
     const auto installedVersion = co_await getCurrentVersion(true);
     if (installedVersion) {
         co_return true;
@@ -300,9 +300,9 @@ QCoro::Task<bool> FFmpegManager::_ensureBundledBootstrapReady(Status onStatus) {
         co_await ArchiveUnpacker::unpack(archive, staging, _settings.unpackTimeout);
         const QString stagedFfmpeg = QDir(staging).filePath(ffmpegName());
         const QString stagedFfprobe = QDir(staging).filePath(ffprobeName());
-        co_await _validateStagedTools(stagedFfmpeg, stagedFfprobe);
-        co_await _installStagedTools(stagedFfmpeg, stagedFfprobe);
-        _copyBundledNotices(staging);
+        co_await validateStagedTools(stagedFfmpeg, stagedFfprobe);
+        co_await installStagedTools(stagedFfmpeg, stagedFfprobe);
+        copyBundledNotices(staging);
         _cachedVersion.reset();
         const auto version = co_await getCurrentVersion(true);
         if (!version) {
@@ -394,11 +394,11 @@ QCoro::Task<bool> FFmpegManager::ensureFFmpegReady(Progress onProgress, Status o
 
 QCoro::Task<bool> FFmpegManager::downloadAndInstall(Progress onProgress, Status onStatus) {
     const SerialGate::Pass pass = co_await _installGate.enter();
-    const bool installed = co_await _downloadSelectedTools(onProgress, onStatus);
+    const bool installed = co_await downloadSelectedTools(onProgress, onStatus);
     co_return installed;
 }
 
-QCoro::Task<bool> FFmpegManager::_downloadSelectedTools(Progress onProgress, Status onStatus) {
+QCoro::Task<bool> FFmpegManager::downloadSelectedTools(Progress onProgress, Status onStatus) {
     const auto progress = [&onProgress](double value) {
         if (onProgress) {
             onProgress(value);
@@ -446,12 +446,12 @@ QCoro::Task<bool> FFmpegManager::_downloadSelectedTools(Progress onProgress, Sta
         status(QStringLiteral("Verifying FFmpeg and FFprobe..."));
         const QString stagedFfmpeg = QDir(staging).filePath(ffmpegName());
         const QString stagedFfprobe = QDir(staging).filePath(ffprobeName());
-        const QString version = co_await _validateStagedTools(stagedFfmpeg, stagedFfprobe);
+        const QString version = co_await validateStagedTools(stagedFfmpeg, stagedFfprobe);
         if (version != *expected) {
             throw StateError(QStringLiteral("Downloaded FFmpeg is ") + version + QStringLiteral("; expected ") + *expected);
         }
         status(QStringLiteral("Installing FFmpeg tools..."));
-        co_await _installStagedTools(stagedFfmpeg, stagedFfprobe);
+        co_await installStagedTools(stagedFfmpeg, stagedFfprobe);
 
         QSaveFile source(QDir(getFFmpegDirectory()).filePath(QStringLiteral("SOURCE.txt")));
         const QString notice = QStringLiteral("FFmpeg ") + version + QLatin1Char('\n') +

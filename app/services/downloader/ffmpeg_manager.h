@@ -72,12 +72,12 @@ public:
     static QString normalizeVersion(const QString& text);
 
 private:
-    QCoro::Task<bool> _ensureBundledBootstrapReady(Status onStatus);
-    QCoro::Task<QString> _validateStagedTools(QString ffmpeg, QString ffprobe);
-    QCoro::Task<> _installStagedTools(QString stagedFfmpeg, QString stagedFfprobe);
-    void _copyBundledNotices(const QString& stagingFolder) const;
-    QCoro::Task<std::optional<QString>> _readToolVersion(QString executable, QString toolName);
-    QCoro::Task<bool> _downloadSelectedTools(Progress onProgress, Status onStatus);
+    QCoro::Task<bool> bootstrapOnce(Status onStatus);
+    QCoro::Task<QString> validateStagedTools(QString ffmpeg, QString ffprobe);
+    QCoro::Task<> installStagedTools(QString stagedFfmpeg, QString stagedFfprobe);
+    void copyBundledNotices(const QString& stagingFolder) const;
+    QCoro::Task<std::optional<QString>> readToolVersion(QString executable, QString toolName);
+    QCoro::Task<bool> downloadSelectedTools(Progress onProgress, Status onStatus);
     using PairVersions = std::pair<std::optional<QString>, std::optional<QString>>;
     QCoro::Task<PairVersions> readBothVersions(QString ffmpeg, QString ffprobe);
     // The pair's common version; fails when either cannot be read or they differ.

@@ -59,14 +59,14 @@ QCoro::Task<ResolvedMediaSource> MediaSourceResolver::resolve(QString link) {
     }
     const MediaProvider provider = MediaUrlClassifier::providerFor(trimmed);
     if (provider == MediaProvider::spotify) {
-        co_return co_await _resolveSpotify(trimmed);
+        co_return co_await resolveSpotify(trimmed);
     }
     const ResolvedMediaSource source(trimmed, trimmed, {}, provider);
     _cache.insert(trimmed, source);
     co_return source;
 }
 
-QCoro::Task<MediaSourceResolver::Page> MediaSourceResolver::_fetchPage(QUrl url) {
+QCoro::Task<MediaSourceResolver::Page> MediaSourceResolver::fetchPage(QUrl url) {
     QNetworkRequest request(url);
     request.setRawHeader("accept", "text/html,application/xhtml+xml");
     request.setRawHeader("accept-language", "en-US,en;q=0.8");
@@ -82,10 +82,10 @@ QCoro::Task<MediaSourceResolver::Page> MediaSourceResolver::_fetchPage(QUrl url)
     co_return Page{page.status, decodedBody(page.body, page.contentType)};
 }
 
-QCoro::Task<ResolvedMediaSource> MediaSourceResolver::_resolveSpotify(QString link) {
+QCoro::Task<ResolvedMediaSource> MediaSourceResolver::resolveSpotify(QString link) {
     const QUrl requested(link);
     // The pasted page is always asked for first, even when its link turns out to be unusable.
-    Page page = co_await _fetchPage(requested);
+    Page page = co_await fetchPage(requested);
 
     QStringList segments;
     for (const QString& segment : requested.path().split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
@@ -105,7 +105,7 @@ QCoro::Task<ResolvedMediaSource> MediaSourceResolver::_resolveSpotify(QString li
     }
     const QString webOrigin = QStringLiteral("https://") + _settings.spotifyWebHost;
     if (embedAt < 0) {
-        page = co_await _fetchPage(QUrl(webOrigin + QStringLiteral("/embed/") + kind + QLatin1Char('/') + id));
+        page = co_await fetchPage(QUrl(webOrigin + QStringLiteral("/embed/") + kind + QLatin1Char('/') + id));
     }
 
     if (page.status < 200 || page.status > 299) {

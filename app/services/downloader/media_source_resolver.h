@@ -39,12 +39,12 @@ public:
     static QString spotifyNotice();
 
 private:
-    QCoro::Task<ResolvedMediaSource> _resolveSpotify(QString link);
+    QCoro::Task<ResolvedMediaSource> resolveSpotify(QString link);
     struct Page {
         int status = 0;
         QString text;
     };
-    QCoro::Task<Page> _fetchPage(QUrl url);
+    QCoro::Task<Page> fetchPage(QUrl url);
 
     MediaSourceResolverSettings _settings;
     std::unique_ptr<QNetworkAccessManager> _client;

@@ -118,11 +118,11 @@ QCoro::Task<std::optional<QString>> YtDlpManager::getCurrentVersion(bool forceCh
 }
 
 QCoro::Task<std::optional<QString>> YtDlpManager::getLatestVersion(QString channel, bool forceCheck) {
-    const auto release = co_await _getRelease(channel, forceCheck);
+    const auto release = co_await getRelease(channel, forceCheck);
     co_return release ? std::optional<QString>(release->version) : std::nullopt;
 }
 
-QCoro::Task<std::optional<YtDlpManager::ReleaseInfo>> YtDlpManager::_getRelease(QString channel, bool force) {
+QCoro::Task<std::optional<YtDlpManager::ReleaseInfo>> YtDlpManager::getRelease(QString channel, bool force) {
     const QString key = normalizeChannel(channel);
     if (!force && _releaseCache.contains(key) && _releaseFetchedAt.contains(key) &&
         _releaseFetchedAt.value(key).msecsTo(QDateTime::currentDateTime()) < 3600 * 1000) {
@@ -184,7 +184,7 @@ QCoro::Task<bool> YtDlpManager::ensureBundledBootstrapReady(Status onStatus) {
     }
     // Named first: g++ 12 destroys a temporary with a destructor inside a co_await expression
     // twice, which frees the captured status callback under its caller.
-    const std::function<QCoro::Task<bool>()> install = [this, onStatus] { return _installBundledBootstrap(onStatus); };
+    const std::function<QCoro::Task<bool>()> install = [this, onStatus] { return installBundledBootstrap(onStatus); };
     const bool ready = co_await _bootstrapRun.join(install);
     co_return ready;
 }
@@ -194,7 +194,7 @@ QString YtDlpManager::bundledCopy() const {
     return QDir(folder).filePath(ToolLocations::executableName(QStringLiteral("yt-dlp")));
 }
 
-QCoro::Task<bool> YtDlpManager::_installBundledBootstrap(Status onStatus) {
+QCoro::Task<bool> YtDlpManager::installBundledBootstrap(Status onStatus) {
     try {
         const SerialGate::Pass pass = co_await _installGate.enter();
         if (onStatus) {
@@ -263,7 +263,7 @@ QCoro::Task<bool> YtDlpManager::runDownloadAndInstall(QString channel, Progress 
     try {
         const QString key = normalizeChannel(channel);
         status(QStringLiteral("Checking the ") + key + QStringLiteral(" channel..."));
-        const auto release = co_await _getRelease(key, true);
+        const auto release = co_await getRelease(key, true);
         if (!release) {
             throw StateError(QStringLiteral("Release information is unavailable"));
         }

@@ -66,9 +66,9 @@ private:
         std::optional<QString> sha256;
     };
 
-    QCoro::Task<bool> _installBundledBootstrap(Status onStatus);
+    QCoro::Task<bool> installBundledBootstrap(Status onStatus);
     QCoro::Task<bool> runDownloadAndInstall(QString channel, Progress onProgress, Status onStatus);
-    QCoro::Task<std::optional<ReleaseInfo>> _getRelease(QString channel, bool force);
+    QCoro::Task<std::optional<ReleaseInfo>> getRelease(QString channel, bool force);
     QCoro::Task<ReleaseInfo> fetchRelease(QString channel);
     QString bundledCopy() const;
 

@@ -178,11 +178,11 @@ QCoro::Task<QString> AppUpdateService::download(AppRelease release, std::functio
 }
 
 QCoro::Task<bool> AppUpdateService::install(QString packagePath) {
-    co_await _startWindowsUpdater(packagePath);
+    co_await startWindowsUpdater(packagePath);
     co_return true;
 }
 
-QCoro::Task<> AppUpdateService::_startWindowsUpdater(QString packagePath) {
+QCoro::Task<> AppUpdateService::startWindowsUpdater(QString packagePath) {
     const QString executable = executablePath();
     const QString programFolder = QFileInfo(executable).absolutePath();
     const QString installer =

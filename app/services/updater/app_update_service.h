@@ -49,7 +49,7 @@ public:
 
 private:
     static QString workFolder();
-    QCoro::Task<> _startWindowsUpdater(QString packagePath);
+    QCoro::Task<> startWindowsUpdater(QString packagePath);
     QString executablePath() const;
 
     AppUpdateSettings _settings;

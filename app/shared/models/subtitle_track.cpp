@@ -44,7 +44,7 @@ QString SubtitleTrack::displayName() const {
     return trimmed.isEmpty() ? _languageCode : trimmed;
 }
 
-void SubtitleTrack::_readSource(const Json& source, QList<SubtitleTrack>& tracks, bool isAutomatic) {
+void SubtitleTrack::readSource(const Json& source, QList<SubtitleTrack>& tracks, bool isAutomatic) {
     if (!source.is_object()) {
         return;
     }
@@ -86,8 +86,8 @@ void SubtitleTrack::_readSource(const Json& source, QList<SubtitleTrack>& tracks
 
 QList<SubtitleTrack> SubtitleTrack::fromVideoInfo(const Json& videoInfo) {
     QList<SubtitleTrack> read;
-    _readSource(JsonValues::member(videoInfo, "subtitles"), read, false);
-    _readSource(JsonValues::member(videoInfo, "automatic_captions"), read, true);
+    readSource(JsonValues::member(videoInfo, "subtitles"), read, false);
+    readSource(JsonValues::member(videoInfo, "automatic_captions"), read, true);
 
     // A later track with an id already seen takes the earlier one's place.
     QList<SubtitleTrack> tracks;

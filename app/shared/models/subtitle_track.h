@@ -33,7 +33,7 @@ public:
     bool operator==(const SubtitleTrack& other) const = default;
 
 private:
-    static void _readSource(const nlohmann::ordered_json& source, QList<SubtitleTrack>& tracks, bool isAutomatic);
+    static void readSource(const nlohmann::ordered_json& source, QList<SubtitleTrack>& tracks, bool isAutomatic);
 
     QString _languageCode;
     QString _name;

@@ -101,7 +101,7 @@ std::optional<YoutubeJsMediaInfo> YoutubeJsFallbackService::cachedFor(const QStr
     return std::nullopt;
 }
 
-void YoutubeJsFallbackService::_store(const QString& videoId, const YoutubeJsMediaInfo& media) {
+void YoutubeJsFallbackService::store(const QString& videoId, const YoutubeJsMediaInfo& media) {
     const CachedMedia cached{media, _settings.now()};
     const auto entry = std::find_if(_cache.begin(), _cache.end(), [&](const auto& item) { return item.first == videoId; });
     if (entry != _cache.end()) {
@@ -126,10 +126,10 @@ QCoro::Task<YoutubeJsMediaInfo> YoutubeJsFallbackService::resolve(QString link, 
         }
     }
     const SerialGate::Pass turn = co_await _chain.enter();
-    co_return co_await _resolveInTurn(link, *videoId, settings, forceRefresh);
+    co_return co_await resolveInTurn(link, *videoId, settings, forceRefresh);
 }
 
-QCoro::Task<YoutubeJsMediaInfo> YoutubeJsFallbackService::_resolveInTurn(QString link, QString videoId,
+QCoro::Task<YoutubeJsMediaInfo> YoutubeJsFallbackService::resolveInTurn(QString link, QString videoId,
                                                                          YtDlpSettings settings, bool forceRefresh) {
     // A resolution queued before this one may have filled the cache meanwhile.
     if (!forceRefresh) {
@@ -139,12 +139,12 @@ QCoro::Task<YoutubeJsMediaInfo> YoutubeJsFallbackService::_resolveInTurn(QString
     }
     std::exception_ptr failure;
     try {
-        _ensureRuntime();
+        ensureRuntime();
         _activeClient = co_await YoutubeJsHttpChannel::createClient(settings.proxy(), systemProxy(),
                                                                     _settings.endpoints, _settings.extraAuthorities,
                                                                     _settings.httpLimits);
-        YoutubeJsMediaInfo media = co_await _runScript(link, videoId);
-        _store(videoId, media);
+        YoutubeJsMediaInfo media = co_await runScript(link, videoId);
+        store(videoId, media);
         AppLogger::info(QStringLiteral("YouTube.js fallback resolved %1 validated formats and %2 subtitle tracks with the iOS media client")
                             .arg(media.formats.size())
                             .arg(languageCount(media.videoInfo, "subtitles") +
@@ -163,7 +163,7 @@ QCoro::Task<YoutubeJsMediaInfo> YoutubeJsFallbackService::_resolveInTurn(QString
     std::rethrow_exception(failure);
 }
 
-QCoro::Task<YoutubeJsMediaInfo> YoutubeJsFallbackService::_runScript(QString link, QString videoId) {
+QCoro::Task<YoutubeJsMediaInfo> YoutubeJsFallbackService::runScript(QString link, QString videoId) {
     const Json request{{"url", _settings.endpoints.watchUrl(videoId).toStdString()}};
     const jarvel::JsEvalResult started = _runtime->evaluate(QStringLiteral("tavraneYoutubeResolve(") +
                                                             QString::fromStdString(request.dump()) +
@@ -183,7 +183,7 @@ QCoro::Task<YoutubeJsMediaInfo> YoutubeJsFallbackService::_runScript(QString lin
     co_return parseBridgePayload(payload, link, _settings.endpoints);
 }
 
-void YoutubeJsFallbackService::_ensureRuntime() {
+void YoutubeJsFallbackService::ensureRuntime() {
     if (_runtime) {
         return;
     }
@@ -195,7 +195,7 @@ void YoutubeJsFallbackService::_ensureRuntime() {
     try {
         jarvel::HandlePromises::enableHandlePromises(*runtime);
         runtime->setupBridge(QString::fromLatin1(YoutubeJsHttpChannel::kChannelName),
-                             [this](const jarvel::HostValue& message) { return _handleHttpMessage(message); });
+                             [this](const jarvel::HostValue& message) { return handleHttpMessage(message); });
         QFile script(scriptPath());
         if (!script.open(QIODevice::ReadOnly)) {
             throw FileSystemError(QStringLiteral("The YouTube.js script cannot be read: ") + script.errorString(),
@@ -212,7 +212,7 @@ void YoutubeJsFallbackService::_ensureRuntime() {
     _runtime = std::move(runtime);
 }
 
-jarvel::HostValue YoutubeJsFallbackService::_handleHttpMessage(const jarvel::HostValue& message) {
+jarvel::HostValue YoutubeJsFallbackService::handleHttpMessage(const jarvel::HostValue& message) {
     return YoutubeJsHttpChannel::handleMessage(message, _activeClient, _settings.endpoints);
 }
 

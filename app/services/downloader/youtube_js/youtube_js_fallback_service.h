@@ -75,12 +75,12 @@ private:
         QDateTime storedAt;
     };
 
-    QCoro::Task<YoutubeJsMediaInfo> _resolveInTurn(QString link, QString videoId, YtDlpSettings settings,
+    QCoro::Task<YoutubeJsMediaInfo> resolveInTurn(QString link, QString videoId, YtDlpSettings settings,
                                                    bool forceRefresh);
-    QCoro::Task<YoutubeJsMediaInfo> _runScript(QString link, QString videoId);
-    void _ensureRuntime();
-    void _store(const QString& videoId, const YoutubeJsMediaInfo& media);
-    jarvel::HostValue _handleHttpMessage(const jarvel::HostValue& message);
+    QCoro::Task<YoutubeJsMediaInfo> runScript(QString link, QString videoId);
+    void ensureRuntime();
+    void store(const QString& videoId, const YoutubeJsMediaInfo& media);
+    jarvel::HostValue handleHttpMessage(const jarvel::HostValue& message);
     WindowsSystemProxyService& systemProxy() const;
 
     YoutubeJsFallbackSettings _settings;

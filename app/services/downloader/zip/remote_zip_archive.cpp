@@ -19,12 +19,12 @@ QCoro::Task<QList<RemoteZipEntry>> RemoteZipArchive::readEntries() {
     if (_entries) {
         co_return QList<RemoteZipEntry>(*_entries);
     }
-    auto tailStream = co_await _openRange(QByteArrayLiteral("bytes=-") + QByteArray::number(ZipDirectory::kLargestTail));
-    const QByteArray tail = co_await _collectBytes(*tailStream);
+    auto tailStream = co_await openRange(QByteArrayLiteral("bytes=-") + QByteArray::number(ZipDirectory::kLargestTail));
+    const QByteArray tail = co_await collectBytes(*tailStream);
     tailStream.reset();
     const ZipDirectory::EndRecord end = ZipDirectory::readEndRecord(tail, *_totalLength);
     const QByteArray directory =
-        co_await _readRange(end.directoryOffset, end.directoryOffset + end.directorySize - 1);
+        co_await readRange(end.directoryOffset, end.directoryOffset + end.directorySize - 1);
     const QList<RemoteZipEntry> entries = ZipDirectory::readCentralDirectory(directory, end.totalEntries);
     _entries = entries;
     co_return entries;
@@ -51,7 +51,7 @@ QCoro::Task<> RemoteZipArchive::extractEntry(RemoteZipEntry entry, QString desti
                                              std::function<void(qint64, qint64)> onProgress) {
     ZipDirectory::checkExtractable(entry);
     const QByteArray localHeader =
-        co_await _readRange(entry.localHeaderOffset, entry.localHeaderOffset + ZipDirectory::kLocalHeaderSize - 1);
+        co_await readRange(entry.localHeaderOffset, entry.localHeaderOffset + ZipDirectory::kLocalHeaderSize - 1);
     const qint64 start = ZipDirectory::dataOffset(localHeader, entry);
 
     ZipEntryWriter writer(entry, destination);
@@ -64,7 +64,7 @@ QCoro::Task<> RemoteZipArchive::extractEntry(RemoteZipEntry entry, QString desti
         co_return;
     }
     const qint64 end = start + entry.compressedSize - 1;
-    auto stream = co_await _openRange("bytes=" + QByteArray::number(start) + '-' + QByteArray::number(end), start, end);
+    auto stream = co_await openRange("bytes=" + QByteArray::number(start) + '-' + QByteArray::number(end), start, end);
     writer.open();
     for (;;) {
         const auto chunk = co_await nextChunk(*stream);
@@ -79,7 +79,7 @@ QCoro::Task<> RemoteZipArchive::extractEntry(RemoteZipEntry entry, QString desti
     writer.finish();
 }
 
-QCoro::Task<std::unique_ptr<HttpStream>> RemoteZipArchive::_openRange(QByteArray range,
+QCoro::Task<std::unique_ptr<HttpStream>> RemoteZipArchive::openRange(QByteArray range,
                                                                       std::optional<qint64> expectedStart,
                                                                       std::optional<qint64> expectedEnd) {
     QNetworkRequest request(_uri);
@@ -130,16 +130,16 @@ QCoro::Task<std::unique_ptr<HttpStream>> RemoteZipArchive::_openRange(QByteArray
     co_return stream;
 }
 
-QCoro::Task<QByteArray> RemoteZipArchive::_readRange(qint64 start, qint64 end) {
-    auto stream = co_await _openRange("bytes=" + QByteArray::number(start) + '-' + QByteArray::number(end), start, end);
-    const QByteArray bytes = co_await _collectBytes(*stream);
+QCoro::Task<QByteArray> RemoteZipArchive::readRange(qint64 start, qint64 end) {
+    auto stream = co_await openRange("bytes=" + QByteArray::number(start) + '-' + QByteArray::number(end), start, end);
+    const QByteArray bytes = co_await collectBytes(*stream);
     if (bytes.size() != end - start + 1) {
         throw HttpError(QStringLiteral("Incomplete HTTP range response"), _uri.toDisplayString(QUrl::RemoveUserInfo));
     }
     co_return bytes;
 }
 
-QCoro::Task<QByteArray> RemoteZipArchive::_collectBytes(HttpStream& stream) {
+QCoro::Task<QByteArray> RemoteZipArchive::collectBytes(HttpStream& stream) {
     const QByteArray bytes = co_await stream.readAll(_streamIdleTimeout);
     _bytesTransferred += bytes.size();
     co_return bytes;

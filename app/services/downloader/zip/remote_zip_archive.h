@@ -39,10 +39,10 @@ public:
     qint64 bytesTransferred() const { return _bytesTransferred; }
 
 private:
-    QCoro::Task<std::unique_ptr<HttpStream>> _openRange(QByteArray range, std::optional<qint64> expectedStart = {},
+    QCoro::Task<std::unique_ptr<HttpStream>> openRange(QByteArray range, std::optional<qint64> expectedStart = {},
                                                         std::optional<qint64> expectedEnd = {});
-    QCoro::Task<QByteArray> _readRange(qint64 start, qint64 end);
-    QCoro::Task<QByteArray> _collectBytes(HttpStream& stream);
+    QCoro::Task<QByteArray> readRange(qint64 start, qint64 end);
+    QCoro::Task<QByteArray> collectBytes(HttpStream& stream);
     QCoro::Task<std::optional<QByteArray>> nextChunk(HttpStream& stream);
 
     QUrl _uri;
