@@ -5,7 +5,7 @@
 // one frame's cost. Prints the median, the 99th percentile and the longest frame.
 // "--without-progress" scrolls with no progress lines, for comparison. Before scrolling it
 // prints how long the history took to load and how long the page took to show its first
-// screen once opened, the first page this process opens, as after a cold start.
+// screen once opened from the home screen, as after a cold start.
 // Run the release build under an X server (QT_QUICK_BACKEND=software for the software renderer):
 //   xvfb-run -a -s "-screen 0 1400x900x24" build/release/bench/library_scroll_bench
 
@@ -128,24 +128,34 @@ int main(int argc, char** argv) {
     }
     DownloadItem running = root->downloads()->items().first().copyWith({.status = DownloadStatus::downloading});
 
+    // The library is opened from the home screen the program shows at start: the window and the
+    // home page are up, drawn once, before the page is timed.
     auto harness = std::make_unique<QmlHarness>();
-    QElapsedTimer opening;
-    opening.start();
     std::unique_ptr<QQuickWindow> window(qobject_cast<QQuickWindow*>(
         harness->create(QStringLiteral("Window { width: 1280; height: 800; visible: true\n"
-                                       "  HistoryPage { anchors.fill: parent } }"))
+                                       "  property bool libraryOpen: false\n"
+                                       "  Loader { anchors.fill: parent; sourceComponent: libraryOpen ? library : home }\n"
+                                       "  Component { id: home; HomePage {} }\n"
+                                       "  Component { id: library; HistoryPage {} } }"))
             .release()));
     if (!window) {
-        std::fprintf(stderr, "The page could not be made:\n%s\n", qPrintable(harness->warnings().join(u'\n')));
+        std::fprintf(stderr, "The window could not be made:\n%s\n", qPrintable(harness->warnings().join(u'\n')));
         return 1;
     }
+    const auto waitForFrame = [&window] {
+        bool swapped = false;
+        QObject::connect(window.get(), &QQuickWindow::frameSwapped, window.get(), [&swapped] { swapped = true; },
+                         Qt::SingleShotConnection);
+        while (!swapped) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        }
+    };
+    waitForFrame();
+    QElapsedTimer opening;
+    opening.start();
+    window->setProperty("libraryOpen", true);
     const double madeMs = static_cast<double>(opening.nsecsElapsed()) / 1e6;
-    bool firstScreen = false;
-    QObject::connect(window.get(), &QQuickWindow::frameSwapped, window.get(), [&firstScreen] { firstScreen = true; },
-                     Qt::SingleShotConnection);
-    while (!firstScreen) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    }
+    waitForFrame();
     std::printf("history of %d downloads loaded in %.0f ms; library page made in %.0f ms, first screen after %.0f ms\n",
                 kRows, loadMs, madeMs, static_cast<double>(opening.nsecsElapsed()) / 1e6);
     QQuickItem* list = findItem(window->contentItem(), QStringLiteral("libraryList"));

@@ -5,7 +5,8 @@ tavrane_warnings(startup_bare_window)
 add_dependencies(startup_bench startup_bare_window Tavrane)
 target_compile_definitions(startup_bench PRIVATE
   TAVRANE_PROGRAM="$<TARGET_FILE:Tavrane>"
-  BARE_WINDOW_PROGRAM="$<TARGET_FILE:startup_bare_window>")
+  BARE_WINDOW_PROGRAM="$<TARGET_FILE:startup_bare_window>"
+  BUNDLED_TOOLS_FOLDER="${TAVRANE_DATA_DIR}/tools")
 # The screen is read from the X server, as a user's eye sees it.
 find_package(X11 REQUIRED)
 target_sources(startup_bench PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/support/screen_probe.cpp)

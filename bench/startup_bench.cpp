@@ -22,6 +22,7 @@
 #include "support/screen_probe.h"
 
 #include "services/database/database_service.h"
+#include "services/downloader/yt_dlp_manager.h"
 #include "services/storage/preference_file.h"
 #include "services/storage/preference_keys.h"
 #include "shared/utils/app_folders.h"
@@ -218,8 +219,9 @@ void copyFolder(const QString& from, const QString& to) {
     }
 }
 
-// A data folder as the user has it: nothing yet (first run), or the language chosen and
-// `downloads` downloads in the database.
+// A data folder as the user has it: nothing yet (first run), or what the first run left (the
+// language chosen, the installation's yt-dlp put in place as the managed one) and `downloads`
+// downloads in the database.
 void prepareUser(const QString& appData, bool returning, int downloads) {
     if (!returning) {
         return;
@@ -227,6 +229,12 @@ void prepareUser(const QString& appData, bool returning, int downloads) {
     qputenv("APPDATA", appData.toUtf8());
     const auto store = PreferenceFile::open(PreferenceFile::defaultPath());
     store->set(preferenceKey(PreferenceKeys::languageSetupComplete), true);
+    YtDlpManagerSettings toolSettings;
+    toolSettings.bundledFolder = QStringLiteral(BUNDLED_TOOLS_FOLDER);
+    YtDlpManager tools(toolSettings);
+    if (!QCoro::waitFor(tools.ensureBundledBootstrapReady())) {
+        std::fprintf(stderr, "The bundled yt-dlp could not be put in place\n");
+    }
     DatabaseService database;
     QCoro::waitFor(database.database());
     QCoro::waitFor(database.close());

@@ -8,6 +8,8 @@
 #include "shared/log/app_logger.h"
 #include "services/storage/preference_keys.h"
 #include "shared/utils/app_errors.h"
+#include "shared/utils/run_signal.h"
+#include "shared/utils/signal_wait.h"
 #include "support/qt_printing.h"
 
 #include <QSignalSpy>
@@ -21,21 +23,27 @@ using Phase = AppStartupController::StartupPhase;
 
 namespace {
 
-// A download engine whose preparation fails when told to, and counts its calls.
+// A download engine whose preparation fails when told to, and counts its calls. With its tools
+// in place, the preparation goes on until the test ends it.
 class PreparingEngine : public DownloadRunner {
 public:
     QCoro::Task<> initialize() override {
         ++calls;
+        if (inPlace) {
+            co_await firstSignal(&checked, &RunSignal::fired, std::chrono::milliseconds(-1));
+        }
         if (fails) {
             throw FileSystemError(u"the bundled tools are damaged"_s);
         }
-        co_return;
     }
+    bool toolsInPlace() const override { return inPlace; }
     QCoro::Task<> startDownload(DownloadItem, UpdateCallback, YtDlpSettings) override { co_return; }
     QCoro::Task<> cancelDownload(qint64) override { co_return; }
 
     int calls = 0;
     bool fails = false;
+    bool inPlace = false;
+    RunSignal checked;
 };
 
 // An update source that counts the checks made.
@@ -73,14 +81,14 @@ protected:
         await(StorageService::instance().setBool(preferenceKey(key), value));
     }
 
-    bool logged(const QString& message) {
+    // How often the message was logged.
+    int logged(const QString& message) {
         AppLogger::flush();
+        int times = 0;
         for (const AppLogEntry& entry : await(AppLogger::getLogEntries())) {
-            if (entry.message() == message) {
-                return true;
-            }
+            times += entry.message() == message;
         }
-        return false;
+        return times;
     }
 
     PreparingEngine _engine;
@@ -126,6 +134,42 @@ TEST_F(AppStartupControllerTest, LaterRunsCheckTheToolsAtOnceAndAFailedCheckStil
     ASSERT_TRUE(waitUntil([&] { return controller.phase() == Phase::ready; }));
     EXPECT_EQ(phases.count(), 2) << "checking, then ready";
     EXPECT_TRUE(logged(u"Bundled Windows tool setup failed"_s));
+}
+
+// Tools in place need no screen of their own: the interface opens at once, on a later run as
+// after the first run's language choice, and their check ends behind it, failing or not.
+TEST_F(AppStartupControllerTest, ToolsInPlaceAreCheckedBehindTheInterface) {
+    _engine.inPlace = true;
+    _engine.fails = true;
+    int failures = 0;
+    for (const bool languageChosen : {true, false}) {
+        setPreference(PreferenceKeys::languageSetupComplete, languageChosen);
+        _engine.calls = 0;
+        AppComposition root(services());
+        root.start();
+        AppStartupController controller;
+        std::vector<Phase> shownFirst;
+        QObject::connect(&controller, &AppStartupController::begunChanged, &controller,
+                         [&] { shownFirst.push_back(controller.phase()); });
+        controller.setProviders(&root);
+        controller.begin();
+        if (!languageChosen) {
+            EXPECT_EQ(shownFirst, std::vector<Phase>{Phase::language});
+            controller.continueAfterLanguageSelection();
+        } else {
+            EXPECT_EQ(shownFirst, std::vector<Phase>{Phase::ready}) << "no screen is made for the check";
+        }
+        EXPECT_EQ(controller.phase(), Phase::ready) << "language chosen before: " << languageChosen;
+        EXPECT_EQ(_engine.calls, 1) << "the check runs all the same";
+        EXPECT_TRUE(controller.updaterStarted());
+
+        QSignalSpy phases(&controller, &AppStartupController::phaseChanged);
+        emit _engine.checked.fired();
+        ++failures;
+        ASSERT_TRUE(waitUntil([&] { return logged(u"Bundled Windows tool setup failed"_s) == failures; }));
+        EXPECT_EQ(controller.phase(), Phase::ready);
+        EXPECT_EQ(phases.count(), 0) << "the ended check changes nothing on screen";
+    }
 }
 
 TEST_F(AppStartupControllerTest, TheAutomaticUpdateCheckRunsOncePerRunAndNotWhenItIsOff) {

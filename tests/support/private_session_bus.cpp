@@ -41,7 +41,9 @@ void enterPrivateSessionBusIfAsked(char** argv) {
     self[length] = '\0';
     setenv(kInsideVariable, "1", 1);
     std::string program = TAVRANE_DBUS_RUN_SESSION;
-    std::string config = std::string("--config-file=") + TAVRANE_TEST_SESSION_BUS_CONFIG;
+    // Appended rather than added: g++ 12 at -O2 takes the sum of the two for an overflow.
+    std::string config = "--config-file=";
+    config += TAVRANE_TEST_SESSION_BUS_CONFIG;
     std::string separator = "--";
     std::vector<char*> arguments{program.data(), config.data(), separator.data(), self};
     for (char** argument = argv + 1; *argument; ++argument) {

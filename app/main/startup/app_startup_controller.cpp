@@ -30,9 +30,11 @@ void AppStartupController::begin() {
     _begun = true;
     const bool languageChosen = AppLocaleNotifier::isSetupComplete(*_providers->services().preferences);
     setPhase(languageChosen ? StartupPhase::checking : StartupPhase::language);
+    // Decided before anything is shown, so that a check that needs no screen makes none.
+    const bool openAtOnce = languageChosen && openIfToolsInPlace();
     emit begunChanged();
     if (languageChosen) {
-        checkSetup();
+        checkSetup(openAtOnce);
     }
 }
 
@@ -41,10 +43,20 @@ void AppStartupController::continueAfterLanguageSelection() {
         return;
     }
     setPhase(StartupPhase::checking);
-    checkSetup();
+    checkSetup(openIfToolsInPlace());
 }
 
-QCoro::Task<> AppStartupController::checkSetup() {
+bool AppStartupController::openIfToolsInPlace() {
+    // Tools already in place only have their versions read, which takes a second for the Python
+    // yt-dlp: the home screen shows nothing of it, and whoever uses the tools waits for the check.
+    const bool inPlace = _providers->services().downloadEngine->toolsInPlace();
+    if (inPlace) {
+        enterReady();
+    }
+    return inPlace;
+}
+
+QCoro::Task<> AppStartupController::checkSetup(bool interfaceOpen) {
     const QPointer<AppStartupController> self(this);
     try {
         co_await _providers->services().downloadEngine->initialize();
@@ -53,7 +65,7 @@ QCoro::Task<> AppStartupController::checkSetup() {
         AppLogger::error(QStringLiteral("Bundled Windows tool setup failed"),
                          AppLogger::describe(std::current_exception()));
     }
-    if (self) {
+    if (self && !interfaceOpen) {
         enterReady();
     }
 }

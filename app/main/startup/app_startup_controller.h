@@ -11,7 +11,8 @@
 #include <qcoro/qcorotask.h>
 
 // The start-up phases of the root component: the language choice on the first run, then the
-// check of the built-in download tools, then the main interface. It also starts the automatic
+// check of the built-in download tools (shown only while they are put in place; tools already in
+// place are checked behind the main interface), then the main interface. It also starts the automatic
 // update check, once per run, one frame after the main interface appears.
 class AppStartupController : public QObject, public QQmlParserStatus {
     Q_OBJECT
@@ -57,7 +58,10 @@ signals:
     void begunChanged();
 
 private:
-    QCoro::Task<> checkSetup();
+    // Moves on to the interface at once when the engine's tools are in place; true when it did.
+    bool openIfToolsInPlace();
+    // `interfaceOpen`: the interface is already shown, and the check only finishes behind it.
+    QCoro::Task<> checkSetup(bool interfaceOpen);
     void enterReady();
     void setPhase(StartupPhase phase);
     void afterNextFrame(std::function<void()> action);

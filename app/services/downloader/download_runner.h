@@ -16,6 +16,9 @@ public:
     virtual ~DownloadRunner() = default;
 
     virtual QCoro::Task<> initialize() = 0;
+    // Whether the tools are already where `initialize` would put them, so that nothing is
+    // installed and their check may finish while the interface is in use.
+    virtual bool toolsInPlace() const { return false; }
     // Completes when the run has ended; fails with the run's error.
     virtual QCoro::Task<> startDownload(DownloadItem item, UpdateCallback onUpdate, YtDlpSettings settings) = 0;
     // Stops the run of that id; a run that has not started yet will not start. What the run has

@@ -76,6 +76,19 @@ YoutubeJsFallback& DownloadService::youtubeJs() const {
 }
 
 QCoro::Task<> DownloadService::initialize() {
+    const std::function<QCoro::Task<bool>()> start = [this] { return _initialize(); };
+    co_await _initialization.join(start);
+}
+
+bool DownloadService::toolsInPlace() const {
+    try {
+        return ytDlp().getYtDlpPath() && (ffmpeg().usesSystemTools() || ffmpeg().getFFmpegPath());
+    } catch (const std::exception&) {
+        return false;  // no data folder: initialize reports it
+    }
+}
+
+QCoro::Task<bool> DownloadService::_initialize() {
     YtDlpCredentialFile::removeLeftovers();
     auto ytDlpBootstrap = ytDlp().ensureBundledBootstrapReady();
     auto ffmpegBootstrap = ffmpeg().ensureBundledBootstrapReady();
@@ -87,8 +100,12 @@ QCoro::Task<> DownloadService::initialize() {
     _ytDlpPath = ytDlp().getYtDlpPath();
     if (_ytDlpPath) {
         _ytDlpVersion = co_await ytDlp().getCurrentVersion();
+        if (_ytDlpVersion) {
+            // It answered, so it is healthy: the first inspection need not run it again.
+            _checkedYtDlp.remember(*_ytDlpPath, *_ytDlpVersion);
+        }
         AppLogger::info(QStringLiteral("yt-dlp found in AppData: ") + *_ytDlpPath);
-        co_return;
+        co_return true;
     }
     try {
         const QString program = QStringLiteral("yt-dlp");
@@ -98,12 +115,13 @@ QCoro::Task<> DownloadService::initialize() {
             _ytDlpPath = program;
             _ytDlpVersion = version.standardOutput.trimmed();
             AppLogger::info(QStringLiteral("yt-dlp found in system PATH: version ") + *_ytDlpVersion);
-            co_return;
+            co_return true;
         }
     } catch (const std::exception&) {
         AppLogger::warning(QStringLiteral("yt-dlp not found in system PATH"));
     }
     AppLogger::warning(QStringLiteral("yt-dlp not found. Will be downloaded on first use."));
+    co_return true;
 }
 
 QCoro::Task<bool> DownloadService::ensureYtDlpReady(ProgressCallback onProgress, StatusCallback onStatus,
@@ -118,6 +136,16 @@ QCoro::Task<bool> DownloadService::ensureYtDlpReady(ProgressCallback onProgress,
 
 QCoro::Task<bool> DownloadService::_prepareYtDlp(ProgressCallback onProgress, StatusCallback onStatus,
                                                  QString updateChannel) {
+    // The start-up search may still be under way behind the interface: what it finds is what
+    // this preparation starts from, and running the same executable beside it would only ask
+    // the same question twice.
+    if (_initialization.pending()) {
+        try {
+            co_await initialize();
+        } catch (const std::exception& error) {
+            AppLogger::warning(QStringLiteral("yt-dlp verification failed: ") + AppLogger::describe(error));
+        }
+    }
     std::optional<QString> healthyVersion;
     if (_ytDlpPath) {
         healthyVersion = _checkedYtDlp.versionOf(*_ytDlpPath);

@@ -8,6 +8,7 @@
 #include "shared/models/resolved_media_source.h"
 #include "shared/models/video_format.h"
 #include "shared/utils/checked_file_version.h"
+#include "shared/utils/shared_run.h"
 #include "shared/utils/stop_request.h"
 
 #include <QDateTime>
@@ -66,7 +67,10 @@ public:
     ~DownloadService() override;
 
     // --- tools
+    // Callers that arrive while the tools are being found share that search.
     QCoro::Task<> initialize() override;
+    // The managed yt-dlp exists and FFmpeg needs no install.
+    bool toolsInPlace() const override;
     // Callers that arrive while a tool is being prepared share that preparation.
     QCoro::Task<bool> ensureYtDlpReady(ProgressCallback onProgress, StatusCallback onStatus,
                                        QString updateChannel) override;
@@ -112,6 +116,7 @@ private:
         int exitCode = 0;  // -1 for a crash
     };
 
+    QCoro::Task<bool> _initialize();
     QCoro::Task<bool> _prepareYtDlp(ProgressCallback onProgress, StatusCallback onStatus, QString updateChannel);
     QCoro::Task<QStringList> _detectJsRuntime();
     // `args` without the options the yt-dlp in use is too old for; each such option is logged
@@ -154,6 +159,7 @@ private:
     YoutubeJsFallback& youtubeJs() const;
 
     Dependencies _dependencies;
+    SharedRun<bool> _initialization;  // the search for the tools (its answer carries nothing)
     SharedToolPreparation _ytDlpPreparation;
     SharedToolPreparation _ffmpegPreparation;
     std::optional<QString> _ytDlpPath;

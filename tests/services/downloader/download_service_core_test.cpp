@@ -43,6 +43,30 @@ TEST_F(EngineTest, InitializeFindsYtDlpOnPathWhenNoManagedCopyExists) {
     EXPECT_TRUE(logText().contains(QStringLiteral("yt-dlp not found. Will be downloaded on first use.")));
 }
 
+// The start-up check may still run behind the interface when the first link is inspected: the
+// inspection takes its answer instead of running the Python yt-dlp a second time, and no later
+// preparation runs it again while the executable stays the same.
+TEST_F(EngineTest, AnInspectionDuringTheStartupCheckSharesItsRunOfYtDlp) {
+    const QString runs = appData.path(QStringLiteral("yt-dlp runs"));
+    DownloadService starting({&ytDlp, &ffmpeg, &database, &cookies, &proxy});
+    EXPECT_FALSE(starting.toolsInPlace()) << "no managed yt-dlp yet: the first run puts it in place";
+    QFile managed(ytDlp.getYtDlpFile());
+    ASSERT_TRUE(managed.open(QIODevice::WriteOnly));
+    managed.write(QStringLiteral("#!/bin/sh\necho run >> '%1'\nsleep 0.3\necho 2025.06.30\n").arg(runs).toUtf8());
+    managed.close();
+    managed.setPermissions(managed.permissions() | QFileDevice::ExeOwner);
+    EXPECT_TRUE(starting.toolsInPlace());
+
+    QCoro::Task<> check = starting.initialize();
+    EXPECT_TRUE(await(starting.ensureYtDlpReady({}, {}, QStringLiteral("stable"))));
+    await(std::move(check));
+    EXPECT_EQ(starting.ytDlpPath(), ytDlp.getYtDlpFile());
+    EXPECT_TRUE(await(starting.ensureYtDlpReady({}, {}, QStringLiteral("stable"))));
+    QFile counted(runs);
+    ASSERT_TRUE(counted.open(QIODevice::ReadOnly));
+    EXPECT_EQ(counted.readAll().count("run"), 1);
+}
+
 TEST_F(EngineTest, TheFirstJavaScriptRuntimeThatAnswersIsUsedForTheWholeRun) {
     writeScript(QDir(tools.folder()).filePath(QStringLiteral("node")), 0);
     writeScript(QDir(tools.folder()).filePath(QStringLiteral("bun")), 0);
