@@ -1,4 +1,4 @@
-// Frame times of the downloads library as a user scrolls it: the real page (HistoryPage) over a
+// Frame times of the downloads library as a user scrolls it: the real page (DownloadsLibraryPage) over a
 // history of 100,000 downloads whose covers are not cached yet, scrolled steadily down and back up while one running download
 // reports 100 progress lines a second. Each frame moves the list on by a fixed step, so frames
 // follow one another as fast as the scene graph draws them; the time between two buffer swaps is
@@ -133,7 +133,7 @@ int main(int argc, char** argv) {
     opening.start();
     std::unique_ptr<QQuickWindow> window(qobject_cast<QQuickWindow*>(
         harness->create(QStringLiteral("Window { width: 1280; height: 800; visible: true\n"
-                                       "  HistoryPage { anchors.fill: parent } }"))
+                                       "  DownloadsLibraryPage { anchors.fill: parent } }"))
             .release()));
     if (!window) {
         std::fprintf(stderr, "The page could not be made:\n%s\n", qPrintable(harness->warnings().join(u'\n')));
