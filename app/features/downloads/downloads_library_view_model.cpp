@@ -22,7 +22,7 @@ DownloadsLibraryViewModel::DownloadsLibraryViewModel(DownloadsNotifier* download
     _downloads = downloads;
     _list = downloadList;
     _sort = downloadSort;
-    __connectSources();
+    _connectSources();
 }
 
 DownloadsLibraryViewModel::~DownloadsLibraryViewModel() {
@@ -327,18 +327,23 @@ QCoro::Task<> DownloadsLibraryViewModel::_actOnSelection(BulkAction action) {
     }
 }
 
+// Each names its action before the co_await: g++ 12 mishandles such temporaries inside a
+// co_await expression.
 QCoro::Task<> DownloadsLibraryViewModel::retrySelection() {
-    co_await _actOnSelection(&LibraryActions::retryAll);
+    const BulkAction action = &LibraryActions::retryAll;
+    co_await _actOnSelection(action);
 }
 
 QCoro::Task<> DownloadsLibraryViewModel::cancelSelection() {
-    co_await _actOnSelection(&LibraryActions::cancelAll);
+    const BulkAction action = &LibraryActions::cancelAll;
+    co_await _actOnSelection(action);
 }
 
 QCoro::Task<> DownloadsLibraryViewModel::removeSelection(bool deleteFiles) {
-    co_await _actOnSelection([deleteFiles](LibraryActions& actions, QList<DownloadItem> items) {
+    const BulkAction action = [deleteFiles](LibraryActions& actions, QList<DownloadItem> items) {
         return actions.removeAll(std::move(items), deleteFiles);
-    });
+    };
+    co_await _actOnSelection(action);
 }
 
 void DownloadsLibraryViewModel::retrySelected() {

@@ -181,30 +181,34 @@ QCoro::Task<> LibraryActions::retryAll(QList<DownloadItem> items) {
     const BulkActionTexts texts{QStringLiteral("download"), QStringLiteral(" could not be queued."),
                                 QStringLiteral(" added to the queue."),
                                 QStringLiteral("No selected download can be retried.")};
-    co_await _runThenReport(std::move(items), &isRetryable, [](LibraryActionContext context, DownloadItem item) -> QCoro::Task<bool> {
+    // Named before the co_await: g++ 12 mishandles such temporaries inside a co_await expression.
+    const BulkStep step = [](LibraryActionContext context, DownloadItem item) -> QCoro::Task<bool> {
         const RetryOutcome outcome = co_await _queueAgain(std::move(context), std::move(item));
         co_return outcome == RetryOutcome::queued;
-    }, texts);
+    };
+    co_await _runThenReport(std::move(items), &isRetryable, step, texts);
 }
 
 QCoro::Task<> LibraryActions::cancelAll(QList<DownloadItem> items) {
     const BulkActionTexts texts{QStringLiteral("active download"), QStringLiteral(" could not be cancelled."),
                                 QStringLiteral(" cancelled."), QStringLiteral("No selected download is active.")};
-    co_await _runThenReport(std::move(items), &DownloadLibrary::isActive, &LibraryActions::_cancel, texts);
+    const BulkStep step = &LibraryActions::_cancel;
+    co_await _runThenReport(std::move(items), &DownloadLibrary::isActive, step, texts);
 }
 
 QCoro::Task<> LibraryActions::removeAll(QList<DownloadItem> items, bool deleteFiles) {
     const BulkActionTexts texts{QStringLiteral("download"), QStringLiteral(" could not be removed."),
                                 QStringLiteral(" removed."), QString()};
-    // The step lives in the helper's frame while it runs, and with it what it holds.
+    // The helper keeps its copy of the step, and with it what the step holds, while it runs.
     const QPointer<LibraryActions> alive(this);
-    co_await _runThenReport(std::move(items), &anyStatus, [alive, deleteFiles](LibraryActionContext context, DownloadItem item) -> QCoro::Task<bool> {
+    const BulkStep step = [alive, deleteFiles](LibraryActionContext context, DownloadItem item) -> QCoro::Task<bool> {
         const Removal removal = co_await _remove(std::move(context), item, deleteFiles);
         if (alive) {
             alive->_noteRemoval(item, removal, false);
         }
         co_return removal.removed;
-    }, texts);
+    };
+    co_await _runThenReport(std::move(items), &anyStatus, step, texts);
 }
 
 QString LibraryActions::_bulkOutcomeText(int done, int failed, const BulkActionTexts& texts) {
