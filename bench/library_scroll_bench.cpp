@@ -1,4 +1,4 @@
-// Frame times of the downloads library as a user scrolls it: the real page (HistoryPage) over a
+// Frame times of the downloads library as a user scrolls it: the real page (DownloadsLibraryPage) over a
 // history of 100,000 downloads whose covers are not cached yet, scrolled steadily down and back up while one running download
 // reports 100 progress lines a second. Each frame moves the list on by a fixed step, so frames
 // follow one another as fast as the scene graph draws them; the time between two buffer swaps is
@@ -136,7 +136,7 @@ int main(int argc, char** argv) {
                                        "  property bool libraryOpen: false\n"
                                        "  Loader { anchors.fill: parent; sourceComponent: libraryOpen ? library : home }\n"
                                        "  Component { id: home; HomePage {} }\n"
-                                       "  Component { id: library; HistoryPage {} } }"))
+                                       "  Component { id: library; DownloadsLibraryPage {} } }"))
             .release()));
     if (!window) {
         std::fprintf(stderr, "The window could not be made:\n%s\n", qPrintable(harness->warnings().join(u'\n')));

@@ -135,7 +135,7 @@ TEST_F(RouterView, ShowsThePageOfEachPathInsideTheScaffold) {
         const char* location;
         const char* page;
         int selected;
-    } cases[] = {{"/downloads", "HistoryPage", 2}, {"/history", "RecentLinksPage", 1}, {"/settings", "SettingsPage", 3},
+    } cases[] = {{"/downloads", "DownloadsLibraryPage", 2}, {"/history", "RecentLinksPage", 1}, {"/settings", "SettingsPage", 3},
                  {"/home", "HomePage", 0}};
     for (const auto& c : cases) {
         router().go(QString::fromLatin1(c.location));
@@ -287,7 +287,7 @@ TEST_F(RouterView, GoClosesPushedPages) {
     router().go(u"/downloads"_s);
     EXPECT_EQ(item("rootNavigator")->property("depth").toInt(), 1);
     EXPECT_TRUE(isA(current("rootNavigator"), "MainScaffold"));
-    EXPECT_TRUE(isA(current("shellNavigator"), "HistoryPage"));
+    EXPECT_TRUE(isA(current("shellNavigator"), "DownloadsLibraryPage"));
 }
 
 TEST_F(RouterView, OpenedPageShowsWithItsPropertiesAndClosesWithItsResult) {
@@ -329,7 +329,7 @@ TEST_F(RouterView, SubPagesOpenInTheScaffoldUnderTheRootPagesAndKeepTheNavigatio
     click(shown(u"railDestination1"_s));
     EXPECT_EQ(item("shellNavigator")->property("depth").toInt(), 1);
     EXPECT_FALSE(router().canPop());
-    EXPECT_TRUE(isA(current("shellNavigator"), "HistoryPage") || isA(current("shellNavigator"), "RecentLinksPage"));
+    EXPECT_TRUE(isA(current("shellNavigator"), "DownloadsLibraryPage") || isA(current("shellNavigator"), "RecentLinksPage"));
 }
 
 TEST_F(RouterView, UnknownLocationShowsPageNotFoundWithAWayHome) {

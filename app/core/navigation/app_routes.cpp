@@ -5,7 +5,7 @@ namespace app_routes {
 const QList<Route>& all() {
     static const QList<Route> routes{
         {home, u"HomePage", Navigator::shell},
-        {downloads, u"HistoryPage", Navigator::shell},
+        {downloads, u"DownloadsLibraryPage", Navigator::shell},
         {history, u"RecentLinksPage", Navigator::shell},
         {settings, u"SettingsPage", Navigator::shell},
         {ytDlpSettings, u"YtDlpSettingsPage", Navigator::root},

@@ -49,6 +49,10 @@ QVariantMap savedFile(const QString& label, const QString& iconName, const QStri
 
 }  // namespace
 
+QString countText(int count, const QString& noun) {
+    return QStringLiteral("%1 %2%3").arg(count).arg(noun, count == 1 ? QString() : QStringLiteral("s"));
+}
+
 QString fileSizeText(qint64 bytes) {
     if (bytes < 1024) {
         return QString::number(bytes) + QStringLiteral(" B");
@@ -208,7 +212,7 @@ QVariantMap card(const DownloadItem& item, bool selecting, bool selected) {
         {QStringLiteral("metadata"), metadataText(item)},
         {QStringLiteral("subtitleCount"), subtitles},
         {QStringLiteral("subtitleText"),
-         QStringLiteral("%1 subtitle file%2").arg(subtitles).arg(subtitles == 1 ? QString() : QStringLiteral("s"))},
+         countText(subtitles, QStringLiteral("subtitle file"))},
         {QStringLiteral("hasCover"), item.coverPath().has_value()},
         {QStringLiteral("coverFile"), cover == CoverFile::picture ? QUrl::fromLocalFile(*item.coverPath()).toString() : QString()},
         {QStringLiteral("coverBroken"), cover == CoverFile::undecodable},

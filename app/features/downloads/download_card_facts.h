@@ -12,6 +12,8 @@
 // tests (does the main file, does the cover exist) are made here, at the moment the card asks.
 namespace DownloadCardFacts {
 
+// "1 result", "3 results": the count before its noun, with an "s" unless it is one.
+QString countText(int count, const QString& noun);
 // "1.5 KB", "1.00 GB": B below 1024, then KB and MB with one decimal, GB with two.
 QString fileSizeText(qint64 bytes);
 // "42s", "3m 5s", "1h 2m 3s"; nothing without a completion time or when it comes first.

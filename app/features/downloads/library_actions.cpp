@@ -1,13 +1,19 @@
 #include "features/downloads/library_actions.h"
 
+#include "features/downloads/download_card_facts.h"
+#include "platform/file_share.h"
 #include "services/download_path/download_path_service.h"
 #include "services/downloader/download_file_removal.h"
 #include "shared/log/app_logger.h"
+#include "shared/utils/app_errors.h"
 #include "state/download_library_filter.h"
 #include "state/downloads_notifier.h"
-#include "shared/utils/app_errors.h"
 
-namespace LibraryActions {
+#include <QClipboard>
+#include <QDesktopServices>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QUrl>
 
 namespace {
 
@@ -19,21 +25,58 @@ DownloadsNotifier& downloadsOf(const LibraryActionContext& context) {
 }
 
 // The folders a run may have written to: today's download folder and the default one.
-QStringList downloadFoldersOf(const YtDlpSettings& settings) {
+QStringList downloadFoldersOf(const LibraryActionContext& context) {
     QStringList folders;
-    if (!settings.downloadPath().isEmpty()) {
-        folders << settings.downloadPath();
+    if (!context.settings.downloadPath().isEmpty()) {
+        folders << context.settings.downloadPath();
     }
-    const QString fallback = DownloadPathService::instance().defaultDownloadPath();
+    const QString fallback = context.downloadFolders ? context.downloadFolders->defaultDownloadPath() : QString();
     if (!fallback.isEmpty() && !folders.contains(fallback)) {
         folders << fallback;
     }
     return folders;
 }
 
+QString counted(int n, const QString& noun) {
+    return QStringLiteral("%1 %2%3").arg(n).arg(noun, n == 1 ? QString() : QStringLiteral("s"));
+}
+
+bool isRetryable(DownloadStatus status) {
+    return status == DownloadStatus::failed || status == DownloadStatus::cancelled;
+}
+
+bool anyStatus(DownloadStatus) {
+    return true;
+}
+
+const QString fileTitle = QStringLiteral("Download file");
+
 }  // namespace
 
-QCoro::Task<RetryOutcome> retry(LibraryActionContext context, DownloadItem item) {
+LibraryActions::LibraryActions(ContextSource context, QObject* parent) : QObject(parent), _context(std::move(context)) {}
+
+std::optional<DownloadItem> LibraryActions::itemById(const DownloadsNotifier* downloads, const QVariant& id) {
+    if (!downloads || !id.isValid() || id.isNull()) {
+        return std::nullopt;
+    }
+    const qint64 value = id.toLongLong();
+    for (const DownloadItem& item : downloads->items()) {
+        if (item.id() == value) {
+            return item;
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<DownloadItem> LibraryActions::_itemById(const QVariant& id) const {
+    return itemById(_context().downloads, id);
+}
+
+void LibraryActions::_say(const QString& message, AppNotificationKind kind, const QString& title) {
+    emit notice(message, title, kind);
+}
+
+QCoro::Task<LibraryActions::RetryOutcome> LibraryActions::_queueAgain(LibraryActionContext context, DownloadItem item) {
     if (!item.id() || !item.formatId() || item.formatId()->isEmpty()) {
         co_return RetryOutcome::noSavedFormat;
     }
@@ -57,7 +100,7 @@ QCoro::Task<RetryOutcome> retry(LibraryActionContext context, DownloadItem item)
     co_return RetryOutcome::failed;
 }
 
-QCoro::Task<bool> cancel(LibraryActionContext context, DownloadItem item) {
+QCoro::Task<bool> LibraryActions::_cancel(LibraryActionContext context, DownloadItem item) {
     try {
         co_await downloadsOf(context).cancelDownload(item);
         co_return true;
@@ -67,7 +110,8 @@ QCoro::Task<bool> cancel(LibraryActionContext context, DownloadItem item) {
     co_return false;
 }
 
-QCoro::Task<Removal> remove(LibraryActionContext context, DownloadItem item, bool deleteFiles) {
+QCoro::Task<LibraryActions::Removal> LibraryActions::_remove(LibraryActionContext context, DownloadItem item,
+                                                              bool deleteFiles) {
     Removal removal;
     if (!item.id()) {
         co_return removal;
@@ -77,7 +121,7 @@ QCoro::Task<Removal> remove(LibraryActionContext context, DownloadItem item, boo
             co_await downloadsOf(context).cancelDownload(item);
         }
         if (deleteFiles) {
-            removal.refusedFiles = DownloadFileRemoval::removeFiles(item, downloadFoldersOf(context.settings));
+            removal.refusedFiles = DownloadFileRemoval::removeFiles(item, downloadFoldersOf(context));
         }
         co_await downloadsOf(context).deleteDownload(*item.id());
         removal.removed = true;
@@ -87,4 +131,231 @@ QCoro::Task<Removal> remove(LibraryActionContext context, DownloadItem item, boo
     co_return removal;
 }
 
-}  // namespace LibraryActions
+QCoro::Task<bool> LibraryActions::retryItem(DownloadItem item, bool notify) {
+    const QPointer<LibraryActions> alive(this);
+    const RetryOutcome outcome = co_await _queueAgain(_context(), item);
+    if (alive && notify) {
+        switch (outcome) {
+        case RetryOutcome::queued:
+            _say(QStringLiteral("Download added to the queue."), AppNotificationKind::success);
+            break;
+        case RetryOutcome::noSavedFormat:
+            _say(QStringLiteral("This older item has no saved format. Inspect the link again."), AppNotificationKind::error);
+            break;
+        case RetryOutcome::failed:
+            _say(QStringLiteral("The download could not be queued. Try again."), AppNotificationKind::error);
+            break;
+        }
+    }
+    co_return outcome == RetryOutcome::queued;
+}
+
+QCoro::Task<bool> LibraryActions::cancelItem(DownloadItem item, bool notify) {
+    const QPointer<LibraryActions> alive(this);
+    const bool cancelled = co_await _cancel(_context(), item);
+    if (alive && notify && !cancelled) {
+        _say(QStringLiteral("The download could not be cancelled."), AppNotificationKind::error);
+    }
+    co_return cancelled;
+}
+
+void LibraryActions::_noteRemoval(const DownloadItem& item, const Removal& removal, bool notify) {
+    if (removal.removed) {
+        emit removed(*item.id());
+    }
+    if (notify && item.id() && (!removal.removed || !removal.refusedFiles.isEmpty())) {
+        _say(QStringLiteral("Some files could not be removed."), AppNotificationKind::error);
+    }
+}
+
+QCoro::Task<bool> LibraryActions::deleteItem(DownloadItem item, bool deleteFiles, bool notify) {
+    const QPointer<LibraryActions> alive(this);
+    const Removal removal = co_await _remove(_context(), item, deleteFiles);
+    if (alive) {
+        _noteRemoval(item, removal, notify);
+    }
+    co_return removal.removed;
+}
+
+QCoro::Task<> LibraryActions::retryAll(QList<DownloadItem> items) {
+    const BulkActionTexts texts{QStringLiteral("download"), QStringLiteral(" could not be queued."),
+                                QStringLiteral(" added to the queue."),
+                                QStringLiteral("No selected download can be retried.")};
+    // Named before the co_await: g++ 12 mishandles such temporaries inside a co_await expression.
+    const BulkStep step = [](LibraryActionContext context, DownloadItem item) -> QCoro::Task<bool> {
+        const RetryOutcome outcome = co_await _queueAgain(std::move(context), std::move(item));
+        co_return outcome == RetryOutcome::queued;
+    };
+    co_await _runThenReport(std::move(items), &isRetryable, step, texts);
+}
+
+QCoro::Task<> LibraryActions::cancelAll(QList<DownloadItem> items) {
+    const BulkActionTexts texts{QStringLiteral("active download"), QStringLiteral(" could not be cancelled."),
+                                QStringLiteral(" cancelled."), QStringLiteral("No selected download is active.")};
+    const BulkStep step = &LibraryActions::_cancel;
+    co_await _runThenReport(std::move(items), &DownloadLibrary::isActive, step, texts);
+}
+
+QCoro::Task<> LibraryActions::removeAll(QList<DownloadItem> items, bool deleteFiles) {
+    const BulkActionTexts texts{QStringLiteral("download"), QStringLiteral(" could not be removed."),
+                                QStringLiteral(" removed."), QString()};
+    // The helper keeps its copy of the step, and with it what the step holds, while it runs.
+    const QPointer<LibraryActions> alive(this);
+    const BulkStep step = [alive, deleteFiles](LibraryActionContext context, DownloadItem item) -> QCoro::Task<bool> {
+        const Removal removal = co_await _remove(std::move(context), item, deleteFiles);
+        if (alive) {
+            alive->_noteRemoval(item, removal, false);
+        }
+        co_return removal.removed;
+    };
+    co_await _runThenReport(std::move(items), &anyStatus, step, texts);
+}
+
+QString LibraryActions::_bulkOutcomeText(int done, int failed, const BulkActionTexts& texts) {
+    const QString failures = counted(failed, texts.noun) + texts.failed;
+    if (done == 0) {
+        return failures;  // never "0 downloads removed."
+    }
+    const QString successes = counted(done, texts.noun) + texts.done;
+    return failed == 0 ? successes : successes + QLatin1Char(' ') + failures;
+}
+
+QCoro::Task<> LibraryActions::_runThenReport(QList<DownloadItem> items, bool (*applies)(DownloadStatus), BulkStep step,
+                                             BulkActionTexts texts) {
+    if (items.isEmpty()) {
+        co_return;
+    }
+    // Each step runs on what was taken here: the page may go while they run, and they go on.
+    const QPointer<LibraryActions> alive(this);
+    const LibraryActionContext context = _context();
+    int done = 0;
+    int failed = 0;
+    for (const DownloadItem& item : items) {
+        if (applies(item.status())) {
+            const bool succeeded = co_await step(context, item);
+            (succeeded ? done : failed) += 1;
+        }
+    }
+    if (!alive) {
+        co_return;
+    }
+    if (done == 0 && failed == 0) {
+        _say(texts.nothing, AppNotificationKind::info);
+    } else {
+        _say(_bulkOutcomeText(done, failed, texts), failed > 0 ? AppNotificationKind::error : AppNotificationKind::success);
+    }
+}
+
+QCoro::Task<> LibraryActions::clear(bool completedOnly, bool deleteFiles) {
+    const LibraryActionContext context = _context();
+    QList<DownloadItem> items;
+    if (context.downloads) {
+        for (const DownloadItem& item : context.downloads->items()) {
+            if (!completedOnly || item.status() == DownloadStatus::completed) {
+                items << item;
+            }
+        }
+    }
+    if (items.isEmpty()) {
+        _say(QStringLiteral("There is nothing to clear."), AppNotificationKind::info);
+        co_return;
+    }
+    const QPointer<LibraryActions> alive(this);
+    for (const DownloadItem& item : items) {
+        const Removal removal = co_await _remove(context, item, deleteFiles);
+        if (alive) {
+            _noteRemoval(item, removal, true);
+        }
+    }
+}
+
+QCoro::Task<> LibraryActions::openDownloads() {
+    const QPointer<LibraryActions> alive(this);
+    const LibraryActionContext context = _context();
+    bool opened = false;
+    if (context.downloadFolders) {
+        QString folder = context.settings.downloadPath();
+        if (folder.isEmpty()) {
+            folder = co_await context.downloadFolders->getDefaultDownloadPath();
+        }
+        opened = co_await context.downloadFolders->openDownloadLocation(folder);
+    }
+    if (alive && !opened) {
+        _say(QStringLiteral("The download folder could not be opened."), AppNotificationKind::error);
+    }
+}
+
+void LibraryActions::retry(const QVariant& id) {
+    if (const std::optional<DownloadItem> item = _itemById(id)) {
+        retryItem(*item);
+    }
+}
+
+void LibraryActions::cancel(const QVariant& id) {
+    if (const std::optional<DownloadItem> item = _itemById(id)) {
+        cancelItem(*item);
+    }
+}
+
+void LibraryActions::remove(const QVariant& id, bool deleteFiles) {
+    if (const std::optional<DownloadItem> item = _itemById(id)) {
+        deleteItem(*item, deleteFiles);
+    }
+}
+
+void LibraryActions::clearLibrary(bool completedOnly, bool deleteFiles) {
+    clear(completedOnly, deleteFiles);
+}
+
+void LibraryActions::openDownloadsFolder() {
+    openDownloads();
+}
+
+void LibraryActions::openFile(const QString& path) {
+    const bool opened = !path.isEmpty() && QFileInfo::exists(path) && QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+    if (!opened) {
+        AppLogger::error(QStringLiteral("Could not open downloaded file"),
+                         QFileInfo::exists(path) ? QStringLiteral("The system could not open ") + path
+                                                 : QStringLiteral("File not found"));
+        _say(QStringLiteral("This file is missing or cannot be opened."), AppNotificationKind::error, fileTitle);
+    }
+}
+
+void LibraryActions::openFolderOf(const QVariant& id) {
+    const std::optional<DownloadItem> item = _itemById(id);
+    DownloadPathService* const folders = _context().downloadFolders;
+    if (!item || !item->filePath() || item->filePath()->isEmpty() || !folders) {
+        return;
+    }
+    const QString folder = QFileInfo(*item->filePath()).path();
+    [](QPointer<LibraryActions> self, DownloadPathService* folders, QString folder) -> QCoro::Task<> {
+        const bool opened = co_await folders->openDownloadLocation(folder);
+        if (self && !opened) {
+            self->_say(QStringLiteral("The download folder could not be opened."), AppNotificationKind::error, fileTitle);
+        }
+    }(this, folders, folder);
+}
+
+void LibraryActions::shareFile(const QVariant& id, QWindow* window) {
+    const std::optional<DownloadItem> item = _itemById(id);
+    if (!item || !DownloadCardFacts::mainFileExists(*item)) {
+        _say(QStringLiteral("This file is no longer available."), AppNotificationKind::error, fileTitle);
+        return;
+    }
+    try {
+        if (FileShare::shareFile(*item->filePath(), window) == FileShare::Way::clipboard) {
+            _say(QStringLiteral("The file is on the clipboard: paste it into another program to share it."),
+                 AppNotificationKind::info, fileTitle);
+        }
+    } catch (const std::exception& error) {
+        AppLogger::error(QStringLiteral("Could not share downloaded file"), AppLogger::describe(error));
+        _say(QStringLiteral("The file could not be shared."), AppNotificationKind::error, fileTitle);
+    }
+}
+
+void LibraryActions::copySourceLink(const QVariant& id) {
+    if (const std::optional<DownloadItem> item = _itemById(id)) {
+        QGuiApplication::clipboard()->setText(item->url());
+        _say(QStringLiteral("Source link copied."), AppNotificationKind::success, fileTitle);
+    }
+}

@@ -1,40 +1,114 @@
 #pragma once
 
+#include "controls/notifications/app_notification_kind.h"
 #include "shared/models/download_item.h"
 #include "shared/models/yt_dlp_settings.h"
 
+#include <QObject>
 #include <QPointer>
 #include <QStringList>
+#include <QVariant>
+#include <QWindow>
+#include <QtQml/qqmlregistration.h>
+
+#include <functional>
+#include <optional>
 
 #include <qcoro/qcorotask.h>
 
+class DownloadPathService;
 class DownloadsNotifier;
 
-// What the library's actions on one download work with, taken when an action starts: the list
-// of downloads and the settings of that moment. An action holds nothing of the page, so that it
-// goes on to its end when the page (and its view model) goes away meanwhile.
+// What the library's actions work with, taken when an action starts: the list of downloads,
+// the settings of that moment and the download-folder service. A running action holds nothing
+// of the page, so that it goes on to its end when the page (and its view model) goes away
+// meanwhile.
 struct LibraryActionContext {
     QPointer<DownloadsNotifier> downloads;
     YtDlpSettings settings;
+    DownloadPathService* downloadFolders = nullptr;
 };
 
-// The library's actions on one download. Each logs its failure and answers how it went; the
-// page decides what to tell the user.
-namespace LibraryActions {
+// The library's actions: on one download (retry, cancel, remove, its file and folder), on a
+// list of downloads (the bulk actions), and on the whole library (clear it, open its folder).
+// Each logs its failures and tells the user through `notice`; one that is still running when
+// this object goes ends all the same, only its notices are dropped.
+class LibraryActions : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Made by the library's view model.")
 
-enum class RetryOutcome { queued, noSavedFormat, failed };
+public:
+    enum class RetryOutcome { queued, noSavedFormat, failed };
+    struct Removal {
+        bool removed = false;
+        // Files the download names outside every download folder: left on the device.
+        QStringList refusedFiles;
+    };
+    using ContextSource = std::function<LibraryActionContext()>;
 
-struct Removal {
-    bool removed = false;
-    // Files the download names outside every download folder: left on the device.
-    QStringList refusedFiles;
+    // `context` gives what an action works with, each time one starts.
+    explicit LibraryActions(ContextSource context, QObject* parent = nullptr);
+
+    // The download with this id in the list, if it is there.
+    static std::optional<DownloadItem> itemById(const DownloadsNotifier* downloads, const QVariant& id);
+
+    Q_INVOKABLE void retry(const QVariant& id);
+    Q_INVOKABLE void cancel(const QVariant& id);
+    Q_INVOKABLE void remove(const QVariant& id, bool deleteFiles);
+    Q_INVOKABLE void clearLibrary(bool completedOnly, bool deleteFiles);
+    Q_INVOKABLE void openDownloadsFolder();
+    // The card's file actions.
+    Q_INVOKABLE void openFile(const QString& path);
+    Q_INVOKABLE void openFolderOf(const QVariant& id);
+    // Offers the main file to other programs (see FileShare); `window` owns a share sheet.
+    Q_INVOKABLE void shareFile(const QVariant& id, QWindow* window = nullptr);
+    Q_INVOKABLE void copySourceLink(const QVariant& id);
+
+    // The awaitable forms the actions run; tests await them.
+    QCoro::Task<bool> retryItem(DownloadItem item, bool notify = true);
+    QCoro::Task<bool> cancelItem(DownloadItem item, bool notify = true);
+    // Cancels an unfinished download first; with `deleteFiles`, deletes its files inside the
+    // download folders (today's and the default one) before the entry goes.
+    QCoro::Task<bool> deleteItem(DownloadItem item, bool deleteFiles, bool notify = true);
+    // The bulk actions: each acts on the items it applies to and then says what it did.
+    QCoro::Task<> retryAll(QList<DownloadItem> items);
+    QCoro::Task<> cancelAll(QList<DownloadItem> items);
+    QCoro::Task<> removeAll(QList<DownloadItem> items, bool deleteFiles);
+    QCoro::Task<> clear(bool completedOnly, bool deleteFiles);
+    QCoro::Task<> openDownloads();
+
+signals:
+    // `title`: "Downloads" or "Download file".
+    void notice(const QString& message, const QString& title, AppNotificationKindEnum::AppNotificationKind kind);
+    // A download left the list through one of these actions.
+    void removed(qint64 id);
+
+private:
+    // What a bulk action says when it ends: `noun` counts the items ("active download"),
+    // `failed` and `done` follow the count, `nothing` when no item applied.
+    struct BulkActionTexts {
+        QString noun;
+        QString failed;
+        QString done;
+        QString nothing;
+    };
+    using BulkStep = std::function<QCoro::Task<bool>(LibraryActionContext, DownloadItem)>;
+
+    // The steps on one download, on what was taken when the action started.
+    static QCoro::Task<RetryOutcome> _queueAgain(LibraryActionContext context, DownloadItem item);
+    static QCoro::Task<bool> _cancel(LibraryActionContext context, DownloadItem item);
+    static QCoro::Task<Removal> _remove(LibraryActionContext context, DownloadItem item, bool deleteFiles);
+    // Runs `step` on each of `items` whose status `applies`, one after another, then reports
+    // the outcome.
+    QCoro::Task<> _runThenReport(QList<DownloadItem> items, bool (*applies)(DownloadStatus), BulkStep step,
+                                 BulkActionTexts texts);
+    // What a bulk action says: what succeeded, then what failed (each only when it happened).
+    static QString _bulkOutcomeText(int done, int failed, const BulkActionTexts& texts);
+    // Tells that a download went and, with `notify`, what stayed behind.
+    void _noteRemoval(const DownloadItem& item, const Removal& removal, bool notify);
+    std::optional<DownloadItem> _itemById(const QVariant& id) const;
+    void _say(const QString& message, AppNotificationKind kind, const QString& title = QStringLiteral("Downloads"));
+
+    ContextSource _context;
 };
-
-// Queues the download again with its first run's own choices over today's settings.
-QCoro::Task<RetryOutcome> retry(LibraryActionContext context, DownloadItem item);
-QCoro::Task<bool> cancel(LibraryActionContext context, DownloadItem item);
-// Cancels an unfinished download first; with `deleteFiles`, deletes its files inside the
-// download folders (today's and the default one) before the entry goes.
-QCoro::Task<Removal> remove(LibraryActionContext context, DownloadItem item, bool deleteFiles);
-
-}  // namespace LibraryActions

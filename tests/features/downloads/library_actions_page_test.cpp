@@ -39,7 +39,7 @@ protected:
 TEST_F(LibraryActionsPageTest, CardOpensItsDetailsSheet) {
     storeDownloads(3);
     // Tall enough for every card: the oldest lies below a 800 high window.
-    show(u"HistoryPage"_s, QSize(1280, 1400));
+    show(u"DownloadsLibraryPage"_s, QSize(1280, 1400));
     QQuickItem* title = text(u"Northern lights over the fjord, filmed in 4K"_s);
     ASSERT_NE(title, nullptr);
     click(title);
@@ -61,7 +61,7 @@ TEST_F(LibraryActionsPageTest, CardOpensItsDetailsSheet) {
 // shown item, and removing the selection empties the library after the dialog's confirmation.
 TEST_F(LibraryActionsPageTest, SelectionSelectsAllAndRemovesTheSelected) {
     storeDownloads(4);
-    show(u"HistoryPage"_s, QSize(1280, 1400));
+    show(u"DownloadsLibraryPage"_s, QSize(1280, 1400));
     press(u"Select downloads"_s);
     click(text(u"Morning jazz session"_s));
     ASSERT_TRUE(waitUntil([&] { return text(u"1 selected"_s) != nullptr; }));
@@ -91,7 +91,7 @@ TEST_F(LibraryActionsPageTest, TheRemovalBoxStartsFromTheFilesAndTheBulkActionsF
     f.status = DownloadStatus::completed;
     f.filePath = u"/media/Video/clip.mp4"_s;
     test_support::await(_root->downloads()->addDownload(DownloadItem(f)));
-    show(u"HistoryPage"_s);
+    show(u"DownloadsLibraryPage"_s);
     press(u"Select downloads"_s);
     click(text(u"Clip with its file"_s));
     ASSERT_TRUE(waitUntil([&] { return text(u"1 selected"_s) != nullptr; }));
@@ -119,7 +119,7 @@ TEST_F(LibraryActionsPageTest, TheRemovalBoxStartsFromTheFilesAndTheBulkActionsF
 // "Finish selecting" leaves selection mode with nothing selected; a tap opens details again.
 TEST_F(LibraryActionsPageTest, FinishSelectingDropsTheSelection) {
     storeDownloads(2);
-    show(u"HistoryPage"_s);
+    show(u"DownloadsLibraryPage"_s);
     press(u"Select downloads"_s);
     click(text(u"Morning jazz session"_s));
     ASSERT_TRUE(waitUntil([&] { return text(u"1 selected"_s) != nullptr; }));
@@ -152,7 +152,7 @@ TEST_F(LibraryActionsPageTest, CardAndDetailsSheetOfOneDownload) {
     f.coverPath = cover;
     test_support::await(_root->downloads()->addDownload(DownloadItem(f)));
     LocalizationController::instance()->setOption(AppLocaleOption::german);
-    show(u"HistoryPage"_s, {1280, 800});
+    show(u"DownloadsLibraryPage"_s, {1280, 800});
 
     EXPECT_EQ(item(u"createdText"_s)->property("text").toString(), u"3. März · 09:15"_s);
     QQuickItem* placeholder = item(u"coverPlaceholder"_s);

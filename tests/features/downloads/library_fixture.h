@@ -1,9 +1,10 @@
 // The downloads library over a real database in a temporary data folder: the shared download
-// list, its row model and order, and an engine that starts nothing but hands its update callback
-// (and the settings it was given) to the test.
+// list, its row model and order, a download-folder service of the test's own, and an engine that
+// starts nothing but hands its update callback (and the settings it was given) to the test.
 #pragma once
 
-#include "features/downloads/history_view_model.h"
+#include "features/downloads/downloads_library_view_model.h"
+#include "features/downloads/library_actions.h"
 #include "services/cache/thumbnail_cache_service.h"
 #include "services/database/database_service.h"
 #include "services/download_path/download_path_service.h"
@@ -16,9 +17,11 @@
 
 #include <QDir>
 #include <QFile>
+#include <QMetaEnum>
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <optional>
 
 class HandOverRunner : public DownloadRunner {
@@ -52,13 +55,14 @@ protected:
         return stored;
     }
 
-    // The download folder of these tests: the default one, as no settings name another.
-    static QString downloadFolder() { return DownloadPathService::instance().defaultDownloadPath(); }
+    // The download folder of these tests: the default one of their folder service, as no
+    // settings name another.
+    QString downloadFolder() const { return folders.defaultDownloadPath(); }
 
     // A file with some bytes at `relative` below `folder` (the download folder when none is
     // given); gives its path.
-    static QString file(const QString& relative, const QString& folder = downloadFolder()) {
-        const QString path = QDir(folder).filePath(relative);
+    QString file(const QString& relative, const QString& folder = {}) const {
+        const QString path = QDir(folder.isEmpty() ? downloadFolder() : folder).filePath(relative);
         QDir().mkpath(QFileInfo(path).path());
         QFile out(path);
         EXPECT_TRUE(out.open(QIODevice::WriteOnly));
@@ -66,13 +70,27 @@ protected:
         return path;
     }
 
-    void connectViewModel(HistoryViewModel& viewModel) {
-        viewModel.setDownloads(&downloads);
-        viewModel.setDownloadList(&list);
-        viewModel.setDownloadSort(&order);
+    // The library's view model over this list, order and folder service, without yt-dlp settings.
+    std::unique_ptr<DownloadsLibraryViewModel> openLibrary(DayChangeTimer::Clock now = &QDateTime::currentDateTime) {
+        return std::make_unique<DownloadsLibraryViewModel>(&downloads, &list, &order, nullptr, &folders, std::move(now));
+    }
+
+    // What the actions work with outside the page: this list, today's default settings and this
+    // folder service.
+    LibraryActionContext actionContext() { return {&downloads, YtDlpSettings(), &folders}; }
+
+    // Keeps each notice of `source` as "kind: message".
+    template <class Source>
+    void recordNotices(Source& source) {
+        QObject::connect(&source, &Source::notice, [this](const QString& message, const QString&, AppNotificationKind kind) {
+            notices << QString::fromLatin1(QMetaEnum::fromType<AppNotificationKind>().valueToKey(static_cast<int>(kind))) +
+                           QStringLiteral(": ") + message;
+        });
     }
 
     TempAppData appData;
+    DownloadPathService folders{{[this] { return std::optional<QString>(appData.path(QStringLiteral("Downloads"))); },
+                                 [] { return std::optional<QString>(); }}};
     DatabaseService database{std::chrono::milliseconds(0)};
     ThumbnailCacheService thumbnails{
         ThumbnailCacheService::Options{[this] { return appData.path(QStringLiteral("cache")); }, {}, {}}};
@@ -81,6 +99,7 @@ protected:
     DownloadsNotifier downloads{authIssues, runner, {&database, &thumbnails}};
     DownloadListModel list{downloads};
     DownloadSortNotifier order;
+    QStringList notices;
 };
 
 inline DownloadItem entry(const QString& title, DownloadStatus status, QDateTime createdAt = QDateTime::currentDateTime()) {

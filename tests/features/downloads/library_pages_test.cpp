@@ -1,6 +1,7 @@
 #include "screens_fixture.h"
 
 #include "core/navigation/app_router.h"
+#include "features/downloads/downloads_library_view_model.h"
 #include "state/downloads_notifier.h"
 #include "state/recent_links_notifier.h"
 #include "support/await.h"
@@ -17,15 +18,26 @@ namespace {
 using LibraryPagesTest = ScreensFixture;
 
 TEST_F(LibraryPagesTest, EmptyLibraryInvitesANewDownloadThatGoesHome) {
-    show(u"HistoryPage"_s);
+    show(u"DownloadsLibraryPage"_s);
     ASSERT_NE(text(u"Your downloads will appear here"_s), nullptr);
     click(text(u"New download"_s)->parentItem());
     EXPECT_EQ(_root->router()->location(), u"/home"_s);
 }
 
+// The page hands the library the run's holders and services by name, the download-folder
+// service too, which QML only passes on.
+TEST_F(LibraryPagesTest, PageHandsTheLibraryTheRunsSources) {
+    show(u"DownloadsLibraryPage"_s);
+    const auto* library = item(u"page"_s)->findChild<DownloadsLibraryViewModel*>();
+    ASSERT_NE(library, nullptr);
+    EXPECT_EQ(library->downloads(), _root->downloads());
+    ASSERT_NE(_root->downloadFolders(), nullptr);
+    EXPECT_EQ(library->property("downloadFolders").value<DownloadPathService*>(), _root->downloadFolders());
+}
+
 TEST_F(LibraryPagesTest, LibraryListsGroupsAndSearches) {
     storeDownloads(20);
-    show(u"HistoryPage"_s);
+    show(u"DownloadsLibraryPage"_s);
     EXPECT_NE(text(u"Today"_s), nullptr);
     EXPECT_NE(text(u"20 results"_s), nullptr);
     QQuickItem* search = item(u"librarySearch"_s);

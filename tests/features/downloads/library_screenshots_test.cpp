@@ -47,23 +47,23 @@ protected:
 };
 
 TEST_F(LibraryScreenshots, EmptyLibrary) {
-    takeAll(u"HistoryPage"_s, u"library-empty"_s);
+    takeAll(u"DownloadsLibraryPage"_s, u"library-empty"_s);
 }
 
 TEST_F(LibraryScreenshots, TwentyDownloadsOneRunning) {
     storeDownloads(20);
-    takeAll(u"HistoryPage"_s, u"library-20"_s);
+    takeAll(u"DownloadsLibraryPage"_s, u"library-20"_s);
     const DownloadItem newest = _root->downloads()->items().first();
     test_support::await(_root->downloads()->updateDownload(newest.copyWith(
         {.status = DownloadStatus::downloading, .progress = 42.6, .currentPhase = u"Downloading video"_s})));
-    takeAll(u"HistoryPage"_s, u"library-downloading"_s);
+    takeAll(u"DownloadsLibraryPage"_s, u"library-downloading"_s);
 }
 
 TEST_F(LibraryScreenshots, DetailsSheet) {
     storeDownloads(3);
     // The newest download: its card is the first, in view at every size.
     const QString newest = _root->downloads()->items().first().title();
-    takeAll(u"HistoryPage"_s, u"library-details"_s, [&]() -> QQuickItem* {
+    takeAll(u"DownloadsLibraryPage"_s, u"library-details"_s, [&]() -> QQuickItem* {
         QQuickItem* title = nullptr;
         EXPECT_TRUE(QTest::qWaitFor([&] { return (title = text(newest)) != nullptr; }));
         click(title);

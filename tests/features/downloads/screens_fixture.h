@@ -18,8 +18,8 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    // Shows the page type (HistoryPage, RecentLinksPage) at the size given, mirrored as the
-    // interface is for right-to-left languages.
+    // Shows the page type (DownloadsLibraryPage, RecentLinksPage) at the size given, mirrored as
+    // the interface is for right-to-left languages.
     QQuickWindow* show(const QString& pageType, QSize size = {1280, 800});
     // The first visible item that matches.
     QQuickItem* item(const QString& objectName) const;

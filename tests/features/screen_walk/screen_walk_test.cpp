@@ -80,7 +80,7 @@ protected:
     void walkLibrary() {
         goTo(u"/downloads"_s);
         audit(u"library"_s);
-        QQuickItem* page = itemOfType(u"HistoryPage"_s);
+        QQuickItem* page = itemOfType(u"DownloadsLibraryPage"_s);
         ASSERT_NE(page, nullptr);
         // The details of the download with a cover and subtitles, then the question before the
         // library is cleared.

@@ -31,7 +31,7 @@ TEST(AppRouter, PageTypesByExactPath) {
     } cases[] = {
         {"/home", "HomePage"},
         {"/home?recent=3", "HomePage"},
-        {"/downloads", "HistoryPage"},
+        {"/downloads", "DownloadsLibraryPage"},
         {"/history", "RecentLinksPage"},
         {"/settings", "SettingsPage"},
         {"/ytdlp-settings", "YtDlpSettingsPage"},

@@ -2,6 +2,7 @@
 
 #include "features/downloads/download_library_rows.h"
 #include "features/downloads/library_actions.h"
+#include "services/download_path/download_path_service.h"
 #include "state/download_list_model.h"
 #include "state/download_list_proxy_model.h"
 #include "state/downloads_notifier.h"
@@ -11,7 +12,6 @@
 #include <QPointer>
 #include <QSet>
 #include <QVariantMap>
-#include <QWindow>
 #include <QtQml/qqmlregistration.h>
 
 #include <functional>
@@ -21,15 +21,17 @@
 
 
 // The downloads library: the shown list (search, status chips, filters, order, date groups),
-// the overview counts, selection and the actions on one download, on the selection and on the
-// whole library. Notices are handed to the page through `notice`.
-class HistoryViewModel : public QObject {
+// the overview counts and selection. The actions on downloads run in `actions`, whose notices
+// this view model hands on through `notice`.
+class DownloadsLibraryViewModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(DownloadsNotifier* downloads READ downloads WRITE setDownloads NOTIFY sourcesChanged)
     Q_PROPERTY(DownloadListModel* downloadList READ downloadList WRITE setDownloadList NOTIFY sourcesChanged)
     Q_PROPERTY(DownloadSortNotifier* downloadSort READ downloadSort WRITE setDownloadSort NOTIFY sourcesChanged)
     Q_PROPERTY(YtDlpSettingsNotifier* ytDlpSettings MEMBER _settings NOTIFY sourcesChanged)
+    Q_PROPERTY(DownloadPathService* downloadFolders MEMBER _downloadFolders NOTIFY sourcesChanged)
+    Q_PROPERTY(LibraryActions* actions READ actions CONSTANT)
     Q_PROPERTY(DownloadLibraryRows* rows READ rows NOTIFY sourcesChanged)
     Q_PROPERTY(DownloadListProxyModel* shown READ shown NOTIFY sourcesChanged)
     Q_PROPERTY(QString searchText READ searchText WRITE setSearchText NOTIFY viewChanged)
@@ -51,10 +53,14 @@ class HistoryViewModel : public QObject {
     Q_PROPERTY(bool allShownSelected READ allShownSelected NOTIFY selectionChanged)
 
 public:
-    explicit HistoryViewModel(QObject* parent = nullptr);
+    // The page sets the sources through the properties.
+    explicit DownloadsLibraryViewModel(QObject* parent = nullptr);
     // The date headings and filters count from `now` (tests fix the day).
-    explicit HistoryViewModel(DayChangeTimer::Clock now, QObject* parent = nullptr);
-    ~HistoryViewModel() override;
+    DownloadsLibraryViewModel(DownloadsNotifier* downloads, DownloadListModel* downloadList,
+                              DownloadSortNotifier* downloadSort, YtDlpSettingsNotifier* ytDlpSettings,
+                              DownloadPathService* downloadFolders, DayChangeTimer::Clock now = &QDateTime::currentDateTime,
+                              QObject* parent = nullptr);
+    ~DownloadsLibraryViewModel() override;
 
     DownloadsNotifier* downloads() const { return _downloads; }
     void setDownloads(DownloadsNotifier* downloads);
@@ -62,7 +68,7 @@ public:
     void setDownloadList(DownloadListModel* list);
     DownloadSortNotifier* downloadSort() const { return _sort; }
     void setDownloadSort(DownloadSortNotifier* sort);
-    void setYtDlpSettings(YtDlpSettingsNotifier* settings) { _settings = settings; }
+    LibraryActions* actions() { return &_actions; }
     DownloadLibraryRows* rows() const { return _rows.get(); }
     DownloadListProxyModel* shown() const { return _shown.get(); }
 
@@ -89,6 +95,7 @@ public:
     int selectedCount() const { return static_cast<int>(_selected.size()); }
     bool allShownSelected() const;
 
+    Q_INVOKABLE void reload();
     Q_INVOKABLE void applyFilters(int date, int media, int artifact);
     Q_INVOKABLE void resetFilters();
     Q_INVOKABLE void startSelecting();
@@ -102,71 +109,41 @@ public:
     Q_INVOKABLE int clearableCount(bool completedOnly) const;
     Q_INVOKABLE QVariantMap details(const QVariant& id) const;
 
-    // Actions: each runs on its own and reports through `notice`.
-    Q_INVOKABLE void reload();
-    Q_INVOKABLE void retry(const QVariant& id);
-    Q_INVOKABLE void cancel(const QVariant& id);
-    Q_INVOKABLE void remove(const QVariant& id, bool deleteFiles);
+    // The bulk actions on the selection: each ends selection mode after it has reported.
     Q_INVOKABLE void retrySelected();
     Q_INVOKABLE void cancelSelected();
     Q_INVOKABLE void removeSelected(bool deleteFiles);
-    Q_INVOKABLE void clearLibrary(bool completedOnly, bool deleteFiles);
-    Q_INVOKABLE void openDownloadsFolder();
-    // The card's file actions.
-    Q_INVOKABLE void openFile(const QString& path);
-    Q_INVOKABLE void openFolderOf(const QVariant& id);
-    // Offers the main file to other programs (see FileShare); `window` owns a share sheet.
-    Q_INVOKABLE void shareFile(const QVariant& id, QWindow* window = nullptr);
-    Q_INVOKABLE void copySourceLink(const QVariant& id);
-
-    // The awaitable forms the actions run; tests await them. Each goes on to its end when the
-    // page goes meanwhile (only its notices are dropped).
-    QCoro::Task<bool> retryItem(DownloadItem item, bool notify = true);
-    QCoro::Task<bool> cancelItem(DownloadItem item, bool notify = true);
-    QCoro::Task<bool> deleteItem(DownloadItem item, bool deleteFiles, bool notify = true);
+    // Their awaitable forms; tests await them. Each goes on to its end when the page goes
+    // meanwhile.
     QCoro::Task<> retrySelection();
     QCoro::Task<> cancelSelection();
     QCoro::Task<> removeSelection(bool deleteFiles);
-    QCoro::Task<> clear(bool completedOnly, bool deleteFiles);
-    QCoro::Task<> openDownloads();
 
 signals:
     void sourcesChanged();
     void viewChanged();
     void countsChanged();
     void selectionChanged();
-    // `kind`: "success", "info" or "error"; `title`: "Downloads" or "Download file".
-    void notice(const QString& message, const QString& title, const QString& kind);
+    // `title`: "Downloads" or "Download file".
+    void notice(const QString& message, const QString& title, AppNotificationKindEnum::AppNotificationKind kind);
 
 private:
-    // What a bulk action on the selection says when it ends: `noun` counts the items ("active
-    // download"), `failed` and `done` follow the count, `nothing` when no item applied.
-    struct BulkActionTexts {
-        QString noun;
-        QString failed;
-        QString done;
-        QString nothing;
-    };
-    using BulkStep = std::function<QCoro::Task<bool>(LibraryActionContext, DownloadItem)>;
-    // Runs `step` on each selected item whose status `applies`, one after another, reports the
-    // outcome and ends selection mode.
-    QCoro::Task<> actOnSelection(bool (*applies)(DownloadStatus), BulkStep step, BulkActionTexts texts);
-    // What a bulk action says: what succeeded, then what failed (each only when it happened).
-    static QString bulkOutcomeText(int done, int failed, const BulkActionTexts& texts);
-    LibraryActionContext actionContext() const;
-    // Drops a removed download from the selection and tells, with `notify`, what stayed behind.
-    void noteRemoval(const DownloadItem& item, const LibraryActions::Removal& removal, bool notify);
-    void connectSources();
-    void recount();
-    std::optional<DownloadItem> itemById(const QVariant& id) const;
-    QList<DownloadItem> selectedItems() const;
-    void say(const QString& message, const QString& kind, const QString& title = QStringLiteral("Downloads"));
+    using BulkAction = std::function<QCoro::Task<>(LibraryActions&, QList<DownloadItem>)>;
+    // Runs `action` on the selected downloads, then ends selection mode when the page is still
+    // there.
+    QCoro::Task<> _actOnSelection(BulkAction action);
+    LibraryActionContext _actionContext() const;
+    void _connectSources();
+    void _recount();
+    QList<DownloadItem> _selectedItems() const;
 
     QPointer<DownloadsNotifier> _downloads;
     QPointer<DownloadListModel> _list;
     QPointer<DownloadSortNotifier> _sort;
     YtDlpSettingsNotifier* _settings = nullptr;
+    DownloadPathService* _downloadFolders = nullptr;
     DayChangeTimer::Clock _now = &QDateTime::currentDateTime;
+    LibraryActions _actions;
     std::unique_ptr<DownloadListProxyModel> _shown;
     std::unique_ptr<DownloadLibraryRows> _rows;
     QSet<qint64> _selected;

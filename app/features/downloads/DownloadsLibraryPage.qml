@@ -3,23 +3,21 @@ import QtQuick.Layouts
 import Tavrane.App
 
 // The downloads library at /downloads: every download, searched, filtered, sorted and grouped by
-// date, with selection and bulk actions. The view model holds the state; this page lays it out
-// and turns its questions into dialogs.
+// date, with selection and bulk actions. The view model holds the state and its `actions` act
+// on downloads; this page lays them out and turns their questions into dialogs.
 Rectangle {
     id: page
 
     color: Theme.scaffoldBackground
 
-    HistoryViewModel {
+    DownloadsLibraryViewModel {
         id: viewModel
         downloads: Providers.downloads
         downloadList: Providers.downloadList
         downloadSort: Providers.downloadSort
         ytDlpSettings: Providers.ytDlpSettings
-        onNotice: (message, title, kind) => AppNotificationCenter.show(page, message, title,
-            kind === "error" ? AppNotificationKind.AppNotificationKind.error
-                             : kind === "success" ? AppNotificationKind.AppNotificationKind.success
-                                                  : AppNotificationKind.AppNotificationKind.info)
+        downloadFolders: Providers.downloadFolders
+        onNotice: (message, title, kind) => AppNotificationCenter.show(page, message, title, kind)
     }
 
     readonly property bool nothingMatches: viewModel.emptyState === "noMatch"
@@ -53,7 +51,7 @@ Rectangle {
         } else {
             const count = viewModel.clearableCount(kind === "completed")
             if (count === 0) {
-                viewModel.clearLibrary(kind === "completed", false)  // tells "There is nothing to clear."
+                viewModel.actions.clearLibrary(kind === "completed", false)  // tells "There is nothing to clear."
                 return
             }
             removeDialog.heading = kind === "completed" ? "Clear completed downloads?" : "Clear the whole library?"
@@ -75,19 +73,19 @@ Rectangle {
     function runPrimary(card, action) {
         switch (action) {
         case "select": viewModel.toggleSelection(card.downloadId); break
-        case "cancel": viewModel.cancel(card.downloadId); break
-        case "retry": viewModel.retry(card.downloadId); break
-        case "open": viewModel.openFile(viewModel.details(card.downloadId).files[0].path); break
+        case "cancel": viewModel.actions.cancel(card.downloadId); break
+        case "retry": viewModel.actions.retry(card.downloadId); break
+        case "open": viewModel.actions.openFile(viewModel.details(card.downloadId).files[0].path); break
         default: showDetails(card.downloadId)
         }
     }
 
     function runMenu(card, action) {
         switch (action) {
-        case "open": viewModel.openFile(viewModel.details(card.downloadId).files[0].path); break
-        case "folder": viewModel.openFolderOf(card.downloadId); break
-        case "share": viewModel.shareFile(card.downloadId, page.Window.window); break
-        case "copy": viewModel.copySourceLink(card.downloadId); break
+        case "open": viewModel.actions.openFile(viewModel.details(card.downloadId).files[0].path); break
+        case "folder": viewModel.actions.openFolderOf(card.downloadId); break
+        case "share": viewModel.actions.shareFile(card.downloadId, page.Window.window); break
+        case "copy": viewModel.actions.copySourceLink(card.downloadId); break
         case "delete": askRemove("one", card.downloadId); break
         }
     }
@@ -110,7 +108,7 @@ Rectangle {
             visible: !viewModel.selecting
             iconName: "folder_open"
             text: "Open Downloads/Tavrane"
-            onClicked: viewModel.openDownloadsFolder()
+            onClicked: viewModel.actions.openDownloadsFolder()
         }
         AppIconButton {
             id: libraryButton
@@ -458,10 +456,10 @@ Rectangle {
             if (!confirmed)
                 return
             switch (page.pendingRemoval) {
-            case "one": viewModel.remove(page.pendingId, deleteFiles); break
+            case "one": viewModel.actions.remove(page.pendingId, deleteFiles); break
             case "selected": viewModel.removeSelected(deleteFiles); break
-            case "completed": viewModel.clearLibrary(true, deleteFiles); break
-            case "all": viewModel.clearLibrary(false, deleteFiles); break
+            case "completed": viewModel.actions.clearLibrary(true, deleteFiles); break
+            case "all": viewModel.actions.clearLibrary(false, deleteFiles); break
             }
         }
     }
@@ -472,6 +470,6 @@ Rectangle {
     DownloadDetailsSheet {
         id: detailsSheet
         objectName: "downloadDetailsSheet"
-        onOpenRequested: (path) => viewModel.openFile(path)
+        onOpenRequested: (path) => viewModel.actions.openFile(path)
     }
 }

@@ -1,0 +1,149 @@
+#include "library_fixture.h"
+
+#include "services/download_path/download_temp_folder.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMimeData>
+
+namespace {
+
+using test_support::await;
+
+// The library's actions on their own, without a page: they take the list, the settings and the
+// download folders from the context they are given.
+class LibraryActionsTest : public LibraryFixture {
+protected:
+    void SetUp() override {
+        LibraryFixture::SetUp();
+        recordNotices(actions);
+    }
+
+    LibraryActions actions{[this] { return actionContext(); }};
+};
+
+// Removing with "Delete files from the device" deletes the main file, the cover, the subtitles,
+// the related files that exist, each once, and the unfinished files the download left; a path
+// that names nothing is no error. Without it, every file stays.
+TEST_F(LibraryActionsTest, RemovalDeletesFilesOnlyWhenAskedAndEachOnce) {
+    const QString media = file(QStringLiteral("Video/clip.mp4"));
+    const QString cover = file(QStringLiteral("Cover/clip.jpg"));
+    const QString subtitle = file(QStringLiteral("Subtitle/clip.en.vtt"));
+    DownloadItem::Fields f = entry(QStringLiteral("clip"), DownloadStatus::completed).fields();
+    f.filePath = media;
+    f.coverPath = cover;
+    f.subtitlePaths = {subtitle, subtitle};
+    f.relatedFilePaths = {cover, QDir(downloadFolder()).filePath(QStringLiteral("Video/gone.part"))};
+    const DownloadItem withFiles(f);
+    f.title = QStringLiteral("kept");
+    f.url = QStringLiteral("https://media.example.test/kept");
+    const QList<DownloadItem> stored = store({DownloadItem(f), withFiles});
+    const QString unfinished = DownloadTempFolder::runFolderFor(downloadFolder(), *stored[1].id());
+    file(QStringLiteral("clip.f137.mp4.part-Frag3"), unfinished);
+    QList<qint64> removed;
+    QObject::connect(&actions, &LibraryActions::removed, [&removed](qint64 id) { removed << id; });
+
+    EXPECT_TRUE(await(actions.deleteItem(stored[0], false)));
+    EXPECT_TRUE(QFile::exists(media) && QFile::exists(cover) && QFile::exists(subtitle));
+    EXPECT_TRUE(await(actions.deleteItem(stored[1], true)));
+    EXPECT_FALSE(QFile::exists(media) || QFile::exists(cover) || QFile::exists(subtitle));
+    EXPECT_FALSE(QFileInfo::exists(unfinished));
+    EXPECT_EQ(downloads.count(), 0);
+    EXPECT_EQ(removed, (QList<qint64>{*stored[0].id(), *stored[1].id()}));
+    EXPECT_TRUE(notices.isEmpty()) << notices.join(u'\n').toStdString();
+}
+
+// A download names its files as its run reported them. Only files in the folders a run writes
+// to (Video, Audio, Subtitle, Cover of a download folder) are deleted: a path elsewhere, one that
+// climbs out with "..", one through a link that leads out, and a file beside those folders all
+// stay. The entry goes, and the user learns that files were left.
+TEST_F(LibraryActionsTest, RemovalDeletesNothingOutsideTheDownloadFolders) {
+    const QString elsewhere = appData.path(QStringLiteral("elsewhere"));
+    const QString outside = file(QStringLiteral("thesis.odt"), elsewhere);
+    const QString secret = file(QStringLiteral("secret.txt"), elsewhere);
+    const QString above = file(QStringLiteral("above.txt"), QFileInfo(downloadFolder()).path());
+    const QString beside = file(QStringLiteral("notes.txt"));
+    const QString media = file(QStringLiteral("Video/clip.mp4"));
+    const QString subtitle = file(QStringLiteral("Subtitle/clip.en.vtt"));
+    const QString link = QDir(downloadFolder()).filePath(QStringLiteral("Cover/elsewhere"));
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(link).path()));
+    ASSERT_TRUE(QFile::link(elsewhere, link));
+    DownloadItem::Fields f = entry(QStringLiteral("hostile"), DownloadStatus::completed).fields();
+    f.filePath = outside;
+    f.coverPath = link + QStringLiteral("/secret.txt");
+    f.subtitlePaths = {QDir(downloadFolder()).filePath(QStringLiteral("Subtitle/../../above.txt")), subtitle};
+    f.relatedFilePaths = {beside, media};
+    const QList<DownloadItem> stored = store({DownloadItem(f)});
+
+    EXPECT_TRUE(await(actions.deleteItem(stored[0], true)));
+    for (const QString& kept : {outside, secret, above, beside}) {
+        EXPECT_TRUE(QFile::exists(kept)) << kept.toStdString();
+    }
+    EXPECT_FALSE(QFile::exists(media) || QFile::exists(subtitle)) << "a file inside the download folder stays";
+    EXPECT_EQ(downloads.count(), 0);
+    EXPECT_EQ(notices, QStringList{QStringLiteral("error: Some files could not be removed.")});
+}
+
+// A bulk removal whose files cannot be deleted says how many failed, never "0 downloads
+// removed."; the entries that failed stay in the list.
+TEST_F(LibraryActionsTest, BulkRemovalReportsItsFailuresWithTheirCount) {
+    // A main "file" that is a folder with something in it cannot be deleted as a file.
+    const QString locked = QFileInfo(file(QStringLiteral("Video/locked/clip.mp4/inside"))).path();
+    DownloadItem::Fields f = entry(QStringLiteral("locked"), DownloadStatus::completed).fields();
+    f.filePath = locked;
+    const QList<DownloadItem> stored = store({DownloadItem(f), entry(QStringLiteral("plain"), DownloadStatus::failed)});
+
+    await(actions.removeAll(stored, true));
+    EXPECT_EQ(notices, QStringList{QStringLiteral("error: 1 download removed. 1 download could not be removed.")});
+    ASSERT_EQ(downloads.count(), 1);
+    EXPECT_EQ(downloads.items().first().title(), QStringLiteral("locked"));
+}
+
+// A retry queues the download with its own format, output and extras, over today's settings.
+TEST_F(LibraryActionsTest, RetryKeepsTheDownloadsFormatAndChoices) {
+    DownloadItem::Fields f = entry(QStringLiteral("song"), DownloadStatus::failed).fields();
+    f.formatId = QStringLiteral("251");
+    f.downloadType = QStringLiteral("audio");
+    f.coverPath = QStringLiteral("/covers/song.jpg");
+    const QList<DownloadItem> stored = store({DownloadItem(f), entry(QStringLiteral("old"), DownloadStatus::failed)});
+
+    EXPECT_TRUE(await(actions.retryItem(stored[0])));
+    test_support::waitUntil([this] { return runner.lastSettings.has_value(); });
+    ASSERT_TRUE(runner.lastSettings);
+    EXPECT_EQ(runner.lastSettings->selectedFormatId(), QStringLiteral("251"));
+    EXPECT_EQ(runner.lastSettings->downloadType(), QStringLiteral("audio"));
+    EXPECT_TRUE(runner.lastSettings->downloadThumbnailEnabled());
+    EXPECT_FALSE(runner.lastSettings->downloadSubtitlesEnabled());
+
+    DownloadItem::Fields older = stored[1].fields();
+    older.formatId.reset();
+    EXPECT_FALSE(await(actions.retryItem(DownloadItem(older))));
+    EXPECT_EQ(notices.last(), QStringLiteral("error: This older item has no saved format. Inspect the link again."));
+}
+
+// Linux has no share sheet: "Share file" puts the file on the clipboard as a file, which other
+// programs and file managers paste, and says so; a file that is gone is not offered.
+TEST_F(LibraryActionsTest, SharingOffersTheFileOnTheClipboardAndSaysSo) {
+    const QString media = file(QStringLiteral("clip.mp4"));
+    DownloadItem::Fields f = entry(QStringLiteral("clip"), DownloadStatus::completed).fields();
+    f.filePath = media;
+    const DownloadItem shared(f);
+    f.title = QStringLiteral("gone");
+    f.url = QStringLiteral("https://media.example.test/gone");
+    f.filePath = appData.path(QStringLiteral("media/gone.mp4"));
+    const QList<DownloadItem> stored = store({DownloadItem(f), shared});
+
+    actions.shareFile(QVariant(*stored[1].id()));
+    const QMimeData* offered = QGuiApplication::clipboard()->mimeData();
+    ASSERT_NE(offered, nullptr);
+    EXPECT_TRUE(offered->hasFormat(QStringLiteral("text/uri-list")));
+    EXPECT_EQ(offered->urls(), QList<QUrl>{QUrl::fromLocalFile(media)});
+    EXPECT_EQ(notices, QStringList{QStringLiteral("info: The file is on the clipboard: paste it into another program to share it.")});
+
+    notices.clear();
+    actions.shareFile(QVariant(*stored[0].id()));
+    EXPECT_EQ(QGuiApplication::clipboard()->mimeData()->urls(), QList<QUrl>{QUrl::fromLocalFile(media)});
+    EXPECT_EQ(notices, QStringList{QStringLiteral("error: This file is no longer available.")});
+}
+
+}  // namespace
