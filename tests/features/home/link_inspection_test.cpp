@@ -13,13 +13,11 @@ namespace {
 using test_support::await;
 using test_support::waitUntil;
 
-const VideoFormat ready18 = VideoFormat::fromJson({{"format_id", "18"}, {"height", 360}, {"vcodec", "avc1"}, {"acodec", "mp4a"}});
-
 class LinkInspectionTest : public ::testing::Test {
 protected:
     void SetUp() override {
         probe.info = Json{{"title", "Clip"}};
-        probe.formats = {ready18};
+        probe.formats = {VideoFormat::fromJson({{"format_id", "18"}, {"height", 360}, {"vcodec", "avc1"}, {"acodec", "mp4a"}})};
         QObject::connect(inspection.get(), &LinkInspection::changed, inspection.get(), [this] {
             statuses << (inspection->dialogShown() ? inspection->status() : QStringLiteral("(closed)"));
         });
@@ -31,7 +29,7 @@ protected:
         [](LinkInspection* inspection, std::optional<std::optional<LinkProbeResult>>& result, bool& failed,
            bool& done) -> QCoro::Task<> {
             try {
-                result = co_await inspection->run(QStringLiteral("https://example.com/a"), false, YtDlpSettings());
+                result.emplace(co_await inspection->run(QStringLiteral("https://example.com/a"), false, YtDlpSettings()));
             } catch (const std::exception&) {
                 failed = true;
             }
@@ -63,17 +61,18 @@ TEST_F(LinkInspectionTest, TheStatusFollowsTheToolsAndTheProbeUntilTheDialogClos
 TEST_F(LinkInspectionTest, AFailureClosesTheDialogAndIsHandedOn) {
     const struct {
         const char* name;
-        std::function<void(LinkInspectionTest&)> prepare;
+        bool ytDlpReady;
+        std::optional<QString> infoFailure;
+        bool withEngine;
     } cases[] = {
-        {"yt-dlp not ready", [](LinkInspectionTest& t) { t.probe.ytDlpReady = false; }},
-        {"the probe fails", [](LinkInspectionTest& t) { t.probe.infoFailure = QStringLiteral("HTTP Error 404"); }},
-        {"no engine", [](LinkInspectionTest& t) { t.inspection->setProbe(nullptr); }},
+        {"yt-dlp not ready", false, std::nullopt, true},
+        {"the probe fails", true, QStringLiteral("HTTP Error 404"), true},
+        {"no engine", true, std::nullopt, false},
     };
     for (const auto& c : cases) {
-        probe.ytDlpReady = true;
-        probe.infoFailure.reset();
-        inspection->setProbe(&probe);
-        c.prepare(*this);
+        probe.ytDlpReady = c.ytDlpReady;
+        probe.infoFailure = c.infoFailure;
+        inspection->setProbe(c.withEngine ? &probe : nullptr);
         EXPECT_ANY_THROW(await(inspection->run(QStringLiteral("https://example.com/a"), false, YtDlpSettings()))) << c.name;
         EXPECT_FALSE(inspection->dialogShown()) << c.name;
     }
