@@ -3,6 +3,8 @@
 #include "main/app_services.h"
 #include "core/navigation/app_router.h"
 #include "services/download_path/download_path_service.h"
+#include "services/downloader/media_probing.h"
+#include "services/storage/storage_service.h"
 #include "state/app_settings_holders.h"
 #include "state/app_update_notifier.h"
 #include "state/cookie_notifier.h"
@@ -45,7 +47,10 @@ class AppComposition : public QObject {
     Q_PROPERTY(DownloadListModel* downloadList READ downloadList CONSTANT)
     Q_PROPERTY(DownloadSortNotifier* downloadSort READ downloadSort CONSTANT)
     Q_PROPERTY(AppRouter* router READ router CONSTANT)
+    // The services a screen uses itself, by their names in AppServices.
+    Q_PROPERTY(StorageService* preferences READ preferences CONSTANT)
     Q_PROPERTY(DownloadPathService* downloadFolders READ downloadFolders CONSTANT)
+    Q_PROPERTY(MediaProbing* mediaProbe READ mediaProbe CONSTANT)
 
 public:
     // One root at a time: making a second while one lives is refused (StateError).
@@ -94,8 +99,9 @@ public:
     DownloadSortNotifier* downloadSort() { return &_downloadSort; }
     // The navigation of the run: the views follow it, and the tray and banners move it.
     AppRouter* router() { return &_router; }
-    // The download-folder service the root was made with, for screens that open or clear them.
-    DownloadPathService* downloadFolders() { return _services.downloadFolders; }
+    StorageService* preferences() const { return _services.preferences; }
+    DownloadPathService* downloadFolders() const { return _services.downloadFolders; }
+    MediaProbing* mediaProbe() const { return _services.mediaProbe; }
 
 private:
     // The folders a local thumbnail may come from: the application's own and the download

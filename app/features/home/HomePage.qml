@@ -17,7 +17,15 @@ Rectangle {
     HomeViewModel {
         id: viewModel
         objectName: "homeViewModel"
-        providers: Providers
+        ytDlpSettings: Providers.ytDlpSettings
+        downloads: Providers.downloads
+        youTubeAuthIssue: Providers.youTubeAuthIssue
+        ytDlpOptionGap: Providers.ytDlpOptionGap
+        recentLinks: Providers.recentLinks
+        router: Providers.router
+        preferences: Providers.preferences
+        downloadFolders: Providers.downloadFolders
+        mediaProbe: Providers.mediaProbe
         recentParameter: Providers.router.queryParameters.recent || ""
     }
 
@@ -25,10 +33,7 @@ Rectangle {
         target: viewModel
         function onLinkReplaced(text) { linkField.replaceText(text) }
         function onLinkFocusRequested() { linkField.input.forceActiveFocus() }
-        function onMessageRequested(message, title, isError) {
-            AppNotificationCenter.show(page, message, title,
-                isError ? AppNotificationKind.AppNotificationKind.error : AppNotificationKind.AppNotificationKind.info)
-        }
+        function onNotice(message, title, kind) { AppNotificationCenter.show(page, message, title, kind) }
         function onGentleHintRequested() {
             AppNotificationCenter.show(page, "Gentle YouTube is recommended to reduce temporary rate limits.", "Tavrane",
                 AppNotificationKind.AppNotificationKind.info, "Use Gentle", function() { viewModel.useGentlePreset() },
@@ -305,8 +310,8 @@ Rectangle {
 
     InspectionProgressDialog {
         id: progressDialog
-        status: viewModel.inspectionStatus
-        visible: viewModel.inspectionDialogShown
-        onCancelRequested: viewModel.cancelInspection()
+        status: viewModel.inspection.status
+        visible: viewModel.inspection.dialogShown
+        onCancelRequested: viewModel.inspection.cancel()
     }
 }

@@ -2,13 +2,9 @@
 
 #include "features/home/download_queueing.h"
 #include "features/home/link_rules.h"
-#include "services/download_path/download_path_service.h"
 #include "services/downloader/download_error_mapper.h"
-#include "services/downloader/engine_exceptions.h"
-#include "services/downloader/media_probing.h"
-#include "shared/log/app_logger.h"
 #include "services/storage/preference_keys.h"
-#include "services/storage/storage_service.h"
+#include "shared/log/app_logger.h"
 #include "shared/utils/media_url_classifier.h"
 #include "shared/utils/signal_wait.h"
 
@@ -17,28 +13,11 @@
 #include <QGuiApplication>
 #include <QTimer>
 
-#include <cmath>
-
 namespace {
 
 using Json = nlohmann::ordered_json;
 
 constexpr auto noLimit = std::chrono::milliseconds(-1);
-
-std::optional<QString> infoText(const Json& map, const char* key) {
-    if (!map.is_object()) {
-        return std::nullopt;
-    }
-    const auto found = map.find(key);
-    if (found == map.end() || found->is_null()) {
-        return std::nullopt;
-    }
-    return found->is_string() ? QString::fromStdString(found->get<std::string>()) : QString::fromStdString(found->dump());
-}
-
-QString percentText(const char* prefix, double percent) {
-    return QString::fromUtf8(prefix) + QString::number(static_cast<qint64>(std::round(percent))) + QLatin1Char('%');
-}
 
 bool outputStillThere(const DownloadItem& item) {
     return !item.publicUris().isEmpty() || (item.filePath() && QFileInfo(*item.filePath()).isFile());
@@ -56,39 +35,52 @@ void countSelector(QList<QPair<QString, int>>& counts, const QString& selector, 
 
 }  // namespace
 
-HomeViewModel::HomeViewModel(QObject* parent) : QObject(parent) {
-    updateQueueSummary();
+HomeViewModel::HomeViewModel(QObject* parent) : QObject(parent), _inspection(nullptr, this) {
+    _updateQueueSummary();
 }
 
-HomeViewModel::HomeViewModel(AppComposition& providers, QObject* parent) : QObject(parent) {
-    setProviders(&providers);
+HomeViewModel::HomeViewModel(YtDlpSettingsNotifier* ytDlpSettings, DownloadsNotifier* downloads,
+                             YouTubeAuthIssueNotifier* youTubeAuthIssue, YtDlpOptionGapNotifier* ytDlpOptionGap,
+                             RecentLinksNotifier* recentLinks, AppRouter* router, StorageService* preferences,
+                             DownloadPathService* downloadFolders, MediaProbing* mediaProbe, QObject* parent)
+    : QObject(parent),
+      _ytDlpSettings(ytDlpSettings),
+      _youTubeAuthIssue(youTubeAuthIssue),
+      _ytDlpOptionGap(ytDlpOptionGap),
+      _recentLinks(recentLinks),
+      _router(router),
+      _preferences(preferences),
+      _downloadFolders(downloadFolders),
+      _inspection(mediaProbe, this) {
+    setDownloads(downloads);
+    _updateQueueSummary();
 }
 
-void HomeViewModel::setProviders(AppComposition* providers) {
-    if (_providers == providers) {
+void HomeViewModel::setDownloads(DownloadsNotifier* downloads) {
+    if (_downloads == downloads) {
         return;
     }
-    for (const QMetaObject::Connection& connection : std::as_const(_downloadConnections)) {
-        disconnect(connection);
+    if (_downloads) {
+        disconnect(_downloads, nullptr, this, nullptr);
     }
-    _downloadConnections.clear();
-    _providers = providers;
-    followDownloads();
-    updateQueueSummary();
-    emit providersChanged();
+    _downloads = downloads;
+    if (downloads) {
+        const auto update = [this] { _updateQueueSummary(); };
+        connect(downloads, &DownloadsNotifier::changed, this, update);
+        connect(downloads, &DownloadsNotifier::itemInserted, this, update);
+        connect(downloads, &DownloadsNotifier::itemChanged, this, update);
+        connect(downloads, &DownloadsNotifier::itemRemoved, this, update);
+        connect(downloads, &DownloadsNotifier::listReset, this, update);
+    }
+    _updateQueueSummary();
+    emit dependenciesChanged();
 }
 
-void HomeViewModel::followDownloads() {
-    if (!_providers) {
-        return;
+void HomeViewModel::setMediaProbe(MediaProbing* probe) {
+    if (probe != _inspection.probe()) {
+        _inspection.setProbe(probe);
+        emit dependenciesChanged();
     }
-    DownloadsNotifier* downloads = _providers->downloads();
-    const auto update = [this] { updateQueueSummary(); };
-    _downloadConnections << connect(downloads, &DownloadsNotifier::changed, this, update)
-                         << connect(downloads, &DownloadsNotifier::itemInserted, this, update)
-                         << connect(downloads, &DownloadsNotifier::itemChanged, this, update)
-                         << connect(downloads, &DownloadsNotifier::itemRemoved, this, update)
-                         << connect(downloads, &DownloadsNotifier::listReset, this, update);
 }
 
 QString HomeViewModel::queueSummaryFor(const QList<DownloadItem>& items) {
@@ -114,8 +106,8 @@ QString HomeViewModel::queueSummaryFor(const QList<DownloadItem>& items) {
     return QStringLiteral("%1 completed download%2").arg(completed).arg(completed == 1 ? QString() : QStringLiteral("s"));
 }
 
-void HomeViewModel::updateQueueSummary() {
-    const QString summary = queueSummaryFor(_providers ? _providers->downloads()->items() : QList<DownloadItem>());
+void HomeViewModel::_updateQueueSummary() {
+    const QString summary = queueSummaryFor(_downloads ? _downloads->items() : QList<DownloadItem>());
     if (summary != _queueSummary) {
         _queueSummary = summary;
         emit queueSummaryChanged();
@@ -126,7 +118,7 @@ void HomeViewModel::setLinkText(const QString& typed) {
     // A line break or tab pasted into the field goes at once, so that the field never shows it.
     const QString text = LinkRules::withoutControlCharacters(typed);
     if (text != typed) {
-        replaceLink(text, LinkRules::isValidLink(LinkRules::normalizeUrl(text)));
+        _replaceLink(text, LinkRules::isValidLink(LinkRules::normalizeUrl(text)));
         return;
     }
     if (text != _linkText) {
@@ -148,7 +140,7 @@ HomeViewModel::LinkStatus HomeViewModel::linkStatus() const {
     return _isLinkValid ? LinkStatus::ready : LinkStatus::invalid;
 }
 
-void HomeViewModel::replaceLink(const QString& text, bool valid) {
+void HomeViewModel::_replaceLink(const QString& text, bool valid) {
     _linkText = text;
     _isLinkValid = valid;
     emit linkTextChanged();
@@ -162,46 +154,20 @@ void HomeViewModel::paste() {
     if (text.isEmpty()) {
         return;
     }
-    replaceLink(text, LinkRules::isValidLink(text));
+    _replaceLink(text, LinkRules::isValidLink(text));
 }
 
 void HomeViewModel::clearLink() {
-    replaceLink(QString(), false);
+    _replaceLink(QString(), false);
 }
 
-void HomeViewModel::showMessage(const QString& message, bool isError) {
-    emit messageRequested(message,
-                          isError ? QStringLiteral("Download needs attention") : QStringLiteral("Tavrane"), isError);
+void HomeViewModel::_showMessage(const QString& message, bool isError) {
+    emit notice(message, isError ? QStringLiteral("Download needs attention") : QStringLiteral("Tavrane"),
+                isError ? AppNotificationKind::error : AppNotificationKind::info);
 }
 
-void HomeViewModel::showFriendlyError(const std::exception_ptr& error) {
-    showMessage(DownloadErrorMapper::from(error).displayText(), true);
-}
-
-void HomeViewModel::setRunStatus(const std::shared_ptr<InspectionRun>& run, const QString& text) {
-    if (run == _shownRun && text != _inspectionStatus) {
-        _inspectionStatus = text;
-        emit inspectionChanged();
-    }
-}
-
-void HomeViewModel::closeInspectionDialog(const std::shared_ptr<InspectionRun>& run) {
-    if (run && run == _shownRun) {
-        _shownRun.reset();
-        _inspectionDialogShown = false;
-        emit inspectionChanged();
-    }
-}
-
-void HomeViewModel::cancelInspection() {
-    if (_shownRun) {
-        _shownRun->cancelled = true;
-        closeInspectionDialog(_shownRun);
-        // A probe left running would hold its tool until the tool ends by itself, if it ever does.
-        if (_providers && _providers->services().mediaProbe) {
-            _providers->services().mediaProbe->cancelProbes();
-        }
-    }
+void HomeViewModel::_showFriendlyError(const std::exception_ptr& error) {
+    _showMessage(DownloadErrorMapper::from(error).displayText(), true);
 }
 
 void HomeViewModel::inspect() {
@@ -219,12 +185,17 @@ void HomeViewModel::answerYouTubePreset(const QString& presetId) {
 }
 
 void HomeViewModel::useGentlePreset() {
-    if (_providers) {
-        _providers->ytDlpSettings()->loadPreset(QStringLiteral("gentle_youtube"));
+    if (_ytDlpSettings) {
+        _ytDlpSettings->loadPreset(QStringLiteral("gentle_youtube"));
     }
 }
 
-QCoro::Task<std::optional<bool>> HomeViewModel::chooseYouTubeMethod() {
+bool HomeViewModel::_hasDependencies() const {
+    return _ytDlpSettings && _downloads && _youTubeAuthIssue && _ytDlpOptionGap && _recentLinks && _router &&
+           _preferences && _downloadFolders;
+}
+
+QCoro::Task<std::optional<bool>> HomeViewModel::_chooseYouTubeMethod() {
     QPointer<HomeViewModel> self(this);
     _youTubeMethodAnswer = -1;
     emit youTubeMethodRequested();
@@ -235,11 +206,10 @@ QCoro::Task<std::optional<bool>> HomeViewModel::chooseYouTubeMethod() {
     co_return _youTubeMethodAnswer == 1;
 }
 
-QCoro::Task<bool> HomeViewModel::prepareYtDlpForYouTube() {
+QCoro::Task<bool> HomeViewModel::_prepareYtDlpForYouTube() {
     QPointer<HomeViewModel> self(this);
-    QPointer<AppComposition> providers = _providers;
-    StorageService& preferences = *providers->services().preferences;
-    YtDlpSettingsNotifier* settings = providers->ytDlpSettings();
+    StorageService& preferences = *_preferences;
+    QPointer<YtDlpSettingsNotifier> settings = _ytDlpSettings;
     const QString activePreset = settings->settings().preset();
     const QString asked = preferenceKey(PreferenceKeys::youtubeGentleChoiceAskedV1);
     const QString seen = preferenceKey(PreferenceKeys::youtubeGentleWarningSeenV1);
@@ -260,7 +230,7 @@ QCoro::Task<bool> HomeViewModel::prepareYtDlpForYouTube() {
     }
     const QString chosen = _youTubePresetAnswer;
     co_await preferences.setBool(asked, true);
-    if (chosen != activePreset && providers) {
+    if (chosen != activePreset && settings) {
         co_await settings->loadPreset(chosen);
     }
     co_return !self.isNull();
@@ -268,127 +238,76 @@ QCoro::Task<bool> HomeViewModel::prepareYtDlpForYouTube() {
 
 QCoro::Task<int> HomeViewModel::inspectLink(InspectOptions options) {
     QPointer<HomeViewModel> self(this);
-    QPointer<AppComposition> providers = _providers;
     const QString link = LinkRules::normalizeUrl(options.urlOverride.value_or(_linkText));
-    if (!providers || !LinkRules::isValidLink(link)) {
-        showMessage(QStringLiteral("Paste a complete HTTP or HTTPS link."), true);
+    if (!_hasDependencies() || !LinkRules::isValidLink(link)) {
+        _showMessage(QStringLiteral("Paste a complete HTTP or HTTPS link."), true);
         emit linkFocusRequested();
         co_return 0;
     }
     if (options.urlOverride) {
-        replaceLink(link, true);
+        _replaceLink(link, true);
     }
     const bool isYouTube = MediaUrlClassifier::isYouTubeUrl(link);
     bool preferYoutubeJs = options.preferYoutubeJs.value_or(false);
     if (options.suggestYouTubePreset && isYouTube) {
         std::optional<bool> method = options.preferYoutubeJs;
         if (!method) {
-            method = co_await chooseYouTubeMethod();
+            method = co_await _chooseYouTubeMethod();
         }
         if (!self || !method) {
             co_return 0;
         }
         preferYoutubeJs = *method;
         if (!preferYoutubeJs) {
-            const bool goOn = co_await prepareYtDlpForYouTube();
+            const bool goOn = co_await _prepareYtDlpForYouTube();
             if (!goOn) {
                 co_return 0;
             }
         }
     }
-    if (!self || !providers) {
+    if (!self || !_hasDependencies()) {
         co_return 0;
     }
 
-    const auto run = std::make_shared<InspectionRun>();
-    _shownRun = run;
-    _inspectionDialogShown = true;
-    _inspectionStatus = QStringLiteral("Checking the built-in tools…");
-    emit inspectionChanged();
-
-    MediaProbing* probe = providers->services().mediaProbe;
-    const YtDlpSettings settings = providers->ytDlpSettings()->settings();
-    // The callbacks are named std::functions: g++ 12 mishandles temporaries with destructors
-    // inside a co_await expression.
-    const MediaProbing::StatusCallback status = [self, run](const QString& text) {
-        if (self) {
-            self->setRunStatus(run, text);
-        }
-    };
+    // What follows the probe is done even when the page goes meanwhile.
+    QPointer<RecentLinksNotifier> recentLinks = _recentLinks;
+    QPointer<YtDlpOptionGapNotifier> optionGap = _ytDlpOptionGap;
+    const YtDlpSettings settings = _ytDlpSettings->settings();
     try {
-        if (!probe) {
-            throw PlainException(QStringLiteral("yt-dlp is not available"));
-        }
-        const MediaProbing::ProgressCallback ytDlpProgress = [status](double percent) {
-            status(percentText("Preparing yt-dlp • ", percent));
-        };
-        const bool ytDlpReady = co_await probe->ensureYtDlpReady(ytDlpProgress, status, settings.updateChannel());
-        if (!ytDlpReady) {
-            throw PlainException(QStringLiteral("yt-dlp is not available"));
-        }
-        status(QStringLiteral("Checking FFmpeg and FFprobe…"));
-        const MediaProbing::ProgressCallback ffmpegProgress = [status](double percent) {
-            status(percentText("Preparing FFmpeg • ", percent));
-        };
-        const bool ffmpegReady = co_await probe->ensureFFmpegReady(ffmpegProgress, status);
-        if (!ffmpegReady) {
-            throw PlainException(QStringLiteral("FFmpeg not found"));
-        }
-        if (run->cancelled) {
+        const std::optional<LinkProbeResult> found = co_await _inspection.run(link, preferYoutubeJs, settings);
+        if (!found) {
             co_return 0;
-        }
-        status(QStringLiteral("Reading title, cover, and stream information…"));
-        const Json info = co_await probe->extractVideoInfo(link, preferYoutubeJs, settings);
-        if (run->cancelled) {
-            co_return 0;
-        }
-        status(QStringLiteral("Organizing available qualities…"));
-        const QList<VideoFormat> formats = co_await probe->getAvailableFormats(link, preferYoutubeJs, settings);
-        if (run->cancelled) {
-            co_return 0;
-        }
-        if (self) {
-            self->closeInspectionDialog(run);
         }
         // Told once the inspection has gone through: a failure's own banner matters more.
-        if (const auto gap = probe->takeOptionGapNotice(); gap && providers) {
-            providers->ytDlpOptionGap()->report(*gap);
+        if (found->optionGap && optionGap) {
+            optionGap->report(*found->optionGap);
         }
-        if (formats.isEmpty()) {
+        if (found->formats.isEmpty()) {
             if (self) {
-                self->showMessage(QStringLiteral("No downloadable formats were found."), true);
+                self->_showMessage(QStringLiteral("No downloadable formats were found."), true);
             }
             co_return 0;
         }
-        PageInput input;
-        input.link = link;
-        input.formats = formats;
-        input.title = infoText(info, "title").value_or(QStringLiteral("Untitled media"));
-        input.thumbnail = infoText(info, "thumbnail");
-        input.subtitleTracks = SubtitleTrack::fromVideoInfo(info);
+        const FormatChooserInput input = FormatChooserInput::fromProbe(link, found->formats, found->info);
         AppLogger::info(QStringLiteral("Found %1 downloadable subtitle track(s)").arg(input.subtitleTracks.size()));
-        co_await rememberLink(providers, formats, input.thumbnail, input.title, link, info);
+        co_await _rememberLink(recentLinks, input, found->info);
         if (!self) {
             co_return 0;
         }
-        input.videoId = infoText(info, "id");
-        input.sourceNotice = infoText(info, "sourceNotice");
-        input.catalogTracks = readCatalogTracks(info);
-        const int queued = co_await self->openFormatPage(input, options);
+        const int queued = co_await self->_openFormatPage(input, options);
         co_return queued;
     } catch (const std::exception& error) {
         const std::exception_ptr failure = std::current_exception();
         AppLogger::error(QStringLiteral("Could not inspect URL"), AppLogger::describe(error));
-        if (run->cancelled || !self) {
+        if (!self) {
             co_return 0;
         }
-        self->closeInspectionDialog(run);
         if (isYouTube && DownloadErrorMapper::isYouTubeAuthenticationError(failure)) {
-            if (providers) {
-                providers->youTubeAuthIssue()->report(DownloadErrorMapper::from(failure).displayText());
+            if (self->_youTubeAuthIssue) {
+                self->_youTubeAuthIssue->report(DownloadErrorMapper::from(failure).displayText());
             }
         } else {
-            self->showFriendlyError(failure);
+            self->_showFriendlyError(failure);
         }
         co_return 0;
     }
@@ -402,58 +321,39 @@ QString HomeViewModel::formatsJson(const QList<VideoFormat>& formats) {
     return QString::fromStdString(list.dump());
 }
 
-QCoro::Task<> HomeViewModel::rememberLink(QPointer<AppComposition> providers, QList<VideoFormat> formats,
-                                          std::optional<QString> thumbnail, QString title, QString link, Json info) {
+QCoro::Task<> HomeViewModel::_rememberLink(QPointer<RecentLinksNotifier> recentLinks, FormatChooserInput input,
+                                           Json info) {
     try {
         RecentLink::Fields fields;
-        fields.url = link;
-        fields.title = title;
-        fields.thumbnail = thumbnail;
-        fields.formatsJson = formatsJson(formats);
+        fields.url = input.link;
+        fields.title = input.title;
+        fields.thumbnail = input.thumbnail;
+        fields.formatsJson = formatsJson(input.formats);
         fields.videoInfoJson = QString::fromStdString(info.dump());
         fields.createdAt = QDateTime::currentDateTime();
-        if (providers) {
-            co_await providers->recentLinks()->addRecentLink(RecentLink(fields));
+        if (recentLinks) {
+            co_await recentLinks->addRecentLink(RecentLink(fields));
         }
     } catch (const std::exception& error) {
         AppLogger::warning(QStringLiteral("Could not save recent link"), AppLogger::describe(error));
     }
 }
 
-QList<HomeViewModel::Json> HomeViewModel::readCatalogTracks(const Json& info) {
-    QList<Json> tracks;
-    if (!info.is_object() || !info.contains("catalogTracks") || !info["catalogTracks"].is_array()) {
-        return tracks;
-    }
-    for (const Json& element : info["catalogTracks"]) {
-        if (!element.is_object()) {
-            continue;
-        }
-        const std::optional<QString> sourceUrl = infoText(element, "sourceUrl");
-        const std::optional<QString> title = infoText(element, "title");
-        if (sourceUrl && !sourceUrl->isEmpty() && title && !title->isEmpty()) {
-            tracks.append(element);
-        }
-    }
-    return tracks;
-}
-
-QCoro::Task<int> HomeViewModel::openFormatPage(PageInput input, InspectOptions options) {
+QCoro::Task<int> HomeViewModel::_openFormatPage(FormatChooserInput input, InspectOptions options) {
     QPointer<HomeViewModel> self(this);
-    QPointer<AppComposition> providers = _providers;
-    if (!providers) {
+    if (!_hasDependencies()) {
         co_return 0;
     }
     QList<QPair<QString, int>> counts;
-    for (const DownloadItem& item : providers->downloads()->items()) {
+    for (const DownloadItem& item : _downloads->items()) {
         if (item.status() == DownloadStatus::completed && item.url() == input.link && item.formatId() &&
             !item.formatId()->isEmpty() && outputStillThere(item)) {
             countSelector(counts, *item.formatId(), 1, false);
         }
     }
     if (input.videoId && !input.videoId->isEmpty()) {
-        DownloadPathService* folders = providers->services().downloadFolders;
-        QString folder = providers->ytDlpSettings()->settings().downloadPath();
+        DownloadPathService* folders = _downloadFolders;
+        QString folder = _ytDlpSettings->settings().downloadPath();
         if (folder.isEmpty()) {
             folder = co_await folders->getDefaultDownloadPath();
         }
@@ -461,7 +361,7 @@ QCoro::Task<int> HomeViewModel::openFormatPage(PageInput input, InspectOptions o
         for (const auto& [selector, count] : found) {
             countSelector(counts, selector, count, true);
         }
-        if (!self || !providers) {
+        if (!self) {
             co_return 0;
         }
     }
@@ -474,7 +374,7 @@ QCoro::Task<int> HomeViewModel::openFormatPage(PageInput input, InspectOptions o
     request.itemCount = input.catalogTracks.isEmpty() ? 1 : static_cast<int>(input.catalogTracks.size());
     QVariantMap properties;
     properties.insert(QStringLiteral("request"), QVariant::fromValue(request));
-    const QVariant answer = co_await providers->router()->showPage(QStringLiteral("FormatSelectionPage"), properties);
+    const QVariant answer = co_await _router->showPage(QStringLiteral("FormatSelectionPage"), properties);
     if (!self || !answer.canConvert<FormatSelectionResult>()) {
         co_return 0;
     }
@@ -482,22 +382,20 @@ QCoro::Task<int> HomeViewModel::openFormatPage(PageInput input, InspectOptions o
     if (result.jobs.isEmpty()) {
         co_return 0;
     }
-    const int queued =
-        co_await self->queueDownloads(input.catalogTracks, options, result, input.thumbnail, input.title, input.link);
+    const int queued = co_await self->_queueDownloads(input, options, result);
     co_return queued;
 }
 
-QCoro::Task<int> HomeViewModel::queueDownloads(QList<Json> catalogTracks, InspectOptions options,
-                                               FormatSelectionResult result, std::optional<QString> thumbnail,
-                                               QString title, QString link) {
+QCoro::Task<int> HomeViewModel::_queueDownloads(FormatChooserInput input, InspectOptions options,
+                                                FormatSelectionResult result) {
     QPointer<HomeViewModel> self(this);
-    QPointer<AppComposition> providers = _providers;
-    if (!providers) {
+    if (!_hasDependencies()) {
         co_return 0;
     }
-    const YtDlpSettings settings = providers->ytDlpSettings()->settings();
-    DownloadsNotifier* downloads = providers->downloads();
-    const QList<DownloadTarget> targets = DownloadQueueing::targets(catalogTracks, link, title, thumbnail);
+    const YtDlpSettings settings = _ytDlpSettings->settings();
+    DownloadsNotifier* downloads = _downloads;
+    const QList<DownloadTarget> targets =
+        DownloadQueueing::targets(input.catalogTracks, input.link, input.title, input.thumbnail);
     const int total = static_cast<int>(targets.size() * result.jobs.size());
     int queued = 0;
     std::exception_ptr failure;
@@ -505,7 +403,7 @@ QCoro::Task<int> HomeViewModel::queueDownloads(QList<Json> catalogTracks, Inspec
         for (const DownloadTarget& target : targets) {
             for (const FormatDownloadJob& job : std::as_const(result.jobs)) {
                 const QString selector =
-                    catalogTracks.isEmpty() ? job.selector : DownloadQueueing::portableBatchSelector(job);
+                    input.catalogTracks.isEmpty() ? job.selector : DownloadQueueing::portableBatchSelector(job);
                 const DownloadItem item =
                     DownloadQueueing::itemFor(target, job, selector, QDateTime::currentDateTime());
                 const YtDlpSettings copy = DownloadQueueing::settingsFor(settings, job, result, selector);
@@ -520,30 +418,30 @@ QCoro::Task<int> HomeViewModel::queueDownloads(QList<Json> catalogTracks, Inspec
     if (failure) {
         if (self) {
             if (queued == 0) {
-                self->showFriendlyError(failure);
+                self->_showFriendlyError(failure);
             } else {
                 // Those queued run; the banner must not read as if nothing was added.
-                self->showMessage(QStringLiteral("%1 of %2 downloads added; %3 could not be queued. %4")
-                                      .arg(queued)
-                                      .arg(total)
-                                      .arg(total - queued)
-                                      .arg(DownloadErrorMapper::from(failure).displayText()),
-                                  true);
+                self->_showMessage(QStringLiteral("%1 of %2 downloads added; %3 could not be queued. %4")
+                                       .arg(queued)
+                                       .arg(total)
+                                       .arg(total - queued)
+                                       .arg(DownloadErrorMapper::from(failure).displayText()),
+                                   true);
             }
         }
         co_return queued;
     }
-    if (!self || !providers) {
+    if (!self) {
         co_return queued;
     }
     if (options.clearInput) {
-        self->replaceLink(QString(), false);
+        self->_replaceLink(QString(), false);
     }
     if (options.notifyQueued) {
-        self->showMessage(DownloadQueueing::addedMessage(queued));
+        self->_showMessage(DownloadQueueing::addedMessage(queued));
     }
     if (options.navigateToHistory) {
-        providers->router()->go(QStringLiteral("/downloads"));
+        self->_router->go(QStringLiteral("/downloads"));
     }
     co_return queued;
 }
@@ -561,14 +459,14 @@ void HomeViewModel::setRecentParameter(const QString& value) {
     }
     _lastRecentId = id;
     // After the current frame: the page finishes building first.
-    QTimer::singleShot(0, this, [this, id] { openRecentLater(id); });
+    QTimer::singleShot(0, this, [this, id] { _openRecentLater(id); });
 }
 
-QCoro::Task<> HomeViewModel::openRecentLater(qint64 id) {
-    if (!_providers) {
+QCoro::Task<> HomeViewModel::_openRecentLater(qint64 id) {
+    if (!_recentLinks) {
         co_return;
     }
-    for (const RecentLink& link : _providers->recentLinks()->links()) {
+    for (const RecentLink& link : _recentLinks->links()) {
         if (link.id() == id) {
             co_await openRecent(link);
             co_return;
@@ -579,24 +477,13 @@ QCoro::Task<> HomeViewModel::openRecentLater(qint64 id) {
 QCoro::Task<int> HomeViewModel::openRecent(RecentLink link) {
     QPointer<HomeViewModel> self(this);
     try {
-        PageInput input;
-        for (const Json& format : link.getFormats()) {
-            input.formats << VideoFormat::fromJson(format);
-        }
-        const Json info = link.getVideoInfo();
-        input.videoId = infoText(info, "id");
-        input.sourceNotice = infoText(info, "sourceNotice");
-        input.subtitleTracks = SubtitleTrack::fromVideoInfo(info);
-        input.catalogTracks = readCatalogTracks(info);
-        input.link = link.url();
-        input.title = link.title();
-        input.thumbnail = link.thumbnail();
-        const int queued = co_await openFormatPage(input, InspectOptions());
+        const FormatChooserInput input = FormatChooserInput::fromRecentLink(link);
+        const int queued = co_await _openFormatPage(input, InspectOptions());
         co_return queued;
     } catch (const std::exception& error) {
         AppLogger::error(QStringLiteral("Could not open cached formats"), AppLogger::describe(error));
         if (self) {
-            self->showFriendlyError(std::current_exception());
+            self->_showFriendlyError(std::current_exception());
         }
         co_return 0;
     }

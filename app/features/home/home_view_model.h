@@ -1,10 +1,20 @@
 #pragma once
 
-#include "main/app_composition.h"
+#include "controls/notifications/app_notification_kind.h"
+#include "core/navigation/app_router.h"
+#include "features/home/format_chooser_input.h"
+#include "features/home/link_inspection.h"
+#include "services/download_path/download_path_service.h"
+#include "services/downloader/media_probing.h"
+#include "services/storage/storage_service.h"
 #include "shared/models/format_selection_result.h"
 #include "shared/models/recent_link.h"
-#include "shared/models/subtitle_track.h"
 #include "shared/models/video_format.h"
+#include "state/downloads_notifier.h"
+#include "state/recent_links_notifier.h"
+#include "state/youtube_auth_issue_notifier.h"
+#include "state/yt_dlp_option_gap_notifier.h"
+#include "state/yt_dlp_settings_notifier.h"
 
 #include <QList>
 #include <QObject>
@@ -35,21 +45,28 @@ struct InspectOptions {
 
 // The home screen: the link field's cleaning and checking, pasting, the queue summary, the
 // reopening of a recent link, and the road from a link to queued downloads (YouTube method and
-// preset questions, tool readiness and probing under a progress dialog with Cancel, the recent
-// link, the format chooser, the queueing). Questions go to the page as requests (the page
-// answers through the answer methods; a dismissed dialog answers "none"), messages as
-// `messageRequested`. Every routine checks after each wait that the screen still exists before
-// it touches it.
+// preset questions, the link's inspection, the recent link, the format chooser, the queueing).
+// Questions go to the page as requests (the page answers through the answer methods; a dismissed
+// dialog answers "none"), messages as `notice`. Every routine checks after each wait that the
+// screen still exists before it touches it. The holders and services it uses are handed in by
+// name, as the composition root names them.
 class HomeViewModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(AppComposition* providers READ providers WRITE setProviders NOTIFY providersChanged)
+    Q_PROPERTY(YtDlpSettingsNotifier* ytDlpSettings MEMBER _ytDlpSettings NOTIFY dependenciesChanged)
+    Q_PROPERTY(DownloadsNotifier* downloads READ downloads WRITE setDownloads NOTIFY dependenciesChanged)
+    Q_PROPERTY(YouTubeAuthIssueNotifier* youTubeAuthIssue MEMBER _youTubeAuthIssue NOTIFY dependenciesChanged)
+    Q_PROPERTY(YtDlpOptionGapNotifier* ytDlpOptionGap MEMBER _ytDlpOptionGap NOTIFY dependenciesChanged)
+    Q_PROPERTY(RecentLinksNotifier* recentLinks MEMBER _recentLinks NOTIFY dependenciesChanged)
+    Q_PROPERTY(AppRouter* router MEMBER _router NOTIFY dependenciesChanged)
+    Q_PROPERTY(StorageService* preferences MEMBER _preferences NOTIFY dependenciesChanged)
+    Q_PROPERTY(DownloadPathService* downloadFolders MEMBER _downloadFolders NOTIFY dependenciesChanged)
+    Q_PROPERTY(MediaProbing* mediaProbe READ mediaProbe WRITE setMediaProbe NOTIFY dependenciesChanged)
+    Q_PROPERTY(LinkInspection* inspection READ inspection CONSTANT)
     Q_PROPERTY(QString linkText READ linkText WRITE setLinkText NOTIFY linkTextChanged)
     Q_PROPERTY(bool isLinkValid READ isLinkValid NOTIFY linkStateChanged)
     Q_PROPERTY(LinkStatus linkStatus READ linkStatus NOTIFY linkStateChanged)
     Q_PROPERTY(QString queueSummary READ queueSummary NOTIFY queueSummaryChanged)
-    Q_PROPERTY(bool inspectionDialogShown READ inspectionDialogShown NOTIFY inspectionChanged)
-    Q_PROPERTY(QString inspectionStatus READ inspectionStatus NOTIFY inspectionChanged)
     // The `recent` query parameter of the screen's location (the id of a remembered link).
     Q_PROPERTY(QString recentParameter READ recentParameter WRITE setRecentParameter NOTIFY recentParameterChanged)
 
@@ -60,25 +77,27 @@ public:
     using Json = nlohmann::ordered_json;
 
     explicit HomeViewModel(QObject* parent = nullptr);
-    explicit HomeViewModel(AppComposition& providers, QObject* parent = nullptr);
+    HomeViewModel(YtDlpSettingsNotifier* ytDlpSettings, DownloadsNotifier* downloads,
+                  YouTubeAuthIssueNotifier* youTubeAuthIssue, YtDlpOptionGapNotifier* ytDlpOptionGap,
+                  RecentLinksNotifier* recentLinks, AppRouter* router, StorageService* preferences,
+                  DownloadPathService* downloadFolders, MediaProbing* mediaProbe, QObject* parent = nullptr);
 
-    AppComposition* providers() const { return _providers; }
-    void setProviders(AppComposition* providers);
+    DownloadsNotifier* downloads() const { return _downloads; }
+    void setDownloads(DownloadsNotifier* downloads);
+    MediaProbing* mediaProbe() const { return _inspection.probe(); }
+    void setMediaProbe(MediaProbing* probe);
+    LinkInspection* inspection() { return &_inspection; }
     QString linkText() const { return _linkText; }
     // The field's text as typed: checks it at once.
     void setLinkText(const QString& text);
     bool isLinkValid() const { return _isLinkValid; }
     LinkStatus linkStatus() const;
     QString queueSummary() const { return _queueSummary; }
-    bool inspectionDialogShown() const { return _inspectionDialogShown; }
-    QString inspectionStatus() const { return _inspectionStatus; }
     QString recentParameter() const { return _recentParameter; }
     void setRecentParameter(const QString& value);
 
     // "2 active • 5 completed", or "5 completed downloads" with nothing active.
     static QString queueSummaryFor(const QList<DownloadItem>& items);
-    // The catalog tracks of a video-information map that name a link and a title.
-    static QList<Json> readCatalogTracks(const Json& info);
     // The stored form of a format list (one object of the 25 format keys per format).
     static QString formatsJson(const QList<VideoFormat>& formats);
 
@@ -86,7 +105,6 @@ public:
     Q_INVOKABLE void clearLink();
     // "Inspect formats".
     Q_INVOKABLE void inspect();
-    Q_INVOKABLE void cancelInspection();
     // -1: none (Cancel or dismissed), 0: yt-dlp, 1: the new method.
     Q_INVOKABLE void answerYouTubeMethod(int answer);
     // The chosen preset id; empty for none.
@@ -99,17 +117,16 @@ public:
     QCoro::Task<int> openRecent(RecentLink link);
 
 signals:
-    void providersChanged();
+    void dependenciesChanged();
     void linkTextChanged();
     void linkStateChanged();
     void queueSummaryChanged();
-    void inspectionChanged();
     void recentParameterChanged();
     // The screen put `text` into the field (paste, a link handed in, the clearing after queueing).
     void linkReplaced(const QString& text);
     void linkFocusRequested();
     // One banner: titled "Download needs attention" (error) or "Tavrane" (info).
-    void messageRequested(const QString& message, const QString& title, bool isError);
+    void notice(const QString& message, const QString& title, AppNotificationKindEnum::AppNotificationKind kind);
     void youTubeMethodRequested();
     void youTubeMethodAnswered();
     void youTubePresetRequested(const QString& currentPreset);
@@ -118,49 +135,35 @@ signals:
     void gentleHintRequested();
 
 private:
-    struct InspectionRun {
-        bool cancelled = false;
-    };
-    struct PageInput {
-        QList<Json> catalogTracks;
-        QList<VideoFormat> formats;
-        std::optional<QString> videoId;
-        std::optional<QString> sourceNotice;
-        QList<SubtitleTrack> subtitleTracks;
-        std::optional<QString> thumbnail;
-        QString title;
-        QString link;
-    };
+    // Whether every holder and service the road to queued downloads uses was handed in.
+    bool _hasDependencies() const;
+    void _updateQueueSummary();
+    void _replaceLink(const QString& text, bool valid);
+    void _showMessage(const QString& message, bool isError = false);
+    void _showFriendlyError(const std::exception_ptr& error);
+    QCoro::Task<> _openRecentLater(qint64 id);
 
-    void followDownloads();
-    void updateQueueSummary();
-    void replaceLink(const QString& text, bool valid);
-    void showMessage(const QString& message, bool isError = false);
-    void showFriendlyError(const std::exception_ptr& error);
-    void setRunStatus(const std::shared_ptr<InspectionRun>& run, const QString& text);
-    // Closes the progress dialog of `run` (and nothing else) when it is still the one shown.
-    void closeInspectionDialog(const std::shared_ptr<InspectionRun>& run);
-    QCoro::Task<> openRecentLater(qint64 id);
-
-    QCoro::Task<std::optional<bool>> chooseYouTubeMethod();
-    QCoro::Task<bool> prepareYtDlpForYouTube();
+    QCoro::Task<std::optional<bool>> _chooseYouTubeMethod();
+    QCoro::Task<bool> _prepareYtDlpForYouTube();
     // Static: it runs after the probe's awaits, when the page may be gone; the link is kept all the same.
-    static QCoro::Task<> rememberLink(QPointer<AppComposition> providers, QList<VideoFormat> formats,
-                                      std::optional<QString> thumbnail, QString title, QString link, Json info);
-    QCoro::Task<int> openFormatPage(PageInput input, InspectOptions options);
-    QCoro::Task<int> queueDownloads(QList<Json> catalogTracks, InspectOptions options, FormatSelectionResult result,
-                                    std::optional<QString> thumbnail, QString title, QString link);
+    static QCoro::Task<> _rememberLink(QPointer<RecentLinksNotifier> recentLinks, FormatChooserInput input, Json info);
+    QCoro::Task<int> _openFormatPage(FormatChooserInput input, InspectOptions options);
+    QCoro::Task<int> _queueDownloads(FormatChooserInput input, InspectOptions options, FormatSelectionResult result);
 
-    QPointer<AppComposition> _providers;
+    YtDlpSettingsNotifier* _ytDlpSettings = nullptr;
+    QPointer<DownloadsNotifier> _downloads;
+    YouTubeAuthIssueNotifier* _youTubeAuthIssue = nullptr;
+    YtDlpOptionGapNotifier* _ytDlpOptionGap = nullptr;
+    RecentLinksNotifier* _recentLinks = nullptr;
+    AppRouter* _router = nullptr;
+    StorageService* _preferences = nullptr;
+    DownloadPathService* _downloadFolders = nullptr;
+    LinkInspection _inspection;
     QString _linkText;
     bool _isLinkValid = false;
     QString _queueSummary;
-    bool _inspectionDialogShown = false;
-    QString _inspectionStatus;
-    std::shared_ptr<InspectionRun> _shownRun;
     QString _recentParameter;
     std::optional<qint64> _lastRecentId;
     int _youTubeMethodAnswer = -1;
     QString _youTubePresetAnswer;
-    QList<QMetaObject::Connection> _downloadConnections;
 };

@@ -76,9 +76,10 @@ protected:
 };
 
 TEST_F(HomeCatalog, EveryChosenJobIsQueuedOncePerTrackWithGenericSelectors) {
-    HomeViewModel viewModel(*_root);
+    const std::unique_ptr<HomeViewModel> home = homeViewModelOver(*_root);
+    HomeViewModel& viewModel = *home;
     QStringList messages;
-    QObject::connect(&viewModel, &HomeViewModel::messageRequested, &viewModel,
+    QObject::connect(&viewModel, &HomeViewModel::notice, &viewModel,
                      [&](const QString& message) { messages << message; });
     QList<FormatSelectionRequest> requests;
     QString answered;

@@ -2,6 +2,7 @@
 // catalog tracks, and what a format choice becomes in the queue.
 
 #include "features/home/download_queueing.h"
+#include "features/home/format_chooser_input.h"
 #include "features/home/home_view_model.h"
 #include "features/home/link_rules.h"
 
@@ -74,10 +75,10 @@ TEST(CatalogTracks, KeepOnlyMapsWithALinkAndATitle) {
         {"sourceUrl": "https://open.spotify.com/track/3"},
         "not a map",
         {"sourceUrl": "https://open.spotify.com/track/4", "title": "Four", "thumbnail": "https://i/4.jpg"}]})");
-    const QList<Json> tracks = HomeViewModel::readCatalogTracks(info);
+    const QList<Json> tracks = FormatChooserInput::readCatalogTracks(info);
     ASSERT_EQ(tracks.size(), 2);
     EXPECT_EQ(tracks[1]["title"], "Four");
-    EXPECT_TRUE(HomeViewModel::readCatalogTracks(Json::parse(R"({"catalogTracks": {}})")).isEmpty());
+    EXPECT_TRUE(FormatChooserInput::readCatalogTracks(Json::parse(R"({"catalogTracks": {}})")).isEmpty());
 
     const QList<DownloadTarget> targets = DownloadQueueing::targets(tracks, QStringLiteral("https://open.spotify.com/album/a"),
                                                                     QStringLiteral("Album"), QStringLiteral("https://i/a.jpg"));
@@ -88,6 +89,44 @@ TEST(CatalogTracks, KeepOnlyMapsWithALinkAndATitle) {
     EXPECT_EQ(targets[1].thumbnail, QStringLiteral("https://i/4.jpg"));
     EXPECT_EQ(DownloadQueueing::targets({}, QStringLiteral("https://x/y"), QStringLiteral("Clip"), std::nullopt),
               (QList<DownloadTarget>{{QStringLiteral("https://x/y"), QStringLiteral("Clip"), std::nullopt}}));
+}
+
+// A link reopened from the recent links opens the chooser as it did when it was probed: the
+// stored form of the probe gives back the same input.
+TEST(FormatChooserInput, IsTheSameForAProbeAndTheLinkItLeaves) {
+    const Json info = Json::parse(R"({"title": "Clip", "id": 42, "thumbnail": "https://i/c.jpg", "sourceNotice": "Matched",
+        "subtitles": {"en": [{"ext": "vtt", "url": "https://s/en.vtt"}]},
+        "catalogTracks": [{"sourceUrl": "https://t/1", "title": "One"}, {"title": "No link"}]})");
+    const QList<VideoFormat> formats{format({{"format_id", "18"}, {"height", 360}, {"vcodec", "avc1"}})};
+    const FormatChooserInput probed = FormatChooserInput::fromProbe(QStringLiteral("https://x/y"), formats, info);
+    EXPECT_EQ(probed.title, QStringLiteral("Clip"));
+    EXPECT_EQ(probed.thumbnail, QStringLiteral("https://i/c.jpg"));
+    EXPECT_EQ(probed.videoId, QStringLiteral("42")) << "a number is read as its text";
+    EXPECT_EQ(probed.sourceNotice, QStringLiteral("Matched"));
+    EXPECT_EQ(probed.subtitleTracks.size(), 1);
+    EXPECT_EQ(probed.catalogTracks.size(), 1);
+
+    RecentLink::Fields fields;
+    fields.url = probed.link;
+    fields.title = probed.title;
+    fields.thumbnail = probed.thumbnail;
+    fields.formatsJson = HomeViewModel::formatsJson(formats);
+    fields.videoInfoJson = QString::fromStdString(info.dump());
+    const FormatChooserInput reopened = FormatChooserInput::fromRecentLink(RecentLink(fields));
+    EXPECT_EQ(reopened.link, probed.link);
+    EXPECT_EQ(reopened.title, probed.title);
+    EXPECT_EQ(reopened.thumbnail, probed.thumbnail);
+    ASSERT_EQ(reopened.formats.size(), 1);
+    EXPECT_EQ(reopened.formats[0].toJson(), formats[0].toJson());
+    EXPECT_EQ(reopened.videoId, probed.videoId);
+    EXPECT_EQ(reopened.sourceNotice, probed.sourceNotice);
+    EXPECT_EQ(reopened.subtitleTracks.size(), probed.subtitleTracks.size());
+    EXPECT_EQ(reopened.catalogTracks, probed.catalogTracks);
+
+    const FormatChooserInput bare = FormatChooserInput::fromProbe(QStringLiteral("https://x/y"), formats, Json::object());
+    EXPECT_EQ(bare.title, QStringLiteral("Untitled media"));
+    EXPECT_FALSE(bare.thumbnail.has_value());
+    EXPECT_FALSE(bare.videoId.has_value());
 }
 
 TEST(StoredFormats, HoldTheTwentyFiveKeysPerFormat) {

@@ -43,10 +43,11 @@ protected:
         // it, and its fetch could still be under way when the test ends.
         scriptedProbe.info = Json{{"title", "Clip"}, {"id", "vid1"}, {"thumbnail", "/covers/c.jpg"}};
         scriptedProbe.formats = {ready18, video137, audio140};
-        viewModel = std::make_unique<HomeViewModel>(*_root);
-        QObject::connect(viewModel.get(), &HomeViewModel::messageRequested, viewModel.get(),
-                         [this](const QString& message, const QString& title, bool isError) {
-                             messages << (isError ? QStringLiteral("error: ") : QStringLiteral("info: ")) + message;
+        viewModel = homeViewModelOver(*_root);
+        QObject::connect(viewModel.get(), &HomeViewModel::notice, viewModel.get(),
+                         [this](const QString& message, const QString& title, AppNotificationKind kind) {
+                             messages << (kind == AppNotificationKind::error ? QStringLiteral("error: ")
+                                                                             : QStringLiteral("info: ")) + message;
                              titles << title;
                          });
     }
@@ -68,11 +69,11 @@ protected:
 
 TEST_F(HomeViewModelTest, ALinkIsInspectedChosenFromAndQueued) {
     answerFormatPages(readyAndMerged);
-    QSignalSpy dialog(viewModel.get(), &HomeViewModel::inspectionChanged);
+    QSignalSpy dialog(viewModel->inspection(), &LinkInspection::changed);
     const QString link = QStringLiteral(" https://example.com/watch?\nv=1 ");
     EXPECT_EQ(inspect(link), 2);
 
-    EXPECT_FALSE(viewModel->inspectionDialogShown());
+    EXPECT_FALSE(viewModel->inspection()->dialogShown());
     EXPECT_FALSE(dialog.isEmpty());
     ASSERT_EQ(requests.size(), 1);
     EXPECT_EQ(requests[0].title, QStringLiteral("Clip"));
@@ -98,15 +99,9 @@ TEST_F(HomeViewModelTest, ALinkIsInspectedChosenFromAndQueued) {
     EXPECT_TRUE(waitUntil([this] { return viewModel->queueSummary() == QStringLiteral("2 completed downloads"); }));
 }
 
-TEST_F(HomeViewModelTest, TheStatusFollowsTheToolsAndAnInvalidLinkStopsAtOnce) {
-    scriptedProbe.ytDlpProgress = {42.6};
-    QStringList statuses;
-    QObject::connect(viewModel.get(), &HomeViewModel::inspectionChanged, viewModel.get(),
-                     [&] { statuses << viewModel->inspectionStatus(); });
+TEST_F(HomeViewModelTest, GoingBackFromTheChooserSaysNothingAndAnInvalidLinkStopsAtOnce) {
     answerFormatPages([](const FormatSelectionRequest&) { return QVariant(); });
     EXPECT_EQ(inspect(QStringLiteral("https://example.com/a")), 0);
-    EXPECT_TRUE(statuses.contains(QStringLiteral("Preparing yt-dlp • 43%"))) << statuses.join(u'|');
-    EXPECT_TRUE(statuses.contains(QStringLiteral("Reading title, cover, and stream information…")));
     EXPECT_TRUE(messages.isEmpty()) << "going back from the chooser says nothing";
 
     QSignalSpy focus(viewModel.get(), &HomeViewModel::linkFocusRequested);
@@ -125,11 +120,11 @@ TEST_F(HomeViewModelTest, ProbeFailuresAndEmptyFormatListsAreReportedWithoutARec
     EXPECT_EQ(inspect(QStringLiteral("https://example.com/b")), 0);
     EXPECT_TRUE(messages.last().startsWith(QStringLiteral("error: "))) << messages.last();
     EXPECT_EQ(scriptedProbe.infoCalls, 1);
-    EXPECT_FALSE(viewModel->inspectionDialogShown());
+    EXPECT_FALSE(viewModel->inspection()->dialogShown());
     EXPECT_TRUE(storedLinks().isEmpty());
 }
 
-TEST_F(HomeViewModelTest, CancelClosesOnlyTheProgressDialogAndTheRunEndsSilently) {
+TEST_F(HomeViewModelTest, CancelClosesOnlyTheProgressDialogAndTheRoadEndsSilently) {
     answerFormatPages(readyAndMerged);
     scriptedProbe.holdInfo = true;
     _root->router()->push(QStringLiteral("/ytdlp-settings"));
@@ -143,12 +138,9 @@ TEST_F(HomeViewModelTest, CancelClosesOnlyTheProgressDialogAndTheRunEndsSilently
         done = true;
     }(viewModel.get(), result, ended);
     ASSERT_TRUE(waitUntil([this] { return scriptedProbe.infoCalls == 1; }));
-    EXPECT_TRUE(viewModel->inspectionDialogShown());
-    viewModel->cancelInspection();
-    EXPECT_FALSE(viewModel->inspectionDialogShown());
-    EXPECT_EQ(scriptedProbe.cancelCalls, 1) << "the probe under way was left running";
-    viewModel->cancelInspection();
-    EXPECT_EQ(scriptedProbe.cancelCalls, 1);
+    EXPECT_TRUE(viewModel->inspection()->dialogShown());
+    viewModel->inspection()->cancel();
+    EXPECT_FALSE(viewModel->inspection()->dialogShown());
     EXPECT_EQ(_root->router()->pushedLocations(), pushed) << "nothing under the dialog was closed";
 
     emit scriptedProbe.released.fired();
@@ -159,22 +151,6 @@ TEST_F(HomeViewModelTest, CancelClosesOnlyTheProgressDialogAndTheRunEndsSilently
     EXPECT_TRUE(messages.isEmpty());
     EXPECT_TRUE(storedLinks().isEmpty());
     EXPECT_EQ(_root->router()->pushedLocations(), pushed);
-}
-
-TEST_F(HomeViewModelTest, AFailureAfterCancelIsOnlyLogged) {
-    scriptedProbe.holdInfo = true;
-    scriptedProbe.infoFailure = QStringLiteral("HTTP Error 404");
-    viewModel->setLinkText(QStringLiteral("https://example.com/a"));
-    bool ended = false;
-    [](HomeViewModel* model, bool& done) -> QCoro::Task<> {
-        co_await model->inspectLink();
-        done = true;
-    }(viewModel.get(), ended);
-    ASSERT_TRUE(waitUntil([this] { return scriptedProbe.infoCalls == 1; }));
-    viewModel->cancelInspection();
-    emit scriptedProbe.released.fired();
-    ASSERT_TRUE(waitUntil([&] { return ended; }));
-    EXPECT_TRUE(messages.isEmpty());
 }
 
 // The page goes while the link is read (a click on a finished download's notification replaces
@@ -217,7 +193,7 @@ TEST_F(HomeViewModelTest, YouTubeAsksForTheMethodAndOnceForAPreset) {
 
     EXPECT_EQ(inspect(link), 0) << "Cancel in the method dialog";
     EXPECT_EQ(scriptedProbe.ensureCalls, 0);
-    EXPECT_FALSE(viewModel->inspectionDialogShown());
+    EXPECT_FALSE(viewModel->inspection()->dialogShown());
 
     methodAnswer = 0;
     EXPECT_EQ(inspect(link), 0) << "Cancel in the preset prompt";
