@@ -1,0 +1,332 @@
+#include "state/download_queue.h"
+
+#include "services/database/database_service.h"
+#include "services/downloader/download_error_mapper.h"
+#include "shared/log/app_logger.h"
+#include "shared/utils/media_url_classifier.h"
+#include "shared/utils/signal_wait.h"
+#include "state/downloads_notifier.h"
+#include "state/youtube_auth_issue_notifier.h"
+
+#include <QPointer>
+
+#include <iterator>
+#include <vector>
+
+namespace {
+
+const QString& cancelledText() {
+    static const QString text = QStringLiteral("Download cancelled by user.");
+    return text;
+}
+
+DownloadItem cancelledCopy(const DownloadItem& item) {
+    DownloadItem::Changes changes;
+    changes.status = DownloadStatus::cancelled;
+    changes.errorMessage = cancelledText();
+    changes.clearCurrentPhase = true;
+    return item.copyWith(changes);
+}
+
+// Waiting for its turn again, as a retry leaves it.
+DownloadItem pendingCopy(const DownloadItem& item) {
+    DownloadItem::Changes changes;
+    changes.status = DownloadStatus::pending;
+    changes.progress = 0;
+    changes.clearErrorMessage = true;
+    changes.clearCurrentPhase = true;
+    return item.copyWith(changes);
+}
+
+}  // namespace
+
+DownloadQueue::DownloadQueue(DownloadsNotifier& list, YouTubeAuthIssueNotifier& authIssues, DownloadRunner& runner,
+                             std::function<DatabaseService&()> database, QObject* parent)
+    : QObject(parent),
+      _list(list),
+      _authIssues(authIssues),
+      _runner(runner),
+      _database(database),
+      _writes(std::move(database), [&list](const DownloadItem& item) { list.replaceInList(item); }) {}
+
+QCoro::Task<DownloadItem> DownloadQueue::enqueueDownload(DownloadItem item, YtDlpSettings settings) {
+    const DownloadItem stored = co_await _list.addDownload(item);
+    _queue.push_back({stored, settings});
+    _pump();
+    co_return stored;
+}
+
+QCoro::Task<> DownloadQueue::_pump() {
+    if (_pumping) {
+        co_return;
+    }
+    _pumping = true;
+    while (!_queue.empty() && !_stopped) {
+        _turnEntry = std::move(_queue.front());
+        _queue.pop_front();
+        std::exception_ptr escaped;
+        try {
+            co_await _runTurn(*_turnEntry);
+        } catch (...) {
+            escaped = std::current_exception();
+        }
+        _turnEntry.reset();
+        if (escaped) {
+            // Only the turn's own database writes get here; nobody waits for the loop, so the
+            // failure is logged and the loop starts again for the entries behind it.
+            _pumping = false;
+            emit idle();
+            AppLogger::error(QStringLiteral("Queued download failed"), AppLogger::describe(escaped));
+            if (!_queue.empty() && !_stopped) {
+                _pump();
+            }
+            co_return;
+        }
+    }
+    _pumping = false;
+    emit idle();
+}
+
+QCoro::Task<> DownloadQueue::_runTurn(QueuedDownload entry) {
+    const std::optional<DownloadItem> current = _list.findById(entry.item.id());
+    if (current && current->status() == DownloadStatus::cancelled) {
+        co_return;
+    }
+    const DownloadItem base = current ? *current : entry.item;
+    const std::optional<qint64> id = base.id();
+    std::exception_ptr failure;
+    try {
+        DownloadItem::Changes processing;
+        processing.status = DownloadStatus::processing;
+        processing.progress = 0;
+        processing.currentPhase = QStringLiteral("Preparing");
+        processing.clearErrorMessage = true;
+        const DownloadItem processingCopy = base.copyWith(processing);
+        co_await _writes.write(processingCopy);
+        if (!_toolsInitialized) {
+            co_await _runner.initialize();
+            _toolsInitialized = true;
+        }
+        if (!id || !_cancelledIds.contains(*id)) {
+            co_await _runner.startDownload(processingCopy, [this](const DownloadItem& update) {
+                _acceptServiceUpdate(update);
+            }, entry.settings);
+        }
+        co_await _restoreCancellationIfNeeded(id);
+        co_return;
+    } catch (const std::exception& error) {
+        AppLogger::error(QStringLiteral("Queued download failed"), AppLogger::describe(error));
+        failure = std::current_exception();
+    }
+    if (_stopped) {
+        co_return;
+    }
+    if (MediaUrlClassifier::isYouTubeUrl(entry.item.url()) && DownloadErrorMapper::isYouTubeAuthenticationError(failure)) {
+        _authIssues.report(DownloadErrorMapper::from(failure).displayText());
+    }
+    if (co_await _restoreCancellationIfNeeded(id)) {
+        co_return;
+    }
+    const std::optional<DownloadItem> latest = _list.findById(id);
+    if (!latest || latest->status() == DownloadStatus::completed || latest->status() == DownloadStatus::cancelled ||
+        latest->status() == DownloadStatus::failed) {
+        co_return;
+    }
+    DownloadItem::Changes failed;
+    failed.status = DownloadStatus::failed;
+    failed.errorMessage = DownloadErrorMapper::from(failure).displayText();
+    failed.clearCurrentPhase = true;
+    const DownloadItem failedItem = latest->copyWith(failed);
+    co_await _writes.write(failedItem);
+}
+
+void DownloadQueue::_acceptServiceUpdate(const DownloadItem& update) {
+    if (_stopped || (update.id() && _cancelledIds.contains(*update.id()))) {
+        return;
+    }
+    const std::optional<DownloadFields> fields = _list.replaceInList(update);
+    if (fields && !*fields) {
+        return;  // the listed copy, the same as this one, is written already or chained
+    }
+    // A progress line touches only the progress columns; anything else (or an item the list
+    // does not hold) is written whole, in its turn.
+    const bool progressOnly = fields && !(*fields & ~kProgressFields);
+    _writes.chain(update, progressOnly);
+}
+
+QCoro::Task<bool> DownloadQueue::_restoreCancellationIfNeeded(std::optional<qint64> id) {
+    if (!id || !_cancelledIds.remove(*id)) {
+        co_return false;
+    }
+    const std::optional<DownloadItem> current = _list.findById(id);
+    if (current && current->status() != DownloadStatus::cancelled) {
+        const DownloadItem cancelled = cancelledCopy(*current);
+        co_await _writes.write(cancelled);
+    }
+    co_return true;
+}
+
+QCoro::Task<> DownloadQueue::cancelDownload(DownloadItem item) {
+    if (!item.id()) {
+        co_return;
+    }
+    const qint64 id = *item.id();
+    if (!_dropQueued(id)) {
+        _cancelledIds.insert(id);
+        co_await _runner.cancelDownloadDiscardingPartialFiles(id);
+    }
+    // Behind every progress write already chained, so none of them lands after it.
+    const DownloadItem cancelled = cancelledCopy(item);
+    co_await _writes.write(cancelled);
+}
+
+QCoro::Task<> DownloadQueue::retryDownload(DownloadItem item, YtDlpSettings settings) {
+    if (!item.id()) {
+        co_return;
+    }
+    _dropQueued(*item.id());
+    const DownloadItem retryCopy = pendingCopy(item);
+    co_await _list.updateDownload(retryCopy);
+    _queue.push_back({retryCopy, settings});
+    _pump();
+}
+
+bool DownloadQueue::_dropQueued(qint64 id) {
+    const auto holds = [id](const QueuedDownload& entry) { return entry.item.id() == id; };
+    std::erase_if(_stoppedEntries, holds);
+    return std::erase_if(_queue, holds) > 0;
+}
+
+QList<qint64> DownloadQueue::_stop() {
+    _stopped = true;
+    QList<qint64> ids;
+    const auto collect = [&ids](const std::optional<qint64>& id) {
+        if (id && !ids.contains(*id)) {
+            ids.append(*id);
+        }
+    };
+    // The turn under way goes back too, unless the user's cancel is what ends it.
+    const std::optional<qint64> turnId = _turnEntry ? _turnEntry->item.id() : std::nullopt;
+    if (_turnEntry && !(turnId && _cancelledIds.contains(*turnId))) {
+        _stoppedEntries.push_back(*_turnEntry);
+    }
+    for (QueuedDownload& entry : _queue) {
+        collect(entry.item.id());
+        _stoppedEntries.push_back(std::move(entry));
+    }
+    _queue.clear();
+    for (const DownloadItem& item : _list.unfinishedDownloads()) {
+        collect(item.id());
+    }
+    return ids;
+}
+
+QCoro::Task<> DownloadQueue::stopForAppReset() {
+    const QList<qint64> ids = _stop();
+    for (const qint64 id : ids) {
+        _cancelledIds.insert(id);
+    }
+    for (const qint64 id : ids) {
+        try {
+            co_await _runner.cancelDownload(id);
+        } catch (const std::exception& error) {
+            AppLogger::warning(QStringLiteral("Could not stop download ") + QString::number(id) +
+                                   QStringLiteral(" during app reset"),
+                               AppLogger::describe(error));
+        }
+    }
+    // Writers woken on the way may chain writes of their own: they land before the stop returns.
+    co_await _writes.waitUntilIdle();
+    co_await _database().flushScheduledWrites();
+}
+
+QCoro::Task<> DownloadQueue::resumeAfterStop() {
+    if (!_stopped) {
+        co_return;
+    }
+    const QPointer<DownloadQueue> alive(this);
+    // The turn the stop ended records its own end first; the entries put back come after it.
+    while (_pumping) {
+        co_await firstSignal(this, &DownloadQueue::idle, std::chrono::milliseconds(-1));
+        if (!alive) {
+            co_return;
+        }
+    }
+    // With no turn under way, no id waits for the end of its turn any more.
+    _cancelledIds.clear();
+    QSet<qint64> queued;
+    for (const QueuedDownload& entry : _queue) {
+        queued.insert(entry.item.id().value_or(-1));
+    }
+    std::deque<QueuedDownload> resumed;
+    std::vector<QCoro::Task<>> writes;
+    for (const QueuedDownload& entry : std::exchange(_stoppedEntries, {})) {
+        const std::optional<DownloadItem> current = _list.findById(entry.item.id());
+        // Gone, finished, or queued again (by a retry meanwhile).
+        if (!current || current->status() == DownloadStatus::completed || queued.contains(*current->id())) {
+            continue;
+        }
+        queued.insert(*current->id());
+        const DownloadItem waiting = pendingCopy(*current);
+        if (current->status() != DownloadStatus::pending) {
+            writes.push_back(_writes.write(waiting));  // chained now, ahead of whatever the user does next
+        }
+        resumed.push_back({waiting, entry.settings});
+    }
+    std::move(_queue.begin(), _queue.end(), std::back_inserter(resumed));
+    _queue = std::move(resumed);
+    for (QCoro::Task<>& write : writes) {
+        try {
+            co_await std::move(write);
+        } catch (const std::exception&) {
+            // logged by the write; its turn finds the item as it was
+        }
+        if (!alive) {
+            co_return;
+        }
+    }
+    _stopped = false;
+    AppLogger::info(QStringLiteral("The download queue runs again"));
+    _pump();
+}
+
+bool DownloadQueue::hasUnfinishedDownloads() const {
+    return !_queue.empty() || _pumping || !_list.unfinishedDownloads().isEmpty();
+}
+
+QCoro::Task<> DownloadQueue::stopForQuit(std::chrono::milliseconds limit) {
+    _stop();
+    QList<DownloadItem> unfinished;
+    for (const DownloadItem& item : _list.unfinishedDownloads()) {
+        if (item.id()) {
+            unfinished.append(item);
+        }
+    }
+    for (const DownloadItem& item : std::as_const(unfinished)) {
+        const qint64 id = *item.id();
+        _cancelledIds.insert(id);
+        try {
+            co_await _runner.cancelDownload(id);
+        } catch (const std::exception& error) {
+            AppLogger::warning(QStringLiteral("Could not stop download ") + QString::number(id) +
+                                   QStringLiteral(" before quitting"),
+                               AppLogger::describe(error));
+        }
+        try {
+            const DownloadItem cancelled = cancelledCopy(item);
+            co_await _writes.write(cancelled);
+        } catch (const std::exception&) {
+            // logged by the write itself; the other downloads are still stopped
+        }
+    }
+    // The turn under way ends once the engine has seen its processes go.
+    if (_pumping) {
+        const bool ended = co_await firstSignal(this, &DownloadQueue::idle, limit);
+        if (!ended) {
+            AppLogger::warning(QStringLiteral("The running download did not stop in time before quitting"));
+        }
+    }
+    // Writers woken on the way may chain writes of their own: they land before the stop returns.
+    co_await _writes.waitUntilIdle();
+    co_await _database().flushScheduledWrites();
+}

@@ -1,0 +1,88 @@
+#pragma once
+
+#include "services/downloader/download_runner.h"
+#include "shared/models/download_item.h"
+#include "shared/models/yt_dlp_settings.h"
+#include "state/download_write_chain.h"
+
+#include <QList>
+#include <QObject>
+#include <QSet>
+
+#include <chrono>
+#include <deque>
+#include <functional>
+#include <optional>
+
+#include <qcoro/qcorotask.h>
+
+class DatabaseService;
+class DownloadsNotifier;
+class YouTubeAuthIssueNotifier;
+
+// The queue that runs the downloads of the list, one at a time, through the engine. Each change
+// of a download it runs is shown in the list at once and written to the database in the order it
+// came: a progress line through the database's coalescing progress writer, any other change as a
+// whole row.
+class DownloadQueue : public QObject {
+    Q_OBJECT
+
+public:
+    // `runner` is the download engine (DownloadService::instance() in the application);
+    // `database` gives the database the queue's writes go to.
+    DownloadQueue(DownloadsNotifier& list, YouTubeAuthIssueNotifier& authIssues, DownloadRunner& runner,
+                  std::function<DatabaseService&()> database, QObject* parent = nullptr);
+
+    QCoro::Task<DownloadItem> enqueueDownload(DownloadItem item, YtDlpSettings settings);
+    QCoro::Task<> cancelDownload(DownloadItem item);
+    QCoro::Task<> retryDownload(DownloadItem item, YtDlpSettings settings);
+    // Stops the queue and the running downloads; returns once the pending database writes have
+    // landed.
+    QCoro::Task<> stopForAppReset();
+    // Before the program ends: stops the queue, records every unfinished download as cancelled
+    // (as a cancellation by the user is recorded) and waits, at most `limit`, until the running
+    // download's processes are gone and the writes have landed.
+    QCoro::Task<> stopForQuit(std::chrono::milliseconds limit = std::chrono::seconds(8));
+    // Undoes a stop after which the program did not end (a failed reset, update install or
+    // quit): once the turn the stop ended is over, every download the stop took off the queue
+    // waits again (pending) in its old order, ahead of those added since, and the queue runs.
+    QCoro::Task<> resumeAfterStop();
+    // Whether a download is queued or under way.
+    bool hasUnfinishedDownloads() const;
+
+signals:
+    // The queue has no turn under way any more.
+    void idle();
+
+private:
+    struct QueuedDownload {
+        DownloadItem item;
+        YtDlpSettings settings;
+    };
+
+    QCoro::Task<> _pump();
+    QCoro::Task<> _runTurn(QueuedDownload entry);
+    void _acceptServiceUpdate(const DownloadItem& update);
+    QCoro::Task<bool> _restoreCancellationIfNeeded(std::optional<qint64> id);
+    // Stops the queue: the entries of the turn under way and of the queue are kept aside for
+    // resumeAfterStop, and the ids of every unfinished download are given.
+    QList<qint64> _stop();
+    // Removes the queued entries of `id` (also those a stop keeps aside); whether the queue held one.
+    bool _dropQueued(qint64 id);
+
+    DownloadsNotifier& _list;
+    YouTubeAuthIssueNotifier& _authIssues;
+    DownloadRunner& _runner;
+    std::function<DatabaseService&()> _database;
+    DownloadWriteChain _writes;
+
+    std::deque<QueuedDownload> _queue;
+    // The entry whose turn is under way.
+    std::optional<QueuedDownload> _turnEntry;
+    // What the last stop took off the queue (the turn under way first), for its undoing.
+    std::deque<QueuedDownload> _stoppedEntries;
+    QSet<qint64> _cancelledIds;
+    bool _pumping = false;
+    bool _toolsInitialized = false;
+    bool _stopped = false;
+};

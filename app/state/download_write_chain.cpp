@@ -1,0 +1,101 @@
+#include "state/download_write_chain.h"
+
+#include "services/database/database_service.h"
+#include "shared/log/app_logger.h"
+#include "shared/utils/signal_wait.h"
+
+#include <QPointer>
+
+DownloadWriteChain::DownloadWriteChain(std::function<DatabaseService&()> database,
+                                       std::function<void(const DownloadItem&)> showWritten, QObject* parent)
+    : QObject(parent), _database(std::move(database)), _showWritten(std::move(showWritten)) {}
+
+QCoro::Task<> DownloadWriteChain::write(DownloadItem item) {
+    ++_listingWriters;
+    const quint64 ticket = _chain(item, true, false);
+    co_await _waitForWrite(ticket);
+    --_listingWriters;
+    if (const std::exception_ptr failure = _writeFailures.take(ticket)) {
+        AppLogger::error(QStringLiteral("Failed to update download"), AppLogger::describe(failure));
+        _tellIfIdle();
+        std::rethrow_exception(failure);
+    }
+    _showWritten(item);
+    _tellIfIdle();
+}
+
+void DownloadWriteChain::chain(const DownloadItem& item, bool progressOnly) {
+    _chain(item, false, progressOnly);
+}
+
+quint64 DownloadWriteChain::_chain(const DownloadItem& item, bool awaited, bool progressOnly) {
+    const quint64 ticket = _nextTicket++;
+    if (awaited) {
+        _awaitedTickets.insert(ticket);
+    }
+    _pendingWrites.push_back({ticket, item, progressOnly});
+    if (!_draining) {
+        _drain();
+    }
+    return ticket;
+}
+
+QCoro::Task<> DownloadWriteChain::_drain() {
+    // Every wake-up below runs waiters at once, and a waiter may end the chain's life (the
+    // program stops the queue and then lets the holders go): past each one, nothing of `this` is
+    // touched unless it is still there.
+    const QPointer<DownloadWriteChain> self(this);
+    _draining = true;
+    while (!_pendingWrites.empty()) {
+        PendingWrite write = std::move(_pendingWrites.front());
+        const quint64 ticket = write.ticket;
+        _pendingWrites.pop_front();
+        std::exception_ptr failure;
+        try {
+            if (write.progressOnly) {
+                _database().scheduleProgressWrite(write.item);
+            } else {
+                co_await _database().updateDownload(write.item);
+            }
+        } catch (const std::exception&) {
+            failure = std::current_exception();
+        }
+        if (!self) {
+            co_return;
+        }
+        if (failure) {
+            if (_awaitedTickets.contains(ticket)) {
+                _writeFailures.insert(ticket, failure);
+            } else {
+                AppLogger::error(QStringLiteral("Failed to persist a download progress update"),
+                                 AppLogger::describe(failure));
+            }
+        }
+        _awaitedTickets.remove(ticket);
+        _writtenTicket = ticket;
+        emit _writesLanded.fired();
+        if (!self) {
+            co_return;
+        }
+    }
+    _draining = false;
+    _tellIfIdle();
+}
+
+void DownloadWriteChain::_tellIfIdle() {
+    if (_idle()) {
+        emit _fellIdle.fired();
+    }
+}
+
+QCoro::Task<> DownloadWriteChain::waitUntilIdle() {
+    while (!_idle()) {
+        co_await firstSignal(&_fellIdle, &RunSignal::fired, std::chrono::milliseconds(-1));
+    }
+}
+
+QCoro::Task<> DownloadWriteChain::_waitForWrite(quint64 ticket) {
+    while (_writtenTicket < ticket) {
+        co_await firstSignal(&_writesLanded, &RunSignal::fired, std::chrono::milliseconds(-1));
+    }
+}

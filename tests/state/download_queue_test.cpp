@@ -1,0 +1,225 @@
+#include "state/download_queue.h"
+
+#include "downloads_fixture.h"
+
+#include <QSignalSpy>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace std::chrono_literals;
+using test_support::await;
+using test_support::waitUntil;
+
+class DownloadQueueTest : public DownloadsFixture {
+protected:
+    DownloadQueue& queue = notifier.queue();
+};
+
+TEST_F(DownloadQueueTest, RunsOneDownloadAtATimeInOrder) {
+    await(notifier.build());
+    const DownloadItem first = await(queue.enqueueDownload(newItem("first"), YtDlpSettings()));
+    const DownloadItem second = await(queue.enqueueDownload(newItem("second"), YtDlpSettings()));
+    EXPECT_EQ(notifier.items().first().id(), second.id()) << "new items go in front";
+    ASSERT_TRUE(waitUntil([&] { return runner.started.size() == 1; }));
+    EXPECT_EQ(listedStatus(*second.id()), DownloadStatus::pending);
+    EXPECT_EQ(listed(*first.id())->currentPhase(), QStringLiteral("Preparing"));
+
+    runner.finishes.insert(*first.id(), {{10, 55.5}, std::nullopt});
+    ASSERT_TRUE(waitUntil([&] { return runner.started.size() == 2; }));
+    EXPECT_EQ(runner.started, (QList<qint64>{*first.id(), *second.id()}));
+    EXPECT_EQ(listedStatus(*first.id()), DownloadStatus::completed);
+    runner.finishes.insert(*second.id(), {});
+    ASSERT_TRUE(waitUntil([&] { return listedStatus(*second.id()) == DownloadStatus::completed; }));
+    EXPECT_EQ(runner.initializeCalls, 1);
+    await(queue.stopForAppReset());
+    EXPECT_EQ(stored(*first.id())->status(), DownloadStatus::completed);
+    EXPECT_EQ(stored(*first.id())->progress(), 100) << "no progress line lands after the end";
+}
+
+// A stop after which the program goes on (a failed reset, update install or quit) is undone: the
+// download it ended and those it took off the queue run again in their order, then the one
+// added during the stop, without waiting for a later one. A download the user cancelled during
+// the stop stays cancelled, and its Retry runs it (no trace of the stop ends it at once).
+TEST_F(DownloadQueueTest, AStopAfterWhichTheProgramGoesOnIsUndone) {
+    await(notifier.build());
+    using Stop = std::function<QCoro::Task<>(DownloadQueue&)>;
+    const QList<std::pair<const char*, Stop>> stops{
+        {"reset", [](DownloadQueue& stopped) { return stopped.stopForAppReset(); }},
+        {"quit", [](DownloadQueue& stopped) { return stopped.stopForQuit(); }}};
+    for (const auto& [name, stop] : stops) {
+        runner.started.clear();
+        const qint64 running = *await(queue.enqueueDownload(newItem("running"), YtDlpSettings())).id();
+        ASSERT_TRUE(waitUntil([&] { return runner.started.size() == 1; })) << name;
+        const qint64 first = *await(queue.enqueueDownload(newItem("first"), YtDlpSettings())).id();
+        const qint64 dropped = *await(queue.enqueueDownload(newItem("dropped"), YtDlpSettings())).id();
+        const qint64 second = *await(queue.enqueueDownload(newItem("second"), YtDlpSettings())).id();
+        await(stop(queue));
+        const qint64 during = *await(queue.enqueueDownload(newItem("during"), YtDlpSettings())).id();
+        await(queue.cancelDownload(*listed(dropped)));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(runner.started, QList<qint64>{running}) << name << ": a stopped queue started a download";
+
+        await(queue.resumeAfterStop());
+        const QList<qint64> order{running, first, second, during};
+        for (qsizetype turn = 0; turn < order.size(); ++turn) {
+            ASSERT_TRUE(waitUntil([&] { return runner.started.size() == turn + 2; })) << name << ": turn " << turn;
+            EXPECT_EQ(runner.started.last(), order[turn]) << name;
+            runner.finishes.insert(order[turn], {});
+        }
+        ASSERT_TRUE(waitUntil([&] { return listedStatus(during) == DownloadStatus::completed; })) << name;
+        for (const qint64 id : order) {
+            EXPECT_EQ(listedStatus(id), DownloadStatus::completed) << name;
+            EXPECT_EQ(stored(id)->status(), DownloadStatus::completed) << name;
+        }
+        EXPECT_EQ(listedStatus(dropped), DownloadStatus::cancelled) << name;
+
+        runner.finishes.insert(dropped, {});
+        await(queue.retryDownload(*listed(dropped), YtDlpSettings()));
+        ASSERT_TRUE(waitUntil([&] { return listedStatus(dropped) != DownloadStatus::pending && !queue.hasUnfinishedDownloads(); }))
+            << name;
+        EXPECT_EQ(listedStatus(dropped), DownloadStatus::completed) << name;
+    }
+}
+
+TEST_F(DownloadQueueTest, CancellingAQueuedItemDropsItAndRetryRunsIt) {
+    await(notifier.build());
+    const DownloadItem running = await(queue.enqueueDownload(newItem("running"), YtDlpSettings()));
+    const DownloadItem queued = await(queue.enqueueDownload(newItem("queued"), YtDlpSettings()));
+    ASSERT_TRUE(waitUntil([&] { return runner.started.size() == 1; }));
+    await(queue.cancelDownload(*listed(*queued.id())));
+    EXPECT_TRUE(runner.cancelled.isEmpty()) << "a queued item has no run to stop";
+    EXPECT_EQ(listed(*queued.id())->errorMessage(), QStringLiteral("Download cancelled by user."));
+    EXPECT_EQ(stored(*queued.id())->status(), DownloadStatus::cancelled);
+
+    runner.finishes.insert(*running.id(), {});
+    ASSERT_TRUE(waitUntil([&] { return listedStatus(*running.id()) == DownloadStatus::completed; }));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(runner.started, QList<qint64>{*running.id()});
+
+    runner.finishes.insert(*queued.id(), {});
+    await(queue.retryDownload(*listed(*queued.id()), YtDlpSettings()));
+    ASSERT_TRUE(waitUntil([&] { return listedStatus(*queued.id()) == DownloadStatus::completed; }));
+    EXPECT_FALSE(listed(*queued.id())->errorMessage().has_value());
+}
+
+TEST_F(DownloadQueueTest, CancellingTheRunningItemIgnoresItsLaterUpdatesInListAndDatabase) {
+    await(notifier.build());
+    const DownloadItem running = await(queue.enqueueDownload(newItem("running"), YtDlpSettings()));
+    const DownloadItem next = await(queue.enqueueDownload(newItem("next"), YtDlpSettings()));
+    ASSERT_TRUE(waitUntil([&] { return runner.started.size() == 1; }));
+    const qint64 id = *running.id();
+    ASSERT_TRUE(waitUntil([&] { return listedStatus(id) == DownloadStatus::downloading; }));
+    // A burst of progress just before the cancellation: its writes are still chained when the
+    // cancellation is written, and none of them may land after it.
+    const auto report = runner.callbacks.value(id);
+    DownloadItem current = *listed(id);
+    for (int step = 1; step <= 50; ++step) {
+        DownloadItem::Changes progress;
+        progress.progress = step;
+        current = current.copyWith(progress);
+        report(current);
+    }
+    await(queue.cancelDownload(*listed(id)));
+    EXPECT_EQ(runner.cancelled, QList<qint64>{id});
+    EXPECT_EQ(listedStatus(id), DownloadStatus::cancelled);
+
+    ASSERT_TRUE(waitUntil([&] { return runner.started.size() == 2; }));
+    runner.finishes.insert(*next.id(), {});
+    ASSERT_TRUE(waitUntil([&] { return listedStatus(*next.id()) == DownloadStatus::completed; }));
+    await(queue.stopForAppReset());
+    EXPECT_EQ(listedStatus(id), DownloadStatus::cancelled);
+    EXPECT_EQ(listed(id)->errorMessage(), QStringLiteral("Download cancelled by user."));
+    EXPECT_NE(listed(id)->progress(), 99) << "the stopped run's late update is ignored";
+    EXPECT_EQ(stored(id)->status(), DownloadStatus::cancelled);
+    EXPECT_NE(stored(id)->progress(), 99);
+}
+
+TEST_F(DownloadQueueTest, AFailedYouTubeSignInIsReportedAndTheItemFails) {
+    await(notifier.build());
+    QSignalSpy reports(&authIssues, &YouTubeAuthIssueNotifier::changed);
+    const QString botCheck = QStringLiteral("ERROR: [youtube] x: Sign in to confirm you're not a bot");
+    const QString friendly = QStringLiteral(
+        "YouTube sign-in is required: YouTube rejected anonymous access or requested a bot check. Connect or refresh a "
+        "YouTube account, then retry.");
+    // The same failure on a link that is not YouTube's fails the item but is not reported.
+    const DownloadItem other = await(queue.enqueueDownload(newItem("other"), YtDlpSettings()));
+    const DownloadItem youtube =
+        await(queue.enqueueDownload(newItem("yt", QStringLiteral("https://www.youtube.com/watch?v=dQw4w9WgXcQ")),
+                                       YtDlpSettings()));
+    runner.finishes.insert(*other.id(), {{30}, botCheck});
+    ASSERT_TRUE(waitUntil([&] { return listedStatus(*other.id()) == DownloadStatus::failed; }));
+    EXPECT_EQ(listed(*other.id())->errorMessage(), friendly);
+    EXPECT_EQ(reports.count(), 0);
+    EXPECT_FALSE(authIssues.hasIssue());
+
+    runner.finishes.insert(*youtube.id(), {{12}, botCheck});
+    ASSERT_TRUE(waitUntil([&] { return listedStatus(*youtube.id()) == DownloadStatus::failed; }));
+    EXPECT_EQ(listed(*youtube.id())->errorMessage(), friendly);
+    EXPECT_EQ(listed(*youtube.id())->progress(), 12) << "progress is kept";
+    EXPECT_EQ(reports.count(), 1);
+    EXPECT_EQ(authIssues.message(), friendly);
+    EXPECT_FALSE(listed(*youtube.id())->currentPhase().has_value());
+    await(queue.stopForAppReset());
+    EXPECT_EQ(stored(*youtube.id())->status(), DownloadStatus::failed);
+    EXPECT_EQ(stored(*youtube.id())->progress(), 12);
+}
+
+TEST_F(DownloadQueueTest, AfterStopForAppResetNothingRuns) {
+    await(notifier.build());
+    const DownloadItem running = await(queue.enqueueDownload(newItem("running"), YtDlpSettings()));
+    ASSERT_TRUE(waitUntil([&] { return runner.started.size() == 1; }));
+    const DownloadItem waiting = await(queue.enqueueDownload(newItem("waiting"), YtDlpSettings()));
+    QSignalSpy idle(&queue, &DownloadQueue::idle);
+    await(queue.stopForAppReset());
+    EXPECT_EQ(runner.cancelled, (QList<qint64>{*waiting.id(), *running.id()}));
+    const DownloadItem late = await(queue.enqueueDownload(newItem("late"), YtDlpSettings()));
+    // The engine's run still reports after the stop.
+    DownloadItem::Changes progress;
+    progress.progress = 80;
+    runner.callbacks.value(*running.id())(listed(*running.id())->copyWith(progress));
+    // The queue falls idle once the cancelled run has ended; a turn it started for the late item
+    // would have kept it busy, or written the item as processing by the time this read, queued
+    // behind that write, comes back.
+    ASSERT_TRUE(waitUntil([&] { return idle.count() > 0; }, 10s)) << "the queue went on after the stop";
+    EXPECT_EQ(stored(*late.id())->status(), DownloadStatus::pending);
+    EXPECT_EQ(runner.started, QList<qint64>{*running.id()});
+    EXPECT_EQ(listedStatus(*late.id()), DownloadStatus::pending);
+    EXPECT_EQ(listed(*running.id())->progress(), 0) << "engine updates are ignored after the stop";
+    EXPECT_EQ(stored(*running.id())->progress(), 0);
+}
+
+// The program stops the queue and then lets the holders go at once. A write chained by a writer
+// that a landed write woke (here a second cancellation, made as the first one's writer puts it
+// in the list) lands before the stop returns, so that nothing of the queue is left running when
+// the list goes.
+TEST_F(DownloadQueueTest, StopReturnsOnlyOnceWritesChainedByWokenWritersHaveLanded) {
+    DownloadItem::Changes done;
+    done.status = DownloadStatus::completed;
+    const qint64 firstId = await(database.insertDownload(newItem("first").copyWith(done)));
+    const qint64 secondId = await(database.insertDownload(newItem("second").copyWith(done)));
+    auto doomed = std::make_unique<DownloadsNotifier>(authIssues, runner,
+                                                      DownloadsNotifier::Dependencies{&database, &thumbnails});
+    await(doomed->build());
+    const DownloadItem second = *stored(secondId);
+    bool chained = false;
+    QObject::connect(doomed.get(), &DownloadsNotifier::itemChanged, doomed.get(), [&](int row) {
+        if (doomed->items().at(row).id() == firstId && !std::exchange(chained, true)) {
+            doomed->queue().cancelDownload(second);
+        }
+    });
+    doomed->queue().cancelDownload(*stored(firstId));
+    await(doomed->queue().stopForAppReset());
+    ASSERT_TRUE(chained);
+    // Read the list before anything else turns the event loop.
+    const std::optional<DownloadItem> secondListed = doomed->findById(secondId);
+    ASSERT_TRUE(secondListed.has_value());
+    EXPECT_EQ(secondListed->status(), DownloadStatus::cancelled) << "the chained write landed before the stop returned";
+    doomed.reset();
+    // Whatever was still under way would resume into the freed queue while this read, queued
+    // behind its writes, waits (the sanitizer run fails on it).
+    EXPECT_EQ(stored(firstId)->status(), DownloadStatus::cancelled);
+}
+
+}  // namespace
