@@ -16,7 +16,7 @@ Rectangle {
         themeMode: Providers.themeMode
         themeColor: Providers.themeColor
         themeVariant: Providers.themeVariant
-        onNotify: (message, title, kind) => AppNotificationCenter.show(page, message, title, kind)
+        onNotice: (message, title, kind) => AppNotificationCenter.show(page, message, title, kind)
     }
 
     readonly property var appearance: Providers.appearanceSettings

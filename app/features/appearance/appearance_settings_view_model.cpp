@@ -8,7 +8,7 @@
 AppearanceSettingsViewModel::AppearanceSettingsViewModel(QObject* parent) : QObject(parent) {}
 
 void AppearanceSettingsViewModel::reportStoreFailure() {
-    emit notify(QStringLiteral("The appearance settings could not be saved."),
+    emit notice(QStringLiteral("The appearance settings could not be saved."),
                 QStringLiteral("Appearance needs attention"), AppNotificationKind::error);
 }
 

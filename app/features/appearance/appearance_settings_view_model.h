@@ -12,7 +12,7 @@
 // The appearance screen: hands each change to its holder at once (theme mode, colour and
 // variant to their own holders, everything else to the appearance holder) and keeps the
 // accessibility scales within their bounds. Stores nothing itself; a store that fails is
-// reported through `notify`.
+// reported through `notice`.
 class AppearanceSettingsViewModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -72,7 +72,7 @@ public:
 signals:
     void holdersChanged();
     void appearanceChanged();
-    void notify(const QString& message, const QString& title, AppNotificationKindEnum::AppNotificationKind kind);
+    void notice(const QString& message, const QString& title, AppNotificationKindEnum::AppNotificationKind kind);
 
 private:
     void update(const AppAppearanceSettings::Changes& changes);

@@ -108,7 +108,7 @@ TEST_F(AppearanceModel, ChoicesOutsideTheirListsChangeNothing) {
 }
 
 TEST_F(AppearanceModel, AFailedStoreIsReported) {
-    QSignalSpy banners(&_model, &AppearanceSettingsViewModel::notify);
+    QSignalSpy banners(&_model, &AppearanceSettingsViewModel::notice);
     const QString file = _appData.path(u"prefs/shared_preferences.json"_s);
     blockFolderOf(file);
     _model.setThemeModeValue(int(AppThemeMode::light));
