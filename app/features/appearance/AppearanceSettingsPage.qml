@@ -12,7 +12,7 @@ Rectangle {
     AppearanceSettingsViewModel {
         id: viewModel
         objectName: "appearanceViewModel"
-        appearance: Providers.appearanceSettings
+        appearanceSettings: Providers.appearanceSettings
         themeMode: Providers.themeMode
         themeColor: Providers.themeColor
         themeVariant: Providers.themeVariant

@@ -12,7 +12,7 @@ void AppearanceSettingsViewModel::reportStoreFailure() {
                 QStringLiteral("Appearance needs attention"), AppNotificationKind::error);
 }
 
-void AppearanceSettingsViewModel::setAppearance(AppearanceSettingsNotifier* holder) {
+void AppearanceSettingsViewModel::setAppearanceSettings(AppearanceSettingsNotifier* holder) {
     const bool switched = followSource(_appearance, holder, this, [this](AppearanceSettingsNotifier* next) {
         connect(next, &AppearanceSettingsNotifier::changed, this, &AppearanceSettingsViewModel::appearanceChanged);
         connect(next, &AppearanceSettingsNotifier::storeFailed, this, &AppearanceSettingsViewModel::reportStoreFailure);

@@ -16,7 +16,8 @@
 class AppearanceSettingsViewModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(AppearanceSettingsNotifier* appearance READ appearance WRITE setAppearance NOTIFY holdersChanged)
+    Q_PROPERTY(AppearanceSettingsNotifier* appearanceSettings READ appearanceSettings WRITE setAppearanceSettings
+                   NOTIFY holdersChanged)
     Q_PROPERTY(ThemeModeNotifier* themeMode READ themeMode WRITE setThemeModeHolder NOTIFY holdersChanged)
     Q_PROPERTY(ThemeColorNotifier* themeColor READ themeColor WRITE setThemeColorHolder NOTIFY holdersChanged)
     Q_PROPERTY(ThemeVariantNotifier* themeVariant READ themeVariant WRITE setThemeVariantHolder NOTIFY holdersChanged)
@@ -34,8 +35,8 @@ public:
 
     explicit AppearanceSettingsViewModel(QObject* parent = nullptr);
 
-    AppearanceSettingsNotifier* appearance() const { return _appearance; }
-    void setAppearance(AppearanceSettingsNotifier* holder);
+    AppearanceSettingsNotifier* appearanceSettings() const { return _appearance; }
+    void setAppearanceSettings(AppearanceSettingsNotifier* holder);
     ThemeModeNotifier* themeMode() const { return _themeMode; }
     void setThemeModeHolder(ThemeModeNotifier* holder);
     ThemeColorNotifier* themeColor() const { return _themeColor; }

@@ -27,7 +27,7 @@ ToolCardViewModel::ToolCardViewModel(QObject* parent) : QObject(parent) {}
 
 ToolCardViewModel::ToolCardViewModel(Tool tool, YtDlpSettingsNotifier* ytDlpSettings, YtDlpManager* ytDlpTool,
                                      FFmpegManager* ffmpegTool, QObject* parent)
-    : QObject(parent), _tool(tool), _ytDlpTool(ytDlpTool), _ffmpegTool(ffmpegTool) {
+    : QObject(parent), _ytDlpTool(ytDlpTool), _ffmpegTool(ffmpegTool), _tool(tool) {
     setYtDlpSettings(ytDlpSettings);
 }
 

@@ -24,7 +24,7 @@ protected:
     void SetUp() override {
         SettingsPageFixture::SetUp();
         appearance().setQuietPeriod(0ms);
-        _model.setAppearance(&appearance());
+        _model.setAppearanceSettings(&appearance());
         _model.setThemeModeHolder(root().themeMode());
         _model.setThemeColorHolder(root().themeColor());
         _model.setThemeVariantHolder(root().themeVariant());

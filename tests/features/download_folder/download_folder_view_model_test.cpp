@@ -55,7 +55,6 @@ protected:
         return messages;
     }
 
-    ScriptedFileDialogs _dialogs;
     std::unique_ptr<DownloadFolderViewModel> _model;
 };
 
