@@ -11,6 +11,10 @@ Item {
     property string scope: "recent"
     property string sourceUrl: ""
     property string thumbnailUrl: ""
+    // The thumbnail cache and the watch of the folders shown (the page's `Providers.thumbnails`
+    // and `Providers.thumbnailFileWatch`).
+    property var thumbnails: null
+    property var thumbnailFileWatch: null
     // The placeholder the caller makes.
     property Component fallback: null
     property int fillMode: Image.PreserveAspectCrop
@@ -19,6 +23,8 @@ Item {
 
     ThumbnailLookup {
         id: lookup
+        thumbnails: root.thumbnails
+        thumbnailFileWatch: root.thumbnailFileWatch
         scope: root.scope
         sourceUrl: root.sourceUrl
         thumbnailUrl: root.thumbnailUrl

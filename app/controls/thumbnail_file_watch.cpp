@@ -1,24 +1,5 @@
 #include "controls/thumbnail_file_watch.h"
 
-#include <QCoreApplication>
-
-ThumbnailFileWatch& ThumbnailFileWatch::instance() {
-    QPointer<ThumbnailFileWatch>& watch = shared();
-    if (!watch) {
-        watch = new ThumbnailFileWatch(QCoreApplication::instance());
-    }
-    return *watch;
-}
-
-ThumbnailFileWatch* ThumbnailFileWatch::existing() {
-    return shared();
-}
-
-QPointer<ThumbnailFileWatch>& ThumbnailFileWatch::shared() {
-    static QPointer<ThumbnailFileWatch> watch;
-    return watch;
-}
-
 ThumbnailFileWatch::ThumbnailFileWatch(QObject* parent) : QObject(parent) {
     connect(&_watcher, &QFileSystemWatcher::directoryChanged, this, &ThumbnailFileWatch::folderChanged);
 }

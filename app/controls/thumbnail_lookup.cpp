@@ -8,18 +8,53 @@
 #include <QTimer>
 
 ThumbnailLookup::ThumbnailLookup(QObject* parent) : QObject(parent) {
-    connect(&ThumbnailFileWatch::instance(), &ThumbnailFileWatch::folderChanged, this, [this](const QString& folder) {
-        if (folder == _watchedFolder) {
-            refresh();
-        }
-    });
-    scheduleLookup();
+    _scheduleLookup();
+}
+
+ThumbnailLookup::ThumbnailLookup(ThumbnailCacheService* thumbnails, ThumbnailFileWatch* thumbnailFileWatch,
+                                 QObject* parent)
+    : ThumbnailLookup(parent) {
+    setThumbnails(thumbnails);
+    setThumbnailFileWatch(thumbnailFileWatch);
 }
 
 ThumbnailLookup::~ThumbnailLookup() {
-    if (ThumbnailFileWatch* watch = ThumbnailFileWatch::existing(); watch && !_watchedFolder.isEmpty()) {
-        watch->release(_watchedFolder);
+    if (_thumbnailFileWatch && !_watchedFolder.isEmpty()) {
+        _thumbnailFileWatch->release(_watchedFolder);
     }
+}
+
+void ThumbnailLookup::setThumbnails(ThumbnailCacheService* thumbnails) {
+    if (thumbnails == _thumbnails) {
+        return;
+    }
+    _thumbnails = thumbnails;
+    emit sourcesChanged();
+    _scheduleLookup();
+}
+
+void ThumbnailLookup::setThumbnailFileWatch(ThumbnailFileWatch* watch) {
+    if (watch == _thumbnailFileWatch) {
+        return;
+    }
+    if (_thumbnailFileWatch) {
+        disconnect(_thumbnailFileWatch, nullptr, this, nullptr);
+        if (!_watchedFolder.isEmpty()) {
+            _thumbnailFileWatch->release(_watchedFolder);
+        }
+    }
+    _thumbnailFileWatch = watch;
+    if (watch) {
+        connect(watch, &ThumbnailFileWatch::folderChanged, this, [this](const QString& folder) {
+            if (folder == _watchedFolder) {
+                refresh();
+            }
+        });
+        if (!_watchedFolder.isEmpty()) {
+            watch->retain(_watchedFolder);
+        }
+    }
+    emit sourcesChanged();
 }
 
 QUrl ThumbnailLookup::file() const {
@@ -30,18 +65,18 @@ QUrl ThumbnailLookup::file() const {
 }
 
 void ThumbnailLookup::setScope(const QString& scope) {
-    changeRequest(_scope, scope);
+    _changeRequest(_scope, scope);
 }
 
 void ThumbnailLookup::setSourceUrl(const QString& sourceUrl) {
-    changeRequest(_sourceUrl, sourceUrl);
+    _changeRequest(_sourceUrl, sourceUrl);
 }
 
 void ThumbnailLookup::setThumbnailUrl(const QString& thumbnailUrl) {
-    changeRequest(_thumbnailUrl, thumbnailUrl);
+    _changeRequest(_thumbnailUrl, thumbnailUrl);
 }
 
-void ThumbnailLookup::changeRequest(QString& field, const QString& value) {
+void ThumbnailLookup::_changeRequest(QString& field, const QString& value) {
     if (field == value) {
         return;  // the same request: no new lookup, no flicker
     }
@@ -49,20 +84,20 @@ void ThumbnailLookup::changeRequest(QString& field, const QString& value) {
     // The placeholder shows while the new lookup runs.
     _token.reset();
     emit requestChanged();
-    setResolved(QString());
-    scheduleLookup();
+    _setResolved(QString());
+    _scheduleLookup();
 }
 
-void ThumbnailLookup::setResolved(const QString& file) {
+void ThumbnailLookup::_setResolved(const QString& file) {
     _resolved = file;
     const QString folder = file.isEmpty() ? QString() : QFileInfo(file).absolutePath();
     if (folder != _watchedFolder) {
-        if (!_watchedFolder.isEmpty()) {
-            ThumbnailFileWatch::instance().release(_watchedFolder);
+        if (_thumbnailFileWatch && !_watchedFolder.isEmpty()) {
+            _thumbnailFileWatch->release(_watchedFolder);
         }
         _watchedFolder = folder;
-        if (!_watchedFolder.isEmpty()) {
-            ThumbnailFileWatch::instance().retain(_watchedFolder);
+        if (_thumbnailFileWatch && !_watchedFolder.isEmpty()) {
+            _thumbnailFileWatch->retain(_watchedFolder);
         }
     }
     refresh();
@@ -76,7 +111,7 @@ void ThumbnailLookup::refresh() {
     }
 }
 
-void ThumbnailLookup::scheduleLookup() {
+void ThumbnailLookup::_scheduleLookup() {
     // Property changes made together (as when the element is created) start one lookup.
     if (_scheduled) {
         return;
@@ -84,11 +119,14 @@ void ThumbnailLookup::scheduleLookup() {
     _scheduled = true;
     QTimer::singleShot(0, this, [this] {
         _scheduled = false;
-        resolve();
+        _resolve();
     });
 }
 
-QCoro::Task<> ThumbnailLookup::resolve() {
+QCoro::Task<> ThumbnailLookup::_resolve() {
+    if (!_thumbnails) {
+        co_return;
+    }
     _token = std::make_shared<int>(0);
     const std::weak_ptr<int> mine = _token;
     const QPointer<ThumbnailLookup> self(this);
@@ -98,7 +136,7 @@ QCoro::Task<> ThumbnailLookup::resolve() {
         _thumbnailUrl.isEmpty() ? std::nullopt : std::optional<QString>(_thumbnailUrl);
     std::optional<QString> file;
     try {
-        file = co_await ThumbnailCacheService::instance().cache(_sourceUrl, scope, thumbnail);
+        file = co_await _thumbnails->cache(_sourceUrl, scope, thumbnail);
     } catch (const std::exception& e) {
         AppLogger::debug(QStringLiteral("Thumbnail lookup failed"), AppLogger::describe(e));
     }
@@ -106,5 +144,5 @@ QCoro::Task<> ThumbnailLookup::resolve() {
     if (!self || mine.expired() || mine.lock() != _token) {
         co_return;
     }
-    setResolved(file.value_or(QString()));
+    _setResolved(file.value_or(QString()));
 }

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "controls/thumbnail_file_watch.h"
+#include "services/cache/thumbnail_cache_service.h"
+
 #include <QObject>
 #include <QPointer>
 #include <QQmlEngine>
@@ -10,17 +13,19 @@
 
 #include <qcoro/qcorotask.h>
 
-class ThumbnailCacheService;
-
 // The lookup behind CachedThumbnail: asks the thumbnail cache for a local file whenever the
 // scope, the source link or the thumbnail address changes. Only the latest lookup may set the
 // file, so an answer that arrives after a newer request (or after the element went away) is
 // dropped. `file` is empty while nothing usable is known, and whenever the known file has gone:
 // the folder of a known file is watched, so that a file deleted while it is shown gives way to
-// the placeholder at once (and one that comes back shows again).
+// the placeholder at once (and one that comes back shows again). Without a cache there is
+// nothing to look up; without a watch a deleted file shows until the next lookup.
 class ThumbnailLookup : public QObject {
     Q_OBJECT
     QML_ELEMENT
+    Q_PROPERTY(ThumbnailCacheService* thumbnails READ thumbnails WRITE setThumbnails NOTIFY sourcesChanged)
+    Q_PROPERTY(ThumbnailFileWatch* thumbnailFileWatch READ thumbnailFileWatch WRITE setThumbnailFileWatch
+                   NOTIFY sourcesChanged)
     // "recent" or "download".
     Q_PROPERTY(QString scope READ scope WRITE setScope NOTIFY requestChanged)
     Q_PROPERTY(QString sourceUrl READ sourceUrl WRITE setSourceUrl NOTIFY requestChanged)
@@ -28,7 +33,13 @@ class ThumbnailLookup : public QObject {
     Q_PROPERTY(QUrl file READ file NOTIFY fileChanged)
 public:
     explicit ThumbnailLookup(QObject* parent = nullptr);
+    ThumbnailLookup(ThumbnailCacheService* thumbnails, ThumbnailFileWatch* thumbnailFileWatch, QObject* parent = nullptr);
     ~ThumbnailLookup() override;
+
+    ThumbnailCacheService* thumbnails() const { return _thumbnails; }
+    void setThumbnails(ThumbnailCacheService* thumbnails);
+    ThumbnailFileWatch* thumbnailFileWatch() const { return _thumbnailFileWatch; }
+    void setThumbnailFileWatch(ThumbnailFileWatch* watch);
 
     QString scope() const { return _scope; }
     QString sourceUrl() const { return _sourceUrl; }
@@ -44,16 +55,19 @@ public:
     void refresh();
 
 signals:
+    void sourcesChanged();
     void requestChanged();
     void fileChanged();
 
 private:
-    void changeRequest(QString& field, const QString& value);
+    void _changeRequest(QString& field, const QString& value);
     // Makes `file` the resolved one (empty for none), watching its folder.
-    void setResolved(const QString& file);
-    void scheduleLookup();
-    QCoro::Task<> resolve();
+    void _setResolved(const QString& file);
+    void _scheduleLookup();
+    QCoro::Task<> _resolve();
 
+    ThumbnailCacheService* _thumbnails = nullptr;
+    QPointer<ThumbnailFileWatch> _thumbnailFileWatch;
     QString _scope = QStringLiteral("recent");
     QString _sourceUrl;
     QString _thumbnailUrl;

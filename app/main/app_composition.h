@@ -1,9 +1,19 @@
 #pragma once
 
 #include "main/app_services.h"
+#include "controls/thumbnail_file_watch.h"
 #include "core/navigation/app_router.h"
+#include "services/cache/thumbnail_cache_service.h"
 #include "services/download_path/download_path_service.h"
+#include "services/downloader/ffmpeg_manager.h"
 #include "services/downloader/media_probing.h"
+#include "services/downloader/yt_dlp_manager.h"
+#include "services/lifecycle/app_relaunch_service.h"
+#include "services/reset/app_reset_service.h"
+#include "services/settings_backup/file_dialogs.h"
+#include "services/settings_backup/settings_export_service.h"
+#include "services/storage/presets_storage_service.h"
+#include "services/storage/settings_storage_service.h"
 #include "services/storage/storage_service.h"
 #include "state/app_settings_holders.h"
 #include "state/app_update_notifier.h"
@@ -47,10 +57,20 @@ class AppComposition : public QObject {
     Q_PROPERTY(DownloadListModel* downloadList READ downloadList CONSTANT)
     Q_PROPERTY(DownloadSortNotifier* downloadSort READ downloadSort CONSTANT)
     Q_PROPERTY(AppRouter* router READ router CONSTANT)
-    // The services a screen uses itself, by their names in AppServices.
+    // The services screens use, each the one of `services()`, by its name in AppServices.
     Q_PROPERTY(StorageService* preferences READ preferences CONSTANT)
-    Q_PROPERTY(DownloadPathService* downloadFolders READ downloadFolders CONSTANT)
     Q_PROPERTY(MediaProbing* mediaProbe READ mediaProbe CONSTANT)
+    Q_PROPERTY(SettingsStorageService* settingsFile READ settingsFile CONSTANT)
+    Q_PROPERTY(ThumbnailCacheService* thumbnails READ thumbnails CONSTANT)
+    Q_PROPERTY(DownloadPathService* downloadFolders READ downloadFolders CONSTANT)
+    Q_PROPERTY(YtDlpManager* ytDlpTool READ ytDlpTool CONSTANT)
+    Q_PROPERTY(FFmpegManager* ffmpegTool READ ffmpegTool CONSTANT)
+    Q_PROPERTY(PresetsStorageService* presets READ presets CONSTANT)
+    Q_PROPERTY(FileDialogs* fileDialogs READ fileDialogs CONSTANT)
+    Q_PROPERTY(SettingsExportService* settingsBackup READ settingsBackup CONSTANT)
+    Q_PROPERTY(AppResetService* reset READ reset CONSTANT)
+    Q_PROPERTY(AppRelaunchService* relaunch READ relaunch CONSTANT)
+    Q_PROPERTY(ThumbnailFileWatch* thumbnailFileWatch READ thumbnailFileWatch CONSTANT)
 
 public:
     // One root at a time: making a second while one lives is refused (StateError).
@@ -72,7 +92,7 @@ public:
     void flushBeforeExit();
     // After a settings import: every holder whose values an import may change reads what is
     // stored again (the settings holders, and the update state from its two switches).
-    void reloadAfterImport();
+    Q_INVOKABLE void reloadAfterImport();
 
     // The services the holders were made from; the start-up reads the preference store and
     // readies the download engine through them.
@@ -100,8 +120,19 @@ public:
     // The navigation of the run: the views follow it, and the tray and banners move it.
     AppRouter* router() { return &_router; }
     StorageService* preferences() const { return _services.preferences; }
-    DownloadPathService* downloadFolders() const { return _services.downloadFolders; }
     MediaProbing* mediaProbe() const { return _services.mediaProbe; }
+    SettingsStorageService* settingsFile() const { return _services.settingsFile; }
+    ThumbnailCacheService* thumbnails() const { return _services.thumbnails; }
+    DownloadPathService* downloadFolders() const { return _services.downloadFolders; }
+    YtDlpManager* ytDlpTool() const { return _services.ytDlpTool; }
+    FFmpegManager* ffmpegTool() const { return _services.ffmpegTool; }
+    PresetsStorageService* presets() const { return _services.presets; }
+    FileDialogs* fileDialogs() const { return _services.fileDialogs; }
+    SettingsExportService* settingsBackup() const { return _services.settingsBackup; }
+    AppResetService* reset() const { return _services.reset; }
+    AppRelaunchService* relaunch() const { return _services.relaunch; }
+    // The folders of the thumbnails on screen, watched once for the run.
+    ThumbnailFileWatch* thumbnailFileWatch() { return &_thumbnailFileWatch; }
 
 private:
     // The folders a local thumbnail may come from: the application's own and the download
@@ -120,5 +151,6 @@ private:
     DownloadListModel _downloadList;
     DownloadSortNotifier _downloadSort;
     AppRouter _router;
+    ThumbnailFileWatch _thumbnailFileWatch;
     bool _started = false;
 };

@@ -17,7 +17,7 @@
 #include "services/updater/app_update_service.h"
 
 AppServices AppServices::processWide() {
-    return {.preferences = &StorageService::instance(),
+    AppServices services{.preferences = &StorageService::instance(),
             .settingsFile = &SettingsStorageService::instance(),
             .database = &DatabaseService::instance(),
             .thumbnails = &ThumbnailCacheService::instance(),
@@ -29,8 +29,13 @@ AppServices AppServices::processWide() {
             .ffmpegTool = &FFmpegManager::instance(),
             .presets = &PresetsStorageService::instance(),
             .fileDialogs = &FileDialogs::system(),
-            .settingsBackup = &SettingsExportService::instance(),
+            .settingsBackup = nullptr,
             .reset = &AppResetService::instance(),
             .relaunch = &AppRelaunchService::instance(),
             .mediaProbe = &DownloadService::instance()};
+    // The backup works on the same stores as everything else of the run.
+    static SettingsExportService settingsBackup(*services.preferences, *services.settingsFile, *services.presets,
+                                                *services.fileDialogs);
+    services.settingsBackup = &settingsBackup;
+    return services;
 }

@@ -1,4 +1,5 @@
-// The thumbnail element's lookup over a real thumbnail cache and a local HTTP server: the
+// The thumbnail element's lookup over a real thumbnail cache (its own, given to each lookup) and a
+// local HTTP server: the
 // latest request wins, an element that went away drops its answer, and a deleted file falls
 // back to the placeholder. Stale answers are awaited as they arrive (the cache has stored the
 // slow image), never for a fixed time.
@@ -40,15 +41,12 @@ protected:
         options.cacheDirectoryProvider = [this] { return _appData.path(u"cache"_s); };
         options.allowedLocalFolders = [this] { return QStringList{_appData.path(u"local"_s)}; };
         _cache = std::make_unique<ThumbnailCacheService>(options);
-        ThumbnailCacheService::setInstance(_cache.get());
         QDir().mkpath(_appData.path(u"local"_s));
         HttpResponse slow = HttpResponse::text(pngBytes(Qt::red), "image/png");
         slow.delayBeforeHeadMs = 400;
         _server.serve("/slow.png", slow);
         _server.serve("/fast.png", HttpResponse::text(pngBytes(Qt::blue), "image/png"));
     }
-
-    void TearDown() override { ThumbnailCacheService::setInstance(nullptr); }
 
     // Waits until the slow image's lookup has been answered: the cache has stored it.
     bool slowAnswerArrived(const QString& sourceUrl) {
@@ -75,11 +73,12 @@ protected:
     TempAppData _appData;
     TestHttpServer _server;
     std::unique_ptr<ThumbnailCacheService> _cache;
+    ThumbnailFileWatch _watch;
 };
 
 TEST_F(CachedThumbnail, TheLatestRequestWinsEvenWhenTheOlderAnswerArrivesLast) {
     const QString source = u"https://example.invalid/watch?v=1"_s;
-    ThumbnailLookup lookup;
+    ThumbnailLookup lookup(_cache.get(), &_watch);
     lookup.setSourceUrl(source);
     lookup.setThumbnailUrl(_server.url(u"/slow.png"_s).toString());
     ASSERT_TRUE(slowRequestStarted());
@@ -94,7 +93,7 @@ TEST_F(CachedThumbnail, TheLatestRequestWinsEvenWhenTheOlderAnswerArrivesLast) {
 }
 
 TEST_F(CachedThumbnail, SameRequestStartsNoNewLookup) {
-    ThumbnailLookup lookup;
+    ThumbnailLookup lookup(_cache.get(), &_watch);
     lookup.setSourceUrl(u"a"_s);
     lookup.setThumbnailUrl(localImage(u"a.png"_s));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !lookup.file().isEmpty(); }, 5000));
@@ -107,7 +106,7 @@ TEST_F(CachedThumbnail, SameRequestStartsNoNewLookup) {
 }
 
 TEST_F(CachedThumbnail, AGoneFileOrAnEmptyAddressGivesThePlaceholder) {
-    ThumbnailLookup lookup;
+    ThumbnailLookup lookup(_cache.get(), &_watch);
     lookup.setScope(u"download"_s);
     lookup.setSourceUrl(u"7"_s);
     lookup.setThumbnailUrl(_server.url(u"/fast.png"_s).toString());
@@ -128,7 +127,7 @@ TEST_F(CachedThumbnail, AGoneFileOrAnEmptyAddressGivesThePlaceholder) {
 // soon as the file is deleted, and the picture comes back with the file.
 TEST_F(CachedThumbnail, AFileDeletedWhileShownGivesWayToThePlaceholderAtOnce) {
     const QString local = localImage(u"shown.png"_s);
-    ThumbnailLookup lookup;
+    ThumbnailLookup lookup(_cache.get(), &_watch);
     lookup.setSourceUrl(u"9"_s);
     lookup.setThumbnailUrl(local);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !lookup.file().isEmpty(); }, 5000));
@@ -142,7 +141,7 @@ TEST_F(CachedThumbnail, AFileDeletedWhileShownGivesWayToThePlaceholderAtOnce) {
 }
 
 TEST_F(CachedThumbnail, AnElementRemovedBeforeItsAnswerDropsIt) {
-    auto lookup = std::make_unique<ThumbnailLookup>();
+    auto lookup = std::make_unique<ThumbnailLookup>(_cache.get(), &_watch);
     lookup->setSourceUrl(u"b"_s);
     lookup->setThumbnailUrl(_server.url(u"/slow.png"_s).toString());
     ASSERT_TRUE(slowRequestStarted());
@@ -152,7 +151,7 @@ TEST_F(CachedThumbnail, AnElementRemovedBeforeItsAnswerDropsIt) {
     ASSERT_TRUE(slowAnswerArrived(u"b"_s));
 
     // The fetch went on without the element: the next element for it is answered from the cache.
-    ThumbnailLookup next;
+    ThumbnailLookup next(_cache.get(), &_watch);
     next.setSourceUrl(u"b"_s);
     next.setThumbnailUrl(_server.url(u"/slow.png"_s).toString());
     ASSERT_TRUE(QTest::qWaitFor([&] { return !next.file().isEmpty(); }, 5000));

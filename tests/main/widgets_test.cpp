@@ -11,6 +11,7 @@
 #include "core/localization/localization_controller.h"
 #include "core/theme/theme_controller.h"
 #include "core/theme/color/color_roles.h"
+#include "controls/thumbnail_file_watch.h"
 #include "services/cache/thumbnail_cache_service.h"
 #include "support/temp_app_data.h"
 
@@ -323,7 +324,7 @@ TEST(CachedThumbnailElement, AFileThatCannotBeDecodedShowsThePlaceholderNotThePr
     options.cacheDirectoryProvider = [&] { return appData.path(u"cache"_s); };
     options.allowedLocalFolders = [&] { return QStringList{folder}; };
     ThumbnailCacheService cache(options);
-    ThumbnailCacheService::setInstance(&cache);
+    ThumbnailFileWatch watch;
     const QString good = folder + u"/good.png"_s;
     QImage picture(8, 8, QImage::Format_RGB32);
     picture.fill(Qt::blue);
@@ -338,6 +339,9 @@ TEST(CachedThumbnailElement, AFileThatCannotBeDecodedShowsThePlaceholderNotThePr
                        u"thumbnailUrl: \"%1\"; fallback: Component { Rectangle { objectName: \"placeholder\" } } }"_s.arg(good));
     QQuickItem* thumbnail = window->findChild<QQuickItem*>(u"thumbnail"_s);
     ASSERT_NE(thumbnail, nullptr);
+    // As a page gives them from `Providers`.
+    thumbnail->setProperty("thumbnails", QVariant::fromValue(&cache));
+    thumbnail->setProperty("thumbnailFileWatch", QVariant::fromValue(&watch));
     const auto placeholderShown = [&] {
         QQuickItem* placeholder = window->findChild<QQuickItem*>(u"placeholder"_s);
         return placeholder && placeholder->isVisible();
@@ -373,7 +377,6 @@ TEST(CachedThumbnailElement, AFileThatCannotBeDecodedShowsThePlaceholderNotThePr
     for (const QString& warning : harness.warnings()) {
         EXPECT_TRUE(warning.contains(u"Error decoding"_s) && warning.contains(broken)) << warning;
     }
-    ThumbnailCacheService::setInstance(nullptr);
 }
 
 }  // namespace

@@ -1,7 +1,11 @@
 #include "recording_file_manager.h"
 #include "services/download_path/download_path_service.h"
 #include "shared/log/app_logger.h"
+#include "services/settings_backup/file_dialogs.h"
 #include "services/settings_backup/settings_export_service.h"
+#include "services/storage/presets_storage_service.h"
+#include "services/storage/settings_storage_service.h"
+#include "services/storage/storage_service.h"
 #include "shared/utils/app_folders.h"
 #include "support/await.h"
 #include "support/temp_app_data.h"
@@ -26,6 +30,9 @@ protected:
     }
 
     TempAppData _appData;
+    // Opening the config folder reads none of the stores.
+    SettingsExportService _backup{StorageService::instance(), SettingsStorageService::instance(),
+                                  PresetsStorageService::instance(), FileDialogs::system()};
 };
 
 TEST_F(FileExplorerTest, OpensAMissingFolderInTheDesktopFileManager) {
@@ -56,7 +63,7 @@ TEST_F(FileExplorerTest, WithoutAnyFileManagerTheFailureIsLoggedAndAnsweredFalse
 TEST_F(FileExplorerTest, OpensTheConfigFolderUnderAppData) {
     RecordingFileManager fileManager;
     ASSERT_TRUE(fileManager.registered());
-    await(SettingsExportService::instance().openConfigFolder());
+    await(_backup.openConfigFolder());
     const QString folder = QDir(_appData.appData()).filePath("KovraDownloader");
     EXPECT_TRUE(QFileInfo(folder).isDir());
     EXPECT_EQ(fileManager.shownFolders(), QStringList{QUrl::fromLocalFile(folder).toString()});
@@ -73,7 +80,7 @@ TEST_F(FileExplorerTest, WithoutAppDataTheConfigFolderIsTheDataFolderTheApplicat
     const QByteArray savedAppData = qgetenv("APPDATA");
     qunsetenv("APPDATA");
     const QString dataFolder = AppFolders::appDataFolder();
-    await(SettingsExportService::instance().openConfigFolder());
+    await(_backup.openConfigFolder());
     qputenv("APPDATA", savedAppData);
     EXPECT_EQ(dataFolder, QDir(_appData.path("xdg/data")).filePath("KovraDownloader"));
     EXPECT_EQ(fileManager.shownFolders(), QStringList{QUrl::fromLocalFile(dataFolder).toString()});

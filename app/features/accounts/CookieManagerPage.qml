@@ -13,9 +13,7 @@ Rectangle {
     CookieManagerViewModel {
         id: viewModel
         cookies: Providers.cookies
-        onNotify: (message, error) => AppNotificationCenter.show(
-                      page, message, error ? "YouTube account needs attention" : "YouTube account",
-                      error ? AppNotificationKind.AppNotificationKind.error : AppNotificationKind.AppNotificationKind.success)
+        onNotice: (message, title, kind) => AppNotificationCenter.show(page, message, title, kind)
         onImportDialogRequested: replacingId => {
             const dialog = importDialogComponent.createObject(page)
             dialog.form.cookies = Providers.cookies

@@ -3,6 +3,7 @@
 #include "features/accounts/account_list_model.h"
 #include "features/accounts/import_account_form.h"
 #include "features/accounts/youtube_account_links.h"
+#include "controls/notifications/app_notification_kind.h"
 
 #include <QObject>
 #include <QPointer>
@@ -79,11 +80,12 @@ signals:
     // The page asks "Sign out `name`?" and answers with `answerSignOut`.
     void signOutConfirmationRequested(const QString& name);
     void signOutAnswered();
-    // One outcome to show: title "YouTube account", or "YouTube account needs attention" when
-    // `error`.
-    void notify(const QString& message, bool error);
+    // One outcome to show: title "YouTube account", or "YouTube account needs attention" for a
+    // failure.
+    void notice(const QString& message, const QString& title, AppNotificationKindEnum::AppNotificationKind kind);
 
 private:
+    void _notice(const QString& message, bool error);
     void refresh();
     void openExternal(const QUrl& address);
 

@@ -12,11 +12,11 @@ Rectangle {
     AppearanceSettingsViewModel {
         id: viewModel
         objectName: "appearanceViewModel"
-        appearance: Providers.appearanceSettings
+        appearanceSettings: Providers.appearanceSettings
         themeMode: Providers.themeMode
         themeColor: Providers.themeColor
         themeVariant: Providers.themeVariant
-        onNotify: (message, title, kind) => AppNotificationCenter.show(page, message, title, kind)
+        onNotice: (message, title, kind) => AppNotificationCenter.show(page, message, title, kind)
     }
 
     readonly property var appearance: Providers.appearanceSettings

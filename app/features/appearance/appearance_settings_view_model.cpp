@@ -8,11 +8,11 @@
 AppearanceSettingsViewModel::AppearanceSettingsViewModel(QObject* parent) : QObject(parent) {}
 
 void AppearanceSettingsViewModel::reportStoreFailure() {
-    emit notify(QStringLiteral("The appearance settings could not be saved."),
+    emit notice(QStringLiteral("The appearance settings could not be saved."),
                 QStringLiteral("Appearance needs attention"), AppNotificationKind::error);
 }
 
-void AppearanceSettingsViewModel::setAppearance(AppearanceSettingsNotifier* holder) {
+void AppearanceSettingsViewModel::setAppearanceSettings(AppearanceSettingsNotifier* holder) {
     const bool switched = followSource(_appearance, holder, this, [this](AppearanceSettingsNotifier* next) {
         connect(next, &AppearanceSettingsNotifier::changed, this, &AppearanceSettingsViewModel::appearanceChanged);
         connect(next, &AppearanceSettingsNotifier::storeFailed, this, &AppearanceSettingsViewModel::reportStoreFailure);

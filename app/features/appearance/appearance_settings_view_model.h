@@ -12,11 +12,12 @@
 // The appearance screen: hands each change to its holder at once (theme mode, colour and
 // variant to their own holders, everything else to the appearance holder) and keeps the
 // accessibility scales within their bounds. Stores nothing itself; a store that fails is
-// reported through `notify`.
+// reported through `notice`.
 class AppearanceSettingsViewModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(AppearanceSettingsNotifier* appearance READ appearance WRITE setAppearance NOTIFY holdersChanged)
+    Q_PROPERTY(AppearanceSettingsNotifier* appearanceSettings READ appearanceSettings WRITE setAppearanceSettings
+                   NOTIFY holdersChanged)
     Q_PROPERTY(ThemeModeNotifier* themeMode READ themeMode WRITE setThemeModeHolder NOTIFY holdersChanged)
     Q_PROPERTY(ThemeColorNotifier* themeColor READ themeColor WRITE setThemeColorHolder NOTIFY holdersChanged)
     Q_PROPERTY(ThemeVariantNotifier* themeVariant READ themeVariant WRITE setThemeVariantHolder NOTIFY holdersChanged)
@@ -34,8 +35,8 @@ public:
 
     explicit AppearanceSettingsViewModel(QObject* parent = nullptr);
 
-    AppearanceSettingsNotifier* appearance() const { return _appearance; }
-    void setAppearance(AppearanceSettingsNotifier* holder);
+    AppearanceSettingsNotifier* appearanceSettings() const { return _appearance; }
+    void setAppearanceSettings(AppearanceSettingsNotifier* holder);
     ThemeModeNotifier* themeMode() const { return _themeMode; }
     void setThemeModeHolder(ThemeModeNotifier* holder);
     ThemeColorNotifier* themeColor() const { return _themeColor; }
@@ -72,7 +73,7 @@ public:
 signals:
     void holdersChanged();
     void appearanceChanged();
-    void notify(const QString& message, const QString& title, AppNotificationKindEnum::AppNotificationKind kind);
+    void notice(const QString& message, const QString& title, AppNotificationKindEnum::AppNotificationKind kind);
 
 private:
     void update(const AppAppearanceSettings::Changes& changes);

@@ -11,8 +11,10 @@ Rectangle {
     DownloadFolderViewModel {
         id: viewModel
         objectName: "downloadFolderViewModel"
-        holder: Providers.ytDlpSettings
-        onNotify: (message, title, kind) => AppNotificationCenter.show(page, message, title, kind)
+        ytDlpSettings: Providers.ytDlpSettings
+        downloadFolders: Providers.downloadFolders
+        fileDialogs: Providers.fileDialogs
+        onNotice: (message, title, kind) => AppNotificationCenter.show(page, message, title, kind)
     }
 
     AppTopAppBar {

@@ -9,29 +9,47 @@
 #include <QDir>
 #include <QFileInfo>
 
-DownloadFolderViewModel::DownloadFolderViewModel(QObject* parent)
-    : DownloadFolderViewModel(nullptr, DownloadPathService::instance(), FileDialogs::system(), parent) {}
+DownloadFolderViewModel::DownloadFolderViewModel(QObject* parent) : QObject(parent) {}
 
-DownloadFolderViewModel::DownloadFolderViewModel(YtDlpSettingsNotifier* holder, const DownloadPathService& folders,
-                                                 FileDialogs& dialogs, QObject* parent)
-    : QObject(parent), _folders(folders), _dialogs(dialogs) {
-    setHolder(holder);
-    loadDefaultPath();
+DownloadFolderViewModel::DownloadFolderViewModel(YtDlpSettingsNotifier* ytDlpSettings,
+                                                 DownloadPathService* downloadFolders, FileDialogs* fileDialogs,
+                                                 QObject* parent)
+    : QObject(parent), _fileDialogs(fileDialogs) {
+    setYtDlpSettings(ytDlpSettings);
+    setDownloadFolders(downloadFolders);
 }
 
-void DownloadFolderViewModel::setHolder(YtDlpSettingsNotifier* holder) {
-    const bool switched = followSource(_holder, holder, this, [this](YtDlpSettingsNotifier* next) {
+void DownloadFolderViewModel::setYtDlpSettings(YtDlpSettingsNotifier* holder) {
+    const bool switched = followSource(_ytDlpSettings, holder, this, [this](YtDlpSettingsNotifier* next) {
         connect(next, &YtDlpSettingsNotifier::changed, this, &DownloadFolderViewModel::foldersChanged);
     });
     if (!switched) {
         return;
     }
-    emit holderChanged();
+    emit sourcesChanged();
     emit foldersChanged();
 }
 
+void DownloadFolderViewModel::setDownloadFolders(DownloadPathService* downloadFolders) {
+    if (downloadFolders == _downloadFolders) {
+        return;
+    }
+    _downloadFolders = downloadFolders;
+    emit sourcesChanged();
+    if (_downloadFolders) {
+        loadDefaultPath();
+    }
+}
+
+void DownloadFolderViewModel::setFileDialogs(FileDialogs* fileDialogs) {
+    if (fileDialogs != _fileDialogs) {
+        _fileDialogs = fileDialogs;
+        emit sourcesChanged();
+    }
+}
+
 QString DownloadFolderViewModel::downloadPath() const {
-    return _holder ? _holder->settings().downloadPath() : QString();
+    return _ytDlpSettings ? _ytDlpSettings->settings().downloadPath() : QString();
 }
 
 QString DownloadFolderViewModel::shownFolder() const {
@@ -45,33 +63,36 @@ QString DownloadFolderViewModel::shownFolder() const {
     return QStringLiteral("Working folder unavailable");
 }
 
-void DownloadFolderViewModel::setBusy(bool busy) {
+void DownloadFolderViewModel::_setBusy(bool busy) {
     if (_busy != busy) {
         _busy = busy;
         emit busyChanged();
     }
 }
 
-void DownloadFolderViewModel::showMessage(const QString& message, bool isError) {
-    emit notify(message, isError ? QStringLiteral("Download folder needs attention") : QStringLiteral("Download folder"),
+void DownloadFolderViewModel::_notice(const QString& message, bool isError) {
+    emit notice(message, isError ? QStringLiteral("Download folder needs attention") : QStringLiteral("Download folder"),
                 isError ? AppNotificationKind::error : AppNotificationKind::success);
 }
 
 QCoro::Task<> DownloadFolderViewModel::loadDefaultPath() {
+    if (!_downloadFolders) {
+        co_return;
+    }
     QPointer<DownloadFolderViewModel> self(this);
-    const QString path = co_await _folders.getDefaultDownloadDisplayPath();
+    const QString path = co_await _downloadFolders->getDefaultDownloadDisplayPath();
     if (self) {
         _defaultPath = path;
         emit foldersChanged();
     }
 }
 
-QCoro::Task<bool> DownloadFolderViewModel::storeFolder(QString folder) {
-    const YtDlpSettings previous = _holder->settings();
-    QPointer<YtDlpSettingsNotifier> holder(_holder);
+QCoro::Task<bool> DownloadFolderViewModel::_storeFolder(QString folder) {
+    const YtDlpSettings previous = _ytDlpSettings->settings();
+    QPointer<YtDlpSettingsNotifier> holder(_ytDlpSettings);
     const YtDlpSettings::Changes change{.downloadPath = folder};
     const YtDlpSettings next = previous.copyWith(change);
-    const bool stored = co_await _holder->updateSettings(next);
+    const bool stored = co_await _ytDlpSettings->updateSettings(next);
     if (!stored && holder) {
         // The holder keeps a value it could not store for the rest of the run; the folder the
         // user was told stays in place must be the one in use too.
@@ -81,14 +102,14 @@ QCoro::Task<bool> DownloadFolderViewModel::storeFolder(QString folder) {
 }
 
 QCoro::Task<bool> DownloadFolderViewModel::selectDownloadPath() {
-    if (!_holder || _busy) {
+    if (!_ytDlpSettings || !_fileDialogs || _busy) {
         co_return false;
     }
     QPointer<DownloadFolderViewModel> self(this);
-    setBusy(true);
+    _setBusy(true);
     std::optional<QString> chosen;
     try {
-        chosen = co_await _dialogs.chooseFolder(QStringLiteral("Select download folder"), currentFolder());
+        chosen = co_await _fileDialogs->chooseFolder(QStringLiteral("Select download folder"), _currentFolder());
     } catch (const std::exception& e) {
         AppLogger::error(QStringLiteral("Failed to select download folder"), AppLogger::describe(e));
     }
@@ -97,7 +118,7 @@ QCoro::Task<bool> DownloadFolderViewModel::selectDownloadPath() {
     }
     const QString folder = chosen.value_or(QString());
     if (folder.isEmpty()) {
-        setBusy(false);
+        _setBusy(false);
         co_return false;
     }
     bool changed = false;
@@ -105,7 +126,7 @@ QCoro::Task<bool> DownloadFolderViewModel::selectDownloadPath() {
         if (!QDir().mkpath(folder) || !QFileInfo(folder).isDir()) {
             throw FileSystemError(QStringLiteral("Could not create the folder ") + folder);
         }
-        const bool stored = co_await storeFolder(folder);
+        const bool stored = co_await _storeFolder(folder);
         if (!stored) {
             throw FileSystemError(QStringLiteral("Could not store the download folder ") + folder);
         }
@@ -116,26 +137,26 @@ QCoro::Task<bool> DownloadFolderViewModel::selectDownloadPath() {
     if (!self) {
         co_return changed;
     }
-    setBusy(false);
-    showMessage(changed ? QStringLiteral("Download folder updated") : QStringLiteral("Could not change the download folder"),
+    _setBusy(false);
+    _notice(changed ? QStringLiteral("Download folder updated") : QStringLiteral("Could not change the download folder"),
                 !changed);
     co_return changed;
 }
 
-QString DownloadFolderViewModel::currentFolder() const {
+QString DownloadFolderViewModel::_currentFolder() const {
     const QString chosen = downloadPath();
     return chosen.isEmpty() ? defaultPath() : chosen;
 }
 
 QCoro::Task<bool> DownloadFolderViewModel::openDownloadFolder() {
-    const QString folder = currentFolder();
-    if (folder.isEmpty()) {
+    const QString folder = _currentFolder();
+    if (folder.isEmpty() || !_downloadFolders) {
         co_return false;
     }
     QPointer<DownloadFolderViewModel> self(this);
-    const bool opened = co_await _folders.openDownloadLocation(folder);
+    const bool opened = co_await _downloadFolders->openDownloadLocation(folder);
     if (self && !opened) {
-        showMessage(QStringLiteral("Could not open the download location"), true);
+        _notice(QStringLiteral("Could not open the download location"), true);
     }
     co_return opened;
 }
@@ -147,25 +168,25 @@ void DownloadFolderViewModel::restoreDefault() {
 }
 
 QCoro::Task<bool> DownloadFolderViewModel::resetToDefault() {
-    if (!_holder || _busy) {
+    if (!_ytDlpSettings || _busy) {
         co_return false;
     }
     QPointer<DownloadFolderViewModel> self(this);
-    setBusy(true);
-    const bool stored = co_await storeFolder(QString());
+    _setBusy(true);
+    const bool stored = co_await _storeFolder(QString());
     if (!self) {
         co_return stored;
     }
     if (!stored) {
-        setBusy(false);
-        showMessage(QStringLiteral("Could not change the download folder"), true);
+        _setBusy(false);
+        _notice(QStringLiteral("Could not change the download folder"), true);
         co_return false;
     }
     co_await loadDefaultPath();
     if (!self) {
         co_return true;
     }
-    setBusy(false);
-    showMessage(QStringLiteral("Default download location restored"));
+    _setBusy(false);
+    _notice(QStringLiteral("Default download location restored"));
     co_return true;
 }

@@ -1,7 +1,9 @@
 #pragma once
 
-#include "state/yt_dlp_settings_notifier.h"
 #include "controls/notifications/app_notification_kind.h"
+#include "services/download_path/download_path_service.h"
+#include "services/settings_backup/file_dialogs.h"
+#include "state/yt_dlp_settings_notifier.h"
 
 #include <QObject>
 #include <QPointer>
@@ -9,16 +11,16 @@
 
 #include <qcoro/qcorotask.h>
 
-class DownloadPathService;
-class FileDialogs;
-
 // The download folder screen: where finished downloads go (the yt-dlp settings' folder, else the
 // default one), choosing another folder through the folder dialog (which opens in the current
-// one), opening the folder in the file manager and going back to the default.
+// one), opening the folder in the file manager and going back to the default. The default folder
+// is asked for once the download folders are given.
 class DownloadFolderViewModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(YtDlpSettingsNotifier* holder READ holder WRITE setHolder NOTIFY holderChanged)
+    Q_PROPERTY(YtDlpSettingsNotifier* ytDlpSettings READ ytDlpSettings WRITE setYtDlpSettings NOTIFY sourcesChanged)
+    Q_PROPERTY(DownloadPathService* downloadFolders READ downloadFolders WRITE setDownloadFolders NOTIFY sourcesChanged)
+    Q_PROPERTY(FileDialogs* fileDialogs READ fileDialogs WRITE setFileDialogs NOTIFY sourcesChanged)
     // The folder the settings name; empty when the default folder is used.
     Q_PROPERTY(QString downloadPath READ downloadPath NOTIFY foldersChanged)
     // The default folder once it is known; empty when it cannot be determined.
@@ -32,11 +34,15 @@ class DownloadFolderViewModel : public QObject {
     Q_PROPERTY(bool busy READ busy NOTIFY busyChanged)
 public:
     explicit DownloadFolderViewModel(QObject* parent = nullptr);
-    DownloadFolderViewModel(YtDlpSettingsNotifier* holder, const DownloadPathService& folders, FileDialogs& dialogs,
-                            QObject* parent = nullptr);
+    DownloadFolderViewModel(YtDlpSettingsNotifier* ytDlpSettings, DownloadPathService* downloadFolders,
+                            FileDialogs* fileDialogs, QObject* parent = nullptr);
 
-    YtDlpSettingsNotifier* holder() const { return _holder; }
-    void setHolder(YtDlpSettingsNotifier* holder);
+    YtDlpSettingsNotifier* ytDlpSettings() const { return _ytDlpSettings; }
+    void setYtDlpSettings(YtDlpSettingsNotifier* holder);
+    DownloadPathService* downloadFolders() const { return _downloadFolders; }
+    void setDownloadFolders(DownloadPathService* downloadFolders);
+    FileDialogs* fileDialogs() const { return _fileDialogs; }
+    void setFileDialogs(FileDialogs* fileDialogs);
     QString downloadPath() const;
     QString defaultPath() const { return _defaultPath.value_or(QString()); }
     bool defaultLoaded() const { return _defaultPath.has_value(); }
@@ -60,22 +66,22 @@ public:
     Q_INVOKABLE void restoreDefault();
 
 signals:
-    void holderChanged();
+    void sourcesChanged();
     void foldersChanged();
     void busyChanged();
-    void notify(const QString& message, const QString& title, AppNotificationKindEnum::AppNotificationKind kind);
+    void notice(const QString& message, const QString& title, AppNotificationKindEnum::AppNotificationKind kind);
 
 private:
-    void showMessage(const QString& message, bool isError = false);
-    void setBusy(bool busy);
+    void _notice(const QString& message, bool isError = false);
+    void _setBusy(bool busy);
     // The folder in use: the chosen one, else the default (empty while unknown).
-    QString currentFolder() const;
+    QString _currentFolder() const;
     // Stores `folder` as the download folder; true when stored.
-    QCoro::Task<bool> storeFolder(QString folder);
+    QCoro::Task<bool> _storeFolder(QString folder);
 
-    QPointer<YtDlpSettingsNotifier> _holder;
-    const DownloadPathService& _folders;
-    FileDialogs& _dialogs;
+    QPointer<YtDlpSettingsNotifier> _ytDlpSettings;
+    DownloadPathService* _downloadFolders = nullptr;
+    FileDialogs* _fileDialogs = nullptr;
     std::optional<QString> _defaultPath;
     bool _busy = false;
 };

@@ -84,6 +84,8 @@ Rectangle {
                     active: (card.coverFile || "") === "" && card.coverBroken !== true
                     sourceComponent: CachedThumbnail {
                         scope: "download"
+                        thumbnails: Providers.thumbnails
+                        thumbnailFileWatch: Providers.thumbnailFileWatch
                         sourceUrl: card.thumbnailKey || ""
                         thumbnailUrl: card.thumbnail || ""
                         fallback: placeholder

@@ -13,7 +13,7 @@ Rectangle {
         id: viewModel
         objectName: "logsViewModel"
         logLevel: Providers.logLevel
-        onNotify: (message, title, kind) => AppNotificationCenter.show(page, message, title, kind)
+        onNotice: (message, title, kind) => AppNotificationCenter.show(page, message, title, kind)
         onLoaded: {
             page.entrance = !Theme.animationsOff
             entranceEnd.restart()

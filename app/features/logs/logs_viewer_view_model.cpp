@@ -106,7 +106,7 @@ void LogsViewerViewModel::copyVisible() {
         return;
     }
     QGuiApplication::clipboard()->setText(visibleText());
-    emit notify(QStringLiteral("Visible log events copied."), QStringLiteral("Application logs"),
+    emit notice(QStringLiteral("Visible log events copied."), QStringLiteral("Application logs"),
                 AppNotificationKind::success);
 }
 

@@ -71,7 +71,7 @@ signals:
     void summaryChanged();
     // A load has finished (the page plays the list's entrance).
     void loaded();
-    void notify(const QString& message, const QString& title, AppNotificationKindEnum::AppNotificationKind kind);
+    void notice(const QString& message, const QString& title, AppNotificationKindEnum::AppNotificationKind kind);
 
 private:
     void setLoading(bool loading);

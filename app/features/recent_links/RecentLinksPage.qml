@@ -140,6 +140,8 @@ Rectangle {
                                 CachedThumbnail {
                                     anchors.fill: parent
                                     scope: "recent"
+                                    thumbnails: Providers.thumbnails
+                                    thumbnailFileWatch: Providers.thumbnailFileWatch
                                     sourceUrl: linkCard.modelData.url
                                     thumbnailUrl: linkCard.modelData.thumbnail
                                     fallback: Component {

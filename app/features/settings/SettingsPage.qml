@@ -22,16 +22,33 @@ Rectangle {
     }
 
     SettingsViewModel {
-        id: viewModel
-        root: Providers
+        id: settingsViewModel
+        themeMode: Providers.themeMode
+        themeColor: Providers.themeColor
+        logLevel: Providers.logLevel
+        deletePreference: Providers.deletePreference
+        windowsCloseBehavior: Providers.windowsCloseBehavior
+        appearanceSettings: Providers.appearanceSettings
+        appLocale: Providers.appLocale
+        cookies: Providers.cookies
+        settingsFile: Providers.settingsFile
         onNotice: (message, title, kind) => page.notify(message, title, kind)
         onCloseBehaviorStored: closeBehaviorDialog.close()
     }
 
     SettingsMaintenance {
-        id: maintenance
-        root: Providers
+        id: settingsMaintenance
+        ytDlpSettings: Providers.ytDlpSettings
+        downloads: Providers.downloads
+        settingsFile: Providers.settingsFile
+        presets: Providers.presets
+        fileDialogs: Providers.fileDialogs
+        settingsBackup: Providers.settingsBackup
+        downloadFolders: Providers.downloadFolders
+        reset: Providers.reset
+        relaunch: Providers.relaunch
         onNotice: (message, title, kind) => page.notify(message, title, kind)
+        onSettingsImported: Providers.reloadAfterImport()
         onPresetSelectionRequested: (presets) => {
             presetDialog.presets = presets
             presetDialog.open()
@@ -82,45 +99,8 @@ Rectangle {
             topPadding: 4
             spacing: 16
 
-            Rectangle {
-                objectName: "settingsHeader"
+            SettingsHeaderCard {
                 width: body.width
-                height: headerContent.implicitHeight + 40
-                radius: 28
-                color: Theme.colors.primaryContainer
-                Row {
-                    id: headerContent
-                    anchors.left: parent.left
-                    anchors.right: parent.right
-                    anchors.verticalCenter: parent.verticalCenter
-                    anchors.margins: 20
-                    spacing: 16
-                    AppBrandMark {
-                        size: 48
-                        anchors.verticalCenter: parent.verticalCenter
-                    }
-                    Column {
-                        width: parent.width - 64
-                        anchors.verticalCenter: parent.verticalCenter
-                        spacing: 4
-                        AppText {
-                            width: parent.width
-                            english: "Download your way"
-                            textRole: "titleLarge"
-                            baseWeight: Font.ExtraBold
-                            color: Theme.colors.onPrimaryContainer
-                            horizontalAlignment: Text.AlignLeft
-                            wrapMode: Text.Wrap
-                        }
-                        AppText {
-                            width: parent.width
-                            english: "Core choices first; tools, diagnostics, and backups stay close when you need them."
-                            color: Theme.colors.onPrimaryContainer
-                            horizontalAlignment: Text.AlignLeft
-                            wrapMode: Text.Wrap
-                        }
-                    }
-                }
             }
 
             // The first sections: two columns when wide, else one, with "App updates" moving
@@ -145,21 +125,8 @@ Rectangle {
                 columnSpacing: 16
                 rowSpacing: 16
                 readonly property real cellWidth: page.wide ? (width - columnSpacing) / 2 : width
-                SettingsSection {
-                    objectName: "ytdlp_settings_section"
-                    width: parent.cellWidth
-                    title: "yt-dlp engine"
-                    iconName: "rss_feed"
-                    ScrollAnchor.key: Providers.router.ytDlpEngineSettingsSectionKey
-                    YtDlpEngineSettings { width: parent.width }
-                }
-                SettingsSection {
-                    objectName: "ffmpeg_settings_section"
-                    width: parent.cellWidth
-                    title: "FFmpeg"
-                    iconName: "video_settings"
-                    FFmpegSettings { width: parent.width }
-                }
+                SettingsYtDlpEngineSection { width: parent.cellWidth }
+                SettingsFFmpegSection { width: parent.cellWidth }
             }
             Grid {
                 width: body.width
@@ -207,236 +174,51 @@ Rectangle {
 
     Component {
         id: downloadsSection
-        SettingsSection {
-            objectName: "downloadsSection"
-            title: "Downloads & accounts"
-            iconName: "download"
-            SettingsRow {
-                objectName: "downloadFolderRow"
-                iconName: "folder"
-                text: "Download folder"
-                subtitle: "Choose and verify where completed files go"
-                onClicked: page.openSubPage("DownloadPathSettings")
-            }
-            SettingsRow {
-                objectName: "ytDlpRow"
-                iconName: "tune"
-                text: "Quick presets & yt-dlp"
-                subtitle: "Connection, retries, captions, and advanced controls"
-                onClicked: Providers.router.push("/ytdlp-settings")
-            }
-            SettingsRow {
-                objectName: "accountsRow"
-                iconName: "account_circle"
-                text: "YouTube accounts"
-                subtitle: viewModel.accountSubtitle
-                onClicked: page.openSubPage("CookieManagerPage")
-            }
-            SettingsRow {
-                objectName: "deleteBehaviorRow"
-                iconName: "delete"
-                text: "Delete behavior"
-                subtitle: viewModel.deletePreferenceLabel
-                trailingMark: "none"
-                onClicked: deletePreferenceDialog.open()
-            }
+        SettingsDownloadsSection {
+            viewModel: settingsViewModel
+            onSubPageRequested: (pageType, properties) => page.openSubPage(pageType, properties)
+            onDeleteBehaviorRequested: deletePreferenceDialog.open()
         }
     }
-
     Component {
         id: appearanceSection
-        SettingsSection {
-            objectName: "appearanceSection"
-            title: "Appearance & behavior"
-            iconName: "auto_awesome"
-            SettingsRow {
-                objectName: "appearanceRow"
-                iconName: "palette"
-                text: "Appearance"
-                subtitle: viewModel.appearanceParts.map(part => qsTr(part)).join(" · ")
-                onClicked: page.openSubPage("AppearanceSettingsPage")
-            }
-            SettingsRow {
-                objectName: "closeBehaviorRow"
-                iconName: "close_fullscreen"
-                text: "When closing the window"
-                subtitle: viewModel.closeBehaviorLabel
-                trailingMark: "none"
-                onClicked: closeBehaviorDialog.open()
-            }
+        SettingsAppearanceSection {
+            viewModel: settingsViewModel
+            onSubPageRequested: (pageType, properties) => page.openSubPage(pageType, properties)
+            onCloseBehaviorRequested: closeBehaviorDialog.open()
         }
     }
-
     Component {
         id: languageSection
-        SettingsSection {
-            objectName: "languageSection"
-            title: "Language & region"
-            iconName: "language"
-            SettingsRow {
-                objectName: "languageRow"
-                text: "Language"
-                subtitle: viewModel.languageSubtitle
-                leading: Component {
-                    AppLocaleFlag {
-                        option: viewModel.language
-                        width: 40
-                        height: 28
-                    }
-                }
-                onClicked: page.openSubPage("LanguageSelectionPage", { "isFirstRun": false })
-            }
+        SettingsLanguageSection {
+            viewModel: settingsViewModel
+            onSubPageRequested: (pageType, properties) => page.openSubPage(pageType, properties)
         }
     }
-
     Component {
         id: updatesSection
-        SettingsSection {
-            objectName: "appUpdatesSection"
-            title: "App updates"
-            iconName: "system_update"
-            ScrollAnchor.key: Providers.router.appUpdatesSettingsSectionKey
-            AppUpdateSettings { width: parent.width }
-        }
+        SettingsAppUpdatesSection {}
     }
-
     Component {
         id: diagnosticsSection
-        SettingsSection {
-            objectName: "diagnosticsSection"
-            title: "Diagnostics"
-            iconName: "monitor_heart"
-            SettingsRow {
-                objectName: "logsRow"
-                iconName: "description"
-                text: "Application logs"
-                subtitle: "Search errors, warnings, and download details"
-                onClicked: page.openSubPage("LogsViewerPage")
-            }
-            SettingsRow {
-                objectName: "logLevelRow"
-                iconName: "troubleshoot"
-                text: "Log detail"
-                subtitle: viewModel.logLevelLabel
-                trailingMark: "none"
-                onClicked: logLevelDialog.open()
-            }
-            SettingsRow {
-                objectName: "logFolderRow"
-                iconName: "folder_open"
-                text: "Open log folder"
-                subtitle: "View diagnostic files in Explorer"
-                trailingMark: "external"
-                onClicked: maintenance.openLogFolder()
-            }
-            SettingsRow {
-                objectName: "settingsFileRow"
-                iconName: "data_object"
-                text: "Settings file"
-                subtitle: viewModel.settingsFilePath !== "" ? viewModel.settingsFilePath : "Not initialized"
-                subtitleWrap: Text.WrapAnywhere
-                onClicked: maintenance.openSettingsFolder()
-                AppIconButton {
-                    objectName: "copySettingsPathButton"
-                    iconName: "content_copy"
-                    text: "Copy path"
-                    onClicked: maintenance.copySettingsPath()
-                }
-            }
+        SettingsDiagnosticsSection {
+            viewModel: settingsViewModel
+            maintenance: settingsMaintenance
+            onSubPageRequested: (pageType, properties) => page.openSubPage(pageType, properties)
+            onLogLevelRequested: logLevelDialog.open()
         }
     }
-
     Component {
         id: backupSection
-        SettingsSection {
-            objectName: "backupSection"
-            title: "Backup & data"
-            iconName: "cloud_sync"
-            SettingsRow {
-                objectName: "backupPresetsRow"
-                iconName: "save"
-                text: "Backup presets"
-                subtitle: "Save custom presets to a file"
-                onClicked: maintenance.backupPresets()
-            }
-            SettingsRow {
-                objectName: "restorePresetsRow"
-                iconName: "restore"
-                text: "Restore presets"
-                subtitle: "Restore custom presets from a backup"
-                onClicked: maintenance.restorePresets()
-            }
-            AppDivider {
-                x: 8
-                width: parent.width - 16
-            }
-            SettingsRow {
-                objectName: "exportSettingsRow"
-                iconName: "download"
-                text: "Export settings"
-                subtitle: "Save all app settings to a file"
-                trailingMark: "none"
-                onClicked: maintenance.exportSettings()
-            }
-            SettingsRow {
-                objectName: "importSettingsRow"
-                iconName: "upload"
-                text: "Import settings"
-                subtitle: "Restore app settings from a file"
-                trailingMark: "none"
-                onClicked: maintenance.importSettings()
-            }
-            SettingsRow {
-                objectName: "exportLogsRow"
-                iconName: "description"
-                text: "Export logs"
-                subtitle: "Save application logs to a file"
-                trailingMark: "none"
-                onClicked: maintenance.exportLogs()
-            }
-            SettingsRow {
-                objectName: "configFolderRow"
-                iconName: "folder"
-                text: "Open config folder"
-                subtitle: "View Tavrane configuration files"
-                trailingMark: "external"
-                onClicked: maintenance.openConfigFolder()
-            }
+        SettingsBackupSection {
+            maintenance: settingsMaintenance
         }
     }
-
     Component {
         id: aboutSection
-        SettingsSection {
-            objectName: "aboutSection"
-            title: "About & support"
-            iconName: "info"
-            SettingsRow {
-                objectName: "versionRow"
-                iconName: "app_settings_alt"
-                text: "Version"
-                subtitle: viewModel.versionText !== "" ? viewModel.versionText : "Loading…"
-                trailingMark: "none"
-                hoverEnabled: false
-                focusPolicy: Qt.NoFocus
-            }
-            SettingsRow {
-                objectName: "openSourceRow"
-                iconName: "code"
-                text: "Open source"
-                subtitle: "Source code, documentation, and issue tracker"
-                trailingMark: "external"
-                onClicked: viewModel.openRepository()
-            }
-            SettingsRow {
-                objectName: "resetRow"
-                iconName: "restart_alt"
-                text: "Reset app"
-                subtitle: "Clear all local app data and start over"
-                titleColor: Theme.colors.error
-                markColor: Theme.colors.error
-                onClicked: resetDialog.open()
-            }
+        SettingsAboutSection {
+            viewModel: settingsViewModel
+            onResetRequested: resetDialog.open()
         }
     }
 
@@ -444,10 +226,10 @@ Rectangle {
         id: logLevelDialog
         objectName: "logLevelDialog"
         heading: "Log Level"
-        options: viewModel.logLevelOptions
-        current: viewModel.logLevel
+        options: settingsViewModel.logLevelOptions
+        current: settingsViewModel.currentLogLevel
         onChosen: (index) => {
-            viewModel.chooseLogLevel(index)
+            settingsViewModel.chooseLogLevel(index)
             close()
         }
     }
@@ -456,20 +238,20 @@ Rectangle {
         objectName: "closeBehaviorDialog"
         iconName: "close_fullscreen"
         heading: "When closing the window"
-        options: viewModel.closeBehaviorOptions
-        current: viewModel.closeBehavior
+        options: settingsViewModel.closeBehaviorOptions
+        current: settingsViewModel.closeBehavior
         // Closes once the choice is stored (closeBehaviorStored).
-        onChosen: (index) => viewModel.chooseCloseBehavior(index)
+        onChosen: (index) => settingsViewModel.chooseCloseBehavior(index)
     }
     SettingsChoiceDialog {
         id: deletePreferenceDialog
         objectName: "deletePreferenceDialog"
         heading: "Delete Behavior"
         intro: "Choose how downloads are deleted:"
-        options: viewModel.deletePreferenceOptions
-        current: viewModel.deletePreference
+        options: settingsViewModel.deletePreferenceOptions
+        current: settingsViewModel.currentDeletePreference
         onChosen: (index) => {
-            viewModel.chooseDeletePreference(index)
+            settingsViewModel.chooseDeletePreference(index)
             close()
         }
     }
@@ -477,117 +259,18 @@ Rectangle {
     PresetSelectionDialog {
         id: presetDialog
         objectName: "presetSelectionDialog"
-        onFinished: (ids) => maintenance.answer(ids)
+        onFinished: (ids) => settingsMaintenance.answer(ids)
     }
 
-    AppDialog {
+    RestorePresetsDialog {
         id: restoreDialog
-        objectName: "restorePresetsDialog"
-        heading: "Restore Presets"
-        property bool _answered: false
-        onOpened: _answered = false
-        onClosed: {
-            if (!_answered)
-                maintenance.answer(null)
-        }
-        function give(replace) {
-            _answered = true
-            maintenance.answer(replace)
-            close()
-        }
-        contentItem: AppText {
-            english: "Replace existing presets with the same ID?"
-            wrapMode: Text.Wrap
-            color: Theme.colors.onSurfaceVariant
-        }
-        footer: Row {
-            layoutDirection: Qt.RightToLeft
-            spacing: 8
-            rightPadding: 16
-            leftPadding: 16
-            bottomPadding: 16
-            AppButton {
-                objectName: "replaceButton"
-                kind: "filled"
-                text: "Replace"
-                onClicked: restoreDialog.give(true)
-            }
-            AppButton {
-                objectName: "keepBothButton"
-                kind: "text"
-                text: "Keep Both"
-                onClicked: restoreDialog.give(false)
-            }
-        }
+        onAnswered: (replace) => settingsMaintenance.answer(replace)
     }
-
-    AppDialog {
+    ResetAppDialog {
         id: resetDialog
-        objectName: "resetDialog"
-        header: Column {
-            topPadding: 24
-            spacing: 16
-            AppIcon {
-                anchors.horizontalCenter: parent.horizontalCenter
-                name: "warning"
-                size: 48
-                color: Theme.colors.error
-            }
-            AppText {
-                width: resetDialog.width
-                english: "Reset App?"
-                textRole: "headlineSmall"
-                horizontalAlignment: Text.AlignHCenter
-            }
-        }
-        contentItem: AppText {
-            english: "This will permanently delete:\n\n• All download history\n• All settings and preferences\n• All logs and cache\n• All saved data\n\nDownloaded files will NOT be deleted.\n\nThe app will restart automatically after reset."
-            lineHeight: 1.5
-            wrapMode: Text.Wrap
-            color: Theme.colors.onSurfaceVariant
-            horizontalAlignment: Text.AlignLeft
-        }
-        footer: Row {
-            layoutDirection: Qt.RightToLeft
-            spacing: 8
-            rightPadding: 16
-            leftPadding: 16
-            bottomPadding: 16
-            AppButton {
-                objectName: "confirmResetButton"
-                kind: "danger"
-                text: "Reset App"
-                onClicked: {
-                    resetDialog.close()
-                    maintenance.resetApp()
-                }
-            }
-            AppButton {
-                kind: "text"
-                text: "Cancel"
-                onClicked: resetDialog.close()
-            }
-        }
+        onConfirmed: settingsMaintenance.resetApp()
     }
-
-    AppDialog {
+    ResetProgressDialog {
         id: resetProgressDialog
-        objectName: "resetProgressDialog"
-        barrierDismissible: false
-        contentItem: Row {
-            spacing: 20
-            AppProgressIndicator {
-                circular: true
-                indeterminate: true
-                width: 36
-                height: 36
-                anchors.verticalCenter: parent.verticalCenter
-            }
-            AppText {
-                english: "Resetting app..."
-                textRole: "bodyLarge"
-                anchors.verticalCenter: parent.verticalCenter
-            }
-        }
     }
 }

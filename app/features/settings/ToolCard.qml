@@ -20,7 +20,9 @@ Column {
 
     ToolCardViewModel {
         id: viewModel
-        root: Providers
+        ytDlpSettings: Providers.ytDlpSettings
+        ytDlpTool: Providers.ytDlpTool
+        ffmpegTool: Providers.ffmpegTool
         tool: card.tool
         onNotice: (message, title, kind) => AppNotificationCenter.show(card, message, title, kind)
         Component.onCompleted: loadVersionInfo()

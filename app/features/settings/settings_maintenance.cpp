@@ -1,6 +1,5 @@
 #include "features/settings/settings_maintenance.h"
 
-#include "main/app_composition.h"
 #include "platform/file_explorer.h"
 #include "services/download_path/download_path_service.h"
 #include "services/lifecycle/app_relaunch_service.h"
@@ -42,12 +41,33 @@ QString failureText(const QString& failed, const std::exception& error) {
 
 SettingsMaintenance::SettingsMaintenance(QObject* parent) : QObject(parent) {}
 
-SettingsMaintenance::SettingsMaintenance(AppComposition& root, QObject* parent) : QObject(parent), _root(&root) {}
+SettingsMaintenance::SettingsMaintenance(YtDlpSettingsNotifier* ytDlpSettings, DownloadsNotifier* downloads,
+                                         SettingsStorageService* settingsFile, PresetsStorageService* presets,
+                                         FileDialogs* fileDialogs, SettingsExportService* settingsBackup,
+                                         DownloadPathService* downloadFolders, AppResetService* reset,
+                                         AppRelaunchService* relaunch, QObject* parent)
+    : QObject(parent),
+      _ytDlpSettings(ytDlpSettings),
+      _downloads(downloads),
+      _settingsFile(settingsFile),
+      _presets(presets),
+      _fileDialogs(fileDialogs),
+      _settingsBackup(settingsBackup),
+      _downloadFolders(downloadFolders),
+      _reset(reset),
+      _relaunch(relaunch) {}
 
-void SettingsMaintenance::setRoot(AppComposition* root) {
-    if (_root != root) {
-        _root = root;
-        emit rootChanged();
+void SettingsMaintenance::setYtDlpSettings(YtDlpSettingsNotifier* holder) {
+    if (_ytDlpSettings != holder) {
+        _ytDlpSettings = holder;
+        emit sourcesChanged();
+    }
+}
+
+void SettingsMaintenance::setDownloads(DownloadsNotifier* holder) {
+    if (_downloads != holder) {
+        _downloads = holder;
+        emit sourcesChanged();
     }
 }
 
@@ -84,12 +104,12 @@ QCoro::Task<std::optional<QVariant>> SettingsMaintenance::ask(Emit emitRequest) 
 }
 
 QCoro::Task<> SettingsMaintenance::_backupPresets() {
-    if (!_root) {
+    if (!_presets || !_fileDialogs) {
         co_return;
     }
     QPointer<SettingsMaintenance> self(this);
     try {
-        PresetsStorageService& presets = *_root->services().presets;
+        PresetsStorageService& presets = *_presets;
         co_await presets.initialize();
         if (!self) {
             co_return;
@@ -119,7 +139,7 @@ QCoro::Task<> SettingsMaintenance::_backupPresets() {
         const QString dialogTitle = QStringLiteral("Save Preset Backup");
         const QString name = PresetsStorageService::suggestedBackupFileName();
         const std::optional<QString> path =
-            co_await _root->services().fileDialogs->save(dialogTitle, name, extensions, backup->toUtf8());
+            co_await _fileDialogs->save(dialogTitle, name, extensions, backup->toUtf8());
         if (!self || !path) {
             co_return;
         }
@@ -135,14 +155,14 @@ QCoro::Task<> SettingsMaintenance::_backupPresets() {
 }
 
 QCoro::Task<> SettingsMaintenance::_restorePresets() {
-    if (!_root) {
+    if (!_presets || !_fileDialogs) {
         co_return;
     }
     QPointer<SettingsMaintenance> self(this);
     try {
         const QStringList extensions{QStringLiteral("json")};
         const QString dialogTitle = QStringLiteral("Select Preset Backup");
-        const std::optional<QString> path = co_await _root->services().fileDialogs->open(dialogTitle, extensions);
+        const std::optional<QString> path = co_await _fileDialogs->open(dialogTitle, extensions);
         if (!self || !path || path->isEmpty()) {
             co_return;
         }
@@ -150,7 +170,7 @@ QCoro::Task<> SettingsMaintenance::_restorePresets() {
         if (!self || !replace) {
             co_return;
         }
-        const int restored = co_await _root->services().presets->restorePresets(*path, replace->toBool());
+        const int restored = co_await _presets->restorePresets(*path, replace->toBool());
         if (self) {
             emit notice(QStringLiteral("Restored %1 presets successfully.").arg(restored), restoreTitle,
                         AppNotificationKind::success);
@@ -165,12 +185,12 @@ QCoro::Task<> SettingsMaintenance::_restorePresets() {
 }
 
 QCoro::Task<> SettingsMaintenance::_exportSettings() {
-    if (!_root) {
+    if (!_settingsBackup) {
         co_return;
     }
     QPointer<SettingsMaintenance> self(this);
     try {
-        const std::optional<QString> path = co_await _root->services().settingsBackup->exportSettings();
+        const std::optional<QString> path = co_await _settingsBackup->exportSettings();
         if (self && path) {
             emit notice(QStringLiteral("Settings exported successfully."), settingsTitle, AppNotificationKind::success);
         }
@@ -182,16 +202,16 @@ QCoro::Task<> SettingsMaintenance::_exportSettings() {
 }
 
 QCoro::Task<> SettingsMaintenance::_importSettings() {
-    if (!_root) {
+    if (!_settingsBackup) {
         co_return;
     }
     QPointer<SettingsMaintenance> self(this);
     try {
-        const std::optional<SettingsImportResult> result = co_await _root->services().settingsBackup->importSettings();
-        if (!self || !result || !_root) {
+        const std::optional<SettingsImportResult> result = co_await _settingsBackup->importSettings();
+        if (!self || !result) {
             co_return;
         }
-        _root->reloadAfterImport();
+        emit settingsImported();
         emit notice(QStringLiteral("Settings applied · %1 preferences · %2 presets")
                         .arg(result->preferenceCount)
                         .arg(result->presetCount),
@@ -205,12 +225,12 @@ QCoro::Task<> SettingsMaintenance::_importSettings() {
 }
 
 QCoro::Task<> SettingsMaintenance::_exportLogs() {
-    if (!_root) {
+    if (!_settingsBackup) {
         co_return;
     }
     QPointer<SettingsMaintenance> self(this);
     try {
-        const std::optional<QString> path = co_await _root->services().settingsBackup->exportLogs();
+        const std::optional<QString> path = co_await _settingsBackup->exportLogs();
         if (self && path) {
             emit notice(QStringLiteral("Logs exported successfully."), logsTitle, AppNotificationKind::success);
         }
@@ -222,12 +242,12 @@ QCoro::Task<> SettingsMaintenance::_exportLogs() {
 }
 
 QCoro::Task<> SettingsMaintenance::_openConfigFolder() {
-    if (!_root) {
+    if (!_settingsBackup) {
         co_return;
     }
     QPointer<SettingsMaintenance> self(this);
     try {
-        co_await _root->services().settingsBackup->openConfigFolder();
+        co_await _settingsBackup->openConfigFolder();
     } catch (const std::exception& error) {
         if (self) {
             emit notice(QStringLiteral("Failed to open folder: ") + textOf(error), settingsTitle,
@@ -237,11 +257,11 @@ QCoro::Task<> SettingsMaintenance::_openConfigFolder() {
 }
 
 QCoro::Task<> SettingsMaintenance::_openSettingsFolder() {
-    if (!_root) {
+    if (!_settingsFile) {
         co_return;
     }
     QPointer<SettingsMaintenance> self(this);
-    const std::optional<QString> file = _root->services().settingsFile->getSettingsFilePath();
+    const std::optional<QString> file = _settingsFile->getSettingsFilePath();
     if (!file) {
         emit notice(QStringLiteral("Settings file is not initialized."), settingsTitle, AppNotificationKind::warning);
         co_return;
@@ -259,7 +279,7 @@ QCoro::Task<> SettingsMaintenance::_openSettingsFolder() {
 }
 
 void SettingsMaintenance::copySettingsPath() {
-    const std::optional<QString> file = _root ? _root->services().settingsFile->getSettingsFilePath() : std::nullopt;
+    const std::optional<QString> file = _settingsFile ? _settingsFile->getSettingsFilePath() : std::nullopt;
     if (!file) {
         emit notice(QStringLiteral("Settings file is not initialized."), settingsTitle, AppNotificationKind::warning);
         return;
@@ -298,32 +318,33 @@ QCoro::Task<> SettingsMaintenance::_openLogFolder() {
 }
 
 QCoro::Task<> SettingsMaintenance::_resetApp() {
-    if (!_root) {
+    if (!_ytDlpSettings || !_downloads || !_downloadFolders || !_reset || !_relaunch) {
         co_return;
     }
     QPointer<SettingsMaintenance> self(this);
-    QPointer<AppComposition> root(_root);
-    const AppServices services = _root->services();
+    QPointer<DownloadsNotifier> downloads(_downloads);
+    AppResetService* const reset = _reset;
+    AppRelaunchService* const relaunch = _relaunch;
     emit resetStarted();
     AppLogger::info(QStringLiteral("Starting app reset..."));
     bool queueStopped = false;
     try {
-        QString keep = _root->ytDlpSettings()->settings().downloadPath();
+        QString keep = _ytDlpSettings->settings().downloadPath();
         if (keep.trimmed().isEmpty()) {
-            keep = co_await services.downloadFolders->getDefaultDownloadPath();
+            keep = co_await _downloadFolders->getDefaultDownloadPath();
         }
-        co_await _root->downloads()->stopForAppReset();
+        co_await downloads->stopForAppReset();
         queueStopped = true;
-        co_await services.reset->reset(keep);
-        co_await services.relaunch->relaunch();
+        co_await reset->reset(keep);
+        co_await relaunch->relaunch();
     } catch (const std::exception& error) {
         AppLogger::error(QStringLiteral("Failed to reset app"), textOf(error));
         // What was removed stays removed; the rest of the run goes on with the queue open again,
         // and the user learns what is still on disk.
-        if (queueStopped && root) {
-            root->downloads()->resumeAfterStop();
+        if (queueStopped && downloads) {
+            downloads->resumeAfterStop();
         }
-        const QStringList remaining = services.reset->remainingLocations();
+        const QStringList remaining = reset->remainingLocations();
         if (self) {
             emit resetFailed();
             QString message = QStringLiteral("Failed to reset app: ") + textOf(error);

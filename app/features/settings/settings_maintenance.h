@@ -1,7 +1,15 @@
 #pragma once
 
-#include "main/app_composition.h"
 #include "controls/notifications/app_notification_kind.h"
+#include "services/download_path/download_path_service.h"
+#include "services/lifecycle/app_relaunch_service.h"
+#include "services/reset/app_reset_service.h"
+#include "services/settings_backup/file_dialogs.h"
+#include "services/settings_backup/settings_export_service.h"
+#include "services/storage/presets_storage_service.h"
+#include "services/storage/settings_storage_service.h"
+#include "state/downloads_notifier.h"
+#include "state/yt_dlp_settings_notifier.h"
 
 #include <QObject>
 #include <QPointer>
@@ -24,17 +32,33 @@
 // Where a flow needs the user (the presets to back up, keep or replace on restore) it emits a
 // request that the page turns into a dialog and answers through `answer` (an invalid or null
 // value when the dialog was dismissed). One question is open at a time.
+//
+// Each holder and service a flow uses is given by name (QML sets them from `Providers`); a flow
+// whose holders or services are missing does nothing.
 class SettingsMaintenance : public QObject {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(AppComposition* root READ root WRITE setRoot NOTIFY rootChanged)
+    Q_PROPERTY(YtDlpSettingsNotifier* ytDlpSettings READ ytDlpSettings WRITE setYtDlpSettings NOTIFY sourcesChanged)
+    Q_PROPERTY(DownloadsNotifier* downloads READ downloads WRITE setDownloads NOTIFY sourcesChanged)
+    Q_PROPERTY(SettingsStorageService* settingsFile MEMBER _settingsFile NOTIFY sourcesChanged)
+    Q_PROPERTY(PresetsStorageService* presets MEMBER _presets NOTIFY sourcesChanged)
+    Q_PROPERTY(FileDialogs* fileDialogs MEMBER _fileDialogs NOTIFY sourcesChanged)
+    Q_PROPERTY(SettingsExportService* settingsBackup MEMBER _settingsBackup NOTIFY sourcesChanged)
+    Q_PROPERTY(DownloadPathService* downloadFolders MEMBER _downloadFolders NOTIFY sourcesChanged)
+    Q_PROPERTY(AppResetService* reset MEMBER _reset NOTIFY sourcesChanged)
+    Q_PROPERTY(AppRelaunchService* relaunch MEMBER _relaunch NOTIFY sourcesChanged)
 
 public:
     explicit SettingsMaintenance(QObject* parent = nullptr);
-    explicit SettingsMaintenance(AppComposition& root, QObject* parent = nullptr);
+    SettingsMaintenance(YtDlpSettingsNotifier* ytDlpSettings, DownloadsNotifier* downloads,
+                        SettingsStorageService* settingsFile, PresetsStorageService* presets, FileDialogs* fileDialogs,
+                        SettingsExportService* settingsBackup, DownloadPathService* downloadFolders,
+                        AppResetService* reset, AppRelaunchService* relaunch, QObject* parent = nullptr);
 
-    AppComposition* root() const { return _root; }
-    void setRoot(AppComposition* root);
+    YtDlpSettingsNotifier* ytDlpSettings() const { return _ytDlpSettings; }
+    void setYtDlpSettings(YtDlpSettingsNotifier* holder);
+    DownloadsNotifier* downloads() const { return _downloads; }
+    void setDownloads(DownloadsNotifier* holder);
 
     Q_INVOKABLE void backupPresets() { _backupPresets(); }
     Q_INVOKABLE void restorePresets() { _restorePresets(); }
@@ -61,13 +85,16 @@ public:
     QCoro::Task<> _resetApp();
 
 signals:
-    void rootChanged();
+    void sourcesChanged();
     void notice(const QString& message, const QString& title, AppNotificationKindEnum::AppNotificationKind kind);
     // The presets to choose from, each a map of "id" and "name"; the answer is the chosen ids.
     void presetSelectionRequested(const QVariantList& presets);
     // "Replace existing presets with the same ID?"; the answer is true (Replace) or false.
     void restoreQuestionRequested();
     void answered();
+    // A settings backup was imported: every holder whose values it may change must read them
+    // again (the page hands this to the composition root).
+    void settingsImported();
     // The reset runs (the page shows its progress) and has failed (the page takes it away); a
     // reset that succeeds ends the run.
     void resetStarted();
@@ -78,7 +105,15 @@ private:
     template <typename Emit>
     QCoro::Task<std::optional<QVariant>> ask(Emit emitRequest);
 
-    QPointer<AppComposition> _root;
+    QPointer<YtDlpSettingsNotifier> _ytDlpSettings;
+    QPointer<DownloadsNotifier> _downloads;
+    SettingsStorageService* _settingsFile = nullptr;
+    PresetsStorageService* _presets = nullptr;
+    FileDialogs* _fileDialogs = nullptr;
+    SettingsExportService* _settingsBackup = nullptr;
+    DownloadPathService* _downloadFolders = nullptr;
+    AppResetService* _reset = nullptr;
+    AppRelaunchService* _relaunch = nullptr;
     std::optional<QVariant> _answer;
     bool _asking = false;
 };

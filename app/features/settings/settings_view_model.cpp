@@ -3,7 +3,6 @@
 #include "app_build_info.h"
 #include "core/localization/app_locale.h"
 #include "features/settings/settings_labels.h"
-#include "main/app_composition.h"
 #include "shared/log/app_logger.h"
 #include "services/storage/settings_storage_service.h"
 #include "shared/utils/followed_source.h"
@@ -23,73 +22,117 @@ bool inRange(int value, Enum last) {
 SettingsViewModel::SettingsViewModel(QObject* parent)
     : QObject(parent), _repositoryUrl(QString::fromUtf8(AppBuildInfo::kRepositoryUrl)) {}
 
-SettingsViewModel::SettingsViewModel(AppComposition& root, QObject* parent) : SettingsViewModel(parent) {
-    setRoot(&root);
+SettingsViewModel::SettingsViewModel(ThemeModeNotifier* themeMode, ThemeColorNotifier* themeColor,
+                                     LogLevelNotifier* logLevel, DeletePreferenceNotifier* deletePreference,
+                                     WindowsCloseBehaviorNotifier* windowsCloseBehavior,
+                                     AppearanceSettingsNotifier* appearanceSettings, AppLocaleNotifier* appLocale,
+                                     CookieNotifier* cookies, SettingsStorageService* settingsFile, QObject* parent)
+    : SettingsViewModel(parent) {
+    setThemeMode(themeMode);
+    setThemeColor(themeColor);
+    setLogLevel(logLevel);
+    setDeletePreference(deletePreference);
+    setWindowsCloseBehavior(windowsCloseBehavior);
+    setAppearanceSettings(appearanceSettings);
+    setAppLocale(appLocale);
+    setCookies(cookies);
+    setSettingsFile(settingsFile);
 }
 
-void SettingsViewModel::setRoot(AppComposition* root) {
-    const bool switched = followSource(_root, root, this, [this](AppComposition* next) {
-        const auto follow = [this](const auto* holder, auto signal) { connect(holder, signal, this, &SettingsViewModel::changed); };
-        follow(next->themeMode(), &ChoiceSettingNotifier::changed);
-        follow(next->themeColor(), &ChoiceSettingNotifier::changed);
-        follow(next->logLevel(), &ChoiceSettingNotifier::changed);
-        follow(next->deletePreference(), &ChoiceSettingNotifier::changed);
-        follow(next->windowsCloseBehavior(), &ChoiceSettingNotifier::changed);
-        follow(next->appearanceSettings(), &AppearanceSettingsNotifier::changed);
-        follow(next->appLocale(), &AppLocaleNotifier::changed);
-        follow(next->cookies(), &CookieNotifier::stateChanged);
+template <typename Holder, typename Signal>
+void SettingsViewModel::_follow(QPointer<Holder>& source, Holder* next, Signal signal) {
+    const bool switched = followSource(source, next, this, [this, signal](Holder* holder) {
+        connect(holder, signal, this, &SettingsViewModel::changed);
     });
-    if (!switched) {
-        return;
+    if (switched) {
+        emit sourcesChanged();
+        emit changed();
     }
-    emit rootChanged();
-    emit changed();
+}
+
+void SettingsViewModel::setThemeMode(ThemeModeNotifier* holder) {
+    _follow(_themeMode, holder, &ChoiceSettingNotifier::changed);
+}
+
+void SettingsViewModel::setThemeColor(ThemeColorNotifier* holder) {
+    _follow(_themeColor, holder, &ChoiceSettingNotifier::changed);
+}
+
+void SettingsViewModel::setLogLevel(LogLevelNotifier* holder) {
+    _follow(_logLevel, holder, &ChoiceSettingNotifier::changed);
+}
+
+void SettingsViewModel::setDeletePreference(DeletePreferenceNotifier* holder) {
+    _follow(_deletePreference, holder, &ChoiceSettingNotifier::changed);
+}
+
+void SettingsViewModel::setWindowsCloseBehavior(WindowsCloseBehaviorNotifier* holder) {
+    _follow(_windowsCloseBehavior, holder, &ChoiceSettingNotifier::changed);
+}
+
+void SettingsViewModel::setAppearanceSettings(AppearanceSettingsNotifier* holder) {
+    _follow(_appearanceSettings, holder, &AppearanceSettingsNotifier::changed);
+}
+
+void SettingsViewModel::setAppLocale(AppLocaleNotifier* holder) {
+    _follow(_appLocale, holder, &AppLocaleNotifier::changed);
+}
+
+void SettingsViewModel::setCookies(CookieNotifier* holder) {
+    _follow(_cookies, holder, &CookieNotifier::stateChanged);
+}
+
+void SettingsViewModel::setSettingsFile(SettingsStorageService* settingsFile) {
+    if (settingsFile != _settingsFile) {
+        _settingsFile = settingsFile;
+        emit sourcesChanged();
+        emit changed();
+    }
 }
 
 QString SettingsViewModel::accountSubtitle() const {
-    if (_root) {
-        if (const auto selected = _root->cookies()->state().selectedCookie()) {
+    if (_cookies) {
+        if (const auto selected = _cookies->state().selectedCookie()) {
             return selected->name() + QStringLiteral(" is active");
         }
     }
     return QStringLiteral("Anonymous mode · safest default");
 }
 
-int SettingsViewModel::deletePreference() const {
-    return _root ? int(_root->deletePreference()->preference()) : 0;
+int SettingsViewModel::currentDeletePreference() const {
+    return _deletePreference ? int(_deletePreference->preference()) : 0;
 }
 
 QString SettingsViewModel::deletePreferenceLabel() const {
-    return settings_labels::deletePreference(DeletePreference(deletePreference()));
+    return settings_labels::deletePreference(DeletePreference(currentDeletePreference()));
 }
 
 int SettingsViewModel::closeBehavior() const {
-    return _root ? int(_root->windowsCloseBehavior()->behavior()) : 0;
+    return _windowsCloseBehavior ? int(_windowsCloseBehavior->behavior()) : 0;
 }
 
 QString SettingsViewModel::closeBehaviorLabel() const {
     return settings_labels::closeBehavior(WindowsCloseBehavior(closeBehavior()));
 }
 
-int SettingsViewModel::logLevel() const {
-    return _root ? int(_root->logLevel()->logLevel()) : int(LogLevel::info);
+int SettingsViewModel::currentLogLevel() const {
+    return _logLevel ? int(_logLevel->logLevel()) : int(LogLevel::info);
 }
 
 QString SettingsViewModel::logLevelLabel() const {
-    return settings_labels::logLevel(LogLevel(logLevel()));
+    return settings_labels::logLevel(LogLevel(currentLogLevel()));
 }
 
 QStringList SettingsViewModel::appearanceParts() const {
-    if (!_root) {
+    if (!_themeMode || !_themeColor || !_appearanceSettings) {
         return {};
     }
-    return {settings_labels::themeMode(_root->themeMode()->themeMode()),
-            settings_labels::themeColor(_root->themeColor()->themeColor()),
-            settings_labels::surfaceStyle(_root->appearanceSettings()->settings().surfaceStyle())};
+    return {settings_labels::themeMode(_themeMode->themeMode()), settings_labels::themeColor(_themeColor->themeColor()),
+            settings_labels::surfaceStyle(_appearanceSettings->settings().surfaceStyle())};
 }
 
 int SettingsViewModel::language() const {
-    return _root ? int(_root->appLocale()->option()) : 0;
+    return _appLocale ? int(_appLocale->option()) : 0;
 }
 
 QString SettingsViewModel::languageSubtitle() const {
@@ -98,7 +141,7 @@ QString SettingsViewModel::languageSubtitle() const {
 }
 
 QString SettingsViewModel::settingsFilePath() const {
-    return _root ? _root->services().settingsFile->getSettingsFilePath().value_or(QString()) : QString();
+    return _settingsFile ? _settingsFile->getSettingsFilePath().value_or(QString()) : QString();
 }
 
 QString SettingsViewModel::versionText() {
@@ -147,26 +190,26 @@ void SettingsViewModel::setRepositoryUrl(const QUrl& url) {
 }
 
 void SettingsViewModel::chooseLogLevel(int level) {
-    if (_root && inRange(level, LogLevel::fatal)) {
-        _root->logLevel()->setLogLevel(LogLevel(level));
+    if (_logLevel && inRange(level, LogLevel::fatal)) {
+        _logLevel->setLogLevel(LogLevel(level));
     }
 }
 
 void SettingsViewModel::chooseDeletePreference(int preference) {
-    if (_root && inRange(preference, DeletePreference::both)) {
-        _root->deletePreference()->setPreference(DeletePreference(preference));
+    if (_deletePreference && inRange(preference, DeletePreference::both)) {
+        _deletePreference->setPreference(DeletePreference(preference));
     }
 }
 
 void SettingsViewModel::chooseCloseBehavior(int behavior) {
-    if (_root && inRange(behavior, WindowsCloseBehavior::exit)) {
-        storeCloseBehavior(behavior);
+    if (_windowsCloseBehavior && inRange(behavior, WindowsCloseBehavior::exit)) {
+        _storeCloseBehavior(behavior);
     }
 }
 
-QCoro::Task<> SettingsViewModel::storeCloseBehavior(int behavior) {
+QCoro::Task<> SettingsViewModel::_storeCloseBehavior(int behavior) {
     QPointer<SettingsViewModel> self(this);
-    co_await _root->windowsCloseBehavior()->setBehavior(WindowsCloseBehavior(behavior));
+    co_await _windowsCloseBehavior->setBehavior(WindowsCloseBehavior(behavior));
     if (self) {
         emit closeBehaviorStored();
     }

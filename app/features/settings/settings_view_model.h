@@ -1,7 +1,11 @@
 #pragma once
 
-#include "main/app_composition.h"
 #include "controls/notifications/app_notification_kind.h"
+#include "services/storage/settings_storage_service.h"
+#include "state/app_locale_notifier.h"
+#include "state/appearance_settings_notifier.h"
+#include "state/choice_notifiers.h"
+#include "state/cookie_notifier.h"
 
 #include <QObject>
 #include <QPointer>
@@ -16,17 +20,28 @@
 
 // The settings screen: the current value of every simple preference as its row shows it, the
 // three choice dialogs' options and choices, and the repository link. Everything it shows comes
-// from the run's holders (given as `root`, QML's `Providers`) and follows their changes.
+// from the run's holders and the settings file (each given by name, from QML's `Providers`) and
+// follows their changes.
 class SettingsViewModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(AppComposition* root READ root WRITE setRoot NOTIFY rootChanged)
+    Q_PROPERTY(ThemeModeNotifier* themeMode READ themeMode WRITE setThemeMode NOTIFY sourcesChanged)
+    Q_PROPERTY(ThemeColorNotifier* themeColor READ themeColor WRITE setThemeColor NOTIFY sourcesChanged)
+    Q_PROPERTY(LogLevelNotifier* logLevel READ logLevel WRITE setLogLevel NOTIFY sourcesChanged)
+    Q_PROPERTY(DeletePreferenceNotifier* deletePreference READ deletePreference WRITE setDeletePreference NOTIFY sourcesChanged)
+    Q_PROPERTY(WindowsCloseBehaviorNotifier* windowsCloseBehavior READ windowsCloseBehavior WRITE setWindowsCloseBehavior
+                   NOTIFY sourcesChanged)
+    Q_PROPERTY(AppearanceSettingsNotifier* appearanceSettings READ appearanceSettings WRITE setAppearanceSettings
+                   NOTIFY sourcesChanged)
+    Q_PROPERTY(AppLocaleNotifier* appLocale READ appLocale WRITE setAppLocale NOTIFY sourcesChanged)
+    Q_PROPERTY(CookieNotifier* cookies READ cookies WRITE setCookies NOTIFY sourcesChanged)
+    Q_PROPERTY(SettingsStorageService* settingsFile READ settingsFile WRITE setSettingsFile NOTIFY sourcesChanged)
     Q_PROPERTY(QString accountSubtitle READ accountSubtitle NOTIFY changed)
-    Q_PROPERTY(int deletePreference READ deletePreference NOTIFY changed)
+    Q_PROPERTY(int currentDeletePreference READ currentDeletePreference NOTIFY changed)
     Q_PROPERTY(QString deletePreferenceLabel READ deletePreferenceLabel NOTIFY changed)
     Q_PROPERTY(int closeBehavior READ closeBehavior NOTIFY changed)
     Q_PROPERTY(QString closeBehaviorLabel READ closeBehaviorLabel NOTIFY changed)
-    Q_PROPERTY(int logLevel READ logLevel NOTIFY changed)
+    Q_PROPERTY(int currentLogLevel READ currentLogLevel NOTIFY changed)
     Q_PROPERTY(QString logLevelLabel READ logLevelLabel NOTIFY changed)
     // Theme mode, colour and surface style labels, each translated where shown.
     Q_PROPERTY(QStringList appearanceParts READ appearanceParts NOTIFY changed)
@@ -44,17 +59,36 @@ class SettingsViewModel : public QObject {
 
 public:
     explicit SettingsViewModel(QObject* parent = nullptr);
-    explicit SettingsViewModel(AppComposition& root, QObject* parent = nullptr);
+    SettingsViewModel(ThemeModeNotifier* themeMode, ThemeColorNotifier* themeColor, LogLevelNotifier* logLevel,
+                      DeletePreferenceNotifier* deletePreference, WindowsCloseBehaviorNotifier* windowsCloseBehavior,
+                      AppearanceSettingsNotifier* appearanceSettings, AppLocaleNotifier* appLocale, CookieNotifier* cookies,
+                      SettingsStorageService* settingsFile, QObject* parent = nullptr);
 
-    AppComposition* root() const { return _root; }
-    void setRoot(AppComposition* root);
+    ThemeModeNotifier* themeMode() const { return _themeMode; }
+    void setThemeMode(ThemeModeNotifier* holder);
+    ThemeColorNotifier* themeColor() const { return _themeColor; }
+    void setThemeColor(ThemeColorNotifier* holder);
+    LogLevelNotifier* logLevel() const { return _logLevel; }
+    void setLogLevel(LogLevelNotifier* holder);
+    DeletePreferenceNotifier* deletePreference() const { return _deletePreference; }
+    void setDeletePreference(DeletePreferenceNotifier* holder);
+    WindowsCloseBehaviorNotifier* windowsCloseBehavior() const { return _windowsCloseBehavior; }
+    void setWindowsCloseBehavior(WindowsCloseBehaviorNotifier* holder);
+    AppearanceSettingsNotifier* appearanceSettings() const { return _appearanceSettings; }
+    void setAppearanceSettings(AppearanceSettingsNotifier* holder);
+    AppLocaleNotifier* appLocale() const { return _appLocale; }
+    void setAppLocale(AppLocaleNotifier* holder);
+    CookieNotifier* cookies() const { return _cookies; }
+    void setCookies(CookieNotifier* holder);
+    SettingsStorageService* settingsFile() const { return _settingsFile; }
+    void setSettingsFile(SettingsStorageService* settingsFile);
 
     QString accountSubtitle() const;
-    int deletePreference() const;
+    int currentDeletePreference() const;
     QString deletePreferenceLabel() const;
     int closeBehavior() const;
     QString closeBehaviorLabel() const;
-    int logLevel() const;
+    int currentLogLevel() const;
     QString logLevelLabel() const;
     QStringList appearanceParts() const;
     int language() const;
@@ -77,7 +111,7 @@ public:
     Q_INVOKABLE void openRepository();
 
 signals:
-    void rootChanged();
+    void sourcesChanged();
     void changed();
     void repositoryUrlChanged();
     void closeBehaviorStored();
@@ -85,8 +119,19 @@ signals:
     void notice(const QString& message, const QString& title, AppNotificationKindEnum::AppNotificationKind kind);
 
 private:
-    QCoro::Task<> storeCloseBehavior(int behavior);
+    QCoro::Task<> _storeCloseBehavior(int behavior);
+    // Follows `next` in place of `source`, whose `signal` tells a change of what the screen shows.
+    template <typename Holder, typename Signal>
+    void _follow(QPointer<Holder>& source, Holder* next, Signal signal);
 
-    QPointer<AppComposition> _root;
+    QPointer<ThemeModeNotifier> _themeMode;
+    QPointer<ThemeColorNotifier> _themeColor;
+    QPointer<LogLevelNotifier> _logLevel;
+    QPointer<DeletePreferenceNotifier> _deletePreference;
+    QPointer<WindowsCloseBehaviorNotifier> _windowsCloseBehavior;
+    QPointer<AppearanceSettingsNotifier> _appearanceSettings;
+    QPointer<AppLocaleNotifier> _appLocale;
+    QPointer<CookieNotifier> _cookies;
+    SettingsStorageService* _settingsFile = nullptr;
     QUrl _repositoryUrl;
 };

@@ -1,11 +1,11 @@
 #include "features/settings/tool_card_view_model.h"
 
-#include "main/app_composition.h"
 #include "services/downloader/download_error_mapper.h"
 #include "services/downloader/ffmpeg_manager.h"
 #include "services/downloader/yt_dlp_manager.h"
 #include "shared/log/app_logger.h"
 #include "services/updater/app_version.h"
+#include "shared/utils/followed_source.h"
 
 #include <QRegularExpression>
 
@@ -25,9 +25,10 @@ QString withoutPrefix(const QString& text) {
 
 ToolCardViewModel::ToolCardViewModel(QObject* parent) : QObject(parent) {}
 
-ToolCardViewModel::ToolCardViewModel(Tool tool, AppComposition& root, QObject* parent)
-    : QObject(parent), _tool(tool) {
-    setRoot(&root);
+ToolCardViewModel::ToolCardViewModel(Tool tool, YtDlpSettingsNotifier* ytDlpSettings, YtDlpManager* ytDlpTool,
+                                     FFmpegManager* ffmpegTool, QObject* parent)
+    : QObject(parent), _ytDlpTool(ytDlpTool), _ffmpegTool(ffmpegTool), _tool(tool) {
+    setYtDlpSettings(ytDlpSettings);
 }
 
 bool ToolCardViewModel::isNewerVersion(const QString& latest, const QString& installed) {
@@ -37,27 +38,31 @@ bool ToolCardViewModel::isNewerVersion(const QString& latest, const QString& ins
     return latest.trimmed() != installed.trimmed();
 }
 
-void ToolCardViewModel::setRoot(AppComposition* root) {
-    if (_root == root) {
-        return;
-    }
-    if (_root) {
-        disconnect(_root->ytDlpSettings(), nullptr, this, nullptr);
-    }
-    _root = root;
-    if (_root) {
+void ToolCardViewModel::setYtDlpSettings(YtDlpSettingsNotifier* holder) {
+    const bool switched = followSource(_ytDlpSettings, holder, this, [this](YtDlpSettingsNotifier* next) {
         // Only the channel shows; every other change of the option set leaves the card alone.
         QString shown = channel();
-        connect(_root->ytDlpSettings(), &YtDlpSettingsNotifier::changed, this, [this, shown]() mutable {
+        connect(next, &YtDlpSettingsNotifier::changed, this, [this, shown]() mutable {
             if (channel() != shown) {
                 shown = channel();
                 emit channelChanged();
             }
         });
+    });
+    if (!switched) {
+        return;
     }
-    emit rootChanged();
+    emit sourcesChanged();
     emit channelChanged();
-    emit toolChanged();
+}
+
+void ToolCardViewModel::setFFmpegTool(FFmpegManager* tool) {
+    if (tool != _ffmpegTool) {
+        _ffmpegTool = tool;
+        emit sourcesChanged();
+        // Whether FFmpeg is the system's own is the tool's answer.
+        emit toolChanged();
+    }
 }
 
 void ToolCardViewModel::setToolName(const QString& name) {
@@ -70,11 +75,11 @@ void ToolCardViewModel::setToolName(const QString& name) {
 }
 
 QString ToolCardViewModel::channel() const {
-    return _root ? _root->ytDlpSettings()->settings().updateChannel() : QStringLiteral("stable");
+    return _ytDlpSettings ? _ytDlpSettings->settings().updateChannel() : QStringLiteral("stable");
 }
 
 bool ToolCardViewModel::systemTool() const {
-    return _tool == Tool::ffmpeg && _root && _root->services().ffmpegTool->usesSystemTools();
+    return _tool == Tool::ffmpeg && _ffmpegTool && _ffmpegTool->usesSystemTools();
 }
 
 QString ToolCardViewModel::toolTitle() const {
@@ -109,36 +114,34 @@ QString ToolCardViewModel::redownloadSubtitle() const {
                                  : QStringLiteral("Download latest version again");
 }
 
-QCoro::Task<std::optional<QString>> ToolCardViewModel::readCurrent() {
-    const AppServices& services = _root->services();
+QCoro::Task<std::optional<QString>> ToolCardViewModel::_readCurrent() {
     if (_tool == Tool::ffmpeg) {
-        co_return co_await services.ffmpegTool->getCurrentVersion();
+        co_return co_await _ffmpegTool->getCurrentVersion();
     }
-    co_return co_await services.ytDlpTool->getCurrentVersion();
+    co_return co_await _ytDlpTool->getCurrentVersion();
 }
 
-QCoro::Task<std::optional<QString>> ToolCardViewModel::readLatest(bool force) {
-    const AppServices& services = _root->services();
+QCoro::Task<std::optional<QString>> ToolCardViewModel::_readLatest(bool force) {
     if (_tool == Tool::ffmpeg) {
-        co_return co_await services.ffmpegTool->getLatestVersion(force);
+        co_return co_await _ffmpegTool->getLatestVersion(force);
     }
     const QString chosen = channel();
-    co_return co_await services.ytDlpTool->getLatestVersion(chosen, force);
+    co_return co_await _ytDlpTool->getLatestVersion(chosen, force);
 }
 
 QCoro::Task<> ToolCardViewModel::_loadVersionInfo() {
-    if (!_root) {
+    if (!_hasTool()) {
         co_return;
     }
     QPointer<ToolCardViewModel> self(this);
     _checking = true;
     emit changed();
     try {
-        const std::optional<QString> current = co_await readCurrent();
+        const std::optional<QString> current = co_await _readCurrent();
         if (!self) {
             co_return;
         }
-        const std::optional<QString> latest = co_await readLatest(false);
+        const std::optional<QString> latest = co_await _readLatest(false);
         if (!self) {
             co_return;
         }
@@ -159,18 +162,18 @@ QCoro::Task<> ToolCardViewModel::_loadVersionInfo() {
 
 QCoro::Task<> ToolCardViewModel::_checkForUpdates() {
     // The system's own tools are updated by its packages: there is no release source to ask.
-    if (!_root || _checking || systemTool()) {
+    if (!_hasTool() || _checking || systemTool()) {
         co_return;
     }
     QPointer<ToolCardViewModel> self(this);
     _checking = true;
     emit changed();
     try {
-        const std::optional<QString> latest = co_await readLatest(true);
+        const std::optional<QString> latest = co_await _readLatest(true);
         if (!self) {
             co_return;
         }
-        const std::optional<QString> current = co_await readCurrent();
+        const std::optional<QString> current = co_await _readCurrent();
         if (!self) {
             co_return;
         }
@@ -179,25 +182,25 @@ QCoro::Task<> ToolCardViewModel::_checkForUpdates() {
         _checking = false;
         emit changed();
         if (current && latest && !isNewerVersion(*latest, *current)) {
-            showNotice(toolLabel() + QStringLiteral(" is up to date!"));
+            _notice(toolLabel() + QStringLiteral(" is up to date!"));
         } else if (latest) {
-            showNotice(QStringLiteral("Update available: ") + *latest);
+            _notice(QStringLiteral("Update available: ") + *latest);
         } else {
             // The managers log an unreadable release source and answer without a version; the
             // user who asked learns of it here, not only in the log.
-            showNotice(QStringLiteral("Failed to check for updates"), true);
+            _notice(QStringLiteral("Failed to check for updates"), true);
         }
     } catch (const std::exception&) {
         if (self) {
             _checking = false;
             emit changed();
-            showNotice(QStringLiteral("Failed to check for updates"), true);
+            _notice(QStringLiteral("Failed to check for updates"), true);
         }
     }
 }
 
 QCoro::Task<> ToolCardViewModel::_downloadUpdate() {
-    if (!_root || _downloading) {
+    if (!_hasTool() || _downloading) {
         co_return;
     }
     QPointer<ToolCardViewModel> self(this);
@@ -218,13 +221,12 @@ QCoro::Task<> ToolCardViewModel::_downloadUpdate() {
         }
     };
     try {
-        const AppServices& services = _root->services();
         bool installed = false;
         if (_tool == Tool::ffmpeg) {
-            installed = co_await services.ffmpegTool->downloadAndInstall(onProgress, onStatus);
+            installed = co_await _ffmpegTool->downloadAndInstall(onProgress, onStatus);
         } else {
             const QString chosen = channel();
-            installed = co_await services.ytDlpTool->downloadAndInstall(chosen, onProgress, onStatus);
+            installed = co_await _ytDlpTool->downloadAndInstall(chosen, onProgress, onStatus);
         }
         if (!self) {
             co_return;
@@ -232,21 +234,21 @@ QCoro::Task<> ToolCardViewModel::_downloadUpdate() {
         _downloading = false;
         emit changed();
         if (!installed) {
-            showNotice(QStringLiteral("Failed to update ") + toolLabel(), true);
+            _notice(QStringLiteral("Failed to update ") + toolLabel(), true);
             co_return;
         }
-        showNotice(toolLabel() + QStringLiteral(" updated successfully!"));
+        _notice(toolLabel() + QStringLiteral(" updated successfully!"));
         co_await _loadVersionInfo();
     } catch (const std::exception& error) {
         if (self) {
             _downloading = false;
             emit changed();
-            showNotice(DownloadErrorMapper::from(error).displayText(), true);
+            _notice(DownloadErrorMapper::from(error).displayText(), true);
         }
     }
 }
 
-void ToolCardViewModel::showNotice(const QString& message, bool isError) {
+void ToolCardViewModel::_notice(const QString& message, bool isError) {
     const QString title = isError ? toolLabel() + QStringLiteral(" needs attention") : toolLabel();
     emit notice(message, title, isError ? AppNotificationKind::error : AppNotificationKind::success);
 }

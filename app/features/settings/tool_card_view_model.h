@@ -1,7 +1,9 @@
 #pragma once
 
-#include "main/app_composition.h"
 #include "controls/notifications/app_notification_kind.h"
+#include "services/downloader/ffmpeg_manager.h"
+#include "services/downloader/yt_dlp_manager.h"
+#include "state/yt_dlp_settings_notifier.h"
 
 #include <QObject>
 #include <QPointer>
@@ -12,10 +14,6 @@
 
 #include <qcoro/qcorotask.h>
 
-class FFmpegManager;
-class YtDlpManager;
-class YtDlpSettingsNotifier;
-
 // One tool card of the settings (yt-dlp or the FFmpeg pair): the installed and the newest
 // version, "Check for Updates", and the download that installs, updates or re-installs the tool
 // with its live progress. The tool work is the managers'; the card only starts it and tells the
@@ -23,7 +21,10 @@ class YtDlpSettingsNotifier;
 class ToolCardViewModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(AppComposition* root READ root WRITE setRoot NOTIFY rootChanged)
+    // The channel comes from the yt-dlp settings; the versions and downloads from the tools.
+    Q_PROPERTY(YtDlpSettingsNotifier* ytDlpSettings READ ytDlpSettings WRITE setYtDlpSettings NOTIFY sourcesChanged)
+    Q_PROPERTY(YtDlpManager* ytDlpTool MEMBER _ytDlpTool NOTIFY sourcesChanged)
+    Q_PROPERTY(FFmpegManager* ffmpegTool READ ffmpegTool WRITE setFFmpegTool NOTIFY sourcesChanged)
     // "ytdlp" or "ffmpeg".
     Q_PROPERTY(QString tool READ toolName WRITE setToolName NOTIFY toolChanged)
     Q_PROPERTY(QString currentVersion READ currentVersion NOTIFY changed)
@@ -51,15 +52,18 @@ public:
     enum class Tool { ytDlp, ffmpeg };
 
     explicit ToolCardViewModel(QObject* parent = nullptr);
-    ToolCardViewModel(Tool tool, AppComposition& root, QObject* parent = nullptr);
+    ToolCardViewModel(Tool tool, YtDlpSettingsNotifier* ytDlpSettings, YtDlpManager* ytDlpTool, FFmpegManager* ffmpegTool,
+                      QObject* parent = nullptr);
 
     // Whether `latest` is a newer version than `installed`. Dotted numbers are compared part by
     // part ("2025.03.10" over "2025.02.28", "7.1.1" over "7.1"); when either text has no dotted
     // number the two can only be told apart, and a different text counts as newer.
     static bool isNewerVersion(const QString& latest, const QString& installed);
 
-    AppComposition* root() const { return _root; }
-    void setRoot(AppComposition* root);
+    YtDlpSettingsNotifier* ytDlpSettings() const { return _ytDlpSettings; }
+    void setYtDlpSettings(YtDlpSettingsNotifier* holder);
+    FFmpegManager* ffmpegTool() const { return _ffmpegTool; }
+    void setFFmpegTool(FFmpegManager* tool);
     QString toolName() const { return _tool == Tool::ffmpeg ? QStringLiteral("ffmpeg") : QStringLiteral("ytdlp"); }
     void setToolName(const QString& name);
 
@@ -95,19 +99,23 @@ public:
     QCoro::Task<> _downloadUpdate();
 
 signals:
-    void rootChanged();
+    void sourcesChanged();
     void toolChanged();
     void changed();
     void channelChanged();
     void notice(const QString& message, const QString& title, AppNotificationKindEnum::AppNotificationKind kind);
 
 private:
-    QCoro::Task<std::optional<QString>> readCurrent();
-    QCoro::Task<std::optional<QString>> readLatest(bool force);
-    void showNotice(const QString& message, bool isError = false);
+    // Whether the tool this card shows has been given.
+    bool _hasTool() const { return _tool == Tool::ffmpeg ? _ffmpegTool != nullptr : _ytDlpTool != nullptr; }
+    QCoro::Task<std::optional<QString>> _readCurrent();
+    QCoro::Task<std::optional<QString>> _readLatest(bool force);
+    void _notice(const QString& message, bool isError = false);
     QString toolLabel() const { return _tool == Tool::ffmpeg ? QStringLiteral("FFmpeg") : QStringLiteral("yt-dlp"); }
 
-    QPointer<AppComposition> _root;
+    QPointer<YtDlpSettingsNotifier> _ytDlpSettings;
+    YtDlpManager* _ytDlpTool = nullptr;
+    FFmpegManager* _ffmpegTool = nullptr;
     Tool _tool = Tool::ytDlp;
     std::optional<QString> _current;
     std::optional<QString> _latest;

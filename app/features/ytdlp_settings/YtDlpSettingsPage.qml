@@ -13,8 +13,9 @@ Rectangle {
     YtDlpSettingsViewModel {
         id: viewModel
         objectName: "ytDlpSettingsViewModel"
-        holder: Providers.ytDlpSettings
-        onNotify: (message, title, kind) => AppNotificationCenter.show(page, message, title, kind)
+        ytDlpSettings: Providers.ytDlpSettings
+        presets: Providers.presets
+        onNotice: (message, title, kind) => AppNotificationCenter.show(page, message, title, kind)
     }
 
     AppTopAppBar {

@@ -39,14 +39,24 @@ QString quoted(const QString& name) {
 
 }  // namespace
 
-YtDlpSettingsViewModel::YtDlpSettingsViewModel(QObject* parent)
-    : YtDlpSettingsViewModel(nullptr, PresetsStorageService::instance(), parent) {}
+YtDlpSettingsViewModel::YtDlpSettingsViewModel(QObject* parent) : QObject(parent) {}
 
-YtDlpSettingsViewModel::YtDlpSettingsViewModel(YtDlpSettingsNotifier* holder, PresetsStorageService& presets,
+YtDlpSettingsViewModel::YtDlpSettingsViewModel(YtDlpSettingsNotifier* ytDlpSettings, PresetsStorageService* presets,
                                                QObject* parent)
-    : QObject(parent), _presets(presets) {
-    setHolder(holder);
-    loadPresets();
+    : QObject(parent) {
+    setYtDlpSettings(ytDlpSettings);
+    setPresets(presets);
+}
+
+void YtDlpSettingsViewModel::setPresets(PresetsStorageService* presets) {
+    if (presets == _presets) {
+        return;
+    }
+    _presets = presets;
+    emit sourcesChanged();
+    if (_presets) {
+        _loadPresets();
+    }
 }
 
 const QStringList& YtDlpSettingsViewModel::editableFields() {
@@ -73,22 +83,22 @@ QString YtDlpSettingsViewModel::validate(const QString& field, const QString& te
     return (*check)(text).value_or(QString());
 }
 
-void YtDlpSettingsViewModel::setHolder(YtDlpSettingsNotifier* holder) {
+void YtDlpSettingsViewModel::setYtDlpSettings(YtDlpSettingsNotifier* holder) {
     const bool switched = followSource(_holder, holder, this, [this](YtDlpSettingsNotifier* next) {
         connect(next, &YtDlpSettingsNotifier::changed, this, [this] {
             emit settingsChanged();
-            setHasChanges(true);
+            _setHasChanges(true);
         });
         // The holder has logged why; the user learns that the change lasts for this run only.
         connect(next, &YtDlpSettingsNotifier::saveFailed, this, [this] {
-            emit notify(QStringLiteral("The yt-dlp settings could not be saved."),
+            emit notice(QStringLiteral("The yt-dlp settings could not be saved."),
                         kTitle + QStringLiteral(" needs attention"), AppNotificationKind::error);
         });
     });
     if (!switched) {
         return;
     }
-    emit holderChanged();
+    emit sourcesChanged();
     emit settingsChanged();
 }
 
@@ -104,24 +114,24 @@ QVariantList YtDlpSettingsViewModel::customPresets() const {
     return presets;
 }
 
-void YtDlpSettingsViewModel::setHasChanges(bool hasChanges) {
+void YtDlpSettingsViewModel::_setHasChanges(bool hasChanges) {
     if (_hasChanges != hasChanges) {
         _hasChanges = hasChanges;
         emit hasChangesChanged();
     }
 }
 
-void YtDlpSettingsViewModel::store(const YtDlpSettings& settings) {
+void YtDlpSettingsViewModel::_store(const YtDlpSettings& settings) {
     _holder->updateSettings(settings);
 }
 
-void YtDlpSettingsViewModel::store(const QString& field, const nlohmann::ordered_json& value) {
+void YtDlpSettingsViewModel::_store(const QString& field, const nlohmann::ordered_json& value) {
     if (!_holder || !editableFields().contains(field)) {
         return;
     }
     nlohmann::ordered_json json = _holder->settings().toJson();
     json[field.toStdString()] = value;
-    store(YtDlpSettings::fromJson(json));
+    _store(YtDlpSettings::fromJson(json));
 }
 
 void YtDlpSettingsViewModel::setSwitch(const QString& field, bool value) {
@@ -129,11 +139,11 @@ void YtDlpSettingsViewModel::setSwitch(const QString& field, bool value) {
         return;
     }
     if (field == QLatin1String("forceIpv4")) {
-        store(_holder->settings().copyWith({.forceIpv4 = value, .forceIpv6 = false}));
+        _store(_holder->settings().copyWith({.forceIpv4 = value, .forceIpv6 = false}));
     } else if (field == QLatin1String("forceIpv6")) {
-        store(_holder->settings().copyWith({.forceIpv4 = false, .forceIpv6 = value}));
+        _store(_holder->settings().copyWith({.forceIpv4 = false, .forceIpv6 = value}));
     } else if (_holder->settings().toJson().value(field.toStdString(), nlohmann::ordered_json()).is_boolean()) {
-        store(field, value);
+        _store(field, value);
     }
 }
 
@@ -142,7 +152,7 @@ void YtDlpSettingsViewModel::setNumber(const QString& field, double value) {
         !_holder->settings().toJson().value(field.toStdString(), nlohmann::ordered_json()).is_number_integer()) {
         return;
     }
-    store(field, static_cast<qint64>(std::trunc(value)));
+    _store(field, static_cast<qint64>(std::trunc(value)));
 }
 
 QString YtDlpSettingsViewModel::setText(const QString& field, const QString& text) {
@@ -151,7 +161,7 @@ QString YtDlpSettingsViewModel::setText(const QString& field, const QString& tex
         return message;
     }
     if (_holder && _holder->settings().toJson().value(field.toStdString(), nlohmann::ordered_json()).is_string()) {
-        store(field, text.toStdString());
+        _store(field, text.toStdString());
     }
     return {};
 }
@@ -163,10 +173,10 @@ void YtDlpSettingsViewModel::setChoice(const QString& field, const QString& valu
     setText(field, value);
 }
 
-QCoro::Task<> YtDlpSettingsViewModel::loadPresets() {
+QCoro::Task<> YtDlpSettingsViewModel::_loadPresets() {
     QPointer<YtDlpSettingsViewModel> self(this);
     try {
-        co_await _presets.initialize();
+        co_await _presets->initialize();
     } catch (const std::exception&) {
         // Logged by the preset storage; the list stays as far as it was read.
     }
@@ -174,44 +184,44 @@ QCoro::Task<> YtDlpSettingsViewModel::loadPresets() {
         co_return;
     }
     _customPresets.clear();
-    for (const CustomPreset& preset : _presets.getCustomPresets()) {
+    for (const CustomPreset& preset : _presets->getCustomPresets()) {
         _customPresets.append({preset.id(), preset.name()});
     }
     emit customPresetsChanged();
 }
 
 void YtDlpSettingsViewModel::applyCustomPreset(const QString& id) {
-    if (!_holder) {
+    if (!_holder || !_presets) {
         return;
     }
-    for (const CustomPreset& preset : _presets.getCustomPresets()) {
+    for (const CustomPreset& preset : _presets->getCustomPresets()) {
         if (preset.id() == id) {
             _holder->applyTransportPreset(preset.id(), preset.settings());
-            setHasChanges(false);
+            _setHasChanges(false);
             return;
         }
     }
 }
 
 void YtDlpSettingsViewModel::presetApplied() {
-    setHasChanges(false);
+    _setHasChanges(false);
 }
 
 QCoro::Task<bool> YtDlpSettingsViewModel::saveCustomPreset(QString name) {
-    if (!_holder || name.isEmpty()) {
+    if (!_holder || !_presets || name.isEmpty()) {
         co_return false;
     }
     QPointer<YtDlpSettingsViewModel> self(this);
     try {
-        co_await _presets.initialize();
+        co_await _presets->initialize();
     } catch (const std::exception&) {
         // Logged by the preset storage; the add below tries to read the file once more.
     }
     if (!self) {
         co_return false;
     }
-    if (_presets.presetNameExists(name)) {
-        emit notify(QStringLiteral("Preset ") + quoted(name) + QStringLiteral(" already exists."),
+    if (_presets->presetNameExists(name)) {
+        emit notice(QStringLiteral("Preset ") + quoted(name) + QStringLiteral(" already exists."),
                     QStringLiteral("Preset already exists"), AppNotificationKind::warning);
         co_return false;
     }
@@ -220,7 +230,7 @@ QCoro::Task<bool> YtDlpSettingsViewModel::saveCustomPreset(QString name) {
                               _holder->settings().copyWith({.preset = QStringLiteral("custom")}), now, false);
     bool saved = true;
     try {
-        co_await _presets.addPreset(preset);
+        co_await _presets->addPreset(preset);
     } catch (const std::exception& e) {
         AppLogger::error(QStringLiteral("Failed to save custom preset"), AppLogger::describe(e));
         saved = false;
@@ -229,16 +239,16 @@ QCoro::Task<bool> YtDlpSettingsViewModel::saveCustomPreset(QString name) {
         co_return saved;
     }
     if (!saved) {
-        emit notify(QStringLiteral("Preset ") + quoted(name) + QStringLiteral(" could not be saved."),
+        emit notice(QStringLiteral("Preset ") + quoted(name) + QStringLiteral(" could not be saved."),
                     kTitle + QStringLiteral(" needs attention"), AppNotificationKind::error);
         co_return false;
     }
-    co_await loadPresets();
+    co_await _loadPresets();
     if (!self) {
         co_return true;
     }
-    setHasChanges(false);
-    emit notify(QStringLiteral("Preset ") + quoted(name) + QStringLiteral(" is ready to use."),
+    _setHasChanges(false);
+    emit notice(QStringLiteral("Preset ") + quoted(name) + QStringLiteral(" is ready to use."),
                 QStringLiteral("Preset saved"), AppNotificationKind::success);
     co_return true;
 }

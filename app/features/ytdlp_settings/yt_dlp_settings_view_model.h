@@ -1,7 +1,8 @@
 #pragma once
 
-#include "state/yt_dlp_settings_notifier.h"
 #include "controls/notifications/app_notification_kind.h"
+#include "services/storage/presets_storage_service.h"
+#include "state/yt_dlp_settings_notifier.h"
 
 #include <QObject>
 #include <QPointer>
@@ -11,8 +12,6 @@
 
 #include <qcoro/qcorotask.h>
 
-class PresetsStorageService;
-
 // The yt-dlp settings screen: every control hands its one changed field to the yt-dlp settings
 // holder at once (text fields only when their checker accepts the text), the user's custom
 // presets, and saving the current settings as a new one. The save action shows from the first
@@ -20,22 +19,26 @@ class PresetsStorageService;
 class YtDlpSettingsViewModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(YtDlpSettingsNotifier* holder READ holder WRITE setHolder NOTIFY holderChanged)
+    Q_PROPERTY(YtDlpSettingsNotifier* ytDlpSettings READ ytDlpSettings WRITE setYtDlpSettings NOTIFY sourcesChanged)
+    // The user's presets are read once these are given.
+    Q_PROPERTY(PresetsStorageService* presets READ presets WRITE setPresets NOTIFY sourcesChanged)
     Q_PROPERTY(QVariantMap settings READ settings NOTIFY settingsChanged)
     Q_PROPERTY(bool hasChanges READ hasChanges NOTIFY hasChangesChanged)
     // Each of the user's presets as {id, name}, in stored order.
     Q_PROPERTY(QVariantList customPresets READ customPresets NOTIFY customPresetsChanged)
 public:
     explicit YtDlpSettingsViewModel(QObject* parent = nullptr);
-    YtDlpSettingsViewModel(YtDlpSettingsNotifier* holder, PresetsStorageService& presets, QObject* parent = nullptr);
+    YtDlpSettingsViewModel(YtDlpSettingsNotifier* ytDlpSettings, PresetsStorageService* presets, QObject* parent = nullptr);
 
     // The fields this screen edits; every other field is left alone.
     static const QStringList& editableFields();
     // The checker's message for `text` in `field`; empty when the text is accepted.
     Q_INVOKABLE static QString validate(const QString& field, const QString& text);
 
-    YtDlpSettingsNotifier* holder() const { return _holder; }
-    void setHolder(YtDlpSettingsNotifier* holder);
+    YtDlpSettingsNotifier* ytDlpSettings() const { return _holder; }
+    void setYtDlpSettings(YtDlpSettingsNotifier* holder);
+    PresetsStorageService* presets() const { return _presets; }
+    void setPresets(PresetsStorageService* presets);
     QVariantMap settings() const;
     bool hasChanges() const { return _hasChanges; }
     QVariantList customPresets() const;
@@ -60,22 +63,22 @@ public:
     Q_INVOKABLE void requestSaveCustomPreset(const QString& name) { saveCustomPreset(name); }
 
 signals:
-    void holderChanged();
+    void sourcesChanged();
     void settingsChanged();
     void hasChangesChanged();
     void customPresetsChanged();
     // One banner for the page to show (English texts).
-    void notify(const QString& message, const QString& title, AppNotificationKindEnum::AppNotificationKind kind);
+    void notice(const QString& message, const QString& title, AppNotificationKindEnum::AppNotificationKind kind);
 
 private:
     // Hands the current settings with `field` set to `value` to the holder.
-    void store(const QString& field, const nlohmann::ordered_json& value);
-    void store(const YtDlpSettings& settings);
-    void setHasChanges(bool hasChanges);
-    QCoro::Task<> loadPresets();
+    void _store(const QString& field, const nlohmann::ordered_json& value);
+    void _store(const YtDlpSettings& settings);
+    void _setHasChanges(bool hasChanges);
+    QCoro::Task<> _loadPresets();
 
     QPointer<YtDlpSettingsNotifier> _holder;
-    PresetsStorageService& _presets;
+    PresetsStorageService* _presets = nullptr;
     QList<QPair<QString, QString>> _customPresets;
     bool _hasChanges = false;
 };

@@ -83,16 +83,9 @@ QCoro::Task<T> loggingFailure(QString message, QCoro::Task<T> task) {
 
 }  // namespace
 
-SettingsExportService& SettingsExportService::instance() {
-    static SettingsExportService service;
-    return service;
-}
-
-SettingsExportService::SettingsExportService(FileDialogs* dialogs) : _dialogs(dialogs) {}
-
-FileDialogs& SettingsExportService::dialogs() const {
-    return _dialogs ? *_dialogs : FileDialogs::system();
-}
+SettingsExportService::SettingsExportService(StorageService& preferences, SettingsStorageService& settingsFile,
+                                             PresetsStorageService& presets, FileDialogs& dialogs)
+    : _preferences(preferences), _settingsFile(settingsFile), _presets(presets), _dialogs(dialogs) {}
 
 QCoro::Task<std::optional<QString>> SettingsExportService::exportSettings() {
     const QString failureMessage = QStringLiteral("Failed to export settings");
@@ -100,18 +93,16 @@ QCoro::Task<std::optional<QString>> SettingsExportService::exportSettings() {
 }
 
 QCoro::Task<std::optional<QString>> SettingsExportService::writeBackup() {
-    PresetsStorageService& presets = PresetsStorageService::instance();
-    co_await presets.initialize();
-    const ordered_json settings =
-        SettingsBackupDocument::exportedSettings(co_await SettingsStorageService::instance().getAllSettings());
+    co_await _presets.initialize();
+    const ordered_json settings = SettingsBackupDocument::exportedSettings(co_await _settingsFile.getAllSettings());
     const ordered_json document =
         SettingsBackupDocument::build(appVersion(), SettingsBackupDocument::utcTimestamp(), settings,
-                                      StorageService::instance().exportValues(), presets.getCustomPresets());
+                                      _preferences.exportValues(), _presets.getCustomPresets());
     const QByteArray bytes = QByteArray::fromStdString(document.dump(2));
     const QStringList extensions{QStringLiteral("json")};
     const QString title = QStringLiteral("Export Tavrane settings");
     const QString name = SettingsBackupDocument::suggestedFileName();
-    const std::optional<QString> path = co_await dialogs().save(title, name, extensions, bytes);
+    const std::optional<QString> path = co_await _dialogs.save(title, name, extensions, bytes);
     if (path) {
         AppLogger::info(QStringLiteral("Settings backup exported"), *path);
     }
@@ -124,11 +115,10 @@ QCoro::Task<std::optional<SettingsImportResult>> SettingsExportService::importSe
 }
 
 QCoro::Task<std::optional<SettingsImportResult>> SettingsExportService::readBackup() {
-    PresetsStorageService& presets = PresetsStorageService::instance();
-    co_await presets.initialize();
+    co_await _presets.initialize();
     const QStringList extensions{QStringLiteral("json")};
     const QString title = QStringLiteral("Import Tavrane settings");
-    const std::optional<QString> path = co_await dialogs().open(title, extensions);
+    const std::optional<QString> path = co_await _dialogs.open(title, extensions);
     if (!path) {
         co_return std::nullopt;
     }
@@ -144,10 +134,9 @@ QCoro::Task<std::optional<SettingsImportResult>> SettingsExportService::readBack
     const ordered_json preferences = SettingsBackupDocument::validatedMap(root, "preferences");
     const QList<CustomPreset> incomingPresets = SettingsBackupDocument::validatedPresets(root);
 
-    SettingsStorageService& settingsFile = SettingsStorageService::instance();
-    const ordered_json previousSettings = co_await settingsFile.getAllSettings();
+    const ordered_json previousSettings = co_await _settingsFile.getAllSettings();
     const PreferenceSnapshot previousPreferences;
-    const QList<CustomPreset> previousPresets = presets.getCustomPresets();
+    const QList<CustomPreset> previousPresets = _presets.getCustomPresets();
     // A backup without yt-dlp options keeps the ones stored here.
     constexpr const char* ytDlpKey = SettingsStorageService::ytDlpSettingsKey;
     if (hasSettings && !settings.contains(ytDlpKey) && previousSettings.contains(ytDlpKey)) {
@@ -158,13 +147,13 @@ QCoro::Task<std::optional<SettingsImportResult>> SettingsExportService::readBack
     std::exception_ptr failure;
     try {
         if (hasSettings) {
-            const bool written = co_await settingsFile.importSettings(settings);
+            const bool written = co_await _settingsFile.importSettings(settings);
             if (!written) {
                 throw FileSystemError(QStringLiteral("The settings file could not be written"));
             }
         }
-        co_await StorageService::instance().importValues(preferences);
-        presetCount = co_await presets.mergePresets(incomingPresets);
+        co_await _preferences.importValues(preferences);
+        presetCount = co_await _presets.mergePresets(incomingPresets);
     } catch (...) {
         failure = std::current_exception();
     }
@@ -177,11 +166,11 @@ QCoro::Task<std::optional<SettingsImportResult>> SettingsExportService::readBack
                              AppLogger::describe(e));
         }
         if (hasSettings) {
-            co_await settingsFile.saveAllSettings(previousSettings);
+            co_await _settingsFile.saveAllSettings(previousSettings);
         }
         // The presets are merged last, so a failure there comes from their save, which left
         // the file as it was: only the list in memory holds the merged presets.
-        presets.restoreCustomPresets(previousPresets);
+        _presets.restoreCustomPresets(previousPresets);
         std::rethrow_exception(failure);
     }
 
@@ -219,7 +208,7 @@ QCoro::Task<std::optional<QString>> SettingsExportService::writeLogCopy() {
     const QString name = QStringLiteral("tavrane-logs-%1.txt").arg(QDateTime::currentMSecsSinceEpoch());
     const QStringList extensions{QStringLiteral("txt")};
     const QString title = QStringLiteral("Export Tavrane logs");
-    co_return co_await dialogs().save(title, name, extensions, bytes);
+    co_return co_await _dialogs.save(title, name, extensions, bytes);
 }
 
 QCoro::Task<> SettingsExportService::openConfigFolder() {

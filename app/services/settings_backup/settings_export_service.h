@@ -9,6 +9,9 @@
 #include <qcoro/qcorotask.h>
 
 class FileDialogs;
+class PresetsStorageService;
+class SettingsStorageService;
+class StorageService;
 
 // The backup actions of the settings screens: writing a settings backup, restoring one, saving
 // a copy of the log and opening the application data folder. A backup never holds accounts,
@@ -21,9 +24,10 @@ class FileDialogs;
 // options alone.
 class SettingsExportService {
 public:
-    static SettingsExportService& instance();
-    // `dialogs` asks the user for files; none means the platform's own dialogs.
-    explicit SettingsExportService(FileDialogs* dialogs = nullptr);
+    // A backup reads and writes the stores it is given: the preferences, the settings file and
+    // the presets; `dialogs` asks the user for files.
+    SettingsExportService(StorageService& preferences, SettingsStorageService& settingsFile,
+                          PresetsStorageService& presets, FileDialogs& dialogs);
 
     // The path saved to; none when the user cancelled. Failures are logged and passed on.
     QCoro::Task<std::optional<QString>> exportSettings();
@@ -34,10 +38,12 @@ public:
     QCoro::Task<> openConfigFolder();
 
 private:
-    FileDialogs& dialogs() const;
     QCoro::Task<std::optional<QString>> writeBackup();
     QCoro::Task<std::optional<SettingsImportResult>> readBackup();
     QCoro::Task<std::optional<QString>> writeLogCopy();
 
-    FileDialogs* _dialogs;
+    StorageService& _preferences;
+    SettingsStorageService& _settingsFile;
+    PresetsStorageService& _presets;
+    FileDialogs& _dialogs;
 };

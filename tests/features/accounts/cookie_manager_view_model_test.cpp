@@ -22,9 +22,12 @@ protected:
     void SetUp() override {
         AccountsFixture::SetUp();
         viewModel.setCookies(_cookies.get());
-        QObject::connect(&viewModel, &CookieManagerViewModel::notify, [this](const QString& message, bool error) {
-            notices << (error ? u"error: "_s : u"ok: "_s) + message;
-        });
+        QObject::connect(&viewModel, &CookieManagerViewModel::notice,
+                         [this](const QString& message, const QString& title, AppNotificationKind kind) {
+                             const bool error = kind == AppNotificationKind::error;
+                             EXPECT_EQ(title, error ? u"YouTube account needs attention"_s : u"YouTube account"_s);
+                             notices << (error ? u"error: "_s : u"ok: "_s) + message;
+                         });
         // The page's part: a fresh form for each dialog, filled and submitted as the test says.
         QObject::connect(&viewModel, &CookieManagerViewModel::importDialogRequested, [this](const QString& replacingId) {
             dialogsShown << replacingId;

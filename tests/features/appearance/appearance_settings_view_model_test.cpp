@@ -24,7 +24,7 @@ protected:
     void SetUp() override {
         SettingsPageFixture::SetUp();
         appearance().setQuietPeriod(0ms);
-        _model.setAppearance(&appearance());
+        _model.setAppearanceSettings(&appearance());
         _model.setThemeModeHolder(root().themeMode());
         _model.setThemeColorHolder(root().themeColor());
         _model.setThemeVariantHolder(root().themeVariant());
@@ -108,7 +108,7 @@ TEST_F(AppearanceModel, ChoicesOutsideTheirListsChangeNothing) {
 }
 
 TEST_F(AppearanceModel, AFailedStoreIsReported) {
-    QSignalSpy banners(&_model, &AppearanceSettingsViewModel::notify);
+    QSignalSpy banners(&_model, &AppearanceSettingsViewModel::notice);
     const QString file = _appData.path(u"prefs/shared_preferences.json"_s);
     blockFolderOf(file);
     _model.setThemeModeValue(int(AppThemeMode::light));

@@ -28,7 +28,7 @@ protected:
     void SetUp() override {
         SettingsPageFixture::SetUp();
         holder().setQuietPeriod(0ms);
-        _model = std::make_unique<DownloadFolderViewModel>(&holder(), _downloadFolders, _dialogs);
+        _model = std::make_unique<DownloadFolderViewModel>(&holder(), &_downloadFolders, &_dialogs);
         ASSERT_TRUE(test_support::waitUntil([&] { return _model->defaultLoaded(); }));
     }
     void TearDown() override {
@@ -55,7 +55,6 @@ protected:
         return messages;
     }
 
-    ScriptedFileDialogs _dialogs;
     std::unique_ptr<DownloadFolderViewModel> _model;
 };
 
@@ -66,7 +65,7 @@ TEST_F(DownloadFolderModel, WithoutAFolderSetTheDefaultIsShown) {
 }
 
 TEST_F(DownloadFolderModel, AChosenFolderIsCreatedStoredAndShown) {
-    QSignalSpy banners(_model.get(), &DownloadFolderViewModel::notify);
+    QSignalSpy banners(_model.get(), &DownloadFolderViewModel::notice);
     const QString folder = _appData.path(u"media/new/videos"_s);
     EXPECT_TRUE(choose(folder));
     EXPECT_EQ(_dialogs.startFolder, defaultFolder()) << "the dialog opens in the folder in use";
@@ -80,7 +79,7 @@ TEST_F(DownloadFolderModel, AChosenFolderIsCreatedStoredAndShown) {
 }
 
 TEST_F(DownloadFolderModel, CancellingTheDialogChangesNothing) {
-    QSignalSpy banners(_model.get(), &DownloadFolderViewModel::notify);
+    QSignalSpy banners(_model.get(), &DownloadFolderViewModel::notice);
     EXPECT_FALSE(choose(std::nullopt));
     EXPECT_EQ(_model->downloadPath(), QString());
     EXPECT_TRUE(banners.isEmpty());
@@ -88,7 +87,7 @@ TEST_F(DownloadFolderModel, CancellingTheDialogChangesNothing) {
 }
 
 TEST_F(DownloadFolderModel, AFolderThatCannotBeMadeLeavesTheSettingAndSaysSo) {
-    QSignalSpy banners(_model.get(), &DownloadFolderViewModel::notify);
+    QSignalSpy banners(_model.get(), &DownloadFolderViewModel::notice);
     QFile blocker(_appData.path(u"plain-file"_s));
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     blocker.close();
@@ -102,7 +101,7 @@ TEST_F(DownloadFolderModel, AFolderThatCannotBeMadeLeavesTheSettingAndSaysSo) {
 }
 
 TEST_F(DownloadFolderModel, AFolderThatCannotBeStoredIsTakenBackAndReported) {
-    QSignalSpy banners(_model.get(), &DownloadFolderViewModel::notify);
+    QSignalSpy banners(_model.get(), &DownloadFolderViewModel::notice);
     const QString file = *_settingsFile.getSettingsFilePath();
     blockFolderOf(file);
     EXPECT_FALSE(choose(_appData.path(u"elsewhere"_s)));
@@ -115,7 +114,7 @@ TEST_F(DownloadFolderModel, RestoringTheDefaultStoresNoFolder) {
     ASSERT_TRUE(choose(_appData.path(u"custom"_s)));
     ASSERT_TRUE(choose(_appData.path(u"other"_s)));
     EXPECT_EQ(_dialogs.startFolder, _appData.path(u"custom"_s)) << "the next dialog opens in the chosen folder";
-    QSignalSpy banners(_model.get(), &DownloadFolderViewModel::notify);
+    QSignalSpy banners(_model.get(), &DownloadFolderViewModel::notice);
     EXPECT_TRUE(await(_model->resetToDefault()));
     EXPECT_EQ(_model->downloadPath(), QString());
     EXPECT_EQ(await(_settingsFile.loadYtDlpSettings())->downloadPath(), QString())
@@ -135,7 +134,7 @@ TEST_F(DownloadFolderModel, OpensTheDefaultFolderCreatingItWhenMissing) {
 }
 
 TEST_F(DownloadFolderModel, AFolderNoFileManagerCanShowIsReported) {
-    QSignalSpy banners(_model.get(), &DownloadFolderViewModel::notify);
+    QSignalSpy banners(_model.get(), &DownloadFolderViewModel::notice);
     const QByteArray savedPath = qgetenv("PATH");
     qputenv("PATH", _appData.path(u"empty"_s).toUtf8());
     const bool opened = await(_model->openDownloadFolder());
@@ -147,12 +146,12 @@ TEST_F(DownloadFolderModel, AFolderNoFileManagerCanShowIsReported) {
 }
 
 TEST_F(DownloadFolderModel, WithoutAnyDefaultFolderItSaysSoAndOpensNothing) {
-    const DownloadPathService nowhere({[] { return std::optional<QString>(); }, [] { return std::optional<QString>(); }});
-    DownloadFolderViewModel model(&holder(), nowhere, _dialogs);
+    DownloadPathService nowhere({[] { return std::optional<QString>(); }, [] { return std::optional<QString>(); }});
+    DownloadFolderViewModel model(&holder(), &nowhere, &_dialogs);
     ASSERT_TRUE(test_support::waitUntil([&] { return model.defaultLoaded(); }));
     EXPECT_EQ(model.defaultPath(), QString());
     EXPECT_EQ(model.shownFolder(), u"Working folder unavailable"_s);
-    QSignalSpy banners(&model, &DownloadFolderViewModel::notify);
+    QSignalSpy banners(&model, &DownloadFolderViewModel::notice);
     EXPECT_FALSE(await(model.openDownloadFolder()));
     EXPECT_TRUE(banners.isEmpty());
 }

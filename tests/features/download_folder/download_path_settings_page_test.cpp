@@ -6,7 +6,6 @@
 #include "settings_page_fixture.h"
 
 #include "features/download_folder/download_folder_view_model.h"
-#include "services/settings_backup/scripted_file_dialogs.h"
 #include "support/await.h"
 #include "support/qt_printing.h"
 
@@ -24,15 +23,9 @@ protected:
     void SetUp() override {
         SettingsPageFixture::SetUp();
         root().ytDlpSettings()->setQuietPeriod(0ms);
-        FileDialogs::replaceSystem(&_dialogs);
     }
-    void TearDown() override {
-        FileDialogs::replaceSystem(nullptr);
-        SettingsPageFixture::TearDown();
-    }
+    // The user answers the dialogs the page is given (`Providers.fileDialogs`, the fixture's).
     QString shown() const { return item(u"currentFolderText"_s)->property("text").toString(); }
-
-    ScriptedFileDialogs _dialogs;
 };
 
 TEST_F(DownloadPathSettingsPage, OpensFromTheRouterAndItsBackButtonCloses) {

@@ -103,7 +103,7 @@ TEST_F(LogsModel, TheLevelFilterShowsOneLevelAndTheSummaryCountsIt) {
 TEST_F(LogsModel, CopiesTheVisibleRecordsOldestFirst) {
     LogsViewerViewModel model;
     loaded(model);
-    QSignalSpy banners(&model, &LogsViewerViewModel::notify);
+    QSignalSpy banners(&model, &LogsViewerViewModel::notice);
     model.copyVisible();
     const QString copied = QGuiApplication::clipboard()->text();
     const QStringList records = copied.split(u"\n\n"_s);

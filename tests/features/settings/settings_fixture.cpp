@@ -164,3 +164,28 @@ void SettingsFixture::publishApp(const QByteArray& version, const QByteArray& pa
                                      "\", \"size\": " + QByteArray::number(package.size()) + ", \"digest\": \"sha256:" +
                                      sha256Hex(package) + "\"}]}"));
 }
+
+std::unique_ptr<SettingsViewModel> SettingsFixture::makeSettingsViewModel() {
+    AppComposition& providers = root();
+    return std::make_unique<SettingsViewModel>(
+        providers.themeMode(), providers.themeColor(), providers.logLevel(), providers.deletePreference(),
+        providers.windowsCloseBehavior(), providers.appearanceSettings(), providers.appLocale(), providers.cookies(),
+        providers.settingsFile());
+}
+
+std::unique_ptr<SettingsMaintenance> SettingsFixture::makeMaintenance() {
+    AppComposition& providers = root();
+    auto made = std::make_unique<SettingsMaintenance>(
+        providers.ytDlpSettings(), providers.downloads(), providers.settingsFile(), providers.presets(),
+        providers.fileDialogs(), providers.settingsBackup(), providers.downloadFolders(), providers.reset(),
+        providers.relaunch());
+    // The page's part: an imported backup is read again by the holders.
+    QObject::connect(made.get(), &SettingsMaintenance::settingsImported, &providers, &AppComposition::reloadAfterImport);
+    return made;
+}
+
+std::unique_ptr<ToolCardViewModel> SettingsFixture::makeToolCard(ToolCardViewModel::Tool tool) {
+    AppComposition& providers = root();
+    return std::make_unique<ToolCardViewModel>(tool, providers.ytDlpSettings(), providers.ytDlpTool(),
+                                               providers.ffmpegTool());
+}

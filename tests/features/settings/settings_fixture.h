@@ -4,6 +4,9 @@
 // a stand-in program) and the composition root QML reads as `Providers`.
 #pragma once
 
+#include "features/settings/settings_maintenance.h"
+#include "features/settings/settings_view_model.h"
+#include "features/settings/tool_card_view_model.h"
 #include "main/app_composition.h"
 #include "platform/linux/sodium_protector.h"
 #include "services/storage/protected_store.h"
@@ -21,6 +24,7 @@
 #include "services/storage/preference_file.h"
 #include "services/storage/presets_storage_service.h"
 #include "services/storage/settings_storage_service.h"
+#include "services/storage/storage_service.h"
 #include "services/updater/app_update_service.h"
 #include "services/settings_backup/scripted_file_dialogs.h"
 #include "support/temp_app_data.h"
@@ -55,6 +59,11 @@ protected:
 
     AppServices services();
     AppComposition& root() { return *_root; }
+    // The screen's view models over the root's holders and services, each given by name as the
+    // page gives them from `Providers`.
+    std::unique_ptr<SettingsViewModel> makeSettingsViewModel();
+    std::unique_ptr<SettingsMaintenance> makeMaintenance();
+    std::unique_ptr<ToolCardViewModel> makeToolCard(ToolCardViewModel::Tool tool);
     // FFmpeg as Linux has it, the system's own from PATH; otherwise the managed pair of the local
     // build site, as Windows keeps it.
     virtual bool systemFFmpeg() const { return false; }
@@ -76,7 +85,7 @@ protected:
         {[this] { return std::optional(_appData.path(QStringLiteral("home/Downloads"))); },
          [this] { return std::optional(_appData.path(QStringLiteral("home/Documents"))); }}};
     ScriptedFileDialogs _dialogs;
-    SettingsExportService _settingsBackup{&_dialogs};
+    SettingsExportService _settingsBackup{StorageService::instance(), _settingsFile, _presets, _dialogs};
     std::unique_ptr<YtDlpManager> _ytDlp;
     std::unique_ptr<FFmpegManager> _ffmpeg;
     std::unique_ptr<AppUpdateService> _updates;

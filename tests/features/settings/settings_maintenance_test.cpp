@@ -48,7 +48,7 @@ protected:
 
     // Fresh flows whose banners land in `notices`.
     void startFlows() {
-        flows = std::make_unique<SettingsMaintenance>(root());
+        flows = makeMaintenance();
         QObject::connect(flows.get(), &SettingsMaintenance::notice,
                          [this](const QString& message, const QString& title, AppNotificationKind kind) {
                              notices.append({message, title, kind});

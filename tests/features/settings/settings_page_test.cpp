@@ -233,6 +233,19 @@ TEST_F(SettingsPage, PresetBackupRunsThroughItsDialogAndRestoreAsksFirst) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return bannerText() == u"Restored 2 presets successfully."_s; }));
 }
 
+// The holders read an imported backup again at once: the page hands the import on to the root.
+TEST_F(SettingsPage, AnImportedBackupReachesTheHoldersAtOnce) {
+    await(root().appLocale()->setLocale(AppLocaleOption::german, true));
+    _dialogs.savePath = _appData.path(u"home/settings-backup.json"_s);
+    ASSERT_TRUE(await(_settingsBackup.exportSettings()));
+    await(root().appLocale()->setLocale(AppLocaleOption::english, true));
+    _dialogs.openPath = *_dialogs.savePath;
+    show();
+    click(item(u"importSettingsRow"_s));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return bannerText().startsWith(u"Settings applied · "_s); })) << bannerText();
+    EXPECT_EQ(root().appLocale()->option(), AppLocaleOption::german);
+}
+
 TEST_F(SettingsPage, ResetAsksThenShowsItsProgressAndRelaunches) {
     show();
     click(item(u"resetRow"_s));

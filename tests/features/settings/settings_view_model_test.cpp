@@ -21,7 +21,8 @@ namespace {
 class SettingsViewModelTest : public SettingsFixture {};
 
 TEST_F(SettingsViewModelTest, RowsShowTheStoredValuesAndFollowTheirHolders) {
-    SettingsViewModel viewModel(root());
+    const auto made = makeSettingsViewModel();
+    SettingsViewModel& viewModel = *made;
     EXPECT_EQ(viewModel.accountSubtitle(), u"Anonymous mode · safest default"_s);
     EXPECT_EQ(viewModel.deletePreferenceLabel(), u"Always ask"_s);
     EXPECT_EQ(viewModel.closeBehaviorLabel(), u"Ask every time"_s);
@@ -49,7 +50,8 @@ TEST_F(SettingsViewModelTest, RowsShowTheStoredValuesAndFollowTheirHolders) {
 }
 
 TEST_F(SettingsViewModelTest, DialogChoicesAreStoredAndOutOfRangeOnesIgnored) {
-    SettingsViewModel viewModel(root());
+    const auto made = makeSettingsViewModel();
+    SettingsViewModel& viewModel = *made;
     EXPECT_EQ(SettingsViewModel::logLevelOptions(),
               (QStringList{u"TRACE"_s, u"DEBUG"_s, u"INFO"_s, u"WARNING"_s, u"ERROR"_s, u"FATAL"_s}));
     EXPECT_EQ(SettingsViewModel::deletePreferenceOptions().value(2).toMap().value(u"description"_s),
@@ -77,7 +79,8 @@ TEST_F(SettingsViewModelTest, DialogChoicesAreStoredAndOutOfRangeOnesIgnored) {
 }
 
 TEST_F(SettingsViewModelTest, TheRepositoryPageOpensInTheBrowserAndABadAddressEndsInABanner) {
-    SettingsViewModel viewModel(root());
+    const auto made = makeSettingsViewModel();
+    SettingsViewModel& viewModel = *made;
     EXPECT_TRUE(viewModel.repositoryUrl().toString().startsWith(u"https://github.com/"_s));
     UrlRecorder recorder;
     QDesktopServices::setUrlHandler(u"https"_s, &recorder, "open");

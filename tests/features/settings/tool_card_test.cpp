@@ -29,7 +29,7 @@ struct ToolNotice {
 class ToolCardTest : public SettingsFixture {
 protected:
     std::unique_ptr<ToolCardViewModel> card(Tool tool) {
-        auto made = std::make_unique<ToolCardViewModel>(tool, root());
+        auto made = makeToolCard(tool);
         QObject::connect(made.get(), &ToolCardViewModel::notice,
                          [this](const QString& message, const QString& title, AppNotificationKind kind) {
                              notices.append({message, title, kind});

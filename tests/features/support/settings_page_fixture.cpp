@@ -33,7 +33,11 @@ void SettingsPageFixture::SetUp() {
     _presets = std::make_unique<PresetsStorageService>();
     PresetsStorageService::setInstance(_presets.get());
     test_support::await(_presets->initialize());
-    _root = std::make_unique<AppComposition>(services());
+    // The pages take the presets and the file dialogs from the root, as in the program.
+    AppServices given = services();
+    given.presets = _presets.get();
+    given.fileDialogs = &_dialogs;
+    _root = std::make_unique<AppComposition>(given);
     _root->start();
     test_support::await(_root->ytDlpSettings()->loaded());
     // Pages change at once and nothing moves under a click.

@@ -9,6 +9,7 @@
 
 #include "main/app_composition.h"
 #include "shared/log/app_logger.h"
+#include "services/settings_backup/scripted_file_dialogs.h"
 #include "services/storage/presets_storage_service.h"
 
 #include <QQuickItem>
@@ -42,5 +43,7 @@ protected:
     AppComposition& root() { return *_root; }
 
     std::unique_ptr<PresetsStorageService> _presets;
+    // The file dialogs the pages show; a test plays the user.
+    ScriptedFileDialogs _dialogs;
     std::unique_ptr<AppComposition> _root;
 };

@@ -24,7 +24,7 @@ protected:
         await(_settingsFile.initialize());
         _holder = std::make_unique<YtDlpSettingsNotifier>(StorageService::instance(), _settingsFile);
         await(_holder->loaded());
-        _model = std::make_unique<YtDlpSettingsViewModel>(_holder.get(), _presets);
+        _model = std::make_unique<YtDlpSettingsViewModel>(_holder.get(), &_presets);
     }
     void TearDown() override {
         await(_holder->flush());

@@ -26,7 +26,7 @@ protected:
     void SetUp() override {
         SettingsPageFixture::SetUp();
         holder().setQuietPeriod(0ms);
-        _model = std::make_unique<YtDlpSettingsViewModel>(&holder(), *_presets);
+        _model = std::make_unique<YtDlpSettingsViewModel>(&holder(), &*_presets);
     }
     void TearDown() override {
         _model.reset();
@@ -125,7 +125,7 @@ TEST_F(YtDlpSettingsModel, SwitchingBackStillCountsAsAChange) {
 }
 
 TEST_F(YtDlpSettingsModel, SavesCustomPresetsUnderNamesNotTaken) {
-    QSignalSpy banners(_model.get(), &YtDlpSettingsViewModel::notify);
+    QSignalSpy banners(_model.get(), &YtDlpSettingsViewModel::notice);
     _model->setNumber(u"retries"_s, 4);
     ASSERT_TRUE(_model->hasChanges());
 
@@ -169,7 +169,7 @@ TEST_F(YtDlpSettingsModel, ApplyingACustomPresetTakesItsTransportValues) {
 }
 
 TEST_F(YtDlpSettingsModel, AFailedStoreIsReported) {
-    QSignalSpy banners(_model.get(), &YtDlpSettingsViewModel::notify);
+    QSignalSpy banners(_model.get(), &YtDlpSettingsViewModel::notice);
     const QString file = *_settingsFile.getSettingsFilePath();
     blockFolderOf(file);
     _model->setSwitch(u"verbose"_s, true);

@@ -49,14 +49,10 @@ protected:
         await(StorageService::initialize());
         AppLogger::setCurrentLevel(LogLevel::trace);
         await(_settings.initialize());
-        SettingsStorageService::setInstance(&_settings);
-        PresetsStorageService::setInstance(&_presets);
         _dialogs.savePath = _appData.path("backup.json");
     }
 
     void TearDown() override {
-        SettingsStorageService::setInstance(nullptr);
-        PresetsStorageService::setInstance(nullptr);
         StorageService::setStore(nullptr);
         AppLogger::close();
         AppLogger::setCurrentLevel(LogLevel::warning);
@@ -91,7 +87,8 @@ protected:
     SettingsStorageService _settings;
     PresetsStorageService _presets;
     ScriptedFileDialogs _dialogs;
-    SettingsExportService _service{&_dialogs};
+    // The stores are the test's own, not the process-wide ones: the backup must use what it is given.
+    SettingsExportService _service{StorageService::instance(), _settings, _presets, _dialogs};
 };
 
 TEST_F(SettingsExportServiceTest, ExportWritesSchemaTwoWithoutAnythingPersonal) {

@@ -1,0 +1,32 @@
+import QtQuick
+import Tavrane.App
+
+// "Appearance & behavior": the appearance page and the window's close behaviour (a choice the
+// page asks for).
+SettingsSection {
+    id: section
+
+    required property SettingsViewModel viewModel
+
+    signal subPageRequested(string pageType, var properties)
+    signal closeBehaviorRequested()
+
+    objectName: "appearanceSection"
+    title: "Appearance & behavior"
+    iconName: "auto_awesome"
+    SettingsRow {
+        objectName: "appearanceRow"
+        iconName: "palette"
+        text: "Appearance"
+        subtitle: section.viewModel.appearanceParts.map(part => qsTr(part)).join(" · ")
+        onClicked: section.subPageRequested("AppearanceSettingsPage", {})
+    }
+    SettingsRow {
+        objectName: "closeBehaviorRow"
+        iconName: "close_fullscreen"
+        text: "When closing the window"
+        subtitle: section.viewModel.closeBehaviorLabel
+        trailingMark: "none"
+        onClicked: section.closeBehaviorRequested()
+    }
+}

@@ -1,0 +1,55 @@
+import QtQuick
+import Tavrane.App
+
+// "Diagnostics": the log viewer, the log detail (a choice the page asks for), the log folder and
+// the settings file.
+SettingsSection {
+    id: section
+
+    required property SettingsViewModel viewModel
+    required property SettingsMaintenance maintenance
+
+    signal subPageRequested(string pageType, var properties)
+    signal logLevelRequested()
+
+    objectName: "diagnosticsSection"
+    title: "Diagnostics"
+    iconName: "monitor_heart"
+    SettingsRow {
+        objectName: "logsRow"
+        iconName: "description"
+        text: "Application logs"
+        subtitle: "Search errors, warnings, and download details"
+        onClicked: section.subPageRequested("LogsViewerPage", {})
+    }
+    SettingsRow {
+        objectName: "logLevelRow"
+        iconName: "troubleshoot"
+        text: "Log detail"
+        subtitle: section.viewModel.logLevelLabel
+        trailingMark: "none"
+        onClicked: section.logLevelRequested()
+    }
+    SettingsRow {
+        objectName: "logFolderRow"
+        iconName: "folder_open"
+        text: "Open log folder"
+        subtitle: "View diagnostic files in Explorer"
+        trailingMark: "external"
+        onClicked: section.maintenance.openLogFolder()
+    }
+    SettingsRow {
+        objectName: "settingsFileRow"
+        iconName: "data_object"
+        text: "Settings file"
+        subtitle: section.viewModel.settingsFilePath !== "" ? section.viewModel.settingsFilePath : "Not initialized"
+        subtitleWrap: Text.WrapAnywhere
+        onClicked: section.maintenance.openSettingsFolder()
+        AppIconButton {
+            objectName: "copySettingsPathButton"
+            iconName: "content_copy"
+            text: "Copy path"
+            onClicked: section.maintenance.copySettingsPath()
+        }
+    }
+}
