@@ -83,19 +83,15 @@ struct StorageWorld {
     StorageWorld() {
         settle(StorageService::initialize());
         settle(settings.initialize());
-        SettingsStorageService::setInstance(&settings);
-        PresetsStorageService::setInstance(&presets);
     }
     ~StorageWorld() {
-        SettingsStorageService::setInstance(nullptr);
-        PresetsStorageService::setInstance(nullptr);
         StorageService::setStore(nullptr);
     }
 
     void importSettings(const QByteArray& document) {
         dialog.openPath = folders.path(QStringLiteral("backup.json"));
         writeFile(*dialog.openPath, document);
-        SettingsExportService service(&dialog);
+        SettingsExportService service(StorageService::instance(), settings, presets, dialog);
         try {
             settle(service.importSettings());
         } catch (const std::exception&) {
