@@ -23,11 +23,23 @@ Item {
 
     ThumbnailLookup {
         id: lookup
-        thumbnails: root.thumbnails
-        thumbnailFileWatch: root.thumbnailFileWatch
         scope: root.scope
         sourceUrl: root.sourceUrl
         thumbnailUrl: root.thumbnailUrl
+    }
+
+    // Handed on once given: a null of a service type cannot be assigned in QML.
+    Binding {
+        target: lookup
+        property: "thumbnails"
+        value: root.thumbnails
+        when: root.thumbnails !== null
+    }
+    Binding {
+        target: lookup
+        property: "thumbnailFileWatch"
+        value: root.thumbnailFileWatch
+        when: root.thumbnailFileWatch !== null
     }
 
     // The last picture that loaded, kept on screen only while the next one loads: once that one

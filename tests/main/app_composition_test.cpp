@@ -75,7 +75,12 @@ const QStringList holderNames{u"themeMode"_s,      u"themeColor"_s,         u"th
                               u"appLocale"_s,      u"logLevel"_s,           u"deletePreference"_s,
                               u"windowsCloseBehavior"_s, u"ytDlpSettings"_s, u"downloads"_s,     u"appUpdate"_s,
                               u"youTubeAuthIssue"_s, u"ytDlpOptionGap"_s, u"recentLinks"_s,      u"cookies"_s,
-                              u"downloadList"_s,   u"downloadSort"_s,       u"router"_s};
+                              u"downloadList"_s,   u"downloadSort"_s,       u"router"_s,
+                              u"thumbnailFileWatch"_s};
+// The services the root was made with, handed on by name to the screens that use them.
+const QStringList serviceNames{u"preferences"_s, u"mediaProbe"_s,  u"settingsFile"_s, u"thumbnails"_s,
+                               u"downloadFolders"_s, u"ytDlpTool"_s, u"ffmpegTool"_s,   u"presets"_s,
+                               u"fileDialogs"_s, u"settingsBackup"_s, u"reset"_s,        u"relaunch"_s};
 
 class AppCompositionTest : public AppServicesFixture {
 protected:
@@ -126,8 +131,11 @@ TEST_F(AppCompositionTest, MakesEachHolderOnceAndQmlSeesThem) {
         holders.insert(seen);
     }
     EXPECT_EQ(holders.size(), holderNames.size());
+    for (const QString& name : serviceNames) {
+        EXPECT_TRUE(root.property(name.toLatin1().constData()).isValid()) << name;
+    }
     const QMetaObject* meta = root.metaObject();
-    EXPECT_EQ(meta->propertyCount() - meta->propertyOffset(), holderNames.size());
+    EXPECT_EQ(meta->propertyCount() - meta->propertyOffset(), holderNames.size() + serviceNames.size());
     for (int i = meta->propertyOffset(); i < meta->propertyCount(); ++i) {
         EXPECT_TRUE(meta->property(i).isConstant()) << meta->property(i).name();
     }
