@@ -56,8 +56,12 @@ QString TestNotificationServer::GetServerInformation(QString& vendor, QString& v
 }
 
 void TestNotificationServer::click(uint id, const QString& action) {
-    emit ActionInvoked(id, action);
+    invokeAction(id, action);
     emit NotificationClosed(id, 2);
+}
+
+void TestNotificationServer::invokeAction(uint id, const QString& action) {
+    emit ActionInvoked(id, action);
 }
 
 void TestNotificationServer::closeWith(uint id, uint reason) {

@@ -34,7 +34,10 @@ public:
     bool start();
 
     const QList<ReceivedNotification>& received() const { return _received; }
+    // A click as a server reports it: the action, then the notification's closing.
     void click(uint id, const QString& action = QStringLiteral("default"));
+    // Only the action of a click, for a test that repeats it until it is taken.
+    void invokeAction(uint id, const QString& action = QStringLiteral("default"));
     void closeWith(uint id, uint reason);
 
 public slots:

@@ -10,6 +10,7 @@
 #include "support/test_notification_server.h"
 
 #include <QDBusConnection>
+#include <QElapsedTimer>
 #include <QTest>
 
 #include <memory>
@@ -58,13 +59,17 @@ TEST_F(NotificationClick, AClickOnTheNotificationRestoresTheWindowOnTheDownloads
     // The server answers Notify over the application's own connection, where Qt short-cuts the
     // call: a click can reach the application before the reply that tells it the notification's
     // id, and is then ignored as one of another application's. A person never clicks that fast;
-    // the test clicks again until the click is taken.
+    // the test clicks again until the click is taken. Only the action is repeated: a closing
+    // that followed an ignored click would arrive after the id and end the notification.
+    QElapsedTimer sinceClick;
     ASSERT_TRUE(waitUntil([&] {
-        if (!_window->isVisible()) {
-            server.click(shown.id);
+        if (!_window->isVisible() && (!sinceClick.isValid() || sinceClick.hasExpired(50))) {
+            server.invokeAction(shown.id);
+            sinceClick.start();
         }
         return _window->isVisible();
     }, 10s));
+    server.closeWith(shown.id, 2);
     ASSERT_TRUE(waitUntil([&] { return _root->router()->location() == u"/downloads"_s; }));
 }
 
