@@ -8,7 +8,7 @@
 #include <QTimer>
 
 ThumbnailLookup::ThumbnailLookup(QObject* parent) : QObject(parent) {
-    _scheduleLookup();
+    scheduleLookup();
 }
 
 ThumbnailLookup::ThumbnailLookup(ThumbnailCacheService* thumbnails, ThumbnailFileWatch* thumbnailFileWatch,
@@ -30,7 +30,7 @@ void ThumbnailLookup::setThumbnails(ThumbnailCacheService* thumbnails) {
     }
     _thumbnails = thumbnails;
     emit sourcesChanged();
-    _scheduleLookup();
+    scheduleLookup();
 }
 
 void ThumbnailLookup::setThumbnailFileWatch(ThumbnailFileWatch* watch) {
@@ -65,18 +65,18 @@ QUrl ThumbnailLookup::file() const {
 }
 
 void ThumbnailLookup::setScope(const QString& scope) {
-    _changeRequest(_scope, scope);
+    changeRequest(_scope, scope);
 }
 
 void ThumbnailLookup::setSourceUrl(const QString& sourceUrl) {
-    _changeRequest(_sourceUrl, sourceUrl);
+    changeRequest(_sourceUrl, sourceUrl);
 }
 
 void ThumbnailLookup::setThumbnailUrl(const QString& thumbnailUrl) {
-    _changeRequest(_thumbnailUrl, thumbnailUrl);
+    changeRequest(_thumbnailUrl, thumbnailUrl);
 }
 
-void ThumbnailLookup::_changeRequest(QString& field, const QString& value) {
+void ThumbnailLookup::changeRequest(QString& field, const QString& value) {
     if (field == value) {
         return;  // the same request: no new lookup, no flicker
     }
@@ -84,11 +84,11 @@ void ThumbnailLookup::_changeRequest(QString& field, const QString& value) {
     // The placeholder shows while the new lookup runs.
     _token.reset();
     emit requestChanged();
-    _setResolved(QString());
-    _scheduleLookup();
+    setResolved(QString());
+    scheduleLookup();
 }
 
-void ThumbnailLookup::_setResolved(const QString& file) {
+void ThumbnailLookup::setResolved(const QString& file) {
     _resolved = file;
     const QString folder = file.isEmpty() ? QString() : QFileInfo(file).absolutePath();
     if (folder != _watchedFolder) {
@@ -111,7 +111,7 @@ void ThumbnailLookup::refresh() {
     }
 }
 
-void ThumbnailLookup::_scheduleLookup() {
+void ThumbnailLookup::scheduleLookup() {
     // Property changes made together (as when the element is created) start one lookup.
     if (_scheduled) {
         return;
@@ -119,11 +119,11 @@ void ThumbnailLookup::_scheduleLookup() {
     _scheduled = true;
     QTimer::singleShot(0, this, [this] {
         _scheduled = false;
-        _resolve();
+        resolve();
     });
 }
 
-QCoro::Task<> ThumbnailLookup::_resolve() {
+QCoro::Task<> ThumbnailLookup::resolve() {
     if (!_thumbnails) {
         co_return;
     }
@@ -144,5 +144,5 @@ QCoro::Task<> ThumbnailLookup::_resolve() {
     if (!self || mine.expired() || mine.lock() != _token) {
         co_return;
     }
-    _setResolved(file.value_or(QString()));
+    setResolved(file.value_or(QString()));
 }

@@ -60,11 +60,11 @@ signals:
     void fileChanged();
 
 private:
-    void _changeRequest(QString& field, const QString& value);
+    void changeRequest(QString& field, const QString& value);
     // Makes `file` the resolved one (empty for none), watching its folder.
-    void _setResolved(const QString& file);
-    void _scheduleLookup();
-    QCoro::Task<> _resolve();
+    void setResolved(const QString& file);
+    void scheduleLookup();
+    QCoro::Task<> resolve();
 
     ThumbnailCacheService* _thumbnails = nullptr;
     QPointer<ThumbnailFileWatch> _thumbnailFileWatch;

@@ -52,11 +52,11 @@ DownloadQueue::DownloadQueue(DownloadsNotifier& list, YouTubeAuthIssueNotifier& 
 QCoro::Task<DownloadItem> DownloadQueue::enqueueDownload(DownloadItem item, YtDlpSettings settings) {
     const DownloadItem stored = co_await _list.addDownload(item);
     _queue.push_back({stored, settings});
-    _pump();
+    pump();
     co_return stored;
 }
 
-QCoro::Task<> DownloadQueue::_pump() {
+QCoro::Task<> DownloadQueue::pump() {
     if (_pumping) {
         co_return;
     }
@@ -66,7 +66,7 @@ QCoro::Task<> DownloadQueue::_pump() {
         _queue.pop_front();
         std::exception_ptr escaped;
         try {
-            co_await _runTurn(*_turnEntry);
+            co_await runTurn(*_turnEntry);
         } catch (...) {
             escaped = std::current_exception();
         }
@@ -78,7 +78,7 @@ QCoro::Task<> DownloadQueue::_pump() {
             emit idle();
             AppLogger::error(QStringLiteral("Queued download failed"), AppLogger::describe(escaped));
             if (!_queue.empty() && !_stopped) {
-                _pump();
+                pump();
             }
             co_return;
         }
@@ -87,7 +87,7 @@ QCoro::Task<> DownloadQueue::_pump() {
     emit idle();
 }
 
-QCoro::Task<> DownloadQueue::_runTurn(QueuedDownload entry) {
+QCoro::Task<> DownloadQueue::runTurn(QueuedDownload entry) {
     const std::optional<DownloadItem> current = _list.findById(entry.item.id());
     if (current && current->status() == DownloadStatus::cancelled) {
         co_return;
@@ -109,10 +109,10 @@ QCoro::Task<> DownloadQueue::_runTurn(QueuedDownload entry) {
         }
         if (!id || !_cancelledIds.contains(*id)) {
             co_await _runner.startDownload(processingCopy, [this](const DownloadItem& update) {
-                _acceptServiceUpdate(update);
+                acceptServiceUpdate(update);
             }, entry.settings);
         }
-        co_await _restoreCancellationIfNeeded(id);
+        co_await restoreCancellationIfNeeded(id);
         co_return;
     } catch (const std::exception& error) {
         AppLogger::error(QStringLiteral("Queued download failed"), AppLogger::describe(error));
@@ -124,7 +124,7 @@ QCoro::Task<> DownloadQueue::_runTurn(QueuedDownload entry) {
     if (MediaUrlClassifier::isYouTubeUrl(entry.item.url()) && DownloadErrorMapper::isYouTubeAuthenticationError(failure)) {
         _authIssues.report(DownloadErrorMapper::from(failure).displayText());
     }
-    if (co_await _restoreCancellationIfNeeded(id)) {
+    if (co_await restoreCancellationIfNeeded(id)) {
         co_return;
     }
     const std::optional<DownloadItem> latest = _list.findById(id);
@@ -140,7 +140,7 @@ QCoro::Task<> DownloadQueue::_runTurn(QueuedDownload entry) {
     co_await _writes.write(failedItem);
 }
 
-void DownloadQueue::_acceptServiceUpdate(const DownloadItem& update) {
+void DownloadQueue::acceptServiceUpdate(const DownloadItem& update) {
     if (_stopped || (update.id() && _cancelledIds.contains(*update.id()))) {
         return;
     }
@@ -154,7 +154,7 @@ void DownloadQueue::_acceptServiceUpdate(const DownloadItem& update) {
     _writes.chain(update, progressOnly);
 }
 
-QCoro::Task<bool> DownloadQueue::_restoreCancellationIfNeeded(std::optional<qint64> id) {
+QCoro::Task<bool> DownloadQueue::restoreCancellationIfNeeded(std::optional<qint64> id) {
     if (!id || !_cancelledIds.remove(*id)) {
         co_return false;
     }
@@ -171,7 +171,7 @@ QCoro::Task<> DownloadQueue::cancelDownload(DownloadItem item) {
         co_return;
     }
     const qint64 id = *item.id();
-    if (!_dropQueued(id)) {
+    if (!dropQueued(id)) {
         _cancelledIds.insert(id);
         co_await _runner.cancelDownloadDiscardingPartialFiles(id);
     }
@@ -184,20 +184,20 @@ QCoro::Task<> DownloadQueue::retryDownload(DownloadItem item, YtDlpSettings sett
     if (!item.id()) {
         co_return;
     }
-    _dropQueued(*item.id());
+    dropQueued(*item.id());
     const DownloadItem retryCopy = pendingCopy(item);
     co_await _list.updateDownload(retryCopy);
     _queue.push_back({retryCopy, settings});
-    _pump();
+    pump();
 }
 
-bool DownloadQueue::_dropQueued(qint64 id) {
+bool DownloadQueue::dropQueued(qint64 id) {
     const auto holds = [id](const QueuedDownload& entry) { return entry.item.id() == id; };
     std::erase_if(_stoppedEntries, holds);
     return std::erase_if(_queue, holds) > 0;
 }
 
-QList<qint64> DownloadQueue::_stop() {
+QList<qint64> DownloadQueue::stopQueue() {
     _stopped = true;
     QList<qint64> ids;
     const auto collect = [&ids](const std::optional<qint64>& id) {
@@ -222,7 +222,7 @@ QList<qint64> DownloadQueue::_stop() {
 }
 
 QCoro::Task<> DownloadQueue::stopForAppReset() {
-    const QList<qint64> ids = _stop();
+    const QList<qint64> ids = stopQueue();
     for (const qint64 id : ids) {
         _cancelledIds.insert(id);
     }
@@ -287,7 +287,7 @@ QCoro::Task<> DownloadQueue::resumeAfterStop() {
     }
     _stopped = false;
     AppLogger::info(QStringLiteral("The download queue runs again"));
-    _pump();
+    pump();
 }
 
 bool DownloadQueue::hasUnfinishedDownloads() const {
@@ -295,7 +295,7 @@ bool DownloadQueue::hasUnfinishedDownloads() const {
 }
 
 QCoro::Task<> DownloadQueue::stopForQuit(std::chrono::milliseconds limit) {
-    _stop();
+    stopQueue();
     QList<DownloadItem> unfinished;
     for (const DownloadItem& item : _list.unfinishedDownloads()) {
         if (item.id()) {

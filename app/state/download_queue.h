@@ -60,15 +60,15 @@ private:
         YtDlpSettings settings;
     };
 
-    QCoro::Task<> _pump();
-    QCoro::Task<> _runTurn(QueuedDownload entry);
-    void _acceptServiceUpdate(const DownloadItem& update);
-    QCoro::Task<bool> _restoreCancellationIfNeeded(std::optional<qint64> id);
+    QCoro::Task<> pump();
+    QCoro::Task<> runTurn(QueuedDownload entry);
+    void acceptServiceUpdate(const DownloadItem& update);
+    QCoro::Task<bool> restoreCancellationIfNeeded(std::optional<qint64> id);
     // Stops the queue: the entries of the turn under way and of the queue are kept aside for
     // resumeAfterStop, and the ids of every unfinished download are given.
-    QList<qint64> _stop();
+    QList<qint64> stopQueue();
     // Removes the queued entries of `id` (also those a stop keeps aside); whether the queue held one.
-    bool _dropQueued(qint64 id);
+    bool dropQueued(qint64 id);
 
     DownloadsNotifier& _list;
     YouTubeAuthIssueNotifier& _authIssues;

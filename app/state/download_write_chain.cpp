@@ -12,35 +12,35 @@ DownloadWriteChain::DownloadWriteChain(std::function<DatabaseService&()> databas
 
 QCoro::Task<> DownloadWriteChain::write(DownloadItem item) {
     ++_listingWriters;
-    const quint64 ticket = _chain(item, true, false);
-    co_await _waitForWrite(ticket);
+    const quint64 ticket = chainWrite(item, true, false);
+    co_await waitForWrite(ticket);
     --_listingWriters;
     if (const std::exception_ptr failure = _writeFailures.take(ticket)) {
         AppLogger::error(QStringLiteral("Failed to update download"), AppLogger::describe(failure));
-        _tellIfIdle();
+        tellIfIdle();
         std::rethrow_exception(failure);
     }
     _showWritten(item);
-    _tellIfIdle();
+    tellIfIdle();
 }
 
 void DownloadWriteChain::chain(const DownloadItem& item, bool progressOnly) {
-    _chain(item, false, progressOnly);
+    chainWrite(item, false, progressOnly);
 }
 
-quint64 DownloadWriteChain::_chain(const DownloadItem& item, bool awaited, bool progressOnly) {
+quint64 DownloadWriteChain::chainWrite(const DownloadItem& item, bool awaited, bool progressOnly) {
     const quint64 ticket = _nextTicket++;
     if (awaited) {
         _awaitedTickets.insert(ticket);
     }
     _pendingWrites.push_back({ticket, item, progressOnly});
     if (!_draining) {
-        _drain();
+        drain();
     }
     return ticket;
 }
 
-QCoro::Task<> DownloadWriteChain::_drain() {
+QCoro::Task<> DownloadWriteChain::drain() {
     // Every wake-up below runs waiters at once, and a waiter may end the chain's life (the
     // program stops the queue and then lets the holders go): past each one, nothing of `this` is
     // touched unless it is still there.
@@ -79,22 +79,22 @@ QCoro::Task<> DownloadWriteChain::_drain() {
         }
     }
     _draining = false;
-    _tellIfIdle();
+    tellIfIdle();
 }
 
-void DownloadWriteChain::_tellIfIdle() {
-    if (_idle()) {
+void DownloadWriteChain::tellIfIdle() {
+    if (isIdle()) {
         emit _fellIdle.fired();
     }
 }
 
 QCoro::Task<> DownloadWriteChain::waitUntilIdle() {
-    while (!_idle()) {
+    while (!isIdle()) {
         co_await firstSignal(&_fellIdle, &RunSignal::fired, std::chrono::milliseconds(-1));
     }
 }
 
-QCoro::Task<> DownloadWriteChain::_waitForWrite(quint64 ticket) {
+QCoro::Task<> DownloadWriteChain::waitForWrite(quint64 ticket) {
     while (_writtenTicket < ticket) {
         co_await firstSignal(&_writesLanded, &RunSignal::fired, std::chrono::milliseconds(-1));
     }

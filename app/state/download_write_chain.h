@@ -47,12 +47,12 @@ private:
 
     // Chains a write of `item` and gives its ticket; the failure of an awaited write is kept for
     // its waiter, any other is logged.
-    quint64 _chain(const DownloadItem& item, bool awaited, bool progressOnly);
-    QCoro::Task<> _drain();
-    QCoro::Task<> _waitForWrite(quint64 ticket);
-    bool _idle() const { return !_draining && _pendingWrites.empty() && _listingWriters == 0; }
+    quint64 chainWrite(const DownloadItem& item, bool awaited, bool progressOnly);
+    QCoro::Task<> drain();
+    QCoro::Task<> waitForWrite(quint64 ticket);
+    bool isIdle() const { return !_draining && _pendingWrites.empty() && _listingWriters == 0; }
     // Tells the idle wait when the last write and the last waiting writer are done.
-    void _tellIfIdle();
+    void tellIfIdle();
 
     std::function<DatabaseService&()> _database;
     std::function<void(const DownloadItem&)> _showWritten;

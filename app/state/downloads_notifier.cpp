@@ -25,13 +25,13 @@ DownloadsNotifier::DownloadsNotifier(YouTubeAuthIssueNotifier& authIssues, Downl
                                      Dependencies dependencies, QObject* parent)
     : QObject(parent),
       _dependencies(dependencies),
-      _queue(*this, authIssues, runner, [this]() -> DatabaseService& { return _database(); }) {}
+      _queue(*this, authIssues, runner, [this]() -> DatabaseService& { return databaseService(); }) {}
 
-DatabaseService& DownloadsNotifier::_database() const {
+DatabaseService& DownloadsNotifier::databaseService() const {
     return _dependencies.database ? *_dependencies.database : DatabaseService::instance();
 }
 
-ThumbnailCacheService& DownloadsNotifier::_thumbnails() const {
+ThumbnailCacheService& DownloadsNotifier::thumbnailService() const {
     return _dependencies.thumbnails ? *_dependencies.thumbnails : ThumbnailCacheService::instance();
 }
 
@@ -39,7 +39,7 @@ QList<DownloadItem> DownloadsNotifier::getSortedDownloads(const QList<DownloadIt
     return sortDownloads(items, order);
 }
 
-void DownloadsNotifier::_resetList(QList<DownloadItem> items, LoadState state, QString error) {
+void DownloadsNotifier::resetList(QList<DownloadItem> items, LoadState state, QString error) {
     _items = std::move(items);
     _loadState = state;
     _loadError = std::move(error);
@@ -48,9 +48,9 @@ void DownloadsNotifier::_resetList(QList<DownloadItem> items, LoadState state, Q
     emit changed();
 }
 
-void DownloadsNotifier::_insertInFront(const DownloadItem& item) {
+void DownloadsNotifier::insertInFront(const DownloadItem& item) {
     if (_loadState != LoadState::loaded) {
-        _resetList({item}, LoadState::loaded);
+        resetList({item}, LoadState::loaded);
         return;
     }
     _items.prepend(item);
@@ -59,12 +59,12 @@ void DownloadsNotifier::_insertInFront(const DownloadItem& item) {
     emit changed();
 }
 
-void DownloadsNotifier::_removeFromList(qint64 id) {
+void DownloadsNotifier::removeFromList(qint64 id) {
     if (_loadState != LoadState::loaded) {
-        _resetList({}, LoadState::loaded);
+        resetList({}, LoadState::loaded);
         return;
     }
-    const std::optional<qsizetype> row = _rowOf(id);
+    const std::optional<qsizetype> row = rowOf(id);
     if (!row) {
         return;
     }
@@ -78,7 +78,7 @@ std::optional<DownloadFields> DownloadsNotifier::replaceInList(const DownloadIte
     if (_loadState != LoadState::loaded || !item.id()) {
         return std::nullopt;
     }
-    const std::optional<qsizetype> row = _rowOf(*item.id());
+    const std::optional<qsizetype> row = rowOf(*item.id());
     if (!row) {
         return std::nullopt;
     }
@@ -92,7 +92,7 @@ std::optional<DownloadFields> DownloadsNotifier::replaceInList(const DownloadIte
     return fields;
 }
 
-std::optional<qsizetype> DownloadsNotifier::_rowOf(qint64 id) const {
+std::optional<qsizetype> DownloadsNotifier::rowOf(qint64 id) const {
     if (_rowIndexStale) {
         _rowById.clear();
         _rowById.reserve(_items.size());
@@ -114,7 +114,7 @@ std::optional<DownloadItem> DownloadsNotifier::findById(std::optional<qint64> id
     if (!id || _loadState != LoadState::loaded) {
         return std::nullopt;
     }
-    if (const std::optional<qsizetype> row = _rowOf(*id)) {
+    if (const std::optional<qsizetype> row = rowOf(*id)) {
         return _items.at(*row);
     }
     return std::nullopt;
@@ -131,13 +131,13 @@ QList<DownloadItem> DownloadsNotifier::unfinishedDownloads() const {
 }
 
 QCoro::Task<QList<DownloadItem>> DownloadsNotifier::build() {
-    _resetList({}, LoadState::loading);
+    resetList({}, LoadState::loading);
     // The list may go while the database answers (the program ending during its start-up):
     // nothing of it is touched after that.
     const QPointer<DownloadsNotifier> alive(this);
     std::exception_ptr failure;
     try {
-        QList<DownloadItem> rows = co_await _database().getAllDownloads();
+        QList<DownloadItem> rows = co_await databaseService().getAllDownloads();
         if (!alive) {
             co_return rows;
         }
@@ -150,51 +150,51 @@ QCoro::Task<QList<DownloadItem>> DownloadsNotifier::build() {
             changes.errorMessage = restartText();
             changes.clearCurrentPhase = true;
             row = row.copyWith(changes);
-            co_await _database().updateDownload(row);
+            co_await databaseService().updateDownload(row);
             if (!alive) {
                 co_return rows;
             }
         }
         AppLogger::debug(QStringLiteral("Loaded ") + QString::number(rows.size()) + QStringLiteral(" downloads"));
-        _resetList(rows, LoadState::loaded);
+        resetList(rows, LoadState::loaded);
         co_return rows;
     } catch (const std::exception& error) {
         AppLogger::error(QStringLiteral("Failed to load downloads"), AppLogger::describe(error));
         failure = std::current_exception();
     }
     if (alive) {
-        _resetList({}, LoadState::failed, DownloadErrorMapper::rawText(failure));
+        resetList({}, LoadState::failed, DownloadErrorMapper::rawText(failure));
     }
     std::rethrow_exception(failure);
 }
 
 QCoro::Task<> DownloadsNotifier::loadDownloads() {
-    _resetList({}, LoadState::loading);
+    resetList({}, LoadState::loading);
     const QPointer<DownloadsNotifier> alive(this);
     QString failure;
     try {
-        QList<DownloadItem> rows = co_await _database().getAllDownloads();
+        QList<DownloadItem> rows = co_await databaseService().getAllDownloads();
         if (alive) {
-            _resetList(std::move(rows), LoadState::loaded);
+            resetList(std::move(rows), LoadState::loaded);
         }
         co_return;
     } catch (const std::exception& error) {
         failure = DownloadErrorMapper::rawText(error);
     }
     if (alive) {
-        _resetList({}, LoadState::failed, failure);
+        resetList({}, LoadState::failed, failure);
     }
 }
 
 QCoro::Task<DownloadItem> DownloadsNotifier::addDownload(DownloadItem item) {
     try {
-        const qint64 id = co_await _database().insertDownload(item);
+        const qint64 id = co_await databaseService().insertDownload(item);
         DownloadItem::Changes withId;
         withId.id = id;
         const DownloadItem stored = item.copyWith(withId);
         // The cover is fetched on the side; the list does not wait for it.
-        _thumbnails().cache(QString::number(id), ThumbnailCacheScope::download, stored.thumbnail());
-        _insertInFront(stored);
+        thumbnailService().cache(QString::number(id), ThumbnailCacheScope::download, stored.thumbnail());
+        insertInFront(stored);
         AppLogger::info(QStringLiteral("Added download: ") + stored.title());
         co_return stored;
     } catch (const std::exception& error) {
@@ -205,7 +205,7 @@ QCoro::Task<DownloadItem> DownloadsNotifier::addDownload(DownloadItem item) {
 
 QCoro::Task<> DownloadsNotifier::updateDownload(DownloadItem item) {
     try {
-        co_await _database().updateDownload(item);
+        co_await databaseService().updateDownload(item);
         replaceInList(item);
     } catch (const std::exception& error) {
         AppLogger::error(QStringLiteral("Failed to update download"), AppLogger::describe(error));
@@ -216,11 +216,11 @@ QCoro::Task<> DownloadsNotifier::updateDownload(DownloadItem item) {
 QCoro::Task<> DownloadsNotifier::deleteDownload(qint64 id) {
     try {
         const std::optional<DownloadItem> found = findById(id);
-        co_await _database().deleteDownload(id);
+        co_await databaseService().deleteDownload(id);
         if (found) {
-            co_await _thumbnails().remove(QString::number(id), ThumbnailCacheScope::download, found->thumbnail());
+            co_await thumbnailService().remove(QString::number(id), ThumbnailCacheScope::download, found->thumbnail());
         }
-        _removeFromList(id);
+        removeFromList(id);
     } catch (const std::exception& error) {
         AppLogger::error(QStringLiteral("Failed to delete download"), AppLogger::describe(error));
         throw;

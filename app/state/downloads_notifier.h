@@ -97,13 +97,13 @@ signals:
     void listReset();
 
 private:
-    void _resetList(QList<DownloadItem> items, LoadState state, QString error = {});
-    void _insertInFront(const DownloadItem& item);
-    void _removeFromList(qint64 id);
-    std::optional<qsizetype> _rowOf(qint64 id) const;
+    void resetList(QList<DownloadItem> items, LoadState state, QString error = {});
+    void insertInFront(const DownloadItem& item);
+    void removeFromList(qint64 id);
+    std::optional<qsizetype> rowOf(qint64 id) const;
 
-    DatabaseService& _database() const;
-    ThumbnailCacheService& _thumbnails() const;
+    DatabaseService& databaseService() const;
+    ThumbnailCacheService& thumbnailService() const;
 
     Dependencies _dependencies;
     LoadState _loadState = LoadState::loading;

@@ -81,7 +81,7 @@ QCoro::Task<> CookieManagerViewModel::runSelection(std::optional<QString> id) {
         failure = accountFailureText(error);
     }
     if (self && !failure.isEmpty()) {
-        _notice(failure, true);
+        announce(failure, true);
     }
 }
 
@@ -97,7 +97,7 @@ QCoro::Task<> CookieManagerViewModel::runImport(QString replacingId) {
     const QPointer<CookieNotifier> cookies(_cookies);
     const bool refreshing = !replacingId.isEmpty();
     if (!refreshing && count() >= limit()) {
-        _notice(QStringLiteral("Sign out of an account before adding another one."), true);
+        announce(QStringLiteral("Sign out of an account before adding another one."), true);
         co_return;
     }
     _importing = true;
@@ -130,10 +130,10 @@ QCoro::Task<> CookieManagerViewModel::runImport(QString replacingId) {
         co_return;  // the screen has closed: no banner
     }
     if (!failure.isEmpty()) {
-        _notice(failure, true);
+        announce(failure, true);
         co_return;
     }
-    _notice(account->name() + (refreshing ? QStringLiteral(" was refreshed and activated.")
+    announce(account->name() + (refreshing ? QStringLiteral(" was refreshed and activated.")
                                               : QStringLiteral(" is now the active YouTube account.")),
                 false);
 }
@@ -177,10 +177,10 @@ QCoro::Task<> CookieManagerViewModel::runSignOut(QString id) {
         co_return;
     }
     if (!failure.isEmpty()) {
-        _notice(failure, true);
+        announce(failure, true);
         co_return;
     }
-    _notice(account->name() + QStringLiteral(" was removed from Tavrane."), false);
+    announce(account->name() + QStringLiteral(" was removed from Tavrane."), false);
 }
 
 void CookieManagerViewModel::answerSignOut(bool confirmed) {
@@ -203,10 +203,10 @@ void CookieManagerViewModel::openExternal(const QUrl& address) {
     if (open(address) || open(address)) {
         return;
     }
-    _notice(QStringLiteral("Could not open the browser."), true);
+    announce(QStringLiteral("Could not open the browser."), true);
 }
 
-void CookieManagerViewModel::_notice(const QString& message, bool error) {
+void CookieManagerViewModel::announce(const QString& message, bool error) {
     emit notice(message, error ? QStringLiteral("YouTube account needs attention") : QStringLiteral("YouTube account"),
                 error ? AppNotificationKind::error : AppNotificationKind::success);
 }

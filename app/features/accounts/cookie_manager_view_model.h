@@ -85,7 +85,7 @@ signals:
     void notice(const QString& message, const QString& title, AppNotificationKindEnum::AppNotificationKind kind);
 
 private:
-    void _notice(const QString& message, bool error);
+    void announce(const QString& message, bool error);
     void refresh();
     void openExternal(const QUrl& address);
 

@@ -63,14 +63,14 @@ QString DownloadFolderViewModel::shownFolder() const {
     return QStringLiteral("Working folder unavailable");
 }
 
-void DownloadFolderViewModel::_setBusy(bool busy) {
+void DownloadFolderViewModel::setBusy(bool busy) {
     if (_busy != busy) {
         _busy = busy;
         emit busyChanged();
     }
 }
 
-void DownloadFolderViewModel::_notice(const QString& message, bool isError) {
+void DownloadFolderViewModel::announce(const QString& message, bool isError) {
     emit notice(message, isError ? QStringLiteral("Download folder needs attention") : QStringLiteral("Download folder"),
                 isError ? AppNotificationKind::error : AppNotificationKind::success);
 }
@@ -87,7 +87,7 @@ QCoro::Task<> DownloadFolderViewModel::loadDefaultPath() {
     }
 }
 
-QCoro::Task<bool> DownloadFolderViewModel::_storeFolder(QString folder) {
+QCoro::Task<bool> DownloadFolderViewModel::storeFolder(QString folder) {
     const YtDlpSettings previous = _ytDlpSettings->settings();
     QPointer<YtDlpSettingsNotifier> holder(_ytDlpSettings);
     const YtDlpSettings::Changes change{.downloadPath = folder};
@@ -106,10 +106,10 @@ QCoro::Task<bool> DownloadFolderViewModel::selectDownloadPath() {
         co_return false;
     }
     QPointer<DownloadFolderViewModel> self(this);
-    _setBusy(true);
+    setBusy(true);
     std::optional<QString> chosen;
     try {
-        chosen = co_await _fileDialogs->chooseFolder(QStringLiteral("Select download folder"), _currentFolder());
+        chosen = co_await _fileDialogs->chooseFolder(QStringLiteral("Select download folder"), currentFolder());
     } catch (const std::exception& e) {
         AppLogger::error(QStringLiteral("Failed to select download folder"), AppLogger::describe(e));
     }
@@ -118,7 +118,7 @@ QCoro::Task<bool> DownloadFolderViewModel::selectDownloadPath() {
     }
     const QString folder = chosen.value_or(QString());
     if (folder.isEmpty()) {
-        _setBusy(false);
+        setBusy(false);
         co_return false;
     }
     bool changed = false;
@@ -126,7 +126,7 @@ QCoro::Task<bool> DownloadFolderViewModel::selectDownloadPath() {
         if (!QDir().mkpath(folder) || !QFileInfo(folder).isDir()) {
             throw FileSystemError(QStringLiteral("Could not create the folder ") + folder);
         }
-        const bool stored = co_await _storeFolder(folder);
+        const bool stored = co_await storeFolder(folder);
         if (!stored) {
             throw FileSystemError(QStringLiteral("Could not store the download folder ") + folder);
         }
@@ -137,26 +137,26 @@ QCoro::Task<bool> DownloadFolderViewModel::selectDownloadPath() {
     if (!self) {
         co_return changed;
     }
-    _setBusy(false);
-    _notice(changed ? QStringLiteral("Download folder updated") : QStringLiteral("Could not change the download folder"),
+    setBusy(false);
+    announce(changed ? QStringLiteral("Download folder updated") : QStringLiteral("Could not change the download folder"),
                 !changed);
     co_return changed;
 }
 
-QString DownloadFolderViewModel::_currentFolder() const {
+QString DownloadFolderViewModel::currentFolder() const {
     const QString chosen = downloadPath();
     return chosen.isEmpty() ? defaultPath() : chosen;
 }
 
 QCoro::Task<bool> DownloadFolderViewModel::openDownloadFolder() {
-    const QString folder = _currentFolder();
+    const QString folder = currentFolder();
     if (folder.isEmpty() || !_downloadFolders) {
         co_return false;
     }
     QPointer<DownloadFolderViewModel> self(this);
     const bool opened = co_await _downloadFolders->openDownloadLocation(folder);
     if (self && !opened) {
-        _notice(QStringLiteral("Could not open the download location"), true);
+        announce(QStringLiteral("Could not open the download location"), true);
     }
     co_return opened;
 }
@@ -172,21 +172,21 @@ QCoro::Task<bool> DownloadFolderViewModel::resetToDefault() {
         co_return false;
     }
     QPointer<DownloadFolderViewModel> self(this);
-    _setBusy(true);
-    const bool stored = co_await _storeFolder(QString());
+    setBusy(true);
+    const bool stored = co_await storeFolder(QString());
     if (!self) {
         co_return stored;
     }
     if (!stored) {
-        _setBusy(false);
-        _notice(QStringLiteral("Could not change the download folder"), true);
+        setBusy(false);
+        announce(QStringLiteral("Could not change the download folder"), true);
         co_return false;
     }
     co_await loadDefaultPath();
     if (!self) {
         co_return true;
     }
-    _setBusy(false);
-    _notice(QStringLiteral("Default download location restored"));
+    setBusy(false);
+    announce(QStringLiteral("Default download location restored"));
     co_return true;
 }

@@ -72,12 +72,12 @@ signals:
     void notice(const QString& message, const QString& title, AppNotificationKindEnum::AppNotificationKind kind);
 
 private:
-    void _notice(const QString& message, bool isError = false);
-    void _setBusy(bool busy);
+    void announce(const QString& message, bool isError = false);
+    void setBusy(bool busy);
     // The folder in use: the chosen one, else the default (empty while unknown).
-    QString _currentFolder() const;
+    QString currentFolder() const;
     // Stores `folder` as the download folder; true when stored.
-    QCoro::Task<bool> _storeFolder(QString folder);
+    QCoro::Task<bool> storeFolder(QString folder);
 
     QPointer<YtDlpSettingsNotifier> _ytDlpSettings;
     DownloadPathService* _downloadFolders = nullptr;

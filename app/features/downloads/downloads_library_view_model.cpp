@@ -5,7 +5,7 @@
 using namespace DownloadLibrary;
 
 DownloadsLibraryViewModel::DownloadsLibraryViewModel(QObject* parent)
-    : QObject(parent), _actions([this] { return _actionContext(); }, this) {
+    : QObject(parent), _actions([this] { return actionContext(); }, this) {
     connect(&_actions, &LibraryActions::notice, this, &DownloadsLibraryViewModel::notice);
     // A download that went is no longer selected.
     connect(&_actions, &LibraryActions::removed, this, [this](qint64 id) { _selected.remove(id); });
@@ -22,7 +22,7 @@ DownloadsLibraryViewModel::DownloadsLibraryViewModel(DownloadsNotifier* download
     _downloads = downloads;
     _list = downloadList;
     _sort = downloadSort;
-    _connectSources();
+    connectSources();
 }
 
 DownloadsLibraryViewModel::~DownloadsLibraryViewModel() {
@@ -32,25 +32,25 @@ DownloadsLibraryViewModel::~DownloadsLibraryViewModel() {
 void DownloadsLibraryViewModel::setDownloads(DownloadsNotifier* downloads) {
     if (downloads != _downloads) {
         _downloads = downloads;
-        _connectSources();
+        connectSources();
     }
 }
 
 void DownloadsLibraryViewModel::setDownloadList(DownloadListModel* list) {
     if (list != _list) {
         _list = list;
-        _connectSources();
+        connectSources();
     }
 }
 
 void DownloadsLibraryViewModel::setDownloadSort(DownloadSortNotifier* sort) {
     if (sort != _sort) {
         _sort = sort;
-        _connectSources();
+        connectSources();
     }
 }
 
-void DownloadsLibraryViewModel::_connectSources() {
+void DownloadsLibraryViewModel::connectSources() {
     if (!_downloads || !_list || !_sort || _shown) {
         emit sourcesChanged();
         return;
@@ -59,18 +59,18 @@ void DownloadsLibraryViewModel::_connectSources() {
     _rows = std::make_unique<DownloadLibraryRows>(*_shown, _selected, _selecting);
     connect(_shown.get(), &DownloadListProxyModel::countChanged, this, &DownloadsLibraryViewModel::viewChanged);
     connect(_sort, &DownloadSortNotifier::changed, this, &DownloadsLibraryViewModel::viewChanged);
-    connect(_downloads, &DownloadsNotifier::changed, this, &DownloadsLibraryViewModel::_recount);
+    connect(_downloads, &DownloadsNotifier::changed, this, &DownloadsLibraryViewModel::recount);
     connect(_downloads, &DownloadsNotifier::itemChanged, this, [this](int, DownloadFields fields) {
         if (fields & (DownloadFields(DownloadField::status) | DownloadField::fileSize)) {
-            _recount();
+            recount();
         }
     });
-    _recount();
+    recount();
     emit sourcesChanged();
     emit viewChanged();
 }
 
-void DownloadsLibraryViewModel::_recount() {
+void DownloadsLibraryViewModel::recount() {
     _counts = {};
     _totalBytes = 0;
     if (_downloads) {
@@ -275,7 +275,7 @@ bool DownloadsLibraryViewModel::deleteFilesByDefault(const QVariantList& ids) co
 
 QVariantList DownloadsLibraryViewModel::selectedIds() const {
     QVariantList ids;
-    for (const DownloadItem& item : _selectedItems()) {
+    for (const DownloadItem& item : selectedItems()) {
         ids << QVariant(*item.id());
     }
     return ids;
@@ -293,7 +293,7 @@ QVariantMap DownloadsLibraryViewModel::details(const QVariant& id) const {
     return item ? DownloadCardFacts::details(*item) : QVariantMap();
 }
 
-QList<DownloadItem> DownloadsLibraryViewModel::_selectedItems() const {
+QList<DownloadItem> DownloadsLibraryViewModel::selectedItems() const {
     QList<DownloadItem> items;
     if (_downloads && !_selected.isEmpty()) {
         for (const DownloadItem& item : _downloads->items()) {
@@ -311,12 +311,12 @@ void DownloadsLibraryViewModel::reload() {
     }
 }
 
-LibraryActionContext DownloadsLibraryViewModel::_actionContext() const {
+LibraryActionContext DownloadsLibraryViewModel::actionContext() const {
     return {_downloads, _settings ? _settings->settings() : YtDlpSettings(), _downloadFolders};
 }
 
-QCoro::Task<> DownloadsLibraryViewModel::_actOnSelection(BulkAction action) {
-    const QList<DownloadItem> items = _selectedItems();
+QCoro::Task<> DownloadsLibraryViewModel::actOnSelection(BulkAction action) {
+    const QList<DownloadItem> items = selectedItems();
     if (items.isEmpty()) {
         co_return;
     }
@@ -331,19 +331,19 @@ QCoro::Task<> DownloadsLibraryViewModel::_actOnSelection(BulkAction action) {
 // co_await expression.
 QCoro::Task<> DownloadsLibraryViewModel::retrySelection() {
     const BulkAction action = &LibraryActions::retryAll;
-    co_await _actOnSelection(action);
+    co_await actOnSelection(action);
 }
 
 QCoro::Task<> DownloadsLibraryViewModel::cancelSelection() {
     const BulkAction action = &LibraryActions::cancelAll;
-    co_await _actOnSelection(action);
+    co_await actOnSelection(action);
 }
 
 QCoro::Task<> DownloadsLibraryViewModel::removeSelection(bool deleteFiles) {
     const BulkAction action = [deleteFiles](LibraryActions& actions, QList<DownloadItem> items) {
         return actions.removeAll(std::move(items), deleteFiles);
     };
-    co_await _actOnSelection(action);
+    co_await actOnSelection(action);
 }
 
 void DownloadsLibraryViewModel::retrySelected() {

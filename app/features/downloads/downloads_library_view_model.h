@@ -131,11 +131,11 @@ private:
     using BulkAction = std::function<QCoro::Task<>(LibraryActions&, QList<DownloadItem>)>;
     // Runs `action` on the selected downloads, then ends selection mode when the page is still
     // there.
-    QCoro::Task<> _actOnSelection(BulkAction action);
-    LibraryActionContext _actionContext() const;
-    void _connectSources();
-    void _recount();
-    QList<DownloadItem> _selectedItems() const;
+    QCoro::Task<> actOnSelection(BulkAction action);
+    LibraryActionContext actionContext() const;
+    void connectSources();
+    void recount();
+    QList<DownloadItem> selectedItems() const;
 
     QPointer<DownloadsNotifier> _downloads;
     QPointer<DownloadListModel> _list;

@@ -68,15 +68,15 @@ std::optional<DownloadItem> LibraryActions::itemById(const DownloadsNotifier* do
     return std::nullopt;
 }
 
-std::optional<DownloadItem> LibraryActions::_itemById(const QVariant& id) const {
+std::optional<DownloadItem> LibraryActions::findItem(const QVariant& id) const {
     return itemById(_context().downloads, id);
 }
 
-void LibraryActions::_say(const QString& message, AppNotificationKind kind, const QString& title) {
+void LibraryActions::say(const QString& message, AppNotificationKind kind, const QString& title) {
     emit notice(message, title, kind);
 }
 
-QCoro::Task<LibraryActions::RetryOutcome> LibraryActions::_queueAgain(LibraryActionContext context, DownloadItem item) {
+QCoro::Task<LibraryActions::RetryOutcome> LibraryActions::queueAgain(LibraryActionContext context, DownloadItem item) {
     if (!item.id() || !item.formatId() || item.formatId()->isEmpty()) {
         co_return RetryOutcome::noSavedFormat;
     }
@@ -100,7 +100,7 @@ QCoro::Task<LibraryActions::RetryOutcome> LibraryActions::_queueAgain(LibraryAct
     co_return RetryOutcome::failed;
 }
 
-QCoro::Task<bool> LibraryActions::_cancel(LibraryActionContext context, DownloadItem item) {
+QCoro::Task<bool> LibraryActions::cancelOne(LibraryActionContext context, DownloadItem item) {
     try {
         co_await downloadsOf(context).cancelDownload(item);
         co_return true;
@@ -110,7 +110,7 @@ QCoro::Task<bool> LibraryActions::_cancel(LibraryActionContext context, Download
     co_return false;
 }
 
-QCoro::Task<LibraryActions::Removal> LibraryActions::_remove(LibraryActionContext context, DownloadItem item,
+QCoro::Task<LibraryActions::Removal> LibraryActions::removeOne(LibraryActionContext context, DownloadItem item,
                                                               bool deleteFiles) {
     Removal removal;
     if (!item.id()) {
@@ -133,17 +133,17 @@ QCoro::Task<LibraryActions::Removal> LibraryActions::_remove(LibraryActionContex
 
 QCoro::Task<bool> LibraryActions::retryItem(DownloadItem item, bool notify) {
     const QPointer<LibraryActions> alive(this);
-    const RetryOutcome outcome = co_await _queueAgain(_context(), item);
+    const RetryOutcome outcome = co_await queueAgain(_context(), item);
     if (alive && notify) {
         switch (outcome) {
         case RetryOutcome::queued:
-            _say(QStringLiteral("Download added to the queue."), AppNotificationKind::success);
+            say(QStringLiteral("Download added to the queue."), AppNotificationKind::success);
             break;
         case RetryOutcome::noSavedFormat:
-            _say(QStringLiteral("This older item has no saved format. Inspect the link again."), AppNotificationKind::error);
+            say(QStringLiteral("This older item has no saved format. Inspect the link again."), AppNotificationKind::error);
             break;
         case RetryOutcome::failed:
-            _say(QStringLiteral("The download could not be queued. Try again."), AppNotificationKind::error);
+            say(QStringLiteral("The download could not be queued. Try again."), AppNotificationKind::error);
             break;
         }
     }
@@ -152,27 +152,27 @@ QCoro::Task<bool> LibraryActions::retryItem(DownloadItem item, bool notify) {
 
 QCoro::Task<bool> LibraryActions::cancelItem(DownloadItem item, bool notify) {
     const QPointer<LibraryActions> alive(this);
-    const bool cancelled = co_await _cancel(_context(), item);
+    const bool cancelled = co_await cancelOne(_context(), item);
     if (alive && notify && !cancelled) {
-        _say(QStringLiteral("The download could not be cancelled."), AppNotificationKind::error);
+        say(QStringLiteral("The download could not be cancelled."), AppNotificationKind::error);
     }
     co_return cancelled;
 }
 
-void LibraryActions::_noteRemoval(const DownloadItem& item, const Removal& removal, bool notify) {
+void LibraryActions::noteRemoval(const DownloadItem& item, const Removal& removal, bool notify) {
     if (removal.removed) {
         emit removed(*item.id());
     }
     if (notify && item.id() && (!removal.removed || !removal.refusedFiles.isEmpty())) {
-        _say(QStringLiteral("Some files could not be removed."), AppNotificationKind::error);
+        say(QStringLiteral("Some files could not be removed."), AppNotificationKind::error);
     }
 }
 
 QCoro::Task<bool> LibraryActions::deleteItem(DownloadItem item, bool deleteFiles, bool notify) {
     const QPointer<LibraryActions> alive(this);
-    const Removal removal = co_await _remove(_context(), item, deleteFiles);
+    const Removal removal = co_await removeOne(_context(), item, deleteFiles);
     if (alive) {
-        _noteRemoval(item, removal, notify);
+        noteRemoval(item, removal, notify);
     }
     co_return removal.removed;
 }
@@ -183,17 +183,17 @@ QCoro::Task<> LibraryActions::retryAll(QList<DownloadItem> items) {
                                 QStringLiteral("No selected download can be retried.")};
     // Named before the co_await: g++ 12 mishandles such temporaries inside a co_await expression.
     const BulkStep step = [](LibraryActionContext context, DownloadItem item) -> QCoro::Task<bool> {
-        const RetryOutcome outcome = co_await _queueAgain(std::move(context), std::move(item));
+        const RetryOutcome outcome = co_await queueAgain(std::move(context), std::move(item));
         co_return outcome == RetryOutcome::queued;
     };
-    co_await _runThenReport(std::move(items), &isRetryable, step, texts);
+    co_await runThenReport(std::move(items), &isRetryable, step, texts);
 }
 
 QCoro::Task<> LibraryActions::cancelAll(QList<DownloadItem> items) {
     const BulkActionTexts texts{QStringLiteral("active download"), QStringLiteral(" could not be cancelled."),
                                 QStringLiteral(" cancelled."), QStringLiteral("No selected download is active.")};
-    const BulkStep step = &LibraryActions::_cancel;
-    co_await _runThenReport(std::move(items), &DownloadLibrary::isActive, step, texts);
+    const BulkStep step = &LibraryActions::cancelOne;
+    co_await runThenReport(std::move(items), &DownloadLibrary::isActive, step, texts);
 }
 
 QCoro::Task<> LibraryActions::removeAll(QList<DownloadItem> items, bool deleteFiles) {
@@ -202,16 +202,16 @@ QCoro::Task<> LibraryActions::removeAll(QList<DownloadItem> items, bool deleteFi
     // The helper keeps its copy of the step, and with it what the step holds, while it runs.
     const QPointer<LibraryActions> alive(this);
     const BulkStep step = [alive, deleteFiles](LibraryActionContext context, DownloadItem item) -> QCoro::Task<bool> {
-        const Removal removal = co_await _remove(std::move(context), item, deleteFiles);
+        const Removal removal = co_await removeOne(std::move(context), item, deleteFiles);
         if (alive) {
-            alive->_noteRemoval(item, removal, false);
+            alive->noteRemoval(item, removal, false);
         }
         co_return removal.removed;
     };
-    co_await _runThenReport(std::move(items), &anyStatus, step, texts);
+    co_await runThenReport(std::move(items), &anyStatus, step, texts);
 }
 
-QString LibraryActions::_bulkOutcomeText(int done, int failed, const BulkActionTexts& texts) {
+QString LibraryActions::bulkOutcomeText(int done, int failed, const BulkActionTexts& texts) {
     const QString failures = counted(failed, texts.noun) + texts.failed;
     if (done == 0) {
         return failures;  // never "0 downloads removed."
@@ -220,7 +220,7 @@ QString LibraryActions::_bulkOutcomeText(int done, int failed, const BulkActionT
     return failed == 0 ? successes : successes + QLatin1Char(' ') + failures;
 }
 
-QCoro::Task<> LibraryActions::_runThenReport(QList<DownloadItem> items, bool (*applies)(DownloadStatus), BulkStep step,
+QCoro::Task<> LibraryActions::runThenReport(QList<DownloadItem> items, bool (*applies)(DownloadStatus), BulkStep step,
                                              BulkActionTexts texts) {
     if (items.isEmpty()) {
         co_return;
@@ -240,9 +240,9 @@ QCoro::Task<> LibraryActions::_runThenReport(QList<DownloadItem> items, bool (*a
         co_return;
     }
     if (done == 0 && failed == 0) {
-        _say(texts.nothing, AppNotificationKind::info);
+        say(texts.nothing, AppNotificationKind::info);
     } else {
-        _say(_bulkOutcomeText(done, failed, texts), failed > 0 ? AppNotificationKind::error : AppNotificationKind::success);
+        say(bulkOutcomeText(done, failed, texts), failed > 0 ? AppNotificationKind::error : AppNotificationKind::success);
     }
 }
 
@@ -257,14 +257,14 @@ QCoro::Task<> LibraryActions::clear(bool completedOnly, bool deleteFiles) {
         }
     }
     if (items.isEmpty()) {
-        _say(QStringLiteral("There is nothing to clear."), AppNotificationKind::info);
+        say(QStringLiteral("There is nothing to clear."), AppNotificationKind::info);
         co_return;
     }
     const QPointer<LibraryActions> alive(this);
     for (const DownloadItem& item : items) {
-        const Removal removal = co_await _remove(context, item, deleteFiles);
+        const Removal removal = co_await removeOne(context, item, deleteFiles);
         if (alive) {
-            _noteRemoval(item, removal, true);
+            noteRemoval(item, removal, true);
         }
     }
 }
@@ -281,24 +281,24 @@ QCoro::Task<> LibraryActions::openDownloads() {
         opened = co_await context.downloadFolders->openDownloadLocation(folder);
     }
     if (alive && !opened) {
-        _say(QStringLiteral("The download folder could not be opened."), AppNotificationKind::error);
+        say(QStringLiteral("The download folder could not be opened."), AppNotificationKind::error);
     }
 }
 
 void LibraryActions::retry(const QVariant& id) {
-    if (const std::optional<DownloadItem> item = _itemById(id)) {
+    if (const std::optional<DownloadItem> item = findItem(id)) {
         retryItem(*item);
     }
 }
 
 void LibraryActions::cancel(const QVariant& id) {
-    if (const std::optional<DownloadItem> item = _itemById(id)) {
+    if (const std::optional<DownloadItem> item = findItem(id)) {
         cancelItem(*item);
     }
 }
 
 void LibraryActions::remove(const QVariant& id, bool deleteFiles) {
-    if (const std::optional<DownloadItem> item = _itemById(id)) {
+    if (const std::optional<DownloadItem> item = findItem(id)) {
         deleteItem(*item, deleteFiles);
     }
 }
@@ -317,12 +317,12 @@ void LibraryActions::openFile(const QString& path) {
         AppLogger::error(QStringLiteral("Could not open downloaded file"),
                          QFileInfo::exists(path) ? QStringLiteral("The system could not open ") + path
                                                  : QStringLiteral("File not found"));
-        _say(QStringLiteral("This file is missing or cannot be opened."), AppNotificationKind::error, fileTitle);
+        say(QStringLiteral("This file is missing or cannot be opened."), AppNotificationKind::error, fileTitle);
     }
 }
 
 void LibraryActions::openFolderOf(const QVariant& id) {
-    const std::optional<DownloadItem> item = _itemById(id);
+    const std::optional<DownloadItem> item = findItem(id);
     DownloadPathService* const folders = _context().downloadFolders;
     if (!item || !item->filePath() || item->filePath()->isEmpty() || !folders) {
         return;
@@ -331,31 +331,31 @@ void LibraryActions::openFolderOf(const QVariant& id) {
     [](QPointer<LibraryActions> self, DownloadPathService* folders, QString folder) -> QCoro::Task<> {
         const bool opened = co_await folders->openDownloadLocation(folder);
         if (self && !opened) {
-            self->_say(QStringLiteral("The download folder could not be opened."), AppNotificationKind::error, fileTitle);
+            self->say(QStringLiteral("The download folder could not be opened."), AppNotificationKind::error, fileTitle);
         }
     }(this, folders, folder);
 }
 
 void LibraryActions::shareFile(const QVariant& id, QWindow* window) {
-    const std::optional<DownloadItem> item = _itemById(id);
+    const std::optional<DownloadItem> item = findItem(id);
     if (!item || !DownloadCardFacts::mainFileExists(*item)) {
-        _say(QStringLiteral("This file is no longer available."), AppNotificationKind::error, fileTitle);
+        say(QStringLiteral("This file is no longer available."), AppNotificationKind::error, fileTitle);
         return;
     }
     try {
         if (FileShare::shareFile(*item->filePath(), window) == FileShare::Way::clipboard) {
-            _say(QStringLiteral("The file is on the clipboard: paste it into another program to share it."),
+            say(QStringLiteral("The file is on the clipboard: paste it into another program to share it."),
                  AppNotificationKind::info, fileTitle);
         }
     } catch (const std::exception& error) {
         AppLogger::error(QStringLiteral("Could not share downloaded file"), AppLogger::describe(error));
-        _say(QStringLiteral("The file could not be shared."), AppNotificationKind::error, fileTitle);
+        say(QStringLiteral("The file could not be shared."), AppNotificationKind::error, fileTitle);
     }
 }
 
 void LibraryActions::copySourceLink(const QVariant& id) {
-    if (const std::optional<DownloadItem> item = _itemById(id)) {
+    if (const std::optional<DownloadItem> item = findItem(id)) {
         QGuiApplication::clipboard()->setText(item->url());
-        _say(QStringLiteral("Source link copied."), AppNotificationKind::success, fileTitle);
+        say(QStringLiteral("Source link copied."), AppNotificationKind::success, fileTitle);
     }
 }

@@ -96,19 +96,19 @@ private:
     using BulkStep = std::function<QCoro::Task<bool>(LibraryActionContext, DownloadItem)>;
 
     // The steps on one download, on what was taken when the action started.
-    static QCoro::Task<RetryOutcome> _queueAgain(LibraryActionContext context, DownloadItem item);
-    static QCoro::Task<bool> _cancel(LibraryActionContext context, DownloadItem item);
-    static QCoro::Task<Removal> _remove(LibraryActionContext context, DownloadItem item, bool deleteFiles);
+    static QCoro::Task<RetryOutcome> queueAgain(LibraryActionContext context, DownloadItem item);
+    static QCoro::Task<bool> cancelOne(LibraryActionContext context, DownloadItem item);
+    static QCoro::Task<Removal> removeOne(LibraryActionContext context, DownloadItem item, bool deleteFiles);
     // Runs `step` on each of `items` whose status `applies`, one after another, then reports
     // the outcome.
-    QCoro::Task<> _runThenReport(QList<DownloadItem> items, bool (*applies)(DownloadStatus), BulkStep step,
+    QCoro::Task<> runThenReport(QList<DownloadItem> items, bool (*applies)(DownloadStatus), BulkStep step,
                                  BulkActionTexts texts);
     // What a bulk action says: what succeeded, then what failed (each only when it happened).
-    static QString _bulkOutcomeText(int done, int failed, const BulkActionTexts& texts);
+    static QString bulkOutcomeText(int done, int failed, const BulkActionTexts& texts);
     // Tells that a download went and, with `notify`, what stayed behind.
-    void _noteRemoval(const DownloadItem& item, const Removal& removal, bool notify);
-    std::optional<DownloadItem> _itemById(const QVariant& id) const;
-    void _say(const QString& message, AppNotificationKind kind, const QString& title = QStringLiteral("Downloads"));
+    void noteRemoval(const DownloadItem& item, const Removal& removal, bool notify);
+    std::optional<DownloadItem> findItem(const QVariant& id) const;
+    void say(const QString& message, AppNotificationKind kind, const QString& title = QStringLiteral("Downloads"));
 
     ContextSource _context;
 };

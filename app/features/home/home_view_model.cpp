@@ -36,7 +36,7 @@ void countSelector(QList<QPair<QString, int>>& counts, const QString& selector, 
 }  // namespace
 
 HomeViewModel::HomeViewModel(QObject* parent) : QObject(parent), _inspection(nullptr, this) {
-    _updateQueueSummary();
+    updateQueueSummary();
 }
 
 HomeViewModel::HomeViewModel(YtDlpSettingsNotifier* ytDlpSettings, DownloadsNotifier* downloads,
@@ -53,7 +53,7 @@ HomeViewModel::HomeViewModel(YtDlpSettingsNotifier* ytDlpSettings, DownloadsNoti
       _downloadFolders(downloadFolders),
       _inspection(mediaProbe, this) {
     setDownloads(downloads);
-    _updateQueueSummary();
+    updateQueueSummary();
 }
 
 void HomeViewModel::setDownloads(DownloadsNotifier* downloads) {
@@ -65,14 +65,14 @@ void HomeViewModel::setDownloads(DownloadsNotifier* downloads) {
     }
     _downloads = downloads;
     if (downloads) {
-        const auto update = [this] { _updateQueueSummary(); };
+        const auto update = [this] { updateQueueSummary(); };
         connect(downloads, &DownloadsNotifier::changed, this, update);
         connect(downloads, &DownloadsNotifier::itemInserted, this, update);
         connect(downloads, &DownloadsNotifier::itemChanged, this, update);
         connect(downloads, &DownloadsNotifier::itemRemoved, this, update);
         connect(downloads, &DownloadsNotifier::listReset, this, update);
     }
-    _updateQueueSummary();
+    updateQueueSummary();
     emit dependenciesChanged();
 }
 
@@ -106,7 +106,7 @@ QString HomeViewModel::queueSummaryFor(const QList<DownloadItem>& items) {
     return QStringLiteral("%1 completed download%2").arg(completed).arg(completed == 1 ? QString() : QStringLiteral("s"));
 }
 
-void HomeViewModel::_updateQueueSummary() {
+void HomeViewModel::updateQueueSummary() {
     const QString summary = queueSummaryFor(_downloads ? _downloads->items() : QList<DownloadItem>());
     if (summary != _queueSummary) {
         _queueSummary = summary;
@@ -118,7 +118,7 @@ void HomeViewModel::setLinkText(const QString& typed) {
     // A line break or tab pasted into the field goes at once, so that the field never shows it.
     const QString text = LinkRules::withoutControlCharacters(typed);
     if (text != typed) {
-        _replaceLink(text, LinkRules::isValidLink(LinkRules::normalizeUrl(text)));
+        replaceLink(text, LinkRules::isValidLink(LinkRules::normalizeUrl(text)));
         return;
     }
     if (text != _linkText) {
@@ -140,7 +140,7 @@ HomeViewModel::LinkStatus HomeViewModel::linkStatus() const {
     return _isLinkValid ? LinkStatus::ready : LinkStatus::invalid;
 }
 
-void HomeViewModel::_replaceLink(const QString& text, bool valid) {
+void HomeViewModel::replaceLink(const QString& text, bool valid) {
     _linkText = text;
     _isLinkValid = valid;
     emit linkTextChanged();
@@ -154,20 +154,20 @@ void HomeViewModel::paste() {
     if (text.isEmpty()) {
         return;
     }
-    _replaceLink(text, LinkRules::isValidLink(text));
+    replaceLink(text, LinkRules::isValidLink(text));
 }
 
 void HomeViewModel::clearLink() {
-    _replaceLink(QString(), false);
+    replaceLink(QString(), false);
 }
 
-void HomeViewModel::_showMessage(const QString& message, bool isError) {
+void HomeViewModel::showMessage(const QString& message, bool isError) {
     emit notice(message, isError ? QStringLiteral("Download needs attention") : QStringLiteral("Tavrane"),
                 isError ? AppNotificationKind::error : AppNotificationKind::info);
 }
 
-void HomeViewModel::_showFriendlyError(const std::exception_ptr& error) {
-    _showMessage(DownloadErrorMapper::from(error).displayText(), true);
+void HomeViewModel::showFriendlyError(const std::exception_ptr& error) {
+    showMessage(DownloadErrorMapper::from(error).displayText(), true);
 }
 
 void HomeViewModel::inspect() {
@@ -190,12 +190,12 @@ void HomeViewModel::useGentlePreset() {
     }
 }
 
-bool HomeViewModel::_hasDependencies() const {
+bool HomeViewModel::hasDependencies() const {
     return _ytDlpSettings && _downloads && _youTubeAuthIssue && _ytDlpOptionGap && _recentLinks && _router &&
            _preferences && _downloadFolders;
 }
 
-QCoro::Task<std::optional<bool>> HomeViewModel::_chooseYouTubeMethod() {
+QCoro::Task<std::optional<bool>> HomeViewModel::chooseYouTubeMethod() {
     QPointer<HomeViewModel> self(this);
     _youTubeMethodAnswer = -1;
     emit youTubeMethodRequested();
@@ -206,7 +206,7 @@ QCoro::Task<std::optional<bool>> HomeViewModel::_chooseYouTubeMethod() {
     co_return _youTubeMethodAnswer == 1;
 }
 
-QCoro::Task<bool> HomeViewModel::_prepareYtDlpForYouTube() {
+QCoro::Task<bool> HomeViewModel::prepareYtDlpForYouTube() {
     QPointer<HomeViewModel> self(this);
     StorageService& preferences = *_preferences;
     QPointer<YtDlpSettingsNotifier> settings = _ytDlpSettings;
@@ -239,33 +239,33 @@ QCoro::Task<bool> HomeViewModel::_prepareYtDlpForYouTube() {
 QCoro::Task<int> HomeViewModel::inspectLink(InspectOptions options) {
     QPointer<HomeViewModel> self(this);
     const QString link = LinkRules::normalizeUrl(options.urlOverride.value_or(_linkText));
-    if (!_hasDependencies() || !LinkRules::isValidLink(link)) {
-        _showMessage(QStringLiteral("Paste a complete HTTP or HTTPS link."), true);
+    if (!hasDependencies() || !LinkRules::isValidLink(link)) {
+        showMessage(QStringLiteral("Paste a complete HTTP or HTTPS link."), true);
         emit linkFocusRequested();
         co_return 0;
     }
     if (options.urlOverride) {
-        _replaceLink(link, true);
+        replaceLink(link, true);
     }
     const bool isYouTube = MediaUrlClassifier::isYouTubeUrl(link);
     bool preferYoutubeJs = options.preferYoutubeJs.value_or(false);
     if (options.suggestYouTubePreset && isYouTube) {
         std::optional<bool> method = options.preferYoutubeJs;
         if (!method) {
-            method = co_await _chooseYouTubeMethod();
+            method = co_await chooseYouTubeMethod();
         }
         if (!self || !method) {
             co_return 0;
         }
         preferYoutubeJs = *method;
         if (!preferYoutubeJs) {
-            const bool goOn = co_await _prepareYtDlpForYouTube();
+            const bool goOn = co_await prepareYtDlpForYouTube();
             if (!goOn) {
                 co_return 0;
             }
         }
     }
-    if (!self || !_hasDependencies()) {
+    if (!self || !hasDependencies()) {
         co_return 0;
     }
 
@@ -284,17 +284,17 @@ QCoro::Task<int> HomeViewModel::inspectLink(InspectOptions options) {
         }
         if (found->formats.isEmpty()) {
             if (self) {
-                self->_showMessage(QStringLiteral("No downloadable formats were found."), true);
+                self->showMessage(QStringLiteral("No downloadable formats were found."), true);
             }
             co_return 0;
         }
         const FormatChooserInput input = FormatChooserInput::fromProbe(link, found->formats, found->info);
         AppLogger::info(QStringLiteral("Found %1 downloadable subtitle track(s)").arg(input.subtitleTracks.size()));
-        co_await _rememberLink(recentLinks, input, found->info);
+        co_await rememberLink(recentLinks, input, found->info);
         if (!self) {
             co_return 0;
         }
-        const int queued = co_await self->_openFormatPage(input, options);
+        const int queued = co_await self->openFormatPage(input, options);
         co_return queued;
     } catch (const std::exception& error) {
         const std::exception_ptr failure = std::current_exception();
@@ -307,7 +307,7 @@ QCoro::Task<int> HomeViewModel::inspectLink(InspectOptions options) {
                 self->_youTubeAuthIssue->report(DownloadErrorMapper::from(failure).displayText());
             }
         } else {
-            self->_showFriendlyError(failure);
+            self->showFriendlyError(failure);
         }
         co_return 0;
     }
@@ -321,7 +321,7 @@ QString HomeViewModel::formatsJson(const QList<VideoFormat>& formats) {
     return QString::fromStdString(list.dump());
 }
 
-QCoro::Task<> HomeViewModel::_rememberLink(QPointer<RecentLinksNotifier> recentLinks, FormatChooserInput input,
+QCoro::Task<> HomeViewModel::rememberLink(QPointer<RecentLinksNotifier> recentLinks, FormatChooserInput input,
                                            Json info) {
     try {
         RecentLink::Fields fields;
@@ -339,9 +339,9 @@ QCoro::Task<> HomeViewModel::_rememberLink(QPointer<RecentLinksNotifier> recentL
     }
 }
 
-QCoro::Task<int> HomeViewModel::_openFormatPage(FormatChooserInput input, InspectOptions options) {
+QCoro::Task<int> HomeViewModel::openFormatPage(FormatChooserInput input, InspectOptions options) {
     QPointer<HomeViewModel> self(this);
-    if (!_hasDependencies()) {
+    if (!hasDependencies()) {
         co_return 0;
     }
     QList<QPair<QString, int>> counts;
@@ -382,14 +382,14 @@ QCoro::Task<int> HomeViewModel::_openFormatPage(FormatChooserInput input, Inspec
     if (result.jobs.isEmpty()) {
         co_return 0;
     }
-    const int queued = co_await self->_queueDownloads(input, options, result);
+    const int queued = co_await self->queueDownloads(input, options, result);
     co_return queued;
 }
 
-QCoro::Task<int> HomeViewModel::_queueDownloads(FormatChooserInput input, InspectOptions options,
+QCoro::Task<int> HomeViewModel::queueDownloads(FormatChooserInput input, InspectOptions options,
                                                 FormatSelectionResult result) {
     QPointer<HomeViewModel> self(this);
-    if (!_hasDependencies()) {
+    if (!hasDependencies()) {
         co_return 0;
     }
     const YtDlpSettings settings = _ytDlpSettings->settings();
@@ -418,10 +418,10 @@ QCoro::Task<int> HomeViewModel::_queueDownloads(FormatChooserInput input, Inspec
     if (failure) {
         if (self) {
             if (queued == 0) {
-                self->_showFriendlyError(failure);
+                self->showFriendlyError(failure);
             } else {
                 // Those queued run; the banner must not read as if nothing was added.
-                self->_showMessage(QStringLiteral("%1 of %2 downloads added; %3 could not be queued. %4")
+                self->showMessage(QStringLiteral("%1 of %2 downloads added; %3 could not be queued. %4")
                                        .arg(queued)
                                        .arg(total)
                                        .arg(total - queued)
@@ -435,10 +435,10 @@ QCoro::Task<int> HomeViewModel::_queueDownloads(FormatChooserInput input, Inspec
         co_return queued;
     }
     if (options.clearInput) {
-        self->_replaceLink(QString(), false);
+        self->replaceLink(QString(), false);
     }
     if (options.notifyQueued) {
-        self->_showMessage(DownloadQueueing::addedMessage(queued));
+        self->showMessage(DownloadQueueing::addedMessage(queued));
     }
     if (options.navigateToHistory) {
         self->_router->go(QStringLiteral("/downloads"));
@@ -459,10 +459,10 @@ void HomeViewModel::setRecentParameter(const QString& value) {
     }
     _lastRecentId = id;
     // After the current frame: the page finishes building first.
-    QTimer::singleShot(0, this, [this, id] { _openRecentLater(id); });
+    QTimer::singleShot(0, this, [this, id] { openRecentLater(id); });
 }
 
-QCoro::Task<> HomeViewModel::_openRecentLater(qint64 id) {
+QCoro::Task<> HomeViewModel::openRecentLater(qint64 id) {
     if (!_recentLinks) {
         co_return;
     }
@@ -478,12 +478,12 @@ QCoro::Task<int> HomeViewModel::openRecent(RecentLink link) {
     QPointer<HomeViewModel> self(this);
     try {
         const FormatChooserInput input = FormatChooserInput::fromRecentLink(link);
-        const int queued = co_await _openFormatPage(input, InspectOptions());
+        const int queued = co_await openFormatPage(input, InspectOptions());
         co_return queued;
     } catch (const std::exception& error) {
         AppLogger::error(QStringLiteral("Could not open cached formats"), AppLogger::describe(error));
         if (self) {
-            self->_showFriendlyError(std::current_exception());
+            self->showFriendlyError(std::current_exception());
         }
         co_return 0;
     }

@@ -136,19 +136,19 @@ signals:
 
 private:
     // Whether every holder and service the road to queued downloads uses was handed in.
-    bool _hasDependencies() const;
-    void _updateQueueSummary();
-    void _replaceLink(const QString& text, bool valid);
-    void _showMessage(const QString& message, bool isError = false);
-    void _showFriendlyError(const std::exception_ptr& error);
-    QCoro::Task<> _openRecentLater(qint64 id);
+    bool hasDependencies() const;
+    void updateQueueSummary();
+    void replaceLink(const QString& text, bool valid);
+    void showMessage(const QString& message, bool isError = false);
+    void showFriendlyError(const std::exception_ptr& error);
+    QCoro::Task<> openRecentLater(qint64 id);
 
-    QCoro::Task<std::optional<bool>> _chooseYouTubeMethod();
-    QCoro::Task<bool> _prepareYtDlpForYouTube();
+    QCoro::Task<std::optional<bool>> chooseYouTubeMethod();
+    QCoro::Task<bool> prepareYtDlpForYouTube();
     // Static: it runs after the probe's awaits, when the page may be gone; the link is kept all the same.
-    static QCoro::Task<> _rememberLink(QPointer<RecentLinksNotifier> recentLinks, FormatChooserInput input, Json info);
-    QCoro::Task<int> _openFormatPage(FormatChooserInput input, InspectOptions options);
-    QCoro::Task<int> _queueDownloads(FormatChooserInput input, InspectOptions options, FormatSelectionResult result);
+    static QCoro::Task<> rememberLink(QPointer<RecentLinksNotifier> recentLinks, FormatChooserInput input, Json info);
+    QCoro::Task<int> openFormatPage(FormatChooserInput input, InspectOptions options);
+    QCoro::Task<int> queueDownloads(FormatChooserInput input, InspectOptions options, FormatSelectionResult result);
 
     YtDlpSettingsNotifier* _ytDlpSettings = nullptr;
     QPointer<DownloadsNotifier> _downloads;

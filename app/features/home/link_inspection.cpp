@@ -17,14 +17,14 @@ QString percentText(const char* prefix, double percent) {
 
 LinkInspection::LinkInspection(MediaProbing* probe, QObject* parent) : QObject(parent), _probe(probe) {}
 
-void LinkInspection::_setStatus(const std::shared_ptr<Run>& run, const QString& text) {
+void LinkInspection::setStatus(const std::shared_ptr<Run>& run, const QString& text) {
     if (run == _shownRun && text != _status) {
         _status = text;
         emit changed();
     }
 }
 
-void LinkInspection::_closeDialog(const std::shared_ptr<Run>& run) {
+void LinkInspection::closeDialog(const std::shared_ptr<Run>& run) {
     if (run && run == _shownRun) {
         _shownRun.reset();
         _dialogShown = false;
@@ -35,7 +35,7 @@ void LinkInspection::_closeDialog(const std::shared_ptr<Run>& run) {
 void LinkInspection::cancel() {
     if (_shownRun) {
         _shownRun->cancelled = true;
-        _closeDialog(_shownRun);
+        closeDialog(_shownRun);
         // A probe left running would hold its tool until the tool ends by itself, if it ever does.
         if (_probe) {
             _probe->cancelProbes();
@@ -57,7 +57,7 @@ QCoro::Task<std::optional<LinkProbeResult>> LinkInspection::run(QString link, bo
     // inside a co_await expression.
     const MediaProbing::StatusCallback status = [self, run](const QString& text) {
         if (self) {
-            self->_setStatus(run, text);
+            self->setStatus(run, text);
         }
     };
     try {
@@ -94,7 +94,7 @@ QCoro::Task<std::optional<LinkProbeResult>> LinkInspection::run(QString link, bo
             co_return std::nullopt;
         }
         if (self) {
-            self->_closeDialog(run);
+            self->closeDialog(run);
         }
         result.optionGap = probe->takeOptionGapNotice();
         co_return result;
@@ -105,7 +105,7 @@ QCoro::Task<std::optional<LinkProbeResult>> LinkInspection::run(QString link, bo
             co_return std::nullopt;
         }
         if (self) {
-            self->_closeDialog(run);
+            self->closeDialog(run);
         }
         throw;
     }

@@ -57,9 +57,9 @@ private:
         bool cancelled = false;
     };
 
-    void _setStatus(const std::shared_ptr<Run>& run, const QString& text);
+    void setStatus(const std::shared_ptr<Run>& run, const QString& text);
     // Closes the progress dialog of `run` (and nothing else) when it is still the one shown.
-    void _closeDialog(const std::shared_ptr<Run>& run);
+    void closeDialog(const std::shared_ptr<Run>& run);
 
     MediaProbing* _probe = nullptr;
     bool _dialogShown = false;

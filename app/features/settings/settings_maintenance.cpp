@@ -103,7 +103,7 @@ QCoro::Task<std::optional<QVariant>> SettingsMaintenance::ask(Emit emitRequest) 
     co_return given;
 }
 
-QCoro::Task<> SettingsMaintenance::_backupPresets() {
+QCoro::Task<> SettingsMaintenance::runBackupPresets() {
     if (!_presets || !_fileDialogs) {
         co_return;
     }
@@ -154,7 +154,7 @@ QCoro::Task<> SettingsMaintenance::_backupPresets() {
     }
 }
 
-QCoro::Task<> SettingsMaintenance::_restorePresets() {
+QCoro::Task<> SettingsMaintenance::runRestorePresets() {
     if (!_presets || !_fileDialogs) {
         co_return;
     }
@@ -184,7 +184,7 @@ QCoro::Task<> SettingsMaintenance::_restorePresets() {
     }
 }
 
-QCoro::Task<> SettingsMaintenance::_exportSettings() {
+QCoro::Task<> SettingsMaintenance::runExportSettings() {
     if (!_settingsBackup) {
         co_return;
     }
@@ -201,7 +201,7 @@ QCoro::Task<> SettingsMaintenance::_exportSettings() {
     }
 }
 
-QCoro::Task<> SettingsMaintenance::_importSettings() {
+QCoro::Task<> SettingsMaintenance::runImportSettings() {
     if (!_settingsBackup) {
         co_return;
     }
@@ -224,7 +224,7 @@ QCoro::Task<> SettingsMaintenance::_importSettings() {
     }
 }
 
-QCoro::Task<> SettingsMaintenance::_exportLogs() {
+QCoro::Task<> SettingsMaintenance::runExportLogs() {
     if (!_settingsBackup) {
         co_return;
     }
@@ -241,7 +241,7 @@ QCoro::Task<> SettingsMaintenance::_exportLogs() {
     }
 }
 
-QCoro::Task<> SettingsMaintenance::_openConfigFolder() {
+QCoro::Task<> SettingsMaintenance::runOpenConfigFolder() {
     if (!_settingsBackup) {
         co_return;
     }
@@ -256,7 +256,7 @@ QCoro::Task<> SettingsMaintenance::_openConfigFolder() {
     }
 }
 
-QCoro::Task<> SettingsMaintenance::_openSettingsFolder() {
+QCoro::Task<> SettingsMaintenance::runOpenSettingsFolder() {
     if (!_settingsFile) {
         co_return;
     }
@@ -295,7 +295,7 @@ void SettingsMaintenance::copySettingsPath() {
     AppLogger::debug(QStringLiteral("Settings path copied: ") + *file);
 }
 
-QCoro::Task<> SettingsMaintenance::_openLogFolder() {
+QCoro::Task<> SettingsMaintenance::runOpenLogFolder() {
     QPointer<SettingsMaintenance> self(this);
     const std::optional<QString> logFile = co_await AppLogger::getLogFilePath();
     if (!self) {
@@ -317,7 +317,7 @@ QCoro::Task<> SettingsMaintenance::_openLogFolder() {
     }
 }
 
-QCoro::Task<> SettingsMaintenance::_resetApp() {
+QCoro::Task<> SettingsMaintenance::runResetApp() {
     if (!_ytDlpSettings || !_downloads || !_downloadFolders || !_reset || !_relaunch) {
         co_return;
     }

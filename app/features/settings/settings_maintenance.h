@@ -60,29 +60,29 @@ public:
     DownloadsNotifier* downloads() const { return _downloads; }
     void setDownloads(DownloadsNotifier* holder);
 
-    Q_INVOKABLE void backupPresets() { _backupPresets(); }
-    Q_INVOKABLE void restorePresets() { _restorePresets(); }
-    Q_INVOKABLE void exportSettings() { _exportSettings(); }
-    Q_INVOKABLE void importSettings() { _importSettings(); }
-    Q_INVOKABLE void exportLogs() { _exportLogs(); }
-    Q_INVOKABLE void openConfigFolder() { _openConfigFolder(); }
-    Q_INVOKABLE void openSettingsFolder() { _openSettingsFolder(); }
+    Q_INVOKABLE void backupPresets() { runBackupPresets(); }
+    Q_INVOKABLE void restorePresets() { runRestorePresets(); }
+    Q_INVOKABLE void exportSettings() { runExportSettings(); }
+    Q_INVOKABLE void importSettings() { runImportSettings(); }
+    Q_INVOKABLE void exportLogs() { runExportLogs(); }
+    Q_INVOKABLE void openConfigFolder() { runOpenConfigFolder(); }
+    Q_INVOKABLE void openSettingsFolder() { runOpenSettingsFolder(); }
     Q_INVOKABLE void copySettingsPath();
-    Q_INVOKABLE void openLogFolder() { _openLogFolder(); }
+    Q_INVOKABLE void openLogFolder() { runOpenLogFolder(); }
     // After the user confirmed the reset.
-    Q_INVOKABLE void resetApp() { _resetApp(); }
+    Q_INVOKABLE void resetApp() { runResetApp(); }
     // The answer to the open question.
     Q_INVOKABLE void answer(const QVariant& value);
 
-    QCoro::Task<> _backupPresets();
-    QCoro::Task<> _restorePresets();
-    QCoro::Task<> _exportSettings();
-    QCoro::Task<> _importSettings();
-    QCoro::Task<> _exportLogs();
-    QCoro::Task<> _openConfigFolder();
-    QCoro::Task<> _openSettingsFolder();
-    QCoro::Task<> _openLogFolder();
-    QCoro::Task<> _resetApp();
+    QCoro::Task<> runBackupPresets();
+    QCoro::Task<> runRestorePresets();
+    QCoro::Task<> runExportSettings();
+    QCoro::Task<> runImportSettings();
+    QCoro::Task<> runExportLogs();
+    QCoro::Task<> runOpenConfigFolder();
+    QCoro::Task<> runOpenSettingsFolder();
+    QCoro::Task<> runOpenLogFolder();
+    QCoro::Task<> runResetApp();
 
 signals:
     void sourcesChanged();

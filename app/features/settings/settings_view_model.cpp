@@ -40,7 +40,7 @@ SettingsViewModel::SettingsViewModel(ThemeModeNotifier* themeMode, ThemeColorNot
 }
 
 template <typename Holder, typename Signal>
-void SettingsViewModel::_follow(QPointer<Holder>& source, Holder* next, Signal signal) {
+void SettingsViewModel::followHolder(QPointer<Holder>& source, Holder* next, Signal signal) {
     const bool switched = followSource(source, next, this, [this, signal](Holder* holder) {
         connect(holder, signal, this, &SettingsViewModel::changed);
     });
@@ -51,35 +51,35 @@ void SettingsViewModel::_follow(QPointer<Holder>& source, Holder* next, Signal s
 }
 
 void SettingsViewModel::setThemeMode(ThemeModeNotifier* holder) {
-    _follow(_themeMode, holder, &ChoiceSettingNotifier::changed);
+    followHolder(_themeMode, holder, &ChoiceSettingNotifier::changed);
 }
 
 void SettingsViewModel::setThemeColor(ThemeColorNotifier* holder) {
-    _follow(_themeColor, holder, &ChoiceSettingNotifier::changed);
+    followHolder(_themeColor, holder, &ChoiceSettingNotifier::changed);
 }
 
 void SettingsViewModel::setLogLevel(LogLevelNotifier* holder) {
-    _follow(_logLevel, holder, &ChoiceSettingNotifier::changed);
+    followHolder(_logLevel, holder, &ChoiceSettingNotifier::changed);
 }
 
 void SettingsViewModel::setDeletePreference(DeletePreferenceNotifier* holder) {
-    _follow(_deletePreference, holder, &ChoiceSettingNotifier::changed);
+    followHolder(_deletePreference, holder, &ChoiceSettingNotifier::changed);
 }
 
 void SettingsViewModel::setWindowsCloseBehavior(WindowsCloseBehaviorNotifier* holder) {
-    _follow(_windowsCloseBehavior, holder, &ChoiceSettingNotifier::changed);
+    followHolder(_windowsCloseBehavior, holder, &ChoiceSettingNotifier::changed);
 }
 
 void SettingsViewModel::setAppearanceSettings(AppearanceSettingsNotifier* holder) {
-    _follow(_appearanceSettings, holder, &AppearanceSettingsNotifier::changed);
+    followHolder(_appearanceSettings, holder, &AppearanceSettingsNotifier::changed);
 }
 
 void SettingsViewModel::setAppLocale(AppLocaleNotifier* holder) {
-    _follow(_appLocale, holder, &AppLocaleNotifier::changed);
+    followHolder(_appLocale, holder, &AppLocaleNotifier::changed);
 }
 
 void SettingsViewModel::setCookies(CookieNotifier* holder) {
-    _follow(_cookies, holder, &CookieNotifier::stateChanged);
+    followHolder(_cookies, holder, &CookieNotifier::stateChanged);
 }
 
 void SettingsViewModel::setSettingsFile(SettingsStorageService* settingsFile) {
@@ -203,11 +203,11 @@ void SettingsViewModel::chooseDeletePreference(int preference) {
 
 void SettingsViewModel::chooseCloseBehavior(int behavior) {
     if (_windowsCloseBehavior && inRange(behavior, WindowsCloseBehavior::exit)) {
-        _storeCloseBehavior(behavior);
+        storeCloseBehavior(behavior);
     }
 }
 
-QCoro::Task<> SettingsViewModel::_storeCloseBehavior(int behavior) {
+QCoro::Task<> SettingsViewModel::storeCloseBehavior(int behavior) {
     QPointer<SettingsViewModel> self(this);
     co_await _windowsCloseBehavior->setBehavior(WindowsCloseBehavior(behavior));
     if (self) {

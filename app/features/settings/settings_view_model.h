@@ -119,10 +119,10 @@ signals:
     void notice(const QString& message, const QString& title, AppNotificationKindEnum::AppNotificationKind kind);
 
 private:
-    QCoro::Task<> _storeCloseBehavior(int behavior);
+    QCoro::Task<> storeCloseBehavior(int behavior);
     // Follows `next` in place of `source`, whose `signal` tells a change of what the screen shows.
     template <typename Holder, typename Signal>
-    void _follow(QPointer<Holder>& source, Holder* next, Signal signal);
+    void followHolder(QPointer<Holder>& source, Holder* next, Signal signal);
 
     QPointer<ThemeModeNotifier> _themeMode;
     QPointer<ThemeColorNotifier> _themeColor;

@@ -114,14 +114,14 @@ QString ToolCardViewModel::redownloadSubtitle() const {
                                  : QStringLiteral("Download latest version again");
 }
 
-QCoro::Task<std::optional<QString>> ToolCardViewModel::_readCurrent() {
+QCoro::Task<std::optional<QString>> ToolCardViewModel::readCurrent() {
     if (_tool == Tool::ffmpeg) {
         co_return co_await _ffmpegTool->getCurrentVersion();
     }
     co_return co_await _ytDlpTool->getCurrentVersion();
 }
 
-QCoro::Task<std::optional<QString>> ToolCardViewModel::_readLatest(bool force) {
+QCoro::Task<std::optional<QString>> ToolCardViewModel::readLatest(bool force) {
     if (_tool == Tool::ffmpeg) {
         co_return co_await _ffmpegTool->getLatestVersion(force);
     }
@@ -129,7 +129,7 @@ QCoro::Task<std::optional<QString>> ToolCardViewModel::_readLatest(bool force) {
     co_return co_await _ytDlpTool->getLatestVersion(chosen, force);
 }
 
-QCoro::Task<> ToolCardViewModel::_loadVersionInfo() {
+QCoro::Task<> ToolCardViewModel::runLoadVersionInfo() {
     if (!_hasTool()) {
         co_return;
     }
@@ -137,11 +137,11 @@ QCoro::Task<> ToolCardViewModel::_loadVersionInfo() {
     _checking = true;
     emit changed();
     try {
-        const std::optional<QString> current = co_await _readCurrent();
+        const std::optional<QString> current = co_await readCurrent();
         if (!self) {
             co_return;
         }
-        const std::optional<QString> latest = co_await _readLatest(false);
+        const std::optional<QString> latest = co_await readLatest(false);
         if (!self) {
             co_return;
         }
@@ -160,7 +160,7 @@ QCoro::Task<> ToolCardViewModel::_loadVersionInfo() {
     }
 }
 
-QCoro::Task<> ToolCardViewModel::_checkForUpdates() {
+QCoro::Task<> ToolCardViewModel::runCheckForUpdates() {
     // The system's own tools are updated by its packages: there is no release source to ask.
     if (!_hasTool() || _checking || systemTool()) {
         co_return;
@@ -169,11 +169,11 @@ QCoro::Task<> ToolCardViewModel::_checkForUpdates() {
     _checking = true;
     emit changed();
     try {
-        const std::optional<QString> latest = co_await _readLatest(true);
+        const std::optional<QString> latest = co_await readLatest(true);
         if (!self) {
             co_return;
         }
-        const std::optional<QString> current = co_await _readCurrent();
+        const std::optional<QString> current = co_await readCurrent();
         if (!self) {
             co_return;
         }
@@ -182,24 +182,24 @@ QCoro::Task<> ToolCardViewModel::_checkForUpdates() {
         _checking = false;
         emit changed();
         if (current && latest && !isNewerVersion(*latest, *current)) {
-            _notice(toolLabel() + QStringLiteral(" is up to date!"));
+            announce(toolLabel() + QStringLiteral(" is up to date!"));
         } else if (latest) {
-            _notice(QStringLiteral("Update available: ") + *latest);
+            announce(QStringLiteral("Update available: ") + *latest);
         } else {
             // The managers log an unreadable release source and answer without a version; the
             // user who asked learns of it here, not only in the log.
-            _notice(QStringLiteral("Failed to check for updates"), true);
+            announce(QStringLiteral("Failed to check for updates"), true);
         }
     } catch (const std::exception&) {
         if (self) {
             _checking = false;
             emit changed();
-            _notice(QStringLiteral("Failed to check for updates"), true);
+            announce(QStringLiteral("Failed to check for updates"), true);
         }
     }
 }
 
-QCoro::Task<> ToolCardViewModel::_downloadUpdate() {
+QCoro::Task<> ToolCardViewModel::runDownloadUpdate() {
     if (!_hasTool() || _downloading) {
         co_return;
     }
@@ -234,21 +234,21 @@ QCoro::Task<> ToolCardViewModel::_downloadUpdate() {
         _downloading = false;
         emit changed();
         if (!installed) {
-            _notice(QStringLiteral("Failed to update ") + toolLabel(), true);
+            announce(QStringLiteral("Failed to update ") + toolLabel(), true);
             co_return;
         }
-        _notice(toolLabel() + QStringLiteral(" updated successfully!"));
-        co_await _loadVersionInfo();
+        announce(toolLabel() + QStringLiteral(" updated successfully!"));
+        co_await runLoadVersionInfo();
     } catch (const std::exception& error) {
         if (self) {
             _downloading = false;
             emit changed();
-            _notice(DownloadErrorMapper::from(error).displayText(), true);
+            announce(DownloadErrorMapper::from(error).displayText(), true);
         }
     }
 }
 
-void ToolCardViewModel::_notice(const QString& message, bool isError) {
+void ToolCardViewModel::announce(const QString& message, bool isError) {
     const QString title = isError ? toolLabel() + QStringLiteral(" needs attention") : toolLabel();
     emit notice(message, title, isError ? AppNotificationKind::error : AppNotificationKind::success);
 }

@@ -88,15 +88,15 @@ public:
 
     // Reads the installed and the newest version (cached answers allowed); the card starts it
     // once it is made. Failures are logged only.
-    Q_INVOKABLE void loadVersionInfo() { _loadVersionInfo(); }
+    Q_INVOKABLE void loadVersionInfo() { runLoadVersionInfo(); }
     // Asks the release source afresh and tells the result, an unreadable source included.
-    Q_INVOKABLE void checkForUpdates() { _checkForUpdates(); }
+    Q_INVOKABLE void checkForUpdates() { runCheckForUpdates(); }
     // Installs, updates or re-installs the tool, following its progress.
-    Q_INVOKABLE void downloadUpdate() { _downloadUpdate(); }
+    Q_INVOKABLE void downloadUpdate() { runDownloadUpdate(); }
 
-    QCoro::Task<> _loadVersionInfo();
-    QCoro::Task<> _checkForUpdates();
-    QCoro::Task<> _downloadUpdate();
+    QCoro::Task<> runLoadVersionInfo();
+    QCoro::Task<> runCheckForUpdates();
+    QCoro::Task<> runDownloadUpdate();
 
 signals:
     void sourcesChanged();
@@ -108,9 +108,9 @@ signals:
 private:
     // Whether the tool this card shows has been given.
     bool _hasTool() const { return _tool == Tool::ffmpeg ? _ffmpegTool != nullptr : _ytDlpTool != nullptr; }
-    QCoro::Task<std::optional<QString>> _readCurrent();
-    QCoro::Task<std::optional<QString>> _readLatest(bool force);
-    void _notice(const QString& message, bool isError = false);
+    QCoro::Task<std::optional<QString>> readCurrent();
+    QCoro::Task<std::optional<QString>> readLatest(bool force);
+    void announce(const QString& message, bool isError = false);
     QString toolLabel() const { return _tool == Tool::ffmpeg ? QStringLiteral("FFmpeg") : QStringLiteral("yt-dlp"); }
 
     QPointer<YtDlpSettingsNotifier> _ytDlpSettings;

@@ -55,7 +55,7 @@ void YtDlpSettingsViewModel::setPresets(PresetsStorageService* presets) {
     _presets = presets;
     emit sourcesChanged();
     if (_presets) {
-        _loadPresets();
+        loadPresets();
     }
 }
 
@@ -87,7 +87,7 @@ void YtDlpSettingsViewModel::setYtDlpSettings(YtDlpSettingsNotifier* holder) {
     const bool switched = followSource(_holder, holder, this, [this](YtDlpSettingsNotifier* next) {
         connect(next, &YtDlpSettingsNotifier::changed, this, [this] {
             emit settingsChanged();
-            _setHasChanges(true);
+            setHasChanges(true);
         });
         // The holder has logged why; the user learns that the change lasts for this run only.
         connect(next, &YtDlpSettingsNotifier::saveFailed, this, [this] {
@@ -114,24 +114,24 @@ QVariantList YtDlpSettingsViewModel::customPresets() const {
     return presets;
 }
 
-void YtDlpSettingsViewModel::_setHasChanges(bool hasChanges) {
+void YtDlpSettingsViewModel::setHasChanges(bool hasChanges) {
     if (_hasChanges != hasChanges) {
         _hasChanges = hasChanges;
         emit hasChangesChanged();
     }
 }
 
-void YtDlpSettingsViewModel::_store(const YtDlpSettings& settings) {
+void YtDlpSettingsViewModel::persist(const YtDlpSettings& settings) {
     _holder->updateSettings(settings);
 }
 
-void YtDlpSettingsViewModel::_store(const QString& field, const nlohmann::ordered_json& value) {
+void YtDlpSettingsViewModel::persist(const QString& field, const nlohmann::ordered_json& value) {
     if (!_holder || !editableFields().contains(field)) {
         return;
     }
     nlohmann::ordered_json json = _holder->settings().toJson();
     json[field.toStdString()] = value;
-    _store(YtDlpSettings::fromJson(json));
+    persist(YtDlpSettings::fromJson(json));
 }
 
 void YtDlpSettingsViewModel::setSwitch(const QString& field, bool value) {
@@ -139,11 +139,11 @@ void YtDlpSettingsViewModel::setSwitch(const QString& field, bool value) {
         return;
     }
     if (field == QLatin1String("forceIpv4")) {
-        _store(_holder->settings().copyWith({.forceIpv4 = value, .forceIpv6 = false}));
+        persist(_holder->settings().copyWith({.forceIpv4 = value, .forceIpv6 = false}));
     } else if (field == QLatin1String("forceIpv6")) {
-        _store(_holder->settings().copyWith({.forceIpv4 = false, .forceIpv6 = value}));
+        persist(_holder->settings().copyWith({.forceIpv4 = false, .forceIpv6 = value}));
     } else if (_holder->settings().toJson().value(field.toStdString(), nlohmann::ordered_json()).is_boolean()) {
-        _store(field, value);
+        persist(field, value);
     }
 }
 
@@ -152,7 +152,7 @@ void YtDlpSettingsViewModel::setNumber(const QString& field, double value) {
         !_holder->settings().toJson().value(field.toStdString(), nlohmann::ordered_json()).is_number_integer()) {
         return;
     }
-    _store(field, static_cast<qint64>(std::trunc(value)));
+    persist(field, static_cast<qint64>(std::trunc(value)));
 }
 
 QString YtDlpSettingsViewModel::setText(const QString& field, const QString& text) {
@@ -161,7 +161,7 @@ QString YtDlpSettingsViewModel::setText(const QString& field, const QString& tex
         return message;
     }
     if (_holder && _holder->settings().toJson().value(field.toStdString(), nlohmann::ordered_json()).is_string()) {
-        _store(field, text.toStdString());
+        persist(field, text.toStdString());
     }
     return {};
 }
@@ -173,7 +173,7 @@ void YtDlpSettingsViewModel::setChoice(const QString& field, const QString& valu
     setText(field, value);
 }
 
-QCoro::Task<> YtDlpSettingsViewModel::_loadPresets() {
+QCoro::Task<> YtDlpSettingsViewModel::loadPresets() {
     QPointer<YtDlpSettingsViewModel> self(this);
     try {
         co_await _presets->initialize();
@@ -197,14 +197,14 @@ void YtDlpSettingsViewModel::applyCustomPreset(const QString& id) {
     for (const CustomPreset& preset : _presets->getCustomPresets()) {
         if (preset.id() == id) {
             _holder->applyTransportPreset(preset.id(), preset.settings());
-            _setHasChanges(false);
+            setHasChanges(false);
             return;
         }
     }
 }
 
 void YtDlpSettingsViewModel::presetApplied() {
-    _setHasChanges(false);
+    setHasChanges(false);
 }
 
 QCoro::Task<bool> YtDlpSettingsViewModel::saveCustomPreset(QString name) {
@@ -243,11 +243,11 @@ QCoro::Task<bool> YtDlpSettingsViewModel::saveCustomPreset(QString name) {
                     kTitle + QStringLiteral(" needs attention"), AppNotificationKind::error);
         co_return false;
     }
-    co_await _loadPresets();
+    co_await loadPresets();
     if (!self) {
         co_return true;
     }
-    _setHasChanges(false);
+    setHasChanges(false);
     emit notice(QStringLiteral("Preset ") + quoted(name) + QStringLiteral(" is ready to use."),
                 QStringLiteral("Preset saved"), AppNotificationKind::success);
     co_return true;

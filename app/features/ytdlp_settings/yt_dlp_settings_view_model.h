@@ -72,10 +72,10 @@ signals:
 
 private:
     // Hands the current settings with `field` set to `value` to the holder.
-    void _store(const QString& field, const nlohmann::ordered_json& value);
-    void _store(const YtDlpSettings& settings);
-    void _setHasChanges(bool hasChanges);
-    QCoro::Task<> _loadPresets();
+    void persist(const QString& field, const nlohmann::ordered_json& value);
+    void persist(const YtDlpSettings& settings);
+    void setHasChanges(bool hasChanges);
+    QCoro::Task<> loadPresets();
 
     QPointer<YtDlpSettingsNotifier> _holder;
     PresetsStorageService* _presets = nullptr;

@@ -76,7 +76,7 @@ YoutubeJsFallback& DownloadService::youtubeJs() const {
 }
 
 QCoro::Task<> DownloadService::initialize() {
-    const std::function<QCoro::Task<bool>()> start = [this] { return _initialize(); };
+    const std::function<QCoro::Task<bool>()> start = [this] { return prepareTools(); };
     co_await _initialization.join(start);
 }
 
@@ -88,7 +88,7 @@ bool DownloadService::toolsInPlace() const {
     }
 }
 
-QCoro::Task<bool> DownloadService::_initialize() {
+QCoro::Task<bool> DownloadService::prepareTools() {
     YtDlpCredentialFile::removeLeftovers();
     auto ytDlpBootstrap = ytDlp().ensureBundledBootstrapReady();
     auto ffmpegBootstrap = ffmpeg().ensureBundledBootstrapReady();
@@ -128,13 +128,13 @@ QCoro::Task<bool> DownloadService::ensureYtDlpReady(ProgressCallback onProgress,
                                                     QString updateChannel) {
     // Named first: g++ 12 mishandles temporaries with destructors inside a co_await expression.
     const SharedToolPreparation::Start start = [this, updateChannel](ProgressCallback progress, StatusCallback status) {
-        return _prepareYtDlp(std::move(progress), std::move(status), updateChannel);
+        return prepareYtDlp(std::move(progress), std::move(status), updateChannel);
     };
     const bool ready = co_await _ytDlpPreparation.join(onProgress, onStatus, start);
     co_return ready;
 }
 
-QCoro::Task<bool> DownloadService::_prepareYtDlp(ProgressCallback onProgress, StatusCallback onStatus,
+QCoro::Task<bool> DownloadService::prepareYtDlp(ProgressCallback onProgress, StatusCallback onStatus,
                                                  QString updateChannel) {
     // The start-up search may still be under way behind the interface: what it finds is what
     // this preparation starts from, and running the same executable beside it would only ask
@@ -181,7 +181,7 @@ QCoro::Task<bool> DownloadService::_prepareYtDlp(ProgressCallback onProgress, St
     co_return _ytDlpPath.has_value();
 }
 
-QStringList DownloadService::_fitForYtDlp(const QStringList& args) {
+QStringList DownloadService::fitForYtDlp(const QStringList& args) {
     const QString version = _ytDlpVersion.value_or(QString());
     const YtDlpOptionSupport::FittedArguments fitted = YtDlpOptionSupport::fitFor(args, version);
     const bool announced = _announcedGapVersions.contains(version);
@@ -221,7 +221,7 @@ QCoro::Task<bool> DownloadService::ensureFFmpegReady(ProgressCallback onProgress
 
 // The answers are copied into constants first: QCoro moves out of a non-const lvalue given to
 // co_return, which would empty the kept member.
-QCoro::Task<QStringList> DownloadService::_detectJsRuntime() {
+QCoro::Task<QStringList> DownloadService::detectJsRuntime() {
     if (_jsRuntimeArgs) {
         const QStringList kept = *_jsRuntimeArgs;
         co_return kept;
@@ -251,13 +251,13 @@ QCoro::Task<ResolvedMediaSource> DownloadService::resolveMediaSource(QString lin
     co_return co_await resolver().resolve(link);
 }
 
-bool DownloadService::_canUseYoutubeJsFallback(const ResolvedMediaSource& source) const {
+bool DownloadService::canUseYoutubeJsFallback(const ResolvedMediaSource& source) const {
     const bool youtube =
         source.provider() == MediaProvider::youtube || source.provider() == MediaProvider::youtubeMusic;
     return youtube && youtubeJs().canHandle(source.effectiveUrl());
 }
 
-void DownloadService::_refuseUnavailableYoutubeJs(const ResolvedMediaSource& source) const {
+void DownloadService::refuseUnavailableYoutubeJs(const ResolvedMediaSource& source) const {
     const bool youtube =
         source.provider() == MediaProvider::youtube || source.provider() == MediaProvider::youtubeMusic;
     if (youtube && !youtubeJs().isAvailable()) {

@@ -116,39 +116,39 @@ private:
         int exitCode = 0;  // -1 for a crash
     };
 
-    QCoro::Task<bool> _initialize();
-    QCoro::Task<bool> _prepareYtDlp(ProgressCallback onProgress, StatusCallback onStatus, QString updateChannel);
-    QCoro::Task<QStringList> _detectJsRuntime();
+    QCoro::Task<bool> prepareTools();
+    QCoro::Task<bool> prepareYtDlp(ProgressCallback onProgress, StatusCallback onStatus, QString updateChannel);
+    QCoro::Task<QStringList> detectJsRuntime();
     // `args` without the options the yt-dlp in use is too old for; each such option is logged
     // once and kept for the notice.
-    QStringList _fitForYtDlp(const QStringList& args);
-    bool _canUseYoutubeJsFallback(const ResolvedMediaSource& source) const;
-    void _refuseUnavailableYoutubeJs(const ResolvedMediaSource& source) const;
+    QStringList fitForYtDlp(const QStringList& args);
+    bool canUseYoutubeJsFallback(const ResolvedMediaSource& source) const;
+    void refuseUnavailableYoutubeJs(const ResolvedMediaSource& source) const;
     // `stop` ends the probe's yt-dlp runs when it is asked to (none: nothing does).
-    QCoro::Task<ResolvedSourceProbe> _probeSpotifySource(ResolvedMediaSource source, YtDlpSettings settings,
+    QCoro::Task<ResolvedSourceProbe> probeSpotifySource(ResolvedMediaSource source, YtDlpSettings settings,
                                                          std::shared_ptr<StopRequest> stop = nullptr);
-    QCoro::Task<Json> _extractDesktopData(QString link, YtDlpSettings settings, std::shared_ptr<StopRequest> stop);
-    QCoro::Task<YoutubeJsMediaInfo> _resolveYoutubeJsFallback(ResolvedMediaSource source, YtDlpSettings settings,
+    QCoro::Task<Json> extractDesktopData(QString link, YtDlpSettings settings, std::shared_ptr<StopRequest> stop);
+    QCoro::Task<YoutubeJsMediaInfo> resolveYoutubeJsFallback(ResolvedMediaSource source, YtDlpSettings settings,
                                                               std::exception_ptr primaryError);
 
-    QCoro::Task<> _startDownloadRoutes(DownloadItem item, UpdateCallback onUpdate, YtDlpSettings settings);
-    QCoro::Task<> _startDownloadAttempt(DownloadItem item, UpdateCallback onUpdate, YtDlpSettings settings,
+    QCoro::Task<> startDownloadRoutes(DownloadItem item, UpdateCallback onUpdate, YtDlpSettings settings);
+    QCoro::Task<> startDownloadAttempt(DownloadItem item, UpdateCallback onUpdate, YtDlpSettings settings,
                                         std::optional<QString> youtubeJsSubtitleInfoPath);
     // `afterYtDlpFailure`: the route retries a failed yt-dlp run (its failure then names both),
     // rather than following the user's choice of YouTube.js.
-    QCoro::Task<> _startYoutubeJsDownload(DownloadItem item, UpdateCallback onUpdate, YtDlpSettings settings,
+    QCoro::Task<> startYoutubeJsDownload(DownloadItem item, UpdateCallback onUpdate, YtDlpSettings settings,
                                           ResolvedMediaSource source, bool afterYtDlpFailure);
-    QCoro::Task<DownloadRunFolders> _prepareFolders(const YtDlpSettings& settings);
-    QCoro::Task<ProcessOutcome> _runYtDlp(qint64 id, QStringList args, std::optional<QProcessEnvironment> environment,
+    QCoro::Task<DownloadRunFolders> prepareFolders(const YtDlpSettings& settings);
+    QCoro::Task<ProcessOutcome> runYtDlp(qint64 id, QStringList args, std::optional<QProcessEnvironment> environment,
                                           UpdateCallback onUpdate, DownloadProcessFollower& follower);
-    QCoro::Task<> _recordResult(const RunContext& run, ProcessOutcome outcome, UpdateCallback onUpdate,
+    QCoro::Task<> recordResult(const RunContext& run, ProcessOutcome outcome, UpdateCallback onUpdate,
                                 DownloadProcessFollower& follower);
-    QCoro::Task<> _recordCompleted(const RunContext& run, QString result, UpdateCallback onUpdate,
+    QCoro::Task<> recordCompleted(const RunContext& run, QString result, UpdateCallback onUpdate,
                                    DownloadProcessFollower& follower);
-    QCoro::Task<bool> _downloadYoutubeJsSubtitles(std::optional<QProcessEnvironment> environment,
+    QCoro::Task<bool> downloadYoutubeJsSubtitles(std::optional<QProcessEnvironment> environment,
                                                   std::optional<QString> ffmpegPath, QString infoPath,
                                                   YtDlpSettings settings, QString subtitleFolder, QString tempFolder);
-    QCoro::Task<DownloadItem> _writeStatus(DownloadItem item, const UpdateCallback& onUpdate);
+    QCoro::Task<DownloadItem> writeStatus(DownloadItem item, const UpdateCallback& onUpdate);
 
     YtDlpManager& ytDlp() const;
     FFmpegManager& ffmpeg() const;

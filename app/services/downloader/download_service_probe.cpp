@@ -30,8 +30,8 @@ QCoro::Task<DownloadService::Json> DownloadService::extractVideoInfo(QString lin
                                                                      YtDlpSettings settings) {
     const ResolvedMediaSource source = co_await resolveMediaSource(link);
     if (preferYoutubeJs) {
-        _refuseUnavailableYoutubeJs(source);
-        if (_canUseYoutubeJsFallback(source)) {
+        refuseUnavailableYoutubeJs(source);
+        if (canUseYoutubeJsFallback(source)) {
             const YoutubeJsMediaInfo media = co_await youtubeJs().resolve(source.effectiveUrl(), settings, true);
             co_return VideoInfoMap::decorate(media.videoInfo, source);
         }
@@ -46,10 +46,10 @@ QCoro::Task<DownloadService::Json> DownloadService::extractVideoInfo(QString lin
         // Each await on a statement of its own: g++ 12 mishandles awaits inside a conditional.
         Json probe;
         if (source.provider() == MediaProvider::spotify) {
-            const ResolvedSourceProbe matched = co_await _probeSpotifySource(source, settings, stop);
+            const ResolvedSourceProbe matched = co_await probeSpotifySource(source, settings, stop);
             probe = matched.data;
         } else {
-            probe = co_await _extractDesktopData(source.effectiveUrl(), settings, stop);
+            probe = co_await extractDesktopData(source.effectiveUrl(), settings, stop);
         }
         const auto title = probe.find("title");
         AppLogger::info(QStringLiteral("Video info extracted: ") +
@@ -62,10 +62,10 @@ QCoro::Task<DownloadService::Json> DownloadService::extractVideoInfo(QString lin
         AppLogger::error(QStringLiteral("Error extracting video info"), AppLogger::describe(error));
         failure = std::current_exception();
     }
-    if (!_canUseYoutubeJsFallback(source)) {
+    if (!canUseYoutubeJsFallback(source)) {
         std::rethrow_exception(failure);
     }
-    const YoutubeJsMediaInfo media = co_await _resolveYoutubeJsFallback(source, settings, failure);
+    const YoutubeJsMediaInfo media = co_await resolveYoutubeJsFallback(source, settings, failure);
     co_return VideoInfoMap::decorate(media.videoInfo, source);
 }
 
@@ -73,8 +73,8 @@ QCoro::Task<QList<VideoFormat>> DownloadService::getAvailableFormats(QString lin
                                                                      YtDlpSettings settings) {
     const ResolvedMediaSource source = co_await resolveMediaSource(link);
     if (preferYoutubeJs) {
-        _refuseUnavailableYoutubeJs(source);
-        if (_canUseYoutubeJsFallback(source)) {
+        refuseUnavailableYoutubeJs(source);
+        if (canUseYoutubeJsFallback(source)) {
             const YoutubeJsMediaInfo media = co_await youtubeJs().resolve(source.effectiveUrl(), settings, false);
             co_return media.formats;
         }
@@ -82,12 +82,12 @@ QCoro::Task<QList<VideoFormat>> DownloadService::getAvailableFormats(QString lin
     const std::shared_ptr<StopRequest> stop = _probeStop;
     if (source.provider() == MediaProvider::spotify) {
         AppLogger::info(QStringLiteral("Fetching Spotify formats"));
-        const ResolvedSourceProbe probe = co_await _probeSpotifySource(source, settings, stop);
+        const ResolvedSourceProbe probe = co_await probeSpotifySource(source, settings, stop);
         AppLogger::info(QStringLiteral("Found ") + QString::number(probe.formats.size()) +
                         QStringLiteral(" Spotify formats"));
         co_return probe.formats;
     }
-    const bool fallbackPossible = _canUseYoutubeJsFallback(source);
+    const bool fallbackPossible = canUseYoutubeJsFallback(source);
     if (fallbackPossible) {
         if (const auto cached = youtubeJs().cachedFor(source.effectiveUrl())) {
             co_return cached->formats;
@@ -99,7 +99,7 @@ QCoro::Task<QList<VideoFormat>> DownloadService::getAvailableFormats(QString lin
     AppLogger::info(QStringLiteral("Fetching ") + label(source) + QStringLiteral(" formats"));
     std::exception_ptr failure;
     try {
-        const Json probe = co_await _extractDesktopData(source.effectiveUrl(), settings, stop);
+        const Json probe = co_await extractDesktopData(source.effectiveUrl(), settings, stop);
         const QList<VideoFormat> formats = VideoInfoMap::formatsFromData(probe);
         if (!formats.isEmpty()) {
             AppLogger::info(QStringLiteral("Found ") + QString::number(formats.size()) + QStringLiteral(" formats"));
@@ -110,7 +110,7 @@ QCoro::Task<QList<VideoFormat>> DownloadService::getAvailableFormats(QString lin
             co_return formats;
         }
         const auto noFormats = std::make_exception_ptr(PlainException(QStringLiteral("yt-dlp returned no usable formats")));
-        const YoutubeJsMediaInfo media = co_await _resolveYoutubeJsFallback(source, settings, noFormats);
+        const YoutubeJsMediaInfo media = co_await resolveYoutubeJsFallback(source, settings, noFormats);
         co_return media.formats;
     } catch (const YoutubeFallbackExhaustedException& error) {
         AppLogger::error(QStringLiteral("Error fetching formats"), AppLogger::describe(error));
@@ -124,11 +124,11 @@ QCoro::Task<QList<VideoFormat>> DownloadService::getAvailableFormats(QString lin
         }
         failure = std::current_exception();
     }
-    const YoutubeJsMediaInfo media = co_await _resolveYoutubeJsFallback(source, settings, failure);
+    const YoutubeJsMediaInfo media = co_await resolveYoutubeJsFallback(source, settings, failure);
     co_return media.formats;
 }
 
-QCoro::Task<YoutubeJsMediaInfo> DownloadService::_resolveYoutubeJsFallback(ResolvedMediaSource source,
+QCoro::Task<YoutubeJsMediaInfo> DownloadService::resolveYoutubeJsFallback(ResolvedMediaSource source,
                                                                            YtDlpSettings settings,
                                                                            std::exception_ptr primaryError) {
     AppLogger::warning(QStringLiteral("Primary yt-dlp YouTube extraction failed; trying YouTube.js fallback"),
@@ -143,12 +143,12 @@ QCoro::Task<YoutubeJsMediaInfo> DownloadService::_resolveYoutubeJsFallback(Resol
     throw YoutubeFallbackExhaustedException(failure);
 }
 
-QCoro::Task<DownloadService::Json> DownloadService::_extractDesktopData(QString link, YtDlpSettings settings,
+QCoro::Task<DownloadService::Json> DownloadService::extractDesktopData(QString link, YtDlpSettings settings,
                                                                         std::shared_ptr<StopRequest> stop) {
     requireDownloadableLink(link);
     QStringList args = settings.toExtractionArgs();
     if (!args.contains(QStringLiteral("--js-runtimes")) && !args.contains(QStringLiteral("--no-js-runtimes"))) {
-        const QStringList runtime = co_await _detectJsRuntime();
+        const QStringList runtime = co_await detectJsRuntime();
         args << runtime;
     }
     if (!args.contains(QStringLiteral("--proxy"))) {
@@ -183,7 +183,7 @@ QCoro::Task<DownloadService::Json> DownloadService::_extractDesktopData(QString 
         }
         runArgs << link;
         YtDlpCredentialFile credentials;
-        const QStringList startedArgs = credentials.protect(_fitForYtDlp(runArgs));
+        const QStringList startedArgs = credentials.protect(fitForYtDlp(runArgs));
         // No time limit: yt-dlp may take long for a slow site, and Cancel ends it.
         const ToolProcess::Bounds bounds{std::nullopt, ProbeAnswerBounds::maxOutputBytes, stop.get()};
         const CollectedOutput output = co_await runCollected(*_ytDlpPath, startedArgs, std::nullopt, bounds);
@@ -216,7 +216,7 @@ void DownloadService::cancelProbes() {
     stopping->request();
 }
 
-QCoro::Task<DownloadService::ResolvedSourceProbe> DownloadService::_probeSpotifySource(ResolvedMediaSource source,
+QCoro::Task<DownloadService::ResolvedSourceProbe> DownloadService::probeSpotifySource(ResolvedMediaSource source,
                                                                                        YtDlpSettings settings,
                                                                                        std::shared_ptr<StopRequest> stop) {
     if (const auto found = _spotifyProbes.find(source.sourceUrl()); found != _spotifyProbes.end()) {
@@ -233,7 +233,7 @@ QCoro::Task<DownloadService::ResolvedSourceProbe> DownloadService::_probeSpotify
             if (!_ytDlpPath) {
                 throw PlainException(QStringLiteral("yt-dlp is not available"));
             }
-            const Json data = co_await _extractDesktopData(candidate, settings, stop);
+            const Json data = co_await extractDesktopData(candidate, settings, stop);
             const QList<VideoFormat> formats = VideoInfoMap::formatsFromData(data);
             if (!formats.isEmpty()) {
                 const Json entry = VideoInfoMap::representativeEntry(data);

@@ -45,7 +45,7 @@ bool isFile(const std::optional<QString>& path) {
 
 }  // namespace
 
-QCoro::Task<> DownloadService::_recordResult(const RunContext& run, ProcessOutcome outcome, UpdateCallback onUpdate,
+QCoro::Task<> DownloadService::recordResult(const RunContext& run, ProcessOutcome outcome, UpdateCallback onUpdate,
                                              DownloadProcessFollower& follower) {
     const StandardErrorTail& tail = follower.errorTail();
     if (outcome.cancelled) {
@@ -53,7 +53,7 @@ QCoro::Task<> DownloadService::_recordResult(const RunContext& run, ProcessOutco
         cancelled.status = DownloadStatus::cancelled;
         cancelled.errorMessage = QStringLiteral("Download cancelled by user");
         const DownloadItem cancelledItem = follower.current().copyWith(cancelled);
-        follower.setCurrent(co_await _writeStatus(cancelledItem, onUpdate));
+        follower.setCurrent(co_await writeStatus(cancelledItem, onUpdate));
         co_return;
     }
     if (outcome.exitCode != 0) {
@@ -64,7 +64,7 @@ QCoro::Task<> DownloadService::_recordResult(const RunContext& run, ProcessOutco
         failed.status = DownloadStatus::failed;
         failed.errorMessage = DownloadErrorMapper::fromText(text).displayText();
         const DownloadItem failedItem = follower.current().copyWith(failed);
-        follower.setCurrent(co_await _writeStatus(failedItem, onUpdate));
+        follower.setCurrent(co_await writeStatus(failedItem, onUpdate));
         AppLogger::error(QStringLiteral("Download failed: ") + run.item.title());
         throw YtDlpDownloadFailure(text);
     }
@@ -81,16 +81,16 @@ QCoro::Task<> DownloadService::_recordResult(const RunContext& run, ProcessOutco
         throw YtDlpDownloadFailure(tail.lines().isEmpty() ? QStringLiteral("yt-dlp did not produce a media file")
                                                           : tail.text());
     }
-    co_await _recordCompleted(run, *result, onUpdate, follower);
+    co_await recordCompleted(run, *result, onUpdate, follower);
 }
 
-QCoro::Task<> DownloadService::_recordCompleted(const RunContext& run, QString result, UpdateCallback onUpdate,
+QCoro::Task<> DownloadService::recordCompleted(const RunContext& run, QString result, UpdateCallback onUpdate,
                                                 DownloadProcessFollower& follower) {
     const YtDlpSettings& settings = run.settings;
     const DownloadRunFolders& folders = run.folders;
     qint64 fileSize = QFileInfo(result).size();
     if (run.youtubeJsSubtitleInfoPath && settings.downloadSubtitlesEnabled()) {
-        co_await _downloadYoutubeJsSubtitles(run.environment, run.ffmpegPath, *run.youtubeJsSubtitleInfoPath, settings,
+        co_await downloadYoutubeJsSubtitles(run.environment, run.ffmpegPath, *run.youtubeJsSubtitleInfoPath, settings,
                                              folders.subtitle, folders.temp);
     }
     const QStringList artifactFolders{folders.video, folders.audio, folders.subtitle, folders.cover};
@@ -116,11 +116,11 @@ QCoro::Task<> DownloadService::_recordCompleted(const RunContext& run, QString r
     completed.clearErrorMessage = true;
     completed.clearCurrentPhase = true;
     const DownloadItem completedItem = follower.current().copyWith(completed);
-    follower.setCurrent(co_await _writeStatus(completedItem, onUpdate));
+    follower.setCurrent(co_await writeStatus(completedItem, onUpdate));
     AppLogger::info(QStringLiteral("Download completed successfully: ") + run.item.title());
 }
 
-QCoro::Task<bool> DownloadService::_downloadYoutubeJsSubtitles(std::optional<QProcessEnvironment> environment,
+QCoro::Task<bool> DownloadService::downloadYoutubeJsSubtitles(std::optional<QProcessEnvironment> environment,
                                                                std::optional<QString> ffmpegPath, QString infoPath,
                                                                YtDlpSettings settings, QString subtitleFolder,
                                                                QString tempFolder) {

@@ -44,7 +44,7 @@ QCoro::Task<> DownloadService::startDownload(DownloadItem item, UpdateCallback o
     }
     std::exception_ptr failure;
     try {
-        co_await _startDownloadRoutes(item, onUpdate, settings);
+        co_await startDownloadRoutes(item, onUpdate, settings);
     } catch (...) {
         failure = std::current_exception();
     }
@@ -58,20 +58,20 @@ QCoro::Task<> DownloadService::startDownload(DownloadItem item, UpdateCallback o
     }
 }
 
-QCoro::Task<> DownloadService::_startDownloadRoutes(DownloadItem item, UpdateCallback onUpdate,
+QCoro::Task<> DownloadService::startDownloadRoutes(DownloadItem item, UpdateCallback onUpdate,
                                                     YtDlpSettings settings) {
     const ResolvedMediaSource source = co_await resolveMediaSource(item.url());
-    const bool fallbackPossible = _canUseYoutubeJsFallback(source);
+    const bool fallbackPossible = canUseYoutubeJsFallback(source);
     if (item.sourceEngine() == QStringLiteral("youtubejs")) {
-        _refuseUnavailableYoutubeJs(source);
+        refuseUnavailableYoutubeJs(source);
         if (fallbackPossible) {
-            co_await _startYoutubeJsDownload(item, onUpdate, settings, source, false);
+            co_await startYoutubeJsDownload(item, onUpdate, settings, source, false);
             co_return;
         }
     }
     std::exception_ptr failure;
     try {
-        co_await _startDownloadAttempt(item, onUpdate, settings, std::nullopt);
+        co_await startDownloadAttempt(item, onUpdate, settings, std::nullopt);
         co_return;
     } catch (...) {
         failure = std::current_exception();
@@ -81,10 +81,10 @@ QCoro::Task<> DownloadService::_startDownloadRoutes(DownloadItem item, UpdateCal
     }
     AppLogger::warning(QStringLiteral("Primary yt-dlp YouTube download failed; retrying with YouTube.js media information"),
                        AppLogger::describe(failure));
-    co_await _startYoutubeJsDownload(item, onUpdate, settings, source, true);
+    co_await startYoutubeJsDownload(item, onUpdate, settings, source, true);
 }
 
-QCoro::Task<> DownloadService::_startYoutubeJsDownload(DownloadItem item, UpdateCallback onUpdate,
+QCoro::Task<> DownloadService::startYoutubeJsDownload(DownloadItem item, UpdateCallback onUpdate,
                                                        YtDlpSettings settings, ResolvedMediaSource source,
                                                        bool afterYtDlpFailure) {
     std::optional<QString> infoFile;
@@ -100,7 +100,7 @@ QCoro::Task<> DownloadService::_startYoutubeJsDownload(DownloadItem item, Update
         YtDlpSettings::Changes changes;
         changes.selectedFormatId = selector;
         const YtDlpSettings mapped = settings.copyWith(changes);
-        co_await _startDownloadAttempt(item, onUpdate, mapped, infoFile);
+        co_await startDownloadAttempt(item, onUpdate, mapped, infoFile);
     } catch (const YoutubeFallbackExhaustedException&) {
         failure = std::current_exception();
     } catch (const std::exception& error) {
@@ -116,7 +116,7 @@ QCoro::Task<> DownloadService::_startYoutubeJsDownload(DownloadItem item, Update
     }
 }
 
-QCoro::Task<DownloadRunFolders> DownloadService::_prepareFolders(const YtDlpSettings& settings) {
+QCoro::Task<DownloadRunFolders> DownloadService::prepareFolders(const YtDlpSettings& settings) {
     QString base = settings.downloadPath();
     if (base.isEmpty()) {
         base = co_await DownloadPathService::instance().getDefaultDownloadPath();
@@ -147,18 +147,18 @@ QCoro::Task<DownloadRunFolders> DownloadService::_prepareFolders(const YtDlpSett
     co_return folders;
 }
 
-QCoro::Task<DownloadItem> DownloadService::_writeStatus(DownloadItem item, const UpdateCallback& onUpdate) {
+QCoro::Task<DownloadItem> DownloadService::writeStatus(DownloadItem item, const UpdateCallback& onUpdate) {
     co_await database().updateDownload(item);
     onUpdate(item);
     co_return item;
 }
 
-QCoro::Task<> DownloadService::_startDownloadAttempt(DownloadItem item, UpdateCallback onUpdate, YtDlpSettings settings,
+QCoro::Task<> DownloadService::startDownloadAttempt(DownloadItem item, UpdateCallback onUpdate, YtDlpSettings settings,
                                                      std::optional<QString> youtubeJsSubtitleInfoPath) {
     const ResolvedMediaSource source = co_await resolveMediaSource(item.url());
     QString link = source.effectiveUrl();
     if (source.provider() == MediaProvider::spotify) {
-        const ResolvedSourceProbe matched = co_await _probeSpotifySource(source, settings);
+        const ResolvedSourceProbe matched = co_await probeSpotifySource(source, settings);
         link = matched.matchedUrl;
     }
     if (!_ytDlpPath) {
@@ -169,7 +169,7 @@ QCoro::Task<> DownloadService::_startDownloadAttempt(DownloadItem item, UpdateCa
     }
     requireDownloadableLink(link);
     const qint64 id = *item.id();
-    const DownloadRunFolders folders = co_await _prepareFolders(settings);
+    const DownloadRunFolders folders = co_await prepareFolders(settings);
     RunContext run{item, settings, folders};
     run.folders.temp = DownloadTempFolder::runFolderFor(folders.base, id);
     if (!QDir().mkpath(run.folders.temp)) {
@@ -194,12 +194,12 @@ QCoro::Task<> DownloadService::_startDownloadAttempt(DownloadItem item, UpdateCa
         cookieFile = co_await cookies().materializeSelectedCookieForUrl(link);
         inputs.cookieFile = cookieFile;
         if (DownloadRunArguments::takesDetectedJsRuntime(settings)) {
-            inputs.detectedJsRuntime = co_await _detectJsRuntime();
+            inputs.detectedJsRuntime = co_await detectJsRuntime();
         }
         if (DownloadRunArguments::takesSystemProxy(settings)) {
             inputs.systemProxy = co_await proxy().ytDlpArgsFor(link);
         }
-        const QStringList args = _fitForYtDlp(DownloadRunArguments::build(inputs));
+        const QStringList args = fitForYtDlp(DownloadRunArguments::build(inputs));
         DownloadProcessFollower follower(item, onUpdate, cookieFile);
         AppLogger::info(QStringLiteral("Starting download for: ") + item.title());
         AppLogger::info(QStringLiteral("Base output directory: ") + run.folders.base);
@@ -209,8 +209,8 @@ QCoro::Task<> DownloadService::_startDownloadAttempt(DownloadItem item, UpdateCa
             AppLogger::info(QStringLiteral("Added FFmpeg directory to PATH: ") + ffmpegFolder);
         }
         run.startTime = QDateTime::currentDateTime();
-        const ProcessOutcome outcome = co_await _runYtDlp(id, args, run.environment, onUpdate, follower);
-        co_await _recordResult(run, outcome, onUpdate, follower);
+        const ProcessOutcome outcome = co_await runYtDlp(id, args, run.environment, onUpdate, follower);
+        co_await recordResult(run, outcome, onUpdate, follower);
         // A failed run (it ends in the recorder's failure) and one stopped without the user
         // asking keep their unfinished files for a retry to go on from.
         if (!outcome.cancelled || _discardPartialFiles.contains(id)) {
@@ -225,7 +225,7 @@ QCoro::Task<> DownloadService::_startDownloadAttempt(DownloadItem item, UpdateCa
             failed.status = DownloadStatus::failed;
             failed.errorMessage = DownloadErrorMapper::from(failure).displayText();
             const DownloadItem failedItem = item.copyWith(failed);
-            co_await _writeStatus(failedItem, onUpdate);
+            co_await writeStatus(failedItem, onUpdate);
         } catch (const std::exception& error) {
             AppLogger::error(QStringLiteral("Failed to persist a download progress update"), AppLogger::describe(error));
         }
@@ -240,7 +240,7 @@ QCoro::Task<> DownloadService::_startDownloadAttempt(DownloadItem item, UpdateCa
 // Starts yt-dlp (unless the run was cancelled before), registers its process tree for
 // cancellation, reports the downloading state and follows the output to the end. A cancelled
 // tree is given its grace to end; on a failure the tree is killed.
-QCoro::Task<DownloadService::ProcessOutcome> DownloadService::_runYtDlp(qint64 id, QStringList args,
+QCoro::Task<DownloadService::ProcessOutcome> DownloadService::runYtDlp(qint64 id, QStringList args,
                                                                        std::optional<QProcessEnvironment> environment,
                                                                        UpdateCallback onUpdate,
                                                                        DownloadProcessFollower& follower) {
@@ -271,7 +271,7 @@ QCoro::Task<DownloadService::ProcessOutcome> DownloadService::_runYtDlp(qint64 i
         downloading.status = DownloadStatus::downloading;
         downloading.progress = 0;
         const DownloadItem downloadingItem = follower.current().copyWith(downloading);
-        follower.setCurrent(co_await _writeStatus(downloadingItem, onUpdate));
+        follower.setCurrent(co_await writeStatus(downloadingItem, onUpdate));
         co_await follower.follow(process);
     } catch (...) {
         failure = std::current_exception();

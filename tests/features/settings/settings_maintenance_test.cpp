@@ -82,7 +82,7 @@ protected:
 };
 
 TEST_F(MaintenanceTest, PresetBackupOffersThePresetsAndSavesTheChosenOnes) {
-    await(flows->_backupPresets());
+    await(flows->runBackupPresets());
     ASSERT_EQ(notices.size(), 1);
     EXPECT_EQ(notices[0].message, u"There are no custom presets to back up."_s);
     EXPECT_EQ(notices[0].kind, AppNotificationKind::warning);
@@ -91,7 +91,7 @@ TEST_F(MaintenanceTest, PresetBackupOffersThePresetsAndSavesTheChosenOnes) {
     addPresets({u"Podcasts"_s, u"Lectures"_s, u"Music"_s});
     answerWith(QStringList{u"music"_s, u"podcasts"_s});
     _dialogs.savePath = _appData.path(u"home/backup.json"_s);
-    await(flows->_backupPresets());
+    await(flows->runBackupPresets());
     ASSERT_EQ(offeredPresets.size(), 3);
     EXPECT_EQ(offeredPresets[1].toMap().value(u"name"_s), u"Lectures"_s);
     EXPECT_EQ(_dialogs.title, u"Save Preset Backup"_s);
@@ -109,14 +109,14 @@ TEST_F(MaintenanceTest, AFailedSaveIsAFailureAndACancelledOneSaysNothing) {
     addPresets({u"Podcasts"_s});
     answerWith(QStringList{u"podcasts"_s});
     _dialogs.savePath = _appData.path(u"no/such/folder/backup.json"_s);
-    await(flows->_backupPresets());
+    await(flows->runBackupPresets());
     ASSERT_EQ(notices.size(), 1);
     EXPECT_EQ(notices[0].message, u"Failed to back up presets: cannot write the chosen file"_s);
     EXPECT_EQ(notices[0].kind, AppNotificationKind::error);
 
     _dialogs.savePath.reset();
-    await(flows->_backupPresets());
-    await(flows->_exportSettings());
+    await(flows->runBackupPresets());
+    await(flows->runExportSettings());
     EXPECT_EQ(notices.size(), 1);
 }
 
@@ -127,7 +127,7 @@ TEST_F(MaintenanceTest, RestoreKeepsOrReplacesAndADismissedQuestionReadsNothing)
     _dialogs.openPath = backup;
 
     answerWith(false);
-    await(flows->_restorePresets());
+    await(flows->runRestorePresets());
     ASSERT_EQ(notices.size(), 1);
     EXPECT_EQ(notices[0].message, u"Restored 0 presets successfully."_s);
     EXPECT_EQ(notices[0].title, u"Preset restore"_s);
@@ -135,7 +135,7 @@ TEST_F(MaintenanceTest, RestoreKeepsOrReplacesAndADismissedQuestionReadsNothing)
 
     startFlows();
     answerWith(true);
-    await(flows->_restorePresets());
+    await(flows->runRestorePresets());
     ASSERT_EQ(notices.size(), 2);
     EXPECT_EQ(notices[1].message, u"Restored 2 presets successfully."_s);
 
@@ -143,7 +143,7 @@ TEST_F(MaintenanceTest, RestoreKeepsOrReplacesAndADismissedQuestionReadsNothing)
     startFlows();
     answerWith(QVariant());
     _dialogs.openPath = _appData.path(u"home/missing.json"_s);
-    await(flows->_restorePresets());
+    await(flows->runRestorePresets());
     EXPECT_EQ(restoreQuestions, 3);
     EXPECT_EQ(notices.size(), 2);
 }
@@ -151,7 +151,7 @@ TEST_F(MaintenanceTest, RestoreKeepsOrReplacesAndADismissedQuestionReadsNothing)
 TEST_F(MaintenanceTest, ARestoreOfAFileThatIsNoBackupFails) {
     answerWith(true);
     _dialogs.openPath = _appData.path(u"home/missing.json"_s);
-    await(flows->_restorePresets());
+    await(flows->runRestorePresets());
     ASSERT_EQ(notices.size(), 1);
     EXPECT_TRUE(notices[0].message.startsWith(u"Failed to restore presets: "_s)) << notices[0].message.toStdString();
     EXPECT_EQ(notices[0].kind, AppNotificationKind::error);
@@ -160,7 +160,7 @@ TEST_F(MaintenanceTest, ARestoreOfAFileThatIsNoBackupFails) {
 TEST_F(MaintenanceTest, SettingsTravelOutAndBackAndTheImportChecksTheFile) {
     await(root().appLocale()->setLocale(AppLocaleOption::german, true));
     _dialogs.savePath = _appData.path(u"home/settings-backup.json"_s);
-    await(flows->_exportSettings());
+    await(flows->runExportSettings());
     ASSERT_EQ(notices.size(), 1);
     EXPECT_EQ(notices[0].message, u"Settings exported successfully."_s);
     EXPECT_EQ(notices[0].title, u"Settings"_s);
@@ -169,7 +169,7 @@ TEST_F(MaintenanceTest, SettingsTravelOutAndBackAndTheImportChecksTheFile) {
     const QString array = _appData.path(u"home/array.json"_s);
     test_support::writeFile(array, "[1, 2]");
     _dialogs.openPath = array;
-    await(flows->_importSettings());
+    await(flows->runImportSettings());
     ASSERT_EQ(notices.size(), 2);
     EXPECT_EQ(notices[1].message, u"Failed to import: Backup root must be a JSON object"_s);
     EXPECT_EQ(notices[1].kind, AppNotificationKind::error);
@@ -177,7 +177,7 @@ TEST_F(MaintenanceTest, SettingsTravelOutAndBackAndTheImportChecksTheFile) {
     // The exported file brings the language back at once, and the update state starts again.
     await(root().appLocale()->setLocale(AppLocaleOption::english, true));
     _dialogs.openPath = _dialogs.savePath;
-    await(flows->_importSettings());
+    await(flows->runImportSettings());
     ASSERT_EQ(notices.size(), 3);
     EXPECT_TRUE(notices[2].message.startsWith(u"Settings applied · "_s)) << notices[2].message.toStdString();
     EXPECT_TRUE(notices[2].message.endsWith(u" preferences · 0 presets"_s)) << notices[2].message.toStdString();
@@ -189,7 +189,7 @@ TEST_F(MaintenanceTest, SettingsTravelOutAndBackAndTheImportChecksTheFile) {
 TEST_F(MaintenanceTest, TheLogIsExported) {
     AppLogger::warning(u"A line worth keeping"_s);
     _dialogs.savePath = _appData.path(u"home/log-copy.txt"_s);
-    await(flows->_exportLogs());
+    await(flows->runExportLogs());
     ASSERT_EQ(notices.size(), 1);
     EXPECT_EQ(notices[0].message, u"Logs exported successfully."_s);
     EXPECT_EQ(notices[0].title, u"Application logs"_s);
@@ -201,9 +201,9 @@ TEST_F(MaintenanceTest, FoldersOpenInTheFileManagerAndThePathGoesToTheClipboard)
     ASSERT_TRUE(QDBusConnection::sessionBus().isConnected()) << "these tests run on a private session bus";
     RecordingFileManager fileManager;
     ASSERT_TRUE(fileManager.registered());
-    await(flows->_openConfigFolder());
-    await(flows->_openSettingsFolder());
-    await(flows->_openLogFolder());
+    await(flows->runOpenConfigFolder());
+    await(flows->runOpenSettingsFolder());
+    await(flows->runOpenLogFolder());
     const QString settingsFile = _settingsFile.getSettingsFilePath().value();
     const QString logFile = await(AppLogger::getLogFilePath()).value();
     EXPECT_EQ(fileManager.shownFolders(),
@@ -224,7 +224,7 @@ TEST_F(MaintenanceTest, ResetKeepsTheDownloadFolderAndRelaunches) {
     const QString appFolder = QDir(_appData.appData()).filePath(u"KovraDownloader"_s);
     ASSERT_TRUE(QFileInfo::exists(appFolder));
     QSignalSpy started(flows.get(), &SettingsMaintenance::resetStarted);
-    await(flows->_resetApp());
+    await(flows->runResetApp());
     EXPECT_EQ(started.count(), 1);
     EXPECT_FALSE(QFileInfo::exists(appFolder));
     EXPECT_TRUE(QFile::exists(media));
@@ -239,7 +239,7 @@ TEST_F(MaintenanceTest, AResetThatFailsPartWaySaysWhatRemainsAndTheRunGoesOn) {
     const QString locked = u"/proc/version"_s;
     _resetFiles.append(locked);
     QSignalSpy failed(flows.get(), &SettingsMaintenance::resetFailed);
-    await(flows->_resetApp());
+    await(flows->runResetApp());
 
     EXPECT_EQ(failed.count(), 1);
     ASSERT_EQ(notices.size(), 1);

@@ -177,10 +177,10 @@ protected:
 TEST_F(SystemFFmpegCardTest, ShowsTheSystemsVersionAndOffersNoDownload) {
     auto ffmpeg = card(Tool::ffmpeg);
     EXPECT_TRUE(ffmpeg->systemTool());
-    await(ffmpeg->_loadVersionInfo());
+    await(ffmpeg->runLoadVersionInfo());
     ASSERT_TRUE(ffmpeg->installed());
     EXPECT_EQ(ffmpeg->currentVersion(), await(_ffmpeg->getCurrentVersion()));
-    await(ffmpeg->_checkForUpdates());
+    await(ffmpeg->runCheckForUpdates());
     EXPECT_FALSE(ffmpeg->hasLatest());
     EXPECT_TRUE(notices.isEmpty());
     for (const test_support::HttpRequest& request : _server.requests()) {

@@ -7,11 +7,11 @@
 class DownloadServiceInspector {
 public:
     static QStringList detectJsRuntime(DownloadService& service) {
-        return test_support::await(service._detectJsRuntime());
+        return test_support::await(service.detectJsRuntime());
     }
     static bool subtitlePass(DownloadService& service, const QString& infoPath, const YtDlpSettings& settings,
                              const QString& subtitleFolder, const QString& tempFolder) {
-        return test_support::await(service._downloadYoutubeJsSubtitles(std::nullopt, std::nullopt, infoPath, settings,
+        return test_support::await(service.downloadYoutubeJsSubtitles(std::nullopt, std::nullopt, infoPath, settings,
                                                                        subtitleFolder, tempFolder));
     }
 };
