@@ -5,12 +5,14 @@
 // one frame's cost. Prints the median, the 99th percentile and the longest frame.
 // "--without-progress" scrolls with no progress lines, for comparison. Before scrolling it
 // prints how long the history took to load and how long the page took to show its first
-// screen once opened from the home screen, as after a cold start.
+// screen (the first frame with a card in view) once opened from the home screen, as after a cold
+// start: the page's type is loaded at that moment through the router's page factory.
 // Run the release build under an X server (QT_QUICK_BACKEND=software for the software renderer):
 //   xvfb-run -a -s "-screen 0 1400x900x24" build/release/bench/library_scroll_bench
 
 #include "support/download_history.h"
 
+#include "core/navigation/app_page_factory.h"
 #include "main/app_composition.h"
 #include "qml_harness.h"
 #include "services/database/database_service.h"
@@ -33,6 +35,7 @@
 #include <qcoro/qcorotask.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <mutex>
 #include <vector>
@@ -56,6 +59,23 @@ public:
     }
     QCoro::Task<> cancelDownload(qint64) override { co_return; }
 };
+
+// Whether a card under `item` (in the item tree) shows its top between the list's top and bottom.
+bool cardInView(QQuickItem* item, const QRectF& view) {
+    if (!item->isVisible()) {
+        return false;
+    }
+    if (QByteArray(item->metaObject()->className()).startsWith("DownloadItemCard") && item->height() > 0) {
+        const qreal top = item->mapToScene(QPointF(0, 0)).y();
+        return top >= view.top() && top < view.bottom();
+    }
+    const QList<QQuickItem*> children = item->childItems();
+    return std::any_of(children.cbegin(), children.cend(), [&view](QQuickItem* child) { return cardInView(child, view); });
+}
+
+bool cardInView(QQuickItem* list) {
+    return cardInView(list, list->mapRectToScene(QRectF(0, 0, list->width(), list->height())));
+}
 
 QQuickItem* findItem(QQuickItem* root, const QString& objectName) {
     if (root->objectName() == objectName) {
@@ -131,12 +151,12 @@ int main(int argc, char** argv) {
     // The library is opened from the home screen the program shows at start: the window and the
     // home page are up, drawn once, before the page is timed.
     auto harness = std::make_unique<QmlHarness>();
+    AppPageFactory pages;
+    QQmlEngine::setContextForObject(&pages, harness->engine().rootContext());
     std::unique_ptr<QQuickWindow> window(qobject_cast<QQuickWindow*>(
         harness->create(QStringLiteral("Window { width: 1280; height: 800; visible: true\n"
-                                       "  property bool libraryOpen: false\n"
-                                       "  Loader { anchors.fill: parent; sourceComponent: libraryOpen ? library : home }\n"
-                                       "  Component { id: home; HomePage {} }\n"
-                                       "  Component { id: library; DownloadsLibraryPage {} } }"))
+                                       "  Loader { objectName: \"pages\"; anchors.fill: parent; sourceComponent: home }\n"
+                                       "  Component { id: home; HomePage {} } }"))
             .release()));
     if (!window) {
         std::fprintf(stderr, "The window could not be made:\n%s\n", qPrintable(harness->warnings().join(u'\n')));
@@ -151,18 +171,46 @@ int main(int argc, char** argv) {
         }
     };
     waitForFrame();
+    QQuickItem* pageHolder = findItem(window->contentItem(), QStringLiteral("pages"));
     QElapsedTimer opening;
     opening.start();
-    window->setProperty("libraryOpen", true);
+    pageHolder->setProperty("sourceComponent",
+                            QVariant::fromValue(pages.component(QStringLiteral("DownloadsLibraryPage"))));
     const double madeMs = static_cast<double>(opening.nsecsElapsed()) / 1e6;
-    waitForFrame();
-    std::printf("history of %d downloads loaded in %.0f ms; library page made in %.0f ms, first screen after %.0f ms\n",
-                kRows, loadMs, madeMs, static_cast<double>(opening.nsecsElapsed()) / 1e6);
     QQuickItem* list = findItem(window->contentItem(), QStringLiteral("libraryList"));
     if (!list) {
-        std::fprintf(stderr, "The library's list was not found.\n");
+        std::fprintf(stderr, "The library's list was not found:\n%s\n", qPrintable(harness->warnings().join(u'\n')));
         return 1;
     }
+    // Whether a frame shows a card is read while it is synchronized (the UI thread waits then),
+    // and the time is taken where it is swapped.
+    std::atomic<bool> cardSynced = false;
+    std::atomic<qint64> firstScreenNs = -1;
+    std::atomic<int> openingFrames = 0;
+    const QMetaObject::Connection synced = QObject::connect(
+        window.get(), &QQuickWindow::afterSynchronizing, list, [&] { cardSynced = cardInView(list); },
+        Qt::DirectConnection);
+    const QMetaObject::Connection shown = QObject::connect(
+        window.get(), &QQuickWindow::frameSwapped, list,
+        [&] {
+            ++openingFrames;
+            if (cardSynced && firstScreenNs < 0) {
+                firstScreenNs = opening.nsecsElapsed();
+            }
+        },
+        Qt::DirectConnection);
+    while (firstScreenNs < 0) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        if (opening.elapsed() > 30'000) {
+            std::fprintf(stderr, "No card came into view:\n%s\n", qPrintable(harness->warnings().join(u'\n')));
+            return 1;
+        }
+    }
+    QObject::disconnect(synced);
+    QObject::disconnect(shown);
+    std::printf("history of %d downloads loaded in %.0f ms; library page made in %.0f ms, first screen after %.0f ms "
+                "(frame %d)\n",
+                kRows, loadMs, madeMs, static_cast<double>(firstScreenNs) / 1e6, openingFrames.load());
 
     double progress = 0;
     QTimer progressLines;

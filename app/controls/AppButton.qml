@@ -60,10 +60,15 @@ T.Button {
         }
     }
 
-    // Shown to the keyboard too: a focused icon says what it does.
-    AppTooltip {
-        visible: control.iconOnly && (control.hovered || control.visualFocus)
-        text: control.text
+    // Shown to the keyboard too: a focused icon says what it does. Made only while it shows: a
+    // list of cards with a button each does not wait for tooltips nobody sees.
+    Loader {
+        active: control.iconOnly && (control.hovered || control.visualFocus)
+        sourceComponent: AppTooltip {
+            parent: control
+            text: control.text
+            visible: true
+        }
     }
 
     background: Rectangle {

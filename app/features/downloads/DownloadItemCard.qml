@@ -146,28 +146,40 @@ Rectangle {
                         horizontalAlignment: Text.AlignLeft
                         Layout.fillWidth: true
                     }
-                    AppCheckBox {
-                        visible: card.selecting === true
-                        checked: card.selected === true
-                        Accessible.name: qsTr(card.selected ? "Deselect download" : "Select download")
-                        onToggled: root.selectRequested(checked)
-                        AppTooltip { text: card.selected ? "Deselect download" : "Select download"; visible: parent.hovered }
+                    // The box is made only in selection mode, and the menu when first opened: the
+                    // library's first screen waits for every card it shows.
+                    Loader {
+                        active: card.selecting === true
+                        visible: active
+                        sourceComponent: AppCheckBox {
+                            checked: card.selected === true
+                            Accessible.name: qsTr(card.selected ? "Deselect download" : "Select download")
+                            onToggled: root.selectRequested(checked)
+                            AppTooltip { text: card.selected ? "Deselect download" : "Select download"; visible: parent.hovered }
+                        }
                     }
                     AppIconButton {
                         id: moreButton
+                        property AppMenu menu: null
                         visible: card.selecting !== true
                         iconName: "more_vert"
                         text: "More actions"
-                        onClicked: moreMenu.popup(moreButton, 0, moreButton.height)
-                        AppMenu {
+                        onClicked: {
+                            if (!menu)
+                                menu = moreMenu.createObject(moreButton)
+                            menu.popup(moreButton, 0, moreButton.height)
+                        }
+                        Component {
                             id: moreMenu
-                            AppMenuItem { text: "View details"; iconName: "info"; onTriggered: root.detailsRequested() }
-                            AppMenuItem { text: "Open file"; iconName: "play_arrow"; visible: card.mainFileExists === true; height: visible ? implicitHeight : 0; onTriggered: root.menuRequested("open") }
-                            AppMenuItem { text: "Open folder"; iconName: "folder_open"; visible: card.hasFilePath === true; height: visible ? implicitHeight : 0; onTriggered: root.menuRequested("folder") }
-                            AppMenuItem { text: "Share file"; iconName: "share"; visible: card.mainFileExists === true; height: visible ? implicitHeight : 0; onTriggered: root.menuRequested("share") }
-                            AppMenuItem { text: "Copy source link"; iconName: "link"; onTriggered: root.menuRequested("copy") }
-                            AppMenuSeparator {}
-                            AppMenuItem { text: "Remove…"; iconName: "delete"; onTriggered: root.menuRequested("delete") }
+                            AppMenu {
+                                AppMenuItem { text: "View details"; iconName: "info"; onTriggered: root.detailsRequested() }
+                                AppMenuItem { text: "Open file"; iconName: "play_arrow"; visible: card.mainFileExists === true; height: visible ? implicitHeight : 0; onTriggered: root.menuRequested("open") }
+                                AppMenuItem { text: "Open folder"; iconName: "folder_open"; visible: card.hasFilePath === true; height: visible ? implicitHeight : 0; onTriggered: root.menuRequested("folder") }
+                                AppMenuItem { text: "Share file"; iconName: "share"; visible: card.mainFileExists === true; height: visible ? implicitHeight : 0; onTriggered: root.menuRequested("share") }
+                                AppMenuItem { text: "Copy source link"; iconName: "link"; onTriggered: root.menuRequested("copy") }
+                                AppMenuSeparator {}
+                                AppMenuItem { text: "Remove…"; iconName: "delete"; onTriggered: root.menuRequested("delete") }
+                            }
                         }
                     }
                 }
@@ -236,13 +248,17 @@ Rectangle {
             }
         }
 
-        AppProgressIndicator {
-            visible: card.running === true
-            indeterminate: card.indeterminate === true
-            value: card.progress || 0
-            strokeWidth: 3
+        // Made only for a running download, the only one that shows it.
+        Loader {
+            active: card.running === true
+            visible: active
             Layout.fillWidth: true
             Layout.preferredHeight: 3
+            sourceComponent: AppProgressIndicator {
+                indeterminate: card.indeterminate === true
+                value: card.progress || 0
+                strokeWidth: 3
+            }
         }
 
         RowLayout {

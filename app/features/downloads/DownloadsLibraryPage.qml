@@ -21,6 +21,9 @@ Rectangle {
     }
 
     readonly property bool nothingMatches: viewModel.emptyState === "noMatch"
+    // Cards to a row. From the page's width, which the page has from its start: the list gets its
+    // width later, and a count from it would lay the list out and make its cards twice.
+    readonly property int columns: width >= 1180 ? 2 : 1
     readonly property var sortLabels: ["Newest first", "Oldest first", "Title A–Z", "Title Z–A", "Smallest first", "Largest first"]
     readonly property var chipLabels: ["All", "Active", "Ready", "Attention"]
 
@@ -28,7 +31,24 @@ Rectangle {
     property string pendingRemoval: ""
     property var pendingId: undefined
 
+    // The dialogs, sheets and menus are made when first used, so that the first screen does
+    // not wait for them.
+    property DownloadRemoveDialog removeDialog: null
+    property DownloadFiltersSheet filtersSheet: null
+    property DownloadDetailsSheet detailsSheet: null
+    property AppMenu libraryMenu: null
+    property AppMenu bulkMenu: null
+    property AppMenu sortMenu: null
+
+    // The object of the property `name`, made from `component` inside `parent` on first use.
+    function made(name, component, parent) {
+        if (!page[name])
+            page[name] = component.createObject(parent)
+        return page[name]
+    }
+
     function askRemove(kind, id) {
+        const removeDialog = made("removeDialog", removeDialogComponent, page)
         pendingRemoval = kind
         pendingId = id
         if (kind === "one") {
@@ -66,6 +86,7 @@ Rectangle {
     }
 
     function showDetails(id) {
+        const detailsSheet = made("detailsSheet", detailsSheetComponent, page)
         detailsSheet.details = viewModel.details(id)
         detailsSheet.open()
     }
@@ -115,11 +136,13 @@ Rectangle {
             visible: !viewModel.selecting
             iconName: "more_vert"
             text: "Library actions"
-            onClicked: libraryMenu.popup(libraryButton, 0, libraryButton.height)
-            AppMenu {
-                id: libraryMenu
-                AppMenuItem { text: "Clear completed"; iconName: "cleaning_services"; onTriggered: page.askRemove("completed") }
-                AppMenuItem { text: "Clear all history"; iconName: "delete_sweep"; onTriggered: page.askRemove("all") }
+            onClicked: page.made("libraryMenu", libraryMenuComponent, libraryButton).popup(libraryButton, 0, libraryButton.height)
+            Component {
+                id: libraryMenuComponent
+                AppMenu {
+                    AppMenuItem { text: "Clear completed"; iconName: "cleaning_services"; onTriggered: page.askRemove("completed") }
+                    AppMenuItem { text: "Clear all history"; iconName: "delete_sweep"; onTriggered: page.askRemove("all") }
+                }
             }
         }
         AppIconButton {
@@ -134,13 +157,15 @@ Rectangle {
             visible: viewModel.selecting
             iconName: "more_vert"
             text: "Actions for selected downloads"
-            onClicked: bulkMenu.popup(bulkButton, 0, bulkButton.height)
-            AppMenu {
-                id: bulkMenu
-                AppMenuItem { text: "Retry eligible"; iconName: "refresh"; enabled: viewModel.selectedCount > 0; onTriggered: viewModel.retrySelected() }
-                AppMenuItem { text: "Cancel active"; iconName: "stop"; enabled: viewModel.selectedCount > 0; onTriggered: viewModel.cancelSelected() }
-                AppMenuSeparator {}
-                AppMenuItem { text: "Remove selected…"; iconName: "delete"; enabled: viewModel.selectedCount > 0; onTriggered: page.askRemove("selected") }
+            onClicked: page.made("bulkMenu", bulkMenuComponent, bulkButton).popup(bulkButton, 0, bulkButton.height)
+            Component {
+                id: bulkMenuComponent
+                AppMenu {
+                    AppMenuItem { text: "Retry eligible"; iconName: "refresh"; enabled: viewModel.selectedCount > 0; onTriggered: viewModel.retrySelected() }
+                    AppMenuItem { text: "Cancel active"; iconName: "stop"; enabled: viewModel.selectedCount > 0; onTriggered: viewModel.cancelSelected() }
+                    AppMenuSeparator {}
+                    AppMenuItem { text: "Remove selected…"; iconName: "delete"; enabled: viewModel.selectedCount > 0; onTriggered: page.askRemove("selected") }
+                }
             }
         }
         AppIconButton {
@@ -167,7 +192,7 @@ Rectangle {
         Binding {
             target: viewModel.rows
             property: "columns"
-            value: list.width >= 1180 ? 2 : 1
+            value: page.columns
             when: viewModel.rows !== null
         }
         // Pulled down past the top: the list is read again.
@@ -295,6 +320,7 @@ Rectangle {
                             iconName: "tune"
                             text: "Filters"
                             onClicked: {
+                                const filtersSheet = page.made("filtersSheet", filtersSheetComponent, page)
                                 filtersSheet.date = viewModel.dateFilter
                                 filtersSheet.media = viewModel.mediaFilter
                                 filtersSheet.artifact = viewModel.artifactFilter
@@ -316,18 +342,20 @@ Rectangle {
                             id: sortButton
                             iconName: "sort"
                             text: "Sort downloads"
-                            onClicked: sortMenu.popup(sortButton, 0, sortButton.height)
-                            AppMenu {
-                                id: sortMenu
-                                Repeater {
-                                    model: page.sortLabels
-                                    AppMenuItem {
-                                        required property string modelData
-                                        required property int index
-                                        text: modelData
-                                        checkable: true
-                                        checked: viewModel.sortBy === index
-                                        onTriggered: viewModel.sortBy = index
+                            onClicked: page.made("sortMenu", sortMenuComponent, sortButton).popup(sortButton, 0, sortButton.height)
+                            Component {
+                                id: sortMenuComponent
+                                AppMenu {
+                                    Repeater {
+                                        model: page.sortLabels
+                                        AppMenuItem {
+                                            required property string modelData
+                                            required property int index
+                                            text: modelData
+                                            checkable: true
+                                            checked: viewModel.sortBy === index
+                                            onTriggered: viewModel.sortBy = index
+                                        }
                                     }
                                 }
                             }
@@ -418,7 +446,7 @@ Rectangle {
                 anchors.horizontalCenter: parent.horizontalCenter
                 spacing: 12
                 Repeater {
-                    model: row.kind === "cards" ? (list.width >= 1180 ? 2 : 1) : 0
+                    model: row.kind === "cards" ? page.columns : 0
                     Item {
                         required property int index
                         readonly property var card: index === 0 ? row.first : row.second
@@ -450,26 +478,32 @@ Rectangle {
         }
     }
 
-    DownloadRemoveDialog {
-        id: removeDialog
-        onAnswered: (confirmed, deleteFiles) => {
-            if (!confirmed)
-                return
-            switch (page.pendingRemoval) {
-            case "one": viewModel.actions.remove(page.pendingId, deleteFiles); break
-            case "selected": viewModel.removeSelected(deleteFiles); break
-            case "completed": viewModel.actions.clearLibrary(true, deleteFiles); break
-            case "all": viewModel.actions.clearLibrary(false, deleteFiles); break
+    Component {
+        id: removeDialogComponent
+        DownloadRemoveDialog {
+            onAnswered: (confirmed, deleteFiles) => {
+                if (!confirmed)
+                    return
+                switch (page.pendingRemoval) {
+                case "one": viewModel.actions.remove(page.pendingId, deleteFiles); break
+                case "selected": viewModel.removeSelected(deleteFiles); break
+                case "completed": viewModel.actions.clearLibrary(true, deleteFiles); break
+                case "all": viewModel.actions.clearLibrary(false, deleteFiles); break
+                }
             }
         }
     }
-    DownloadFiltersSheet {
-        id: filtersSheet
-        onApplied: (date, media, artifact) => viewModel.applyFilters(date, media, artifact)
+    Component {
+        id: filtersSheetComponent
+        DownloadFiltersSheet {
+            onApplied: (date, media, artifact) => viewModel.applyFilters(date, media, artifact)
+        }
     }
-    DownloadDetailsSheet {
-        id: detailsSheet
-        objectName: "downloadDetailsSheet"
-        onOpenRequested: (path) => viewModel.actions.openFile(path)
+    Component {
+        id: detailsSheetComponent
+        DownloadDetailsSheet {
+            objectName: "downloadDetailsSheet"
+            onOpenRequested: (path) => viewModel.actions.openFile(path)
+        }
     }
 }
