@@ -3,9 +3,10 @@
 #include "services/cache/thumbnail_cache_service.h"
 #include "shared/log/app_logger.h"
 #include "controls/thumbnail_file_watch.h"
+#include "shared/utils/followed_source.h"
+#include "shared/utils/next_pass_call.h"
 
 #include <QFileInfo>
-#include <QTimer>
 
 ThumbnailLookup::ThumbnailLookup(QObject* parent) : QObject(parent) {
     scheduleLookup();
@@ -37,23 +38,19 @@ void ThumbnailLookup::setThumbnailFileWatch(ThumbnailFileWatch* watch) {
     if (watch == _thumbnailFileWatch) {
         return;
     }
-    if (_thumbnailFileWatch) {
-        disconnect(_thumbnailFileWatch, nullptr, this, nullptr);
-        if (!_watchedFolder.isEmpty()) {
-            _thumbnailFileWatch->release(_watchedFolder);
-        }
+    if (_thumbnailFileWatch && !_watchedFolder.isEmpty()) {
+        _thumbnailFileWatch->release(_watchedFolder);
     }
-    _thumbnailFileWatch = watch;
-    if (watch) {
-        connect(watch, &ThumbnailFileWatch::folderChanged, this, [this](const QString& folder) {
+    followSource(_thumbnailFileWatch, watch, this, [this](ThumbnailFileWatch* next) {
+        connect(next, &ThumbnailFileWatch::folderChanged, this, [this](const QString& folder) {
             if (folder == _watchedFolder) {
                 refresh();
             }
         });
         if (!_watchedFolder.isEmpty()) {
-            watch->retain(_watchedFolder);
+            next->retain(_watchedFolder);
         }
-    }
+    });
     emit sourcesChanged();
 }
 
@@ -113,14 +110,7 @@ void ThumbnailLookup::refresh() {
 
 void ThumbnailLookup::scheduleLookup() {
     // Property changes made together (as when the element is created) start one lookup.
-    if (_scheduled) {
-        return;
-    }
-    _scheduled = true;
-    QTimer::singleShot(0, this, [this] {
-        _scheduled = false;
-        resolve();
-    });
+    callOnNextPass(this, _scheduled, [this] { resolve(); });
 }
 
 QCoro::Task<> ThumbnailLookup::resolve() {

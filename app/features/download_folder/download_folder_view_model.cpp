@@ -20,14 +20,8 @@ DownloadFolderViewModel::DownloadFolderViewModel(YtDlpSettingsNotifier* ytDlpSet
 }
 
 void DownloadFolderViewModel::setYtDlpSettings(YtDlpSettingsNotifier* holder) {
-    const bool switched = followSource(_ytDlpSettings, holder, this, [this](YtDlpSettingsNotifier* next) {
-        connect(next, &YtDlpSettingsNotifier::changed, this, &DownloadFolderViewModel::foldersChanged);
-    });
-    if (!switched) {
-        return;
-    }
-    emit sourcesChanged();
-    emit foldersChanged();
+    followSourceSignal(_ytDlpSettings, holder, this, &YtDlpSettingsNotifier::changed,
+                       &DownloadFolderViewModel::sourcesChanged, &DownloadFolderViewModel::foldersChanged);
 }
 
 void DownloadFolderViewModel::setDownloadFolders(DownloadPathService* downloadFolders) {
@@ -38,13 +32,6 @@ void DownloadFolderViewModel::setDownloadFolders(DownloadPathService* downloadFo
     emit sourcesChanged();
     if (_downloadFolders) {
         loadDefaultPath();
-    }
-}
-
-void DownloadFolderViewModel::setFileDialogs(FileDialogs* fileDialogs) {
-    if (fileDialogs != _fileDialogs) {
-        _fileDialogs = fileDialogs;
-        emit sourcesChanged();
     }
 }
 

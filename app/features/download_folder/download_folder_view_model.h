@@ -20,7 +20,7 @@ class DownloadFolderViewModel : public QObject {
     QML_ELEMENT
     Q_PROPERTY(YtDlpSettingsNotifier* ytDlpSettings READ ytDlpSettings WRITE setYtDlpSettings NOTIFY sourcesChanged)
     Q_PROPERTY(DownloadPathService* downloadFolders READ downloadFolders WRITE setDownloadFolders NOTIFY sourcesChanged)
-    Q_PROPERTY(FileDialogs* fileDialogs READ fileDialogs WRITE setFileDialogs NOTIFY sourcesChanged)
+    Q_PROPERTY(FileDialogs* fileDialogs MEMBER _fileDialogs NOTIFY sourcesChanged)
     // The folder the settings name; empty when the default folder is used.
     Q_PROPERTY(QString downloadPath READ downloadPath NOTIFY foldersChanged)
     // The default folder once it is known; empty when it cannot be determined.
@@ -41,8 +41,6 @@ public:
     void setYtDlpSettings(YtDlpSettingsNotifier* holder);
     DownloadPathService* downloadFolders() const { return _downloadFolders; }
     void setDownloadFolders(DownloadPathService* downloadFolders);
-    FileDialogs* fileDialogs() const { return _fileDialogs; }
-    void setFileDialogs(FileDialogs* fileDialogs);
     QString downloadPath() const;
     QString defaultPath() const { return _defaultPath.value_or(QString()); }
     bool defaultLoaded() const { return _defaultPath.has_value(); }

@@ -5,6 +5,7 @@
 #include "services/downloader/download_error_mapper.h"
 #include "services/storage/preference_keys.h"
 #include "shared/log/app_logger.h"
+#include "shared/utils/followed_source.h"
 #include "shared/utils/media_url_classifier.h"
 #include "shared/utils/signal_wait.h"
 
@@ -57,20 +58,16 @@ HomeViewModel::HomeViewModel(YtDlpSettingsNotifier* ytDlpSettings, DownloadsNoti
 }
 
 void HomeViewModel::setDownloads(DownloadsNotifier* downloads) {
-    if (_downloads == downloads) {
-        return;
-    }
-    if (_downloads) {
-        disconnect(_downloads, nullptr, this, nullptr);
-    }
-    _downloads = downloads;
-    if (downloads) {
+    const bool switched = followSource(_downloads, downloads, this, [this](DownloadsNotifier* next) {
         const auto update = [this] { updateQueueSummary(); };
-        connect(downloads, &DownloadsNotifier::changed, this, update);
-        connect(downloads, &DownloadsNotifier::itemInserted, this, update);
-        connect(downloads, &DownloadsNotifier::itemChanged, this, update);
-        connect(downloads, &DownloadsNotifier::itemRemoved, this, update);
-        connect(downloads, &DownloadsNotifier::listReset, this, update);
+        connect(next, &DownloadsNotifier::changed, this, update);
+        connect(next, &DownloadsNotifier::itemInserted, this, update);
+        connect(next, &DownloadsNotifier::itemChanged, this, update);
+        connect(next, &DownloadsNotifier::itemRemoved, this, update);
+        connect(next, &DownloadsNotifier::listReset, this, update);
+    });
+    if (!switched) {
+        return;
     }
     updateQueueSummary();
     emit dependenciesChanged();

@@ -25,14 +25,8 @@ double LanguageSelectionViewModel::cardWidthFor(double width) {
 }
 
 void LanguageSelectionViewModel::setLocaleHolder(AppLocaleNotifier* holder) {
-    const bool switched = followSource(_localeHolder, holder, this, [this](AppLocaleNotifier* next) {
-        connect(next, &AppLocaleNotifier::changed, this, &LanguageSelectionViewModel::followHolder);
-    });
-    if (!switched) {
-        return;
-    }
-    emit localeHolderChanged();
-    followHolder();
+    followSourceSignal(_localeHolder, holder, this, &AppLocaleNotifier::changed,
+                       &LanguageSelectionViewModel::localeHolderChanged, &LanguageSelectionViewModel::followHolder);
 }
 
 void LanguageSelectionViewModel::setFirstRun(bool isFirstRun) {

@@ -1,6 +1,7 @@
 #include "features/logs/logs_viewer_view_model.h"
 
 #include "shared/log/app_logger.h"
+#include "shared/utils/followed_source.h"
 
 #include <QClipboard>
 #include <QDateTime>
@@ -44,17 +45,7 @@ void LogsViewerViewModel::setQuery(const QString& query) {
 }
 
 void LogsViewerViewModel::setLogLevel(LogLevelNotifier* holder) {
-    if (_logLevel == holder) {
-        return;
-    }
-    if (_logLevel) {
-        disconnect(_logLevel, nullptr, this, nullptr);
-    }
-    _logLevel = holder;
-    if (holder) {
-        connect(holder, &LogLevelNotifier::changed, this, &LogsViewerViewModel::summaryChanged);
-    }
-    emit summaryChanged();
+    followSourceSignal(_logLevel, holder, this, &LogLevelNotifier::changed, nullptr, &LogsViewerViewModel::summaryChanged);
 }
 
 QString LogsViewerViewModel::summary() const {

@@ -19,13 +19,7 @@ QCoro::Task<> unattended(QCoro::Task<> task) {
 RecentLinksViewModel::RecentLinksViewModel(QObject* parent) : QObject(parent) {}
 
 void RecentLinksViewModel::setRecentLinks(RecentLinksNotifier* links) {
-    const bool switched = followSource(_links, links, this, [this](RecentLinksNotifier* next) {
-        connect(next, &RecentLinksNotifier::stateChanged, this, &RecentLinksViewModel::changed);
-    });
-    if (!switched) {
-        return;
-    }
-    emit changed();
+    followSourceSignal(_links, links, this, &RecentLinksNotifier::stateChanged, nullptr, &RecentLinksViewModel::changed);
 }
 
 void RecentLinksViewModel::setQuery(const QString& query) {

@@ -8,14 +8,8 @@
 AppUpdateCardViewModel::AppUpdateCardViewModel(QObject* parent) : QObject(parent) {}
 
 void AppUpdateCardViewModel::setNotifier(AppUpdateNotifier* notifier) {
-    const bool switched = followSource(_notifier, notifier, this, [this](AppUpdateNotifier* next) {
-        connect(next, &AppUpdateNotifier::stateChanged, this, &AppUpdateCardViewModel::changed);
-    });
-    if (!switched) {
-        return;
-    }
-    emit notifierChanged();
-    emit changed();
+    followSourceSignal(_notifier, notifier, this, &AppUpdateNotifier::stateChanged,
+                       &AppUpdateCardViewModel::notifierChanged, &AppUpdateCardViewModel::changed);
 }
 
 QString AppUpdateCardViewModel::title(const AppUpdateState& state) {

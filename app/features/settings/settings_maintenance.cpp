@@ -57,20 +57,6 @@ SettingsMaintenance::SettingsMaintenance(YtDlpSettingsNotifier* ytDlpSettings, D
       _reset(reset),
       _relaunch(relaunch) {}
 
-void SettingsMaintenance::setYtDlpSettings(YtDlpSettingsNotifier* holder) {
-    if (_ytDlpSettings != holder) {
-        _ytDlpSettings = holder;
-        emit sourcesChanged();
-    }
-}
-
-void SettingsMaintenance::setDownloads(DownloadsNotifier* holder) {
-    if (_downloads != holder) {
-        _downloads = holder;
-        emit sourcesChanged();
-    }
-}
-
 void SettingsMaintenance::answer(const QVariant& value) {
     if (!_asking) {
         return;
@@ -184,61 +170,43 @@ QCoro::Task<> SettingsMaintenance::runRestorePresets() {
     }
 }
 
-QCoro::Task<> SettingsMaintenance::runExportSettings() {
+template <typename Result, typename Succeeded>
+QCoro::Task<> SettingsMaintenance::runBackupFlow(QCoro::Task<std::optional<Result>> (SettingsExportService::*flow)(),
+                                                 QString title, QString failed, Succeeded succeeded) {
     if (!_settingsBackup) {
         co_return;
     }
     QPointer<SettingsMaintenance> self(this);
     try {
-        const std::optional<QString> path = co_await _settingsBackup->exportSettings();
-        if (self && path) {
-            emit notice(QStringLiteral("Settings exported successfully."), settingsTitle, AppNotificationKind::success);
+        const std::optional<Result> result = co_await (_settingsBackup->*flow)();
+        if (self && result) {
+            emit notice(succeeded(*result), title, AppNotificationKind::success);
         }
     } catch (const std::exception& error) {
         if (self) {
-            emit notice(QStringLiteral("Failed to export: ") + textOf(error), settingsTitle, AppNotificationKind::error);
+            emit notice(failureText(failed, error), title, AppNotificationKind::error);
         }
     }
+}
+
+QCoro::Task<> SettingsMaintenance::runExportSettings() {
+    return runBackupFlow(&SettingsExportService::exportSettings, settingsTitle, QStringLiteral("Failed to export: "),
+                         [](const QString&) { return QStringLiteral("Settings exported successfully."); });
 }
 
 QCoro::Task<> SettingsMaintenance::runImportSettings() {
-    if (!_settingsBackup) {
-        co_return;
-    }
-    QPointer<SettingsMaintenance> self(this);
-    try {
-        const std::optional<SettingsImportResult> result = co_await _settingsBackup->importSettings();
-        if (!self || !result) {
-            co_return;
-        }
-        emit settingsImported();
-        emit notice(QStringLiteral("Settings applied · %1 preferences · %2 presets")
-                        .arg(result->preferenceCount)
-                        .arg(result->presetCount),
-                    settingsTitle, AppNotificationKind::success);
-    } catch (const std::exception& error) {
-        if (self) {
-            emit notice(failureText(QStringLiteral("Failed to import: "), error), settingsTitle,
-                        AppNotificationKind::error);
-        }
-    }
+    return runBackupFlow(&SettingsExportService::importSettings, settingsTitle, QStringLiteral("Failed to import: "),
+                         [this](const SettingsImportResult& result) {
+                             emit settingsImported();
+                             return QStringLiteral("Settings applied · %1 preferences · %2 presets")
+                                 .arg(result.preferenceCount)
+                                 .arg(result.presetCount);
+                         });
 }
 
 QCoro::Task<> SettingsMaintenance::runExportLogs() {
-    if (!_settingsBackup) {
-        co_return;
-    }
-    QPointer<SettingsMaintenance> self(this);
-    try {
-        const std::optional<QString> path = co_await _settingsBackup->exportLogs();
-        if (self && path) {
-            emit notice(QStringLiteral("Logs exported successfully."), logsTitle, AppNotificationKind::success);
-        }
-    } catch (const std::exception& error) {
-        if (self) {
-            emit notice(QStringLiteral("Failed to export logs: ") + textOf(error), logsTitle, AppNotificationKind::error);
-        }
-    }
+    return runBackupFlow(&SettingsExportService::exportLogs, logsTitle, QStringLiteral("Failed to export logs: "),
+                         [](const QString&) { return QStringLiteral("Logs exported successfully."); });
 }
 
 QCoro::Task<> SettingsMaintenance::runOpenConfigFolder() {

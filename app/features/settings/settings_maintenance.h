@@ -38,8 +38,8 @@
 class SettingsMaintenance : public QObject {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(YtDlpSettingsNotifier* ytDlpSettings READ ytDlpSettings WRITE setYtDlpSettings NOTIFY sourcesChanged)
-    Q_PROPERTY(DownloadsNotifier* downloads READ downloads WRITE setDownloads NOTIFY sourcesChanged)
+    Q_PROPERTY(YtDlpSettingsNotifier* ytDlpSettings MEMBER _ytDlpSettings NOTIFY sourcesChanged)
+    Q_PROPERTY(DownloadsNotifier* downloads MEMBER _downloads NOTIFY sourcesChanged)
     Q_PROPERTY(SettingsStorageService* settingsFile MEMBER _settingsFile NOTIFY sourcesChanged)
     Q_PROPERTY(PresetsStorageService* presets MEMBER _presets NOTIFY sourcesChanged)
     Q_PROPERTY(FileDialogs* fileDialogs MEMBER _fileDialogs NOTIFY sourcesChanged)
@@ -54,11 +54,6 @@ public:
                         SettingsStorageService* settingsFile, PresetsStorageService* presets, FileDialogs* fileDialogs,
                         SettingsExportService* settingsBackup, DownloadPathService* downloadFolders,
                         AppResetService* reset, AppRelaunchService* relaunch, QObject* parent = nullptr);
-
-    YtDlpSettingsNotifier* ytDlpSettings() const { return _ytDlpSettings; }
-    void setYtDlpSettings(YtDlpSettingsNotifier* holder);
-    DownloadsNotifier* downloads() const { return _downloads; }
-    void setDownloads(DownloadsNotifier* holder);
 
     Q_INVOKABLE void backupPresets() { runBackupPresets(); }
     Q_INVOKABLE void restorePresets() { runRestorePresets(); }
@@ -104,6 +99,12 @@ private:
     // Emits the request and waits for its answer; none when dismissed or the page went.
     template <typename Emit>
     QCoro::Task<std::optional<QVariant>> ask(Emit emitRequest);
+    // Runs `flow` of the settings backup and tells its outcome under `title`: the text
+    // `succeeded` makes of what the flow gave (it gives nothing when the user cancelled), else
+    // what failed after `failed`.
+    template <typename Result, typename Succeeded>
+    QCoro::Task<> runBackupFlow(QCoro::Task<std::optional<Result>> (SettingsExportService::*flow)(), QString title,
+                                QString failed, Succeeded succeeded);
 
     QPointer<YtDlpSettingsNotifier> _ytDlpSettings;
     QPointer<DownloadsNotifier> _downloads;

@@ -5,7 +5,6 @@
 #include "features/settings/settings_labels.h"
 #include "shared/log/app_logger.h"
 #include "services/storage/settings_storage_service.h"
-#include "shared/utils/followed_source.h"
 
 #include <QDesktopServices>
 #include <QVariantMap>
@@ -20,7 +19,9 @@ bool inRange(int value, Enum last) {
 }  // namespace
 
 SettingsViewModel::SettingsViewModel(QObject* parent)
-    : QObject(parent), _repositoryUrl(QString::fromUtf8(AppBuildInfo::kRepositoryUrl)) {}
+    : QObject(parent), _repositoryUrl(QString::fromUtf8(AppBuildInfo::kRepositoryUrl)) {
+    connect(this, &SettingsViewModel::sourcesChanged, this, &SettingsViewModel::followSources);
+}
 
 SettingsViewModel::SettingsViewModel(ThemeModeNotifier* themeMode, ThemeColorNotifier* themeColor,
                                      LogLevelNotifier* logLevel, DeletePreferenceNotifier* deletePreference,
@@ -28,66 +29,37 @@ SettingsViewModel::SettingsViewModel(ThemeModeNotifier* themeMode, ThemeColorNot
                                      AppearanceSettingsNotifier* appearanceSettings, AppLocaleNotifier* appLocale,
                                      CookieNotifier* cookies, SettingsStorageService* settingsFile, QObject* parent)
     : SettingsViewModel(parent) {
-    setThemeMode(themeMode);
-    setThemeColor(themeColor);
-    setLogLevel(logLevel);
-    setDeletePreference(deletePreference);
-    setWindowsCloseBehavior(windowsCloseBehavior);
-    setAppearanceSettings(appearanceSettings);
-    setAppLocale(appLocale);
-    setCookies(cookies);
-    setSettingsFile(settingsFile);
+    _themeMode = themeMode;
+    _themeColor = themeColor;
+    _logLevel = logLevel;
+    _deletePreference = deletePreference;
+    _windowsCloseBehavior = windowsCloseBehavior;
+    _appearanceSettings = appearanceSettings;
+    _appLocale = appLocale;
+    _cookies = cookies;
+    _settingsFile = settingsFile;
+    followSources();
 }
 
-template <typename Holder, typename Signal>
-void SettingsViewModel::followHolder(QPointer<Holder>& source, Holder* next, Signal signal) {
-    const bool switched = followSource(source, next, this, [this, signal](Holder* holder) {
-        connect(holder, signal, this, &SettingsViewModel::changed);
-    });
-    if (switched) {
-        emit sourcesChanged();
-        emit changed();
+void SettingsViewModel::followSources() {
+    for (const QMetaObject::Connection& connection : std::as_const(_followed)) {
+        disconnect(connection);
     }
-}
-
-void SettingsViewModel::setThemeMode(ThemeModeNotifier* holder) {
-    followHolder(_themeMode, holder, &ChoiceSettingNotifier::changed);
-}
-
-void SettingsViewModel::setThemeColor(ThemeColorNotifier* holder) {
-    followHolder(_themeColor, holder, &ChoiceSettingNotifier::changed);
-}
-
-void SettingsViewModel::setLogLevel(LogLevelNotifier* holder) {
-    followHolder(_logLevel, holder, &ChoiceSettingNotifier::changed);
-}
-
-void SettingsViewModel::setDeletePreference(DeletePreferenceNotifier* holder) {
-    followHolder(_deletePreference, holder, &ChoiceSettingNotifier::changed);
-}
-
-void SettingsViewModel::setWindowsCloseBehavior(WindowsCloseBehaviorNotifier* holder) {
-    followHolder(_windowsCloseBehavior, holder, &ChoiceSettingNotifier::changed);
-}
-
-void SettingsViewModel::setAppearanceSettings(AppearanceSettingsNotifier* holder) {
-    followHolder(_appearanceSettings, holder, &AppearanceSettingsNotifier::changed);
-}
-
-void SettingsViewModel::setAppLocale(AppLocaleNotifier* holder) {
-    followHolder(_appLocale, holder, &AppLocaleNotifier::changed);
-}
-
-void SettingsViewModel::setCookies(CookieNotifier* holder) {
-    followHolder(_cookies, holder, &CookieNotifier::stateChanged);
-}
-
-void SettingsViewModel::setSettingsFile(SettingsStorageService* settingsFile) {
-    if (settingsFile != _settingsFile) {
-        _settingsFile = settingsFile;
-        emit sourcesChanged();
-        emit changed();
-    }
+    _followed.clear();
+    const auto follow = [this](auto* holder, auto signal) {
+        if (holder) {
+            _followed << connect(holder, signal, this, &SettingsViewModel::changed);
+        }
+    };
+    follow(_themeMode.data(), &ChoiceSettingNotifier::changed);
+    follow(_themeColor.data(), &ChoiceSettingNotifier::changed);
+    follow(_logLevel.data(), &ChoiceSettingNotifier::changed);
+    follow(_deletePreference.data(), &ChoiceSettingNotifier::changed);
+    follow(_windowsCloseBehavior.data(), &ChoiceSettingNotifier::changed);
+    follow(_appearanceSettings.data(), &AppearanceSettingsNotifier::changed);
+    follow(_appLocale.data(), &AppLocaleNotifier::changed);
+    follow(_cookies.data(), &CookieNotifier::stateChanged);
+    emit changed();
 }
 
 QString SettingsViewModel::accountSubtitle() const {

@@ -25,17 +25,15 @@
 class SettingsViewModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(ThemeModeNotifier* themeMode READ themeMode WRITE setThemeMode NOTIFY sourcesChanged)
-    Q_PROPERTY(ThemeColorNotifier* themeColor READ themeColor WRITE setThemeColor NOTIFY sourcesChanged)
-    Q_PROPERTY(LogLevelNotifier* logLevel READ logLevel WRITE setLogLevel NOTIFY sourcesChanged)
-    Q_PROPERTY(DeletePreferenceNotifier* deletePreference READ deletePreference WRITE setDeletePreference NOTIFY sourcesChanged)
-    Q_PROPERTY(WindowsCloseBehaviorNotifier* windowsCloseBehavior READ windowsCloseBehavior WRITE setWindowsCloseBehavior
-                   NOTIFY sourcesChanged)
-    Q_PROPERTY(AppearanceSettingsNotifier* appearanceSettings READ appearanceSettings WRITE setAppearanceSettings
-                   NOTIFY sourcesChanged)
-    Q_PROPERTY(AppLocaleNotifier* appLocale READ appLocale WRITE setAppLocale NOTIFY sourcesChanged)
-    Q_PROPERTY(CookieNotifier* cookies READ cookies WRITE setCookies NOTIFY sourcesChanged)
-    Q_PROPERTY(SettingsStorageService* settingsFile READ settingsFile WRITE setSettingsFile NOTIFY sourcesChanged)
+    Q_PROPERTY(ThemeModeNotifier* themeMode MEMBER _themeMode NOTIFY sourcesChanged)
+    Q_PROPERTY(ThemeColorNotifier* themeColor MEMBER _themeColor NOTIFY sourcesChanged)
+    Q_PROPERTY(LogLevelNotifier* logLevel MEMBER _logLevel NOTIFY sourcesChanged)
+    Q_PROPERTY(DeletePreferenceNotifier* deletePreference MEMBER _deletePreference NOTIFY sourcesChanged)
+    Q_PROPERTY(WindowsCloseBehaviorNotifier* windowsCloseBehavior MEMBER _windowsCloseBehavior NOTIFY sourcesChanged)
+    Q_PROPERTY(AppearanceSettingsNotifier* appearanceSettings MEMBER _appearanceSettings NOTIFY sourcesChanged)
+    Q_PROPERTY(AppLocaleNotifier* appLocale MEMBER _appLocale NOTIFY sourcesChanged)
+    Q_PROPERTY(CookieNotifier* cookies MEMBER _cookies NOTIFY sourcesChanged)
+    Q_PROPERTY(SettingsStorageService* settingsFile MEMBER _settingsFile NOTIFY sourcesChanged)
     Q_PROPERTY(QString accountSubtitle READ accountSubtitle NOTIFY changed)
     Q_PROPERTY(int currentDeletePreference READ currentDeletePreference NOTIFY changed)
     Q_PROPERTY(QString deletePreferenceLabel READ deletePreferenceLabel NOTIFY changed)
@@ -63,25 +61,6 @@ public:
                       DeletePreferenceNotifier* deletePreference, WindowsCloseBehaviorNotifier* windowsCloseBehavior,
                       AppearanceSettingsNotifier* appearanceSettings, AppLocaleNotifier* appLocale, CookieNotifier* cookies,
                       SettingsStorageService* settingsFile, QObject* parent = nullptr);
-
-    ThemeModeNotifier* themeMode() const { return _themeMode; }
-    void setThemeMode(ThemeModeNotifier* holder);
-    ThemeColorNotifier* themeColor() const { return _themeColor; }
-    void setThemeColor(ThemeColorNotifier* holder);
-    LogLevelNotifier* logLevel() const { return _logLevel; }
-    void setLogLevel(LogLevelNotifier* holder);
-    DeletePreferenceNotifier* deletePreference() const { return _deletePreference; }
-    void setDeletePreference(DeletePreferenceNotifier* holder);
-    WindowsCloseBehaviorNotifier* windowsCloseBehavior() const { return _windowsCloseBehavior; }
-    void setWindowsCloseBehavior(WindowsCloseBehaviorNotifier* holder);
-    AppearanceSettingsNotifier* appearanceSettings() const { return _appearanceSettings; }
-    void setAppearanceSettings(AppearanceSettingsNotifier* holder);
-    AppLocaleNotifier* appLocale() const { return _appLocale; }
-    void setAppLocale(AppLocaleNotifier* holder);
-    CookieNotifier* cookies() const { return _cookies; }
-    void setCookies(CookieNotifier* holder);
-    SettingsStorageService* settingsFile() const { return _settingsFile; }
-    void setSettingsFile(SettingsStorageService* settingsFile);
 
     QString accountSubtitle() const;
     int currentDeletePreference() const;
@@ -120,9 +99,9 @@ signals:
 
 private:
     QCoro::Task<> storeCloseBehavior(int behavior);
-    // Follows `next` in place of `source`, whose `signal` tells a change of what the screen shows.
-    template <typename Holder, typename Signal>
-    void followHolder(QPointer<Holder>& source, Holder* next, Signal signal);
+    // Drops the connections to the holders given before and follows the ones given now: each
+    // tells a change of what the screen shows.
+    void followSources();
 
     QPointer<ThemeModeNotifier> _themeMode;
     QPointer<ThemeColorNotifier> _themeColor;
@@ -133,5 +112,6 @@ private:
     QPointer<AppLocaleNotifier> _appLocale;
     QPointer<CookieNotifier> _cookies;
     SettingsStorageService* _settingsFile = nullptr;
+    QList<QMetaObject::Connection> _followed;
     QUrl _repositoryUrl;
 };

@@ -28,14 +28,8 @@ MainScaffoldViewModel::MainScaffoldViewModel(QObject* parent) : QObject(parent),
 }
 
 void MainScaffoldViewModel::setRouter(AppRouter* router) {
-    const bool switched = followSource(_router, router, this, [this](AppRouter* next) {
-        connect(next, &AppRouter::locationChanged, this, &MainScaffoldViewModel::locationChanged);
-    });
-    if (!switched) {
-        return;
-    }
-    emit routerChanged();
-    emit locationChanged();
+    followSourceSignal(_router, router, this, &AppRouter::locationChanged, &MainScaffoldViewModel::routerChanged,
+                       &MainScaffoldViewModel::locationChanged);
 }
 
 void MainScaffoldViewModel::setWidth(double width) {

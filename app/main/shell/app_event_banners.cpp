@@ -3,6 +3,7 @@
 #include "main/shell/event_banner_texts.h"
 #include "shared/log/app_logger.h"
 #include "services/notifications/windows_download_notification_service.h"
+#include "shared/utils/next_pass_call.h"
 #include "shared/utils/signal_wait.h"
 #include "controls/notifications/app_notification_center.h"
 
@@ -140,15 +141,8 @@ void AppEventBanners::onDownloadRowChanged(int row, DownloadFields fields) {
     if (item.id() && item.status() == DownloadStatus::completed) {
         _endSeenInFront.insert(*item.id(), windowInFront());
     }
-    if (_downloadCheckPending) {
-        return;
-    }
     // The changes of one event-loop pass are announced together.
-    _downloadCheckPending = true;
-    QTimer::singleShot(0, this, [this] {
-        _downloadCheckPending = false;
-        announceDownloadChanges();
-    });
+    callOnNextPass(this, _downloadCheckPending, [this] { announceDownloadChanges(); });
 }
 
 void AppEventBanners::announceDownloadChanges() {

@@ -1,5 +1,6 @@
 #include "shared/utils/followed_source.h"
 
+#include <QStringList>
 #include <QTimer>
 
 #include <memory>
@@ -38,6 +39,38 @@ TEST(FollowedSource, FollowsOnlyTheCurrentSource) {
     EXPECT_TRUE(follow(&first));
     first.setObjectName(QStringLiteral("d"));
     EXPECT_EQ(heard, 3);
+}
+
+// The usual switch of a source whose one signal updates the receiver: the switch is announced,
+// then the receiver updates for the new source; the source's signal updates it as well.
+class Follower : public QObject {
+public:
+    void announce() { heard << QStringLiteral("announce"); }
+    void update() { heard << QStringLiteral("update"); }
+    QStringList heard;
+};
+
+TEST(FollowedSource, SourceSignalAnnouncesThenUpdates) {
+    Follower receiver;
+    QPointer<QTimer> followed;
+    QTimer first;
+    QTimer second;
+    const auto follow = [&](QTimer* next, void (Follower::*announce)()) {
+        followSourceSignal(followed, next, &receiver, &QTimer::objectNameChanged, announce, &Follower::update);
+    };
+
+    follow(&first, &Follower::announce);
+    EXPECT_EQ(receiver.heard, QStringList({QStringLiteral("announce"), QStringLiteral("update")}));
+    follow(&first, &Follower::announce);
+    first.setObjectName(QStringLiteral("a"));
+    EXPECT_EQ(receiver.heard.size(), 3) << "the same source again must neither announce nor connect twice";
+    EXPECT_EQ(receiver.heard.last(), QStringLiteral("update"));
+
+    receiver.heard.clear();
+    follow(&second, nullptr);
+    first.setObjectName(QStringLiteral("b"));
+    EXPECT_EQ(receiver.heard, QStringList{QStringLiteral("update")})
+        << "without an announcement only the update runs, and the source left must no longer reach it";
 }
 
 }  // namespace
