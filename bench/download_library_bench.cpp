@@ -94,7 +94,7 @@ int main(int argc, char** argv) {
         ThumbnailCacheService::Options{[&folder] { return folder.filePath(QStringLiteral("cache")); }, {}, {}});
     YouTubeAuthIssueNotifier authIssues;
     IdleRunner idle;
-    DownloadsNotifier notifier(authIssues, idle, {&database, &thumbnails});
+    DownloadsNotifier notifier(authIssues, idle, database, thumbnails);
     QCoro::waitFor(notifier.build());
     DownloadListModel model(notifier);
     DownloadSortNotifier sort;

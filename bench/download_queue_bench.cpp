@@ -44,7 +44,7 @@ struct QueueWorld {
     ThumbnailCacheService thumbnails{ThumbnailCacheService::Options{[this] { return cache.path(); }, {}, {}}};
     YouTubeAuthIssueNotifier authIssues;
     CapturingRunner runner;
-    DownloadsNotifier notifier{authIssues, runner, {&database, &thumbnails}};
+    DownloadsNotifier notifier{authIssues, runner, database, thumbnails};
     DownloadSortNotifier order;
     DownloadListModel model{notifier};
     DownloadListProxyModel library{model, order};

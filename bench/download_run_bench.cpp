@@ -5,13 +5,12 @@
 // its cost per progress line.
 // Run: build/release/bench/download_run_bench
 
-#include "services/cookies/cookie_storage_service.h"
 #include "services/database/database_service.h"
 #include "services/downloader/collected_process.h"
 #include "services/downloader/download_service.h"
 #include "services/downloader/ffmpeg_manager.h"
 #include "services/downloader/yt_dlp_manager.h"
-#include "services/network/windows_system_proxy_service.h"
+#include "support/engine_collaborators.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -57,11 +56,10 @@ struct EngineWorld {
     QTemporaryDir bin;
     QByteArray savedPath = qgetenv("PATH");
     DatabaseService database{0ms};
-    CookieStorageService cookies;
-    WindowsSystemProxyService proxy{[] { return std::optional<SystemProxySettings>(); }};
+    test_support::EngineCollaborators parts;
     YtDlpManager ytDlp{YtDlpManagerSettings{QUrl(QStringLiteral("http://127.0.0.1:9/")), data.filePath("none")}};
     FFmpegManager ffmpeg;  // the system's pair from PATH, as on Linux
-    DownloadService service{{&ytDlp, &ffmpeg, &database, &cookies, &proxy}};
+    DownloadService service{parts.with(ytDlp, ffmpeg, database)};
     QString program;
 
     explicit EngineWorld(int lines) {

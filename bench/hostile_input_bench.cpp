@@ -6,12 +6,10 @@
 //   build/release/bench/hostile_input_bench --benchmark_filter='Probe/title'
 
 #include "features/accounts/import_account_form.h"
-#include "services/cookies/cookie_storage_service.h"
 #include "services/database/database_service.h"
 #include "services/downloader/download_service.h"
 #include "services/downloader/ffmpeg_manager.h"
 #include "services/downloader/yt_dlp_manager.h"
-#include "services/network/windows_system_proxy_service.h"
 #include "services/settings_backup/scripted_file_dialogs.h"
 #include "services/settings_backup/settings_export_service.h"
 #include "services/storage/preference_file.h"
@@ -19,6 +17,7 @@
 #include "services/storage/settings_storage_service.h"
 #include "services/storage/storage_service.h"
 #include "support/await.h"
+#include "support/engine_collaborators.h"
 #include "support/temp_app_data.h"
 
 #include <QDir>
@@ -183,11 +182,10 @@ struct ProbeWorld {
     QTemporaryDir bin;
     QByteArray savedPath = qgetenv("PATH");
     DatabaseService database{0ms};
-    CookieStorageService cookies;
-    WindowsSystemProxyService proxy{[] { return std::optional<SystemProxySettings>(); }};
+    test_support::EngineCollaborators parts;
     YtDlpManager ytDlp{YtDlpManagerSettings{QUrl(QStringLiteral("http://127.0.0.1:9/")), folders.path(QStringLiteral("none"))}};
     FFmpegManager ffmpeg{FFmpegManagerSettings{.buildSite = QUrl(), .bundledFolder = folders.path(QStringLiteral("none"))}};
-    DownloadService service{{&ytDlp, &ffmpeg, &database, &cookies, &proxy}};
+    DownloadService service{parts.with(ytDlp, ffmpeg, database)};
 
     ProbeWorld(const char* kind, qint64 size) {
         const QString answer = QDir(bin.path()).filePath(QStringLiteral("answer.py"));

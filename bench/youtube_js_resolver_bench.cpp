@@ -90,9 +90,9 @@ void BM_ResolveOnLoadedEngine(benchmark::State& state) {
         return test_support::HttpResponse::json(QByteArray::fromStdString(answer));
     });
     WindowsSystemProxyService direct([] { return std::optional<SystemProxySettings>(); });
-    YoutubeJsFallbackSettings settings = youtube.settings(&direct);
+    YoutubeJsFallbackSettings settings = youtube.settings();
     settings.infoFolder = appData.path(QStringLiteral("info"));
-    YoutubeJsFallbackService service(settings);
+    YoutubeJsFallbackService service(direct, settings);
     const QString link = QStringLiteral("https://www.youtube.com/watch?v=dQw4w9WgXcQ");
     test_support::await(service.resolve(link, YtDlpSettings(), true));  // loads the script
 

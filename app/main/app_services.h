@@ -15,6 +15,7 @@ class MediaProbing;
 class SettingsStorageService;
 class StorageService;
 class ThumbnailCacheService;
+class WindowsDownloadNotificationService;
 class YtDlpManager;
 
 // The services the application-wide state holders are made from. The program uses the
@@ -39,7 +40,9 @@ struct AppServices {
     AppRelaunchService* relaunch;
     // The link inspection's side of the download engine (the same engine in the program).
     MediaProbing* mediaProbe = nullptr;
+    // The desktop notifications of finished downloads, which the shell shows.
+    WindowsDownloadNotificationService* notifications = nullptr;
 
-    // The process-wide instance of each service.
+    // The services of the program, each made once, after the services it uses.
     static AppServices processWide();
 };

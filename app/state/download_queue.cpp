@@ -41,13 +41,13 @@ DownloadItem pendingCopy(const DownloadItem& item) {
 }  // namespace
 
 DownloadQueue::DownloadQueue(DownloadsNotifier& list, YouTubeAuthIssueNotifier& authIssues, DownloadRunner& runner,
-                             std::function<DatabaseService&()> database, QObject* parent)
+                             DatabaseService& database, QObject* parent)
     : QObject(parent),
       _list(list),
       _authIssues(authIssues),
       _runner(runner),
       _database(database),
-      _writes(std::move(database), [&list](const DownloadItem& item) { list.replaceInList(item); }) {}
+      _writes(database, [&list](const DownloadItem& item) { list.replaceInList(item); }) {}
 
 QCoro::Task<DownloadItem> DownloadQueue::enqueueDownload(DownloadItem item, YtDlpSettings settings) {
     const DownloadItem stored = co_await _list.addDownload(item);
@@ -237,7 +237,7 @@ QCoro::Task<> DownloadQueue::stopForAppReset() {
     }
     // Writers woken on the way may chain writes of their own: they land before the stop returns.
     co_await _writes.waitUntilIdle();
-    co_await _database().flushScheduledWrites();
+    co_await _database.flushScheduledWrites();
 }
 
 QCoro::Task<> DownloadQueue::resumeAfterStop() {
@@ -328,5 +328,5 @@ QCoro::Task<> DownloadQueue::stopForQuit(std::chrono::milliseconds limit) {
     }
     // Writers woken on the way may chain writes of their own: they land before the stop returns.
     co_await _writes.waitUntilIdle();
-    co_await _database().flushScheduledWrites();
+    co_await _database.flushScheduledWrites();
 }

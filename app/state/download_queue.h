@@ -11,7 +11,6 @@
 
 #include <chrono>
 #include <deque>
-#include <functional>
 #include <optional>
 
 #include <qcoro/qcorotask.h>
@@ -28,10 +27,9 @@ class DownloadQueue : public QObject {
     Q_OBJECT
 
 public:
-    // `runner` is the download engine (DownloadService::instance() in the application);
-    // `database` gives the database the queue's writes go to.
+    // `runner` is the download engine; `database` is where the queue's writes go.
     DownloadQueue(DownloadsNotifier& list, YouTubeAuthIssueNotifier& authIssues, DownloadRunner& runner,
-                  std::function<DatabaseService&()> database, QObject* parent = nullptr);
+                  DatabaseService& database, QObject* parent = nullptr);
 
     QCoro::Task<DownloadItem> enqueueDownload(DownloadItem item, YtDlpSettings settings);
     QCoro::Task<> cancelDownload(DownloadItem item);
@@ -73,7 +71,7 @@ private:
     DownloadsNotifier& _list;
     YouTubeAuthIssueNotifier& _authIssues;
     DownloadRunner& _runner;
-    std::function<DatabaseService&()> _database;
+    DatabaseService& _database;
     DownloadWriteChain _writes;
 
     std::deque<QueuedDownload> _queue;

@@ -6,9 +6,9 @@
 
 #include <QPointer>
 
-DownloadWriteChain::DownloadWriteChain(std::function<DatabaseService&()> database,
+DownloadWriteChain::DownloadWriteChain(DatabaseService& database,
                                        std::function<void(const DownloadItem&)> showWritten, QObject* parent)
-    : QObject(parent), _database(std::move(database)), _showWritten(std::move(showWritten)) {}
+    : QObject(parent), _database(database), _showWritten(std::move(showWritten)) {}
 
 QCoro::Task<> DownloadWriteChain::write(DownloadItem item) {
     ++_listingWriters;
@@ -53,9 +53,9 @@ QCoro::Task<> DownloadWriteChain::drain() {
         std::exception_ptr failure;
         try {
             if (write.progressOnly) {
-                _database().scheduleProgressWrite(write.item);
+                _database.scheduleProgressWrite(write.item);
             } else {
-                co_await _database().updateDownload(write.item);
+                co_await _database.updateDownload(write.item);
             }
         } catch (const std::exception&) {
             failure = std::current_exception();

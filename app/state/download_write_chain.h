@@ -23,9 +23,9 @@ class DownloadWriteChain : public QObject {
     Q_OBJECT
 
 public:
-    // `database` gives the database the writes go to; `showWritten` puts an item whose write
+    // `database` is where the writes go; `showWritten` puts an item whose write
     // has landed in the list.
-    DownloadWriteChain(std::function<DatabaseService&()> database,
+    DownloadWriteChain(DatabaseService& database,
                        std::function<void(const DownloadItem&)> showWritten, QObject* parent = nullptr);
 
     // Writes `item` behind every write already chained, waits for it, then puts it in the list.
@@ -54,7 +54,7 @@ private:
     // Tells the idle wait when the last write and the last waiting writer are done.
     void tellIfIdle();
 
-    std::function<DatabaseService&()> _database;
+    DatabaseService& _database;
     std::function<void(const DownloadItem&)> _showWritten;
     std::deque<PendingWrite> _pendingWrites;
     QHash<quint64, std::exception_ptr> _writeFailures;  // failed writes someone waits for

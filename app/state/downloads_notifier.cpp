@@ -22,18 +22,8 @@ bool isUnfinished(DownloadStatus status) {
 }  // namespace
 
 DownloadsNotifier::DownloadsNotifier(YouTubeAuthIssueNotifier& authIssues, DownloadRunner& runner,
-                                     Dependencies dependencies, QObject* parent)
-    : QObject(parent),
-      _dependencies(dependencies),
-      _queue(*this, authIssues, runner, [this]() -> DatabaseService& { return databaseService(); }) {}
-
-DatabaseService& DownloadsNotifier::databaseService() const {
-    return _dependencies.database ? *_dependencies.database : DatabaseService::instance();
-}
-
-ThumbnailCacheService& DownloadsNotifier::thumbnailService() const {
-    return _dependencies.thumbnails ? *_dependencies.thumbnails : ThumbnailCacheService::instance();
-}
+                                     DatabaseService& database, ThumbnailCacheService& thumbnails, QObject* parent)
+    : QObject(parent), _database(database), _thumbnails(thumbnails), _queue(*this, authIssues, runner, database) {}
 
 QList<DownloadItem> DownloadsNotifier::getSortedDownloads(const QList<DownloadItem>& items, DownloadSortBy order) {
     return sortDownloads(items, order);
@@ -137,7 +127,7 @@ QCoro::Task<QList<DownloadItem>> DownloadsNotifier::build() {
     const QPointer<DownloadsNotifier> alive(this);
     std::exception_ptr failure;
     try {
-        QList<DownloadItem> rows = co_await databaseService().getAllDownloads();
+        QList<DownloadItem> rows = co_await _database.getAllDownloads();
         if (!alive) {
             co_return rows;
         }
@@ -150,7 +140,7 @@ QCoro::Task<QList<DownloadItem>> DownloadsNotifier::build() {
             changes.errorMessage = restartText();
             changes.clearCurrentPhase = true;
             row = row.copyWith(changes);
-            co_await databaseService().updateDownload(row);
+            co_await _database.updateDownload(row);
             if (!alive) {
                 co_return rows;
             }
@@ -173,7 +163,7 @@ QCoro::Task<> DownloadsNotifier::loadDownloads() {
     const QPointer<DownloadsNotifier> alive(this);
     QString failure;
     try {
-        QList<DownloadItem> rows = co_await databaseService().getAllDownloads();
+        QList<DownloadItem> rows = co_await _database.getAllDownloads();
         if (alive) {
             resetList(std::move(rows), LoadState::loaded);
         }
@@ -188,12 +178,12 @@ QCoro::Task<> DownloadsNotifier::loadDownloads() {
 
 QCoro::Task<DownloadItem> DownloadsNotifier::addDownload(DownloadItem item) {
     try {
-        const qint64 id = co_await databaseService().insertDownload(item);
+        const qint64 id = co_await _database.insertDownload(item);
         DownloadItem::Changes withId;
         withId.id = id;
         const DownloadItem stored = item.copyWith(withId);
         // The cover is fetched on the side; the list does not wait for it.
-        thumbnailService().cache(QString::number(id), ThumbnailCacheScope::download, stored.thumbnail());
+        _thumbnails.cache(QString::number(id), ThumbnailCacheScope::download, stored.thumbnail());
         insertInFront(stored);
         AppLogger::info(QStringLiteral("Added download: ") + stored.title());
         co_return stored;
@@ -205,7 +195,7 @@ QCoro::Task<DownloadItem> DownloadsNotifier::addDownload(DownloadItem item) {
 
 QCoro::Task<> DownloadsNotifier::updateDownload(DownloadItem item) {
     try {
-        co_await databaseService().updateDownload(item);
+        co_await _database.updateDownload(item);
         replaceInList(item);
     } catch (const std::exception& error) {
         AppLogger::error(QStringLiteral("Failed to update download"), AppLogger::describe(error));
@@ -216,9 +206,9 @@ QCoro::Task<> DownloadsNotifier::updateDownload(DownloadItem item) {
 QCoro::Task<> DownloadsNotifier::deleteDownload(qint64 id) {
     try {
         const std::optional<DownloadItem> found = findById(id);
-        co_await databaseService().deleteDownload(id);
+        co_await _database.deleteDownload(id);
         if (found) {
-            co_await thumbnailService().remove(QString::number(id), ThumbnailCacheScope::download, found->thumbnail());
+            co_await _thumbnails.remove(QString::number(id), ThumbnailCacheScope::download, found->thumbnail());
         }
         removeFromList(id);
     } catch (const std::exception& error) {

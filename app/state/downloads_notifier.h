@@ -21,12 +21,6 @@ class DatabaseService;
 class ThumbnailCacheService;
 class YouTubeAuthIssueNotifier;
 
-// The collaborators of the download list; each one left empty is the process-wide instance.
-struct DownloadsNotifierDependencies {
-    DatabaseService* database = nullptr;
-    ThumbnailCacheService* thumbnails = nullptr;
-};
-
 // The one shared list of downloads, with the queue that runs them. Every change of the list is
 // published at once (items are replaced, never changed in place), row by row: watchers learn
 // which row was inserted, changed (and which fields) or removed, or that the whole list was
@@ -41,11 +35,10 @@ public:
     enum class LoadState { loading, loaded, failed };
     Q_ENUM(LoadState)
 
-    using Dependencies = DownloadsNotifierDependencies;
-
-    // `runner` is the download engine (DownloadService::instance() in the application).
-    DownloadsNotifier(YouTubeAuthIssueNotifier& authIssues, DownloadRunner& runner, Dependencies dependencies = {},
-                      QObject* parent = nullptr);
+    // `runner` is the download engine; the list is stored in `database`, the pictures of its
+    // items in `thumbnails`.
+    DownloadsNotifier(YouTubeAuthIssueNotifier& authIssues, DownloadRunner& runner, DatabaseService& database,
+                      ThumbnailCacheService& thumbnails, QObject* parent = nullptr);
 
     LoadState loadState() const { return _loadState; }
     int count() const { return static_cast<int>(_items.size()); }
@@ -102,10 +95,8 @@ private:
     void removeFromList(qint64 id);
     std::optional<qsizetype> rowOf(qint64 id) const;
 
-    DatabaseService& databaseService() const;
-    ThumbnailCacheService& thumbnailService() const;
-
-    Dependencies _dependencies;
+    DatabaseService& _database;
+    ThumbnailCacheService& _thumbnails;
     LoadState _loadState = LoadState::loading;
     QString _loadError;
     QList<DownloadItem> _items;

@@ -6,7 +6,9 @@
 // - an include that goes up a layer, or that names a file of another folder by its bare name
 //   (which only works through an include path and hides where the file lives);
 // - an include from one feature into another;
-// - `X::instance()` under features/ or controls/ (they receive what they use by name);
+// - `X::instance()` under features/ or controls/ (they receive what they use by name), and
+//   under services/ or state/ outside X's own files for any X but the application frame's
+//   singletons (they receive their collaborators from the composition root);
 // - a feature's QML using a QML type that another feature's folder, or main/, defines.
 // Each rule is also run over a small planted tree, so that a rule that stops finding anything
 // fails here too.
@@ -143,38 +145,53 @@ void checkIncludes(const QList<SourceFile>& files, QStringList& found) {
     }
 }
 
-// Every class and struct our own headers declare.
-QSet<QString> appClasses(const QList<SourceFile>& files) {
-    static const QRegularExpression classLine(QStringLiteral(R"re(^\s*(?:class|struct)\s+(\w+))re"));
-    QSet<QString> names;
+// Every class and struct our own headers declare, with the header that declares it (a forward
+// declaration declares nothing).
+QHash<QString, QString> appClasses(const QList<SourceFile>& files) {
+    static const QRegularExpression classLine(QStringLiteral(R"re(^\s*(?:class|struct)\s+(\w+)\b(?!\s*;))re"));
+    QHash<QString, QString> headers;
     for (const SourceFile& file : files) {
         if (file.path.endsWith(QLatin1String(".h"))) {
             forEachCodeLine(file, [&](int, const QString& line) {
                 if (const QRegularExpressionMatch match = classLine.match(line); match.hasMatch()) {
-                    names.insert(match.captured(1));
+                    headers.insert(match.captured(1), file.path);
                 }
             });
         }
     }
-    return names;
+    return headers;
+}
+
+QString withoutExtension(const QString& path) {
+    return path.left(path.lastIndexOf(u'.'));
 }
 
 // A process-wide object of ours reached by name; Qt's own (the application object) is not ours.
+// Features and controls reach none; services and state holders reach none but their own and the
+// application frame's singletons (theme, localization), which QML shares with them.
 void checkInstanceCalls(const QList<SourceFile>& files, QStringList& found) {
     static const QRegularExpression call(QStringLiteral(R"re(\b(\w+)::instance\s*\(\s*\))re"));
     // The definition of a class's own instance(): a return type in front, a body after.
     static const QRegularExpression definition(QStringLiteral(R"re(^\S.*\b\w+::instance\s*\(\s*\)\s*\{)re"));
-    const QSet<QString> ours = appClasses(files);
+    const QHash<QString, QString> ours = appClasses(files);
     for (const SourceFile& file : files) {
         const QString path = file.path;
-        if (!isCpp(path) || !(path.startsWith(QLatin1String("features/")) || path.startsWith(QLatin1String("controls/")))) {
+        const bool receivesByName = path.startsWith(QLatin1String("features/")) || path.startsWith(QLatin1String("controls/"));
+        const bool receivesFromRoot = path.startsWith(QLatin1String("services/")) || path.startsWith(QLatin1String("state/"));
+        if (!isCpp(path) || !(receivesByName || receivesFromRoot)) {
             continue;
         }
         forEachCodeLine(file, [&](int lineNumber, const QString& line) {
             const QRegularExpressionMatch match = call.match(line);
-            if (match.hasMatch() && ours.contains(match.captured(1)) && !definition.match(line).hasMatch()) {
-                found << place(file, lineNumber) + QStringLiteral(": reaches %1::instance()").arg(match.captured(1));
+            if (!match.hasMatch() || !ours.contains(match.captured(1)) || definition.match(line).hasMatch()) {
+                return;
             }
+            const QString header = ours.value(match.captured(1));
+            if (receivesFromRoot &&
+                (header.startsWith(QLatin1String("core/")) || withoutExtension(header) == withoutExtension(path))) {
+                return;
+            }
+            found << place(file, lineNumber) + QStringLiteral(": reaches %1::instance()").arg(match.captured(1));
         });
     }
 }
@@ -305,6 +322,9 @@ TEST(IncludeLayers, EachKindOfViolationIsFound) {
          u"Center* Center::instance() {\n    return nullptr;\n}\n// Service::instance() in a comment\n"
          u"void f() { Service::instance().run(); }\nvoid g() { QCoreApplication::instance(); }\n"_s},
         {u"services/s/service.h"_s, u"#pragma once\nclass Service {};\n"_s},
+        {u"services/s/service.cpp"_s, u"void Service::ready() {\n    Service::instance().run();\n}\n"_s},
+        {u"core/theme/theme.h"_s, u"#pragma once\nclass Theme {};\n"_s},
+        {u"state/holder.cpp"_s, u"void Holder::show() {\n    Theme::instance()->show();\n    Service::instance().run();\n}\n"_s},
         {u"features/home/HomePage.qml"_s,
          u"Item {\n    Home {}\n    Holder {}\n    LogsPage {}\n    LogsModel.x\n    Scaffold {}\n    // LogsPage {}\n    Providers.downloads\n}\n"_s},
         {u"main/root.h"_s, u"#pragma once\nclass Root {\n    QML_NAMED_ELEMENT(Providers)\n};\n"_s},
@@ -318,6 +338,7 @@ TEST(IncludeLayers, EachKindOfViolationIsFound) {
         u"features/home/home.cpp:2: includes features/logs/logs.h from another feature"_s,
         u"features/home/home.cpp:3: includes main/root.h from a higher layer"_s,
         u"controls/center.cpp:5: reaches Service::instance()"_s,
+        u"state/holder.cpp:3: reaches Service::instance()"_s,
         u"features/home/HomePage.qml:4: uses LogsPage from features/logs"_s,
         u"features/home/HomePage.qml:5: uses LogsModel from features/logs"_s,
         u"features/home/HomePage.qml:6: uses Scaffold from main/scaffold"_s,

@@ -13,11 +13,13 @@
 #include "services/download_path/download_path_service.h"
 #include "services/downloader/download_runner.h"
 #include "services/downloader/media_probing.h"
+#include "services/notifications/windows_download_notification_service.h"
 #include "services/storage/preference_file.h"
 #include "services/storage/settings_storage_service.h"
 #include "services/storage/storage_service.h"
 #include "services/updater/app_update_client.h"
 #include "support/await.h"
+#include "support/program_protected_store.h"
 #include "support/temp_app_data.h"
 
 #include <gtest/gtest.h>
@@ -55,7 +57,8 @@ protected:
                 .downloadEngine = &engine(),
                 .updates = &updates(),
                 .downloadFolders = &_downloadFolders,
-                .mediaProbe = probe()};
+                .mediaProbe = probe(),
+                .notifications = &_notifications};
     }
 
     TempAppData _appData;
@@ -64,7 +67,9 @@ protected:
     DatabaseService _database{std::chrono::milliseconds(0)};
     ThumbnailCacheService _thumbnails{
         ThumbnailCacheService::Options{[this] { return _appData.path(QStringLiteral("cache")); }, {}, {}}};
-    CookieStorageService _accounts;
+    ProtectedStore _protectedStore = test_support::programProtectedStore();
+    CookieStorageService _accounts{_protectedStore};
+    WindowsDownloadNotificationService _notifications{_thumbnails};
     DownloadPathService _downloadFolders{
         {[this] { return std::optional(_appData.path(QStringLiteral("home/Downloads"))); },
          [this] { return std::optional(_appData.path(QStringLiteral("home/Documents"))); }}};

@@ -116,7 +116,7 @@ protected:
     ThumbnailCacheService thumbnails{ThumbnailCacheService::Options{[this] { return appData.path("cache"); }, {}, {}}};
     YouTubeAuthIssueNotifier authIssues;
     HandOverRunner runner;
-    DownloadsNotifier notifier{authIssues, runner, {&database, &thumbnails}};
+    DownloadsNotifier notifier{authIssues, runner, database, thumbnails};
     DownloadSortNotifier order;
     DownloadListModel model{notifier};
     DownloadListProxyModel library{model, order};

@@ -199,8 +199,7 @@ TEST_F(DownloadQueueTest, StopReturnsOnlyOnceWritesChainedByWokenWritersHaveLand
     done.status = DownloadStatus::completed;
     const qint64 firstId = await(database.insertDownload(newItem("first").copyWith(done)));
     const qint64 secondId = await(database.insertDownload(newItem("second").copyWith(done)));
-    auto doomed = std::make_unique<DownloadsNotifier>(authIssues, runner,
-                                                      DownloadsNotifier::Dependencies{&database, &thumbnails});
+    auto doomed = std::make_unique<DownloadsNotifier>(authIssues, runner, database, thumbnails);
     await(doomed->build());
     const DownloadItem second = *stored(secondId);
     bool chained = false;

@@ -37,8 +37,7 @@ protected:
     TempAppData appData;
     DatabaseService database{0ms};
     QList<DownloadItem> shown;
-    DownloadWriteChain chain{[this]() -> DatabaseService& { return database; },
-                             [this](const DownloadItem& item) { shown << item; }};
+    DownloadWriteChain chain{database, [this](const DownloadItem& item) { shown << item; }};
 };
 
 // While the database cannot be opened, the awaited write fails to its writer, which does not put

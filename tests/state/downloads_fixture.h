@@ -134,5 +134,5 @@ protected:
     ThumbnailCacheService thumbnails{ThumbnailCacheService::Options{[this] { return appData.path("cache"); }, {}, {}}};
     YouTubeAuthIssueNotifier authIssues;
     ScriptedRunner runner;
-    DownloadsNotifier notifier{authIssues, runner, {&database, &thumbnails}};
+    DownloadsNotifier notifier{authIssues, runner, database, thumbnails};
 };

@@ -2,6 +2,7 @@
 
 #include "main/shell/event_banner_texts.h"
 #include "shared/log/app_logger.h"
+#include "shared/utils/app_errors.h"
 #include "services/notifications/windows_download_notification_service.h"
 #include "shared/utils/next_pass_call.h"
 #include "shared/utils/signal_wait.h"
@@ -48,7 +49,10 @@ void AppEventBanners::setWindow(QQuickWindow* window) {
 }
 
 WindowsDownloadNotificationService& AppEventBanners::notifications() const {
-    return _notifications ? *_notifications : WindowsDownloadNotificationService::instance();
+    if (!_providers) {
+        throw StateError(QStringLiteral("there are no providers"));
+    }
+    return *_providers->services().notifications;
 }
 
 void AppEventBanners::connectProviders() {

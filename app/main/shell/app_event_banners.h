@@ -43,7 +43,6 @@ public:
     void setWindow(QQuickWindow* window);
     bool signInDialogOpen() const { return _authDialogOpen; }
     // Tests: the notification service (the process-wide one otherwise).
-    void setNotificationService(WindowsDownloadNotificationService* service) { _notifications = service; }
 
     // The sign-in dialog's answer: true for "Fix YouTube sign-in", false for "Not now" or a tap
     // beside it.
@@ -86,7 +85,6 @@ private:
     QPointer<AppComposition> _providers;
     QPointer<QQuickItem> _context;
     QPointer<QQuickWindow> _window;
-    WindowsDownloadNotificationService* _notifications = nullptr;
 
     QHash<qint64, DownloadStatus> _statuses;
     bool _downloadCheckPending = false;

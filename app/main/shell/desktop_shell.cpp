@@ -57,7 +57,10 @@ void DesktopShell::setCloseDialogOpen(bool open) {
 }
 
 WindowsDownloadNotificationService& DesktopShell::notifications() const {
-    return _notifications ? *_notifications : WindowsDownloadNotificationService::instance();
+    if (!_providers) {
+        throw StateError(QStringLiteral("there are no providers"));
+    }
+    return *_providers->services().notifications;
 }
 
 void DesktopShell::componentComplete() {

@@ -52,7 +52,6 @@ public:
 
     // Tests: the notification service the set-up readies (the process-wide one otherwise), and
     // a tray host taken as present although the desktop runs none.
-    void setNotificationService(WindowsDownloadNotificationService* service) { _notifications = service; }
     void assumeTrayHost(bool assumed) { _assumeTrayHost = assumed; }
 
     // The set-up, run once after the first frame: close interception, the tray icon, and the
@@ -103,7 +102,6 @@ private:
 
     QPointer<QQuickWindow> _window;
     QPointer<AppComposition> _providers;
-    WindowsDownloadNotificationService* _notifications = nullptr;
     DesktopTray _tray;
     bool _complete = false;
     bool _setUpScheduled = false;

@@ -1,5 +1,6 @@
 #include "main/startup/local_data_opening.h"
 
+#include "main/app_services.h"
 #include "services/cookies/cookie_storage_service.h"
 #include "services/database/database_service.h"
 #include "shared/log/app_logger.h"
@@ -11,11 +12,11 @@ QList<LocalDataStep> localDataSteps() {
     return {
         {QStringLiteral("its log file"), [] { return AppLogger::initialize(); }},
         {QStringLiteral("its preference store"), [] { return StorageService::initialize(); }},
-        {QStringLiteral("its settings file"), [] { return SettingsStorageService::instance().initialize(); }},
-        {QStringLiteral("its presets file"), [] { return PresetsStorageService::instance().initialize(); }},
-        {QStringLiteral("its YouTube accounts"), [] { return CookieStorageService::instance().initialize(); }},
+        {QStringLiteral("its settings file"), [] { return AppServices::processWide().settingsFile->initialize(); }},
+        {QStringLiteral("its presets file"), [] { return AppServices::processWide().presets->initialize(); }},
+        {QStringLiteral("its YouTube accounts"), [] { return AppServices::processWide().accounts->initialize(); }},
         {QStringLiteral("its database engine"), [] { return DatabaseService::initialize(); }},
-        {QStringLiteral("its database"), [] { return DatabaseService::instance().database(); }},
+        {QStringLiteral("its database"), [] { return AppServices::processWide().database->database(); }},
     };
 }
 

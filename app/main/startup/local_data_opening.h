@@ -18,6 +18,8 @@ struct LocalDataStep {
     std::function<QCoro::Task<>()> open;
 };
 
+// The steps over the program's own services (AppServices::processWide(), made by the first step
+// that needs them, so that a failure to make them is reported as that step's).
 QList<LocalDataStep> localDataSteps();
 
 // The step that ended the opening and what went wrong.

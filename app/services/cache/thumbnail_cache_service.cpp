@@ -4,7 +4,6 @@
 #include "shared/log/app_logger.h"
 #include "shared/utils/app_errors.h"
 #include "shared/utils/app_folders.h"
-#include "shared/utils/replaceable_instance.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -19,9 +18,6 @@
 #include <qcoro/qcorosignal.h>
 
 namespace {
-
-// Kept for the whole process: fetches started without waiting may outlive any caller.
-ReplaceableInstance<ThumbnailCacheService> thumbnailCacheInstance([] { return new ThumbnailCacheService(); });
 
 QString defaultCacheDirectory() {
     const auto folder = AppFolders::applicationCacheFolder();
@@ -69,14 +65,6 @@ ThumbnailCacheService::ThumbnailCacheService(Options options) : _options(std::mo
     if (!_options.allowedLocalFolders) {
         _options.allowedLocalFolders = AllowedFolders::applicationFolders;
     }
-}
-
-ThumbnailCacheService& ThumbnailCacheService::instance() {
-    return thumbnailCacheInstance.get();
-}
-
-void ThumbnailCacheService::setInstance(ThumbnailCacheService* service) {
-    thumbnailCacheInstance.replace(service);
 }
 
 void ThumbnailCacheService::setAllowedLocalFolders(FoldersProvider provider) {

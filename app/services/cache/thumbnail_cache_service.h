@@ -60,10 +60,6 @@ public:
     ThumbnailCacheService(const ThumbnailCacheService&) = delete;
     ThumbnailCacheService& operator=(const ThumbnailCacheService&) = delete;
 
-    // The process-wide service; tests may put their own in place (nullptr restores the default).
-    static ThumbnailCacheService& instance();
-    static void setInstance(ThumbnailCacheService* service);
-
     void setAllowedLocalFolders(FoldersProvider provider);
 
     // A local file for the thumbnail, fetching a remote image that is not cached yet; none when

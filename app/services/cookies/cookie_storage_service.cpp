@@ -45,16 +45,7 @@ void syncToDisk(QFile& file) {
 
 }  // namespace
 
-CookieStorageService& CookieStorageService::instance() {
-    static CookieStorageService service;
-    return service;
-}
-
-CookieStorageService::CookieStorageService(ProtectedStore* store) : _store(store) {}
-
-ProtectedStore& CookieStorageService::store() const {
-    return _store ? *_store : ProtectedStore::instance();
-}
+CookieStorageService::CookieStorageService(ProtectedStore& store) : _store(store) {}
 
 QString CookieStorageService::storeKey(const QString& id) {
     return QStringLiteral("youtube_cookie_") + id;
@@ -141,7 +132,7 @@ QCoro::Task<> CookieStorageService::loadCookies() {
                 continue;
             }
             const QString key = storeKey(id);
-            std::optional<QString> content = co_await store().read(key);
+            std::optional<QString> content = co_await _store.read(key);
             // Earlier versions kept the cookie text in the index itself; it moves to the
             // protected store and leaves the index at the next save.
             const auto legacy = entry.find("content");
@@ -149,7 +140,7 @@ QCoro::Task<> CookieStorageService::loadCookies() {
                 carriedLegacyContent = true;
                 if (!content || content->isEmpty()) {
                     content = QString::fromStdString(legacy->get<std::string>());
-                    co_await store().write(key, *content);
+                    co_await _store.write(key, *content);
                 }
             }
             if (content && !content->isEmpty()) {
@@ -223,9 +214,9 @@ QCoro::Task<> CookieStorageService::saveChange(State before, std::optional<Store
     if (undo) {
         try {
             if (undo->text) {
-                co_await store().write(undo->key, *undo->text);
+                co_await _store.write(undo->key, *undo->text);
             } else {
-                co_await store().remove(undo->key);
+                co_await _store.remove(undo->key);
             }
         } catch (const std::exception& e) {
             AppLogger::error(QStringLiteral("Could not undo the account change in the protected store"),
@@ -262,10 +253,10 @@ QCoro::Task<> CookieStorageService::addCookie(const CookieItem& cookie) {
         throw InvalidArgumentError(QStringLiteral("id"), QStringLiteral("Invalid account ID"), cookie.id());
     }
     const QString key = storeKey(cookie.id());
-    const std::optional<QString> previousText = co_await store().read(key);
+    const std::optional<QString> previousText = co_await _store.read(key);
     // Named first: g++ 12 mishandles a braced initializer inside a co_await expression.
     const StoreUndo undo{key, previousText};
-    co_await store().write(key, cookie.content());
+    co_await _store.write(key, cookie.content());
     State before = state();
     _cookies.append(cookie);
     _selectedId = cookie.id();
@@ -283,7 +274,7 @@ QCoro::Task<> CookieStorageService::updateCookie(const CookieItem& cookie) {
     const qsizetype index = found - _cookies.cbegin();
     const QString key = storeKey(cookie.id());
     const StoreUndo undo{key, found->content()};
-    co_await store().write(key, cookie.content());
+    co_await _store.write(key, cookie.content());
     State before = state();
     _cookies[index] = cookie;
     co_await saveChange(std::move(before), undo);
@@ -296,7 +287,7 @@ QCoro::Task<> CookieStorageService::deleteCookie(const QString& id) {
     const std::optional<CookieItem> account = CookieItem::findById(_cookies, id);
     // The text goes first: should the index then fail to be written, the text is put back, and
     // should that fail too, the next start drops the account whose text is gone, as asked.
-    co_await store().remove(key);
+    co_await _store.remove(key);
     State before = state();
     _cookies.removeIf([&](const CookieItem& c) { return c.id() == id; });
     if (_selectedId == id) {
@@ -327,7 +318,7 @@ QCoro::Task<> CookieStorageService::clearSelection() {
 }
 
 QCoro::Task<> CookieStorageService::clearAll() {
-    co_await store().removeAll();
+    co_await _store.removeAll();
     _cookies.clear();
     _selectedId.reset();
     // Everything goes, so an index that could not be read may be replaced now.

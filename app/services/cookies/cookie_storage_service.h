@@ -21,9 +21,8 @@ class CookieStorageService {
 public:
     static constexpr int maxAccounts = 3;
 
-    static CookieStorageService& instance();
-    // `store` is the protected store to use; none means the application's own.
-    explicit CookieStorageService(ProtectedStore* store = nullptr);
+    // The cookie texts go to `store`.
+    explicit CookieStorageService(ProtectedStore& store);
 
     // Sets the locations, empties the temporary folder and loads the index. Never fails outward.
     QCoro::Task<> initialize();
@@ -62,7 +61,6 @@ public:
     static QStringList materializedDirCandidates();
 
 private:
-    ProtectedStore& store() const;
     static QString storeKey(const QString& id);
     struct State {
         QList<CookieItem> cookies;
@@ -90,7 +88,7 @@ private:
     QCoro::Task<> requireReadableIndex();
     const QString& require(const std::optional<QString>& location) const;
 
-    ProtectedStore* _store;
+    ProtectedStore& _store;
     QList<CookieItem> _cookies;
     std::optional<QString> _selectedId;
     std::optional<QString> _cookiesDir;

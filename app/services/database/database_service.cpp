@@ -66,10 +66,6 @@ DatabaseService& DatabaseService::instance() {
     return databaseInstance.get();
 }
 
-void DatabaseService::setInstance(DatabaseService* service) {
-    databaseInstance.replace(service);
-}
-
 QCoro::Task<> DatabaseService::initialize() {
     {
         SQLite::Database probe(":memory:", SQLite::OPEN_READWRITE);

@@ -42,9 +42,8 @@ public:
     DatabaseService(const DatabaseService&) = delete;
     DatabaseService& operator=(const DatabaseService&) = delete;
 
-    // The process-wide service; tests may put their own in place (nullptr restores the default).
+    // The process-wide service.
     static DatabaseService& instance();
-    static void setInstance(DatabaseService* service);
 
     // Loads the SQLite library once (an in-memory database opened and closed) before the first
     // open. Does not open the application database.

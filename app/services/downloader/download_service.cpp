@@ -5,8 +5,7 @@
 #include "services/database/database_service.h"
 #include "services/downloader/collected_process.h"
 #include "services/downloader/ffmpeg_manager.h"
-#include "services/downloader/media_source_resolver.h"
-#include "services/downloader/youtube_js/youtube_js_fallback_service.h"
+#include "services/downloader/media_source_resolving.h"
 #include "services/downloader/youtube_js_exceptions.h"
 #include "services/downloader/yt_dlp_credential_file.h"
 #include "services/downloader/yt_dlp_manager.h"
@@ -29,50 +28,17 @@ constexpr std::chrono::seconds kRuntimeProbeLimit{3};
 
 }  // namespace
 
-DownloadService& DownloadService::instance() {
-    static DownloadService service;
-    return service;
+QStringList DownloadService::defaultJsRuntimeNames() {
+    return {QStringLiteral("deno"), QStringLiteral("node"), QStringLiteral("qjs"), QStringLiteral("bun")};
 }
 
-DownloadService::DownloadService(Dependencies dependencies) : _dependencies(std::move(dependencies)) {
-    if (_dependencies.jsRuntimeNames.isEmpty()) {
-        _dependencies.jsRuntimeNames = {QStringLiteral("deno"), QStringLiteral("node"), QStringLiteral("qjs"),
-                                        QStringLiteral("bun")};
-    }
-}
+DownloadService::DownloadService(Dependencies dependencies, QStringList jsRuntimeNames)
+    : _dependencies(dependencies), _jsRuntimeNames(std::move(jsRuntimeNames)) {}
 
 DownloadService::~DownloadService() {
     for (ChildProcessTree* tree : std::as_const(_processes)) {
         tree->kill();
     }
-}
-
-YtDlpManager& DownloadService::ytDlp() const {
-    return _dependencies.ytDlp ? *_dependencies.ytDlp : YtDlpManager::instance();
-}
-
-FFmpegManager& DownloadService::ffmpeg() const {
-    return _dependencies.ffmpeg ? *_dependencies.ffmpeg : FFmpegManager::instance();
-}
-
-DatabaseService& DownloadService::database() const {
-    return _dependencies.database ? *_dependencies.database : DatabaseService::instance();
-}
-
-CookieStorageService& DownloadService::cookies() const {
-    return _dependencies.cookies ? *_dependencies.cookies : CookieStorageService::instance();
-}
-
-WindowsSystemProxyService& DownloadService::proxy() const {
-    return _dependencies.proxy ? *_dependencies.proxy : WindowsSystemProxyService::instance();
-}
-
-MediaSourceResolving& DownloadService::resolver() const {
-    return _dependencies.resolver ? *_dependencies.resolver : MediaSourceResolver::instance();
-}
-
-YoutubeJsFallback& DownloadService::youtubeJs() const {
-    return _dependencies.youtubeJs ? *_dependencies.youtubeJs : YoutubeJsFallbackService::instance();
 }
 
 QCoro::Task<> DownloadService::initialize() {
@@ -226,7 +192,7 @@ QCoro::Task<QStringList> DownloadService::detectJsRuntime() {
         const QStringList kept = *_jsRuntimeArgs;
         co_return kept;
     }
-    for (const QString& name : std::as_const(_dependencies.jsRuntimeNames)) {
+    for (const QString& name : std::as_const(_jsRuntimeNames)) {
         try {
             const QStringList args{QStringLiteral("--version")};
             const CollectedOutput version = co_await runCollected(name, args, std::nullopt, kRuntimeProbeLimit);

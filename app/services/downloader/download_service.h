@@ -29,6 +29,7 @@
 
 class ChildProcessTree;
 class CookieStorageService;
+class DownloadPathService;
 class DownloadProcessFollower;
 class DatabaseService;
 class FFmpegManager;
@@ -37,17 +38,16 @@ class WindowsSystemProxyService;
 class YtDlpManager;
 struct RunArtifacts;
 
-// The collaborators of the download engine; each one left empty is the process-wide instance.
+// The collaborators of the download engine.
 struct DownloadServiceDependencies {
-    YtDlpManager* ytDlp = nullptr;
-    FFmpegManager* ffmpeg = nullptr;
-    DatabaseService* database = nullptr;
-    CookieStorageService* cookies = nullptr;
-    WindowsSystemProxyService* proxy = nullptr;
-    MediaSourceResolving* resolver = nullptr;
-    YoutubeJsFallback* youtubeJs = nullptr;
-    // The JavaScript runtimes tried for yt-dlp, in order ("deno", "node", "qjs", "bun").
-    QStringList jsRuntimeNames;
+    YtDlpManager& ytDlp;
+    FFmpegManager& ffmpeg;
+    DatabaseService& database;
+    CookieStorageService& cookies;
+    WindowsSystemProxyService& proxy;
+    MediaSourceResolving& resolver;
+    YoutubeJsFallback& youtubeJs;
+    DownloadPathService& downloadFolders;
 };
 
 // The process-wide download engine: finds and readies the tools, probes links into their
@@ -61,9 +61,10 @@ public:
 
     using Dependencies = DownloadServiceDependencies;
 
+    // The JavaScript runtimes tried for yt-dlp, in order.
+    static QStringList defaultJsRuntimeNames();
 
-    static DownloadService& instance();
-    explicit DownloadService(Dependencies dependencies = {});
+    explicit DownloadService(Dependencies dependencies, QStringList jsRuntimeNames = defaultJsRuntimeNames());
     ~DownloadService() override;
 
     // --- tools
@@ -150,15 +151,16 @@ private:
                                                   YtDlpSettings settings, QString subtitleFolder, QString tempFolder);
     QCoro::Task<DownloadItem> writeStatus(DownloadItem item, const UpdateCallback& onUpdate);
 
-    YtDlpManager& ytDlp() const;
-    FFmpegManager& ffmpeg() const;
-    DatabaseService& database() const;
-    CookieStorageService& cookies() const;
-    WindowsSystemProxyService& proxy() const;
-    MediaSourceResolving& resolver() const;
-    YoutubeJsFallback& youtubeJs() const;
+    YtDlpManager& ytDlp() const { return _dependencies.ytDlp; }
+    FFmpegManager& ffmpeg() const { return _dependencies.ffmpeg; }
+    DatabaseService& database() const { return _dependencies.database; }
+    CookieStorageService& cookies() const { return _dependencies.cookies; }
+    WindowsSystemProxyService& proxy() const { return _dependencies.proxy; }
+    MediaSourceResolving& resolver() const { return _dependencies.resolver; }
+    YoutubeJsFallback& youtubeJs() const { return _dependencies.youtubeJs; }
 
     Dependencies _dependencies;
+    QStringList _jsRuntimeNames;
     SharedRun<bool> _initialization;  // the search for the tools (its answer carries nothing)
     SharedToolPreparation _ytDlpPreparation;
     SharedToolPreparation _ffmpegPreparation;

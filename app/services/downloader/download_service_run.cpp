@@ -119,7 +119,7 @@ QCoro::Task<> DownloadService::startYoutubeJsDownload(DownloadItem item, UpdateC
 QCoro::Task<DownloadRunFolders> DownloadService::prepareFolders(const YtDlpSettings& settings) {
     QString base = settings.downloadPath();
     if (base.isEmpty()) {
-        base = co_await DownloadPathService::instance().getDefaultDownloadPath();
+        base = co_await _dependencies.downloadFolders.getDefaultDownloadPath();
         if (base.isEmpty()) {
             throw PlainException(QStringLiteral("No download folder is available"));
         }

@@ -72,11 +72,6 @@ bool FFmpegManagerSettings::usesSystemToolsByDefault() {
 
 FFmpegManager::FFmpegManager(FFmpegManagerSettings settings) : _settings(std::move(settings)) {}
 
-FFmpegManager& FFmpegManager::instance() {
-    static FFmpegManager manager;
-    return manager;
-}
-
 QString FFmpegManager::getFFmpegDirectory() const {
     // Inside the application data folder, where the other managed files are and the reset finds it.
     QString base = AppFolders::roamingAppData().value_or(qEnvironmentVariable("HOME"));

@@ -50,8 +50,6 @@ public:
 
     explicit FFmpegManager(FFmpegManagerSettings settings = {});
 
-    static FFmpegManager& instance();
-
     bool usesSystemTools() const { return _settings.systemTools; }
     // The tool folder (created): "ffmpeg" in the application data folder (APPDATA; elsewhere than
     // Windows, where that is not set, the XDG data folder), else "KovraDownloader/ffmpeg" under

@@ -36,11 +36,6 @@ QString decodedBody(const QByteArray& body, const QByteArray& contentType) {
 
 }  // namespace
 
-MediaSourceResolver& MediaSourceResolver::instance() {
-    static MediaSourceResolver resolver;
-    return resolver;
-}
-
 MediaSourceResolver::MediaSourceResolver(MediaSourceResolverSettings settings)
     : _settings(std::move(settings)), _client(std::make_unique<QNetworkAccessManager>()) {}
 

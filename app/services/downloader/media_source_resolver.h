@@ -30,7 +30,6 @@ struct MediaSourceResolverSettings {
 // resolve without asking the service again.
 class MediaSourceResolver : public MediaSourceResolving {
 public:
-    static MediaSourceResolver& instance();
     explicit MediaSourceResolver(MediaSourceResolverSettings settings = {});
     ~MediaSourceResolver() override;
 

@@ -53,11 +53,6 @@ QString jsonText(const Json& object, const char* key) {
 
 YtDlpManager::YtDlpManager(YtDlpManagerSettings settings) : _settings(std::move(settings)) {}
 
-YtDlpManager& YtDlpManager::instance() {
-    static YtDlpManager manager;
-    return manager;
-}
-
 QString YtDlpManager::getYtDlpFile() const {
     QString folder;
     try {

@@ -41,8 +41,6 @@ public:
 
     explicit YtDlpManager(YtDlpManagerSettings settings = {});
 
-    static YtDlpManager& instance();
-
     // The managed executable (it may not exist); creates the data folder. Throws StateError
     // "APPDATA is not available" when there is no data folder.
     QString getYtDlpFile() const;

@@ -34,11 +34,6 @@ std::optional<QUrl> parseLink(const QString& link) {
 
 }  // namespace
 
-WindowsSystemProxyService& WindowsSystemProxyService::instance() {
-    static WindowsSystemProxyService service;
-    return service;
-}
-
 WindowsSystemProxyService::WindowsSystemProxyService(SettingsReader reader) : _reader(std::move(reader)) {}
 
 QCoro::Task<QStringList> WindowsSystemProxyService::ytDlpArgsFor(const QString& link) const {

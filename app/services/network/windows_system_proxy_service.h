@@ -19,7 +19,6 @@ class WindowsSystemProxyService {
 public:
     using SettingsReader = std::function<std::optional<SystemProxySettings>()>;
 
-    static WindowsSystemProxyService& instance();
     // Tests read the settings from their own reader; the default reads the system's.
     explicit WindowsSystemProxyService(SettingsReader reader = readSystemProxySettings);
 

@@ -6,18 +6,9 @@
 #include <QDateTime>
 #include <QFileInfo>
 
-WindowsDownloadNotificationService::WindowsDownloadNotificationService(corvane::WindowsNotificationPlatform* platform,
-                                                                       ThumbnailCacheService* thumbnails)
-    : _notifications(QString::fromLatin1(applicationId), platform), _platform(platform), _thumbnails(thumbnails) {}
-
-WindowsDownloadNotificationService& WindowsDownloadNotificationService::instance() {
-    static WindowsDownloadNotificationService service;
-    return service;
-}
-
-ThumbnailCacheService& WindowsDownloadNotificationService::thumbnails() const {
-    return _thumbnails ? *_thumbnails : ThumbnailCacheService::instance();
-}
+WindowsDownloadNotificationService::WindowsDownloadNotificationService(ThumbnailCacheService& thumbnails,
+                                                                       corvane::WindowsNotificationPlatform* platform)
+    : _notifications(QString::fromLatin1(applicationId), platform), _thumbnails(thumbnails), _platform(platform) {}
 
 QCoro::Task<> WindowsDownloadNotificationService::initialize(QString iconPath, Action onActivate) {
     _onActivate = std::move(onActivate);
@@ -83,7 +74,7 @@ QCoro::Task<std::optional<QString>> WindowsDownloadNotificationService::notifica
     if (!item.id()) {
         co_return std::nullopt;
     }
-    co_return co_await thumbnails().cache(QString::number(*item.id()), ThumbnailCacheScope::download, item.thumbnail());
+    co_return co_await _thumbnails.cache(QString::number(*item.id()), ThumbnailCacheScope::download, item.thumbnail());
 }
 
 QCoro::Task<> WindowsDownloadNotificationService::showDownloadCompleted(DownloadItem item) {

@@ -25,11 +25,10 @@ public:
     static constexpr const char* displayName = "Tavrane";
     static constexpr const char* openDownloadsLaunch = "open-downloads";
 
-    // `platform` and `thumbnails` empty: the process-wide ones.
-    explicit WindowsDownloadNotificationService(corvane::WindowsNotificationPlatform* platform = nullptr,
-                                                ThumbnailCacheService* thumbnails = nullptr);
-
-    static WindowsDownloadNotificationService& instance();
+    // A notification's picture is the download's cached thumbnail from `thumbnails`;
+    // `platform` empty: the notification client's own.
+    explicit WindowsDownloadNotificationService(ThumbnailCacheService& thumbnails,
+                                                corvane::WindowsNotificationPlatform* platform = nullptr);
 
     // Keeps `onActivate` (the last call's wins) and, the first time it succeeds, registers the
     // application with the notification system (with the icon when the file exists) and listens
@@ -47,11 +46,10 @@ public:
 private:
     QCoro::Task<std::optional<QString>> notificationImage(const DownloadItem& item);
     void onNotificationEvent(const corvane::NotificationCallbackDetails& details);
-    ThumbnailCacheService& thumbnails() const;
 
     corvane::WindowsNotification _notifications;
+    ThumbnailCacheService& _thumbnails;
     corvane::WindowsNotificationPlatform* _platform;
-    ThumbnailCacheService* _thumbnails;
     Action _onActivate;
     bool _initialized = false;
 };

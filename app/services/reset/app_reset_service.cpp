@@ -43,17 +43,17 @@ void removeEntry(const QString& path) {
 
 }  // namespace
 
-AppResetService& AppResetService::instance() {
-    static AppResetService service({
-        AppResetLocations::resolveDefault,
-        [] { return DatabaseService::instance().close(); },
-        [] { return CookieStorageService::instance().clearAll(); },
-        clearAllPreferences,
-    });
-    return service;
-}
-
 AppResetService::AppResetService(Operations operations) : _operations(std::move(operations)) {}
+
+AppResetService::Operations AppResetService::operationsOver(DatabaseService& database, CookieStorageService& accounts,
+                                                            std::function<AppResetLocations()> locations) {
+    return {
+        std::move(locations),
+        [&database] { return database.close(); },
+        [&accounts] { return accounts.clearAll(); },
+        clearAllPreferences,
+    };
+}
 
 QCoro::Task<> AppResetService::clearAllPreferences() {
     std::shared_ptr<PreferenceFile> store = StorageService::store();

@@ -9,6 +9,9 @@
 
 #include <qcoro/qcorotask.h>
 
+class CookieStorageService;
+class DatabaseService;
+
 // Returns the application to the state of a first start: closes the database, deletes the
 // stored accounts, empties the preference store and removes every folder and file the
 // application keeps data in. The download folder the caller names is spared with its media;
@@ -25,8 +28,12 @@ public:
     static constexpr int deleteAttempts = 3;
     static constexpr std::chrono::milliseconds retryStep{80};
 
-    static AppResetService& instance();
     explicit AppResetService(Operations operations);
+
+    // The application's reset: closes `database`, clears `accounts` and the preference store, and
+    // removes what `locations` names.
+    static Operations operationsOver(DatabaseService& database, CookieStorageService& accounts,
+                                     std::function<AppResetLocations()> locations = AppResetLocations::resolveDefault);
 
     // Fails with the first error; what was removed before it stays removed.
     QCoro::Task<> reset(const QString& folderToKeep);

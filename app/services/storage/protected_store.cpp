@@ -6,7 +6,6 @@
 #include "shared/utils/app_folders.h"
 #include "shared/utils/bounded_json.h"
 #include "shared/utils/private_files.h"
-#include "shared/utils/replaceable_instance.h"
 
 #include <QDir>
 #include <QFile>
@@ -15,11 +14,6 @@
 #include <nlohmann/json.hpp>
 
 namespace {
-
-ReplaceableInstance<ProtectedStore> protectedStoreInstance([] {
-    return new ProtectedStore(ProtectedStore::defaultPath(),
-                              DataProtector::platformDefault(AppFolders::applicationSupportFolder()));
-});
 
 QMap<QString, QString> decode(const QByteArray& plain) {
     const auto document = BoundedJson::parseOrDiscarded<nlohmann::json>(plain);
@@ -45,14 +39,6 @@ QByteArray encode(const QMap<QString, QString>& entries) {
 }
 
 }  // namespace
-
-ProtectedStore& ProtectedStore::instance() {
-    return protectedStoreInstance.get();
-}
-
-void ProtectedStore::setInstance(ProtectedStore* store) {
-    protectedStoreInstance.replace(store);
-}
 
 QString ProtectedStore::defaultPath() {
     return QDir(AppFolders::applicationSupportFolder()).filePath(QStringLiteral("protected_store.dat"));

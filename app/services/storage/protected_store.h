@@ -18,10 +18,6 @@
 // keyring that starts late loses nothing.
 class ProtectedStore {
 public:
-    // The store of the running application; tests replace it, and none puts the default back.
-    static ProtectedStore& instance();
-    static void setInstance(ProtectedStore* store);
-
     static QString defaultPath();
 
     ProtectedStore(QString filePath, std::shared_ptr<DataProtector> protector);

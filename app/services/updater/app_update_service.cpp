@@ -53,11 +53,6 @@ QString textField(const Json& object, const char* key) {
 
 AppUpdateService::AppUpdateService(AppUpdateSettings settings) : _settings(std::move(settings)) {}
 
-AppUpdateService& AppUpdateService::instance() {
-    static AppUpdateService service;
-    return service;
-}
-
 QString AppUpdateService::expectedAssetName() {
 #ifdef _WIN32
     return QStringLiteral("Tavrane-Windows-x64.zip");

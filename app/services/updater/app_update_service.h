@@ -31,8 +31,6 @@ class AppUpdateService : public AppUpdateClient {
 public:
     explicit AppUpdateService(AppUpdateSettings settings = {});
 
-    static AppUpdateService& instance();
-
     QCoro::Task<QString> currentVersion() override;
     QCoro::Task<std::optional<AppRelease>> checkForUpdate() override;
     QCoro::Task<QString> download(AppRelease release, std::function<void(double)> onProgress) override;

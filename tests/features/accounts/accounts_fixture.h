@@ -48,7 +48,7 @@ protected:
         _protected = std::make_shared<ProtectedStore>(
             _appData.path(QStringLiteral("protected/store.dat")),
             std::make_shared<SodiumProtector>(_appData.path(QStringLiteral("protected/store.key")), nullptr));
-        _service = std::make_unique<CookieStorageService>(_protected.get());
+        _service = std::make_unique<CookieStorageService>(*_protected);
         test_support::await(_service->initialize());
         _cookies = std::make_unique<CookieNotifier>(*_service);
     }

@@ -96,7 +96,7 @@ protected:
         ThumbnailCacheService::Options{[this] { return appData.path(QStringLiteral("cache")); }, {}, {}}};
     YouTubeAuthIssueNotifier authIssues;
     HandOverRunner runner;
-    DownloadsNotifier downloads{authIssues, runner, {&database, &thumbnails}};
+    DownloadsNotifier downloads{authIssues, runner, database, thumbnails};
     DownloadListModel list{downloads};
     DownloadSortNotifier order;
     QStringList notices;

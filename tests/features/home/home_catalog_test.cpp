@@ -62,12 +62,12 @@ protected:
         MediaUrlClassifier::setHosts(_savedHosts);
     }
 
-    MediaSourceResolving* resolver() override {
+    MediaSourceResolving& resolver() override {
         MediaSourceResolverSettings settings;
         settings.spotifyWebHost = QStringLiteral("127.0.0.1:%1").arg(_pages.port());
         settings.extraAuthorities = test_support::TestCertificates::instance().trusted();
         _resolver = std::make_unique<LocallyMatchedResolver>(settings, url(QStringLiteral("/dash/manifest.mpd")));
-        return _resolver.get();
+        return *_resolver;
     }
 
     ServiceHosts _savedHosts = MediaUrlClassifier::hosts();

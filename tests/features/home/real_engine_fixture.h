@@ -6,9 +6,8 @@
 
 #include "services/downloader/download_service.h"
 #include "services/downloader/ffmpeg_manager.h"
-#include "services/downloader/media_source_resolver.h"
 #include "services/downloader/yt_dlp_manager.h"
-#include "services/network/windows_system_proxy_service.h"
+#include "support/engine_collaborators.h"
 #include "support/media_site.h"
 #include "support/test_http_server.h"
 
@@ -23,8 +22,8 @@ protected:
             _server.serveFile(("/" + file).toUtf8(), test_support::MediaSite::instance().path(file));
         }
         _engine = std::make_unique<DownloadService>(DownloadServiceDependencies{
-            .ytDlp = &_ytDlp, .ffmpeg = &_ffmpeg, .database = &_database, .cookies = &_accounts, .proxy = &_proxy,
-            .resolver = resolver(), .youtubeJs = nullptr, .jsRuntimeNames = {}});
+            .ytDlp = _ytDlp, .ffmpeg = _ffmpeg, .database = _database, .cookies = _accounts, .proxy = _parts.proxy,
+            .resolver = resolver(), .youtubeJs = _parts.youtubeJs, .downloadFolders = _downloadFolders});
         test_support::await(_engine->initialize());
         _root = std::make_unique<AppComposition>(services());
         _root->start();
@@ -45,7 +44,7 @@ protected:
     }
 
     // The link resolver the engine uses; none: the process-wide one.
-    virtual MediaSourceResolving* resolver() { return nullptr; }
+    virtual MediaSourceResolving& resolver() { return _parts.resolver; }
 
     DownloadRunner& engine() override { return *_engine; }
     AppUpdateClient& updates() override { return _updates; }
@@ -70,7 +69,8 @@ protected:
     }
 
     test_support::TestHttpServer _server;
-    WindowsSystemProxyService _proxy{[] { return std::optional<SystemProxySettings>(); }};
+    // The engine's collaborators the composition root does not hold.
+    test_support::EngineCollaborators _parts;
     YtDlpManager _ytDlp{YtDlpManagerSettings{QUrl(QStringLiteral("http://127.0.0.1:9/")), _appData.path(QStringLiteral("no-tools"))}};
     FFmpegManager _ffmpeg;  // the system's pair from PATH, as on Linux
     std::unique_ptr<DownloadService> _engine;

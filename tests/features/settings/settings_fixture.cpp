@@ -106,7 +106,7 @@ AppServices SettingsFixture::services() {
             .database = &_database,
             .thumbnails = &_thumbnails,
             .accounts = &_accounts,
-            .downloadEngine = &DownloadService::instance(),
+            .downloadEngine = &_engine,
             .updates = _updates.get(),
             .downloadFolders = &_downloadFolders,
             .ytDlpTool = _ytDlp.get(),

@@ -14,7 +14,6 @@
 #include "services/cookies/cookie_storage_service.h"
 #include "services/database/database_service.h"
 #include "services/download_path/download_path_service.h"
-#include "services/downloader/download_service.h"
 #include "services/downloader/ffmpeg_manager.h"
 #include "services/downloader/yt_dlp_manager.h"
 #include "services/lifecycle/app_relaunch_service.h"
@@ -27,6 +26,7 @@
 #include "services/storage/storage_service.h"
 #include "services/updater/app_update_service.h"
 #include "services/settings_backup/scripted_file_dialogs.h"
+#include "support/idle_services.h"
 #include "support/temp_app_data.h"
 #include "support/test_http_server.h"
 
@@ -80,10 +80,12 @@ protected:
     std::shared_ptr<ProtectedStore> _protected = std::make_shared<ProtectedStore>(
         _appData.path(QStringLiteral("protected/store.dat")),
         std::make_shared<SodiumProtector>(_appData.path(QStringLiteral("protected/store.key")), nullptr));
-    CookieStorageService _accounts{_protected.get()};
+    CookieStorageService _accounts{*_protected};
     DownloadPathService _downloadFolders{
         {[this] { return std::optional(_appData.path(QStringLiteral("home/Downloads"))); },
          [this] { return std::optional(_appData.path(QStringLiteral("home/Documents"))); }}};
+    // The screens start no download.
+    IdleEngine _engine;
     ScriptedFileDialogs _dialogs;
     SettingsExportService _settingsBackup{StorageService::instance(), _settingsFile, _presets, _dialogs};
     std::unique_ptr<YtDlpManager> _ytDlp;

@@ -40,7 +40,7 @@ TEST_F(NotificationClick, AClickOnTheNotificationRestoresTheWindowOnTheDownloads
     test_support::TestNotificationServer server;
     ASSERT_TRUE(server.start());
     start();
-    ASSERT_TRUE(_notifications->initialized());
+    ASSERT_TRUE(_notifications.initialized());
     _banners->setContext(bannerArea());
     _root->router()->go(u"/home"_s);
 
@@ -83,7 +83,7 @@ TEST_F(NotificationClick, NoNotificationWhileTheWindowIsInFront) {
     ASSERT_TRUE(server.start());
     start();
     // Registered first: before it, every notification is dropped, in front or not.
-    ASSERT_TRUE(_notifications->initialized());
+    ASSERT_TRUE(_notifications.initialized());
     _banners->setContext(bannerArea());
     const DownloadItem hidden = download(u"Finished in the tray"_s, DownloadStatus::downloading);
 

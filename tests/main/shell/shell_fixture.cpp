@@ -64,7 +64,6 @@ void ShellFixture::TearDown() {
     }
     _harness.reset();
     _root.reset();
-    _notifications.reset();
     QGuiApplication::setQuitOnLastWindowClosed(_quitOnClose);
     QDir::setCurrent(_previousFolder);
     AppLogger::close();
@@ -81,15 +80,12 @@ void ShellFixture::start(bool withTray) {
             .release()));
     ASSERT_NE(_window, nullptr) << _harness->warnings().join(u'\n').toStdString();
     EXPECT_TRUE(QTest::qWaitForWindowExposed(_window.get()));
-    _notifications = std::make_unique<WindowsDownloadNotificationService>();
     _shell = std::make_unique<DesktopShell>();
     _shell->assumeTrayHost(withTray);
-    _shell->setNotificationService(_notifications.get());
     _shell->setProviders(_root.get());
     _shell->setWindow(_window.get());
     await(_shell->initializeShell());
     _banners = std::make_unique<AppEventBanners>();
-    _banners->setNotificationService(_notifications.get());
     _banners->setProviders(_root.get());
     _banners->setWindow(_window.get());
 }

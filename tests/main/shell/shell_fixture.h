@@ -92,7 +92,6 @@ protected:
     std::unique_ptr<AppComposition> _root;
     std::unique_ptr<QmlHarness> _harness;
     std::unique_ptr<QQuickWindow> _window;
-    std::unique_ptr<WindowsDownloadNotificationService> _notifications;
     std::unique_ptr<DesktopShell> _shell;
     std::unique_ptr<AppEventBanners> _banners;
     bool _quitOnClose = true;

@@ -26,7 +26,7 @@ protected:
         _protected = std::make_shared<ProtectedStore>(
             _appData.path("protected/store.dat"),
             std::make_shared<SodiumProtector>(_appData.path("protected/store.key"), nullptr));
-        _service = std::make_unique<CookieStorageService>(_protected.get());
+        _service = std::make_unique<CookieStorageService>(*_protected);
     }
 
     void TearDown() override {
@@ -36,7 +36,7 @@ protected:
 
     // The next run of the application: a new account store over the same files.
     void restart() {
-        _service = std::make_unique<CookieStorageService>(_protected.get());
+        _service = std::make_unique<CookieStorageService>(*_protected);
         test_support::await(_service->initialize());
     }
 

@@ -15,7 +15,7 @@ class BundledYtDlpTest : public EngineTest {
 protected:
     YtDlpManager bundled{YtDlpManagerSettings{QUrl(QStringLiteral("http://127.0.0.1:9/")),
                                               QStringLiteral(TAVRANE_BUNDLED_YT_DLP_FOLDER)}};
-    DownloadService engine{{&bundled, &ffmpeg, &database, &cookies, &proxy}};
+    DownloadService engine{parts.with(bundled, ffmpeg, database)};
 };
 
 TEST_F(BundledYtDlpTest, TheFirstStartInstallsItAndItTakesTheCurrentOptions) {

@@ -36,7 +36,7 @@ TEST_F(EngineTest, InitializeFindsYtDlpOnPathWhenNoManagedCopyExists) {
     const QByteArray saved = qgetenv("PATH");
     QTemporaryDir empty;
     qputenv("PATH", empty.path().toUtf8());
-    DownloadService without({&ytDlp, &ffmpeg, &database, &cookies, &proxy});
+    DownloadService without(parts.with(ytDlp, ffmpeg, database));
     await(without.initialize());
     qputenv("PATH", saved);
     EXPECT_FALSE(without.ytDlpPath().has_value());
@@ -48,7 +48,7 @@ TEST_F(EngineTest, InitializeFindsYtDlpOnPathWhenNoManagedCopyExists) {
 // preparation runs it again while the executable stays the same.
 TEST_F(EngineTest, AnInspectionDuringTheStartupCheckSharesItsRunOfYtDlp) {
     const QString runs = appData.path(QStringLiteral("yt-dlp runs"));
-    DownloadService starting({&ytDlp, &ffmpeg, &database, &cookies, &proxy});
+    DownloadService starting(parts.with(ytDlp, ffmpeg, database));
     EXPECT_FALSE(starting.toolsInPlace()) << "no managed yt-dlp yet: the first run puts it in place";
     QFile managed(ytDlp.getYtDlpFile());
     ASSERT_TRUE(managed.open(QIODevice::WriteOnly));
@@ -71,7 +71,7 @@ TEST_F(EngineTest, TheFirstJavaScriptRuntimeThatAnswersIsUsedForTheWholeRun) {
     writeScript(QDir(tools.folder()).filePath(QStringLiteral("node")), 0);
     writeScript(QDir(tools.folder()).filePath(QStringLiteral("bun")), 0);
     writeScript(QDir(tools.folder()).filePath(QStringLiteral("deno")), 3);
-    DownloadService withRuntimes({&ytDlp, &ffmpeg, &database, &cookies, &proxy});
+    DownloadService withRuntimes(parts.with(ytDlp, ffmpeg, database));
     EXPECT_EQ(DownloadServiceInspector::detectJsRuntime(withRuntimes),
               (QStringList{QStringLiteral("--js-runtimes"), QStringLiteral("node")}));
     QFile::remove(QDir(tools.folder()).filePath(QStringLiteral("node")));
@@ -79,13 +79,12 @@ TEST_F(EngineTest, TheFirstJavaScriptRuntimeThatAnswersIsUsedForTheWholeRun) {
         << "the runtimes are probed once per process";
 
     writeScript(QDir(tools.folder()).filePath(QStringLiteral("qjs")), 0);
-    DownloadService quickJs({&ytDlp, &ffmpeg, &database, &cookies, &proxy, nullptr, nullptr, {QStringLiteral("qjs")}});
+    DownloadService quickJs(parts.with(ytDlp, ffmpeg, database), {QStringLiteral("qjs")});
     EXPECT_EQ(DownloadServiceInspector::detectJsRuntime(quickJs),
               (QStringList{QStringLiteral("--js-runtimes"), QStringLiteral("quickjs")}));
     QFile::remove(QDir(tools.folder()).filePath(QStringLiteral("bun")));
     QFile::remove(QDir(tools.folder()).filePath(QStringLiteral("qjs")));
-    DownloadService none({&ytDlp, &ffmpeg, &database, &cookies, &proxy, nullptr, nullptr,
-                          {QStringLiteral("bun"), QStringLiteral("qjs")}});
+    DownloadService none(parts.with(ytDlp, ffmpeg, database), {QStringLiteral("bun"), QStringLiteral("qjs")});
     EXPECT_TRUE(DownloadServiceInspector::detectJsRuntime(none).isEmpty());
     EXPECT_TRUE(logText().contains(QStringLiteral("No desktop JavaScript runtime detected; YouTube formats may be limited")));
 }
@@ -146,7 +145,8 @@ TEST_F(EngineTest, ASpotifySourceIsMatchedOnceThroughItsCandidatesAndDownloaded)
     AlbumResolver album;
     album.precise = url(QStringLiteral("/nothing.mp4"));
     album.fallback = url(QStringLiteral("/clip.mp4"));
-    DownloadService spotify({&ytDlp, &ffmpeg, &database, &cookies, &proxy, &album});
+    DownloadService spotify({ytDlp, ffmpeg, database, parts.cookies, parts.proxy,
+                             album, parts.youtubeJs, parts.downloadFolders});
     await(spotify.initialize());
     const QString link = QStringLiteral("https://open.spotify.com/album/x");
 
@@ -172,7 +172,8 @@ TEST_F(EngineTest, ASpotifySourceWithoutAMatchFailsWithTheMatchText) {
     AlbumResolver album;
     album.precise = url(QStringLiteral("/nothing.mp4"));
     album.fallback = url(QStringLiteral("/nothing.mp4?again"));
-    DownloadService spotify({&ytDlp, &ffmpeg, &database, &cookies, &proxy, &album});
+    DownloadService spotify({ytDlp, ffmpeg, database, parts.cookies, parts.proxy,
+                             album, parts.youtubeJs, parts.downloadFolders});
     await(spotify.initialize());
     try {
         await(spotify.getAvailableFormats(QStringLiteral("https://open.spotify.com/album/y"), false, YtDlpSettings()));

@@ -250,7 +250,8 @@ TEST_F(EngineTest, ProxyCredentialsNeverReachTheLog) {
         return std::optional(SystemProxySettings{
             QStringLiteral("http=proxyuser:pr0xy-s3cret@127.0.0.1:%1").arg(proxyServer.port()), QString()});
     });
-    DownloadService proxied({&ytDlp, &ffmpeg, &database, &cookies, &withProxy});
+    DownloadService proxied({ytDlp, ffmpeg, database, parts.cookies, withProxy,
+                             parts.resolver, parts.youtubeJs, parts.downloadFolders});
     await(proxied.initialize());
     Updates updates;
     EXPECT_ANY_THROW(await(proxied.startDownload(storedItem(url(QStringLiteral("/clip.mp4"))), updates.callback(),
@@ -306,7 +307,7 @@ TEST_F(EngineTest, TheYouTubeJsMethodReportsNotAvailable) {
 TEST_F(EngineTest, TheTemporaryCookieFileNeverReachesTheLogAndIsRemoved) {
     ProtectedStore store(appData.path(QStringLiteral("protected/store.dat")),
                          std::make_shared<SodiumProtector>(appData.path(QStringLiteral("protected/store.key")), nullptr));
-    CookieStorageService accounts(&store);
+    CookieStorageService accounts(store);
     await(accounts.initialize());
     const QDateTime now = QDateTime::currentDateTime();
     await(accounts.addCookie(CookieItem(QStringLiteral("main"), QStringLiteral("Main"),
@@ -319,7 +320,8 @@ TEST_F(EngineTest, TheTemporaryCookieFileNeverReachesTheLogAndIsRemoved) {
     ServiceHosts local = saved;
     local.youtubeDomain = QStringLiteral("127.0.0.1");
     MediaUrlClassifier::setHosts(local);
-    DownloadService withAccount({&ytDlp, &ffmpeg, &database, &accounts, &proxy});
+    DownloadService withAccount({ytDlp, ffmpeg, database, accounts, parts.proxy,
+                                 parts.resolver, parts.youtubeJs, parts.downloadFolders});
     await(withAccount.initialize());
     Updates updates;
     const QString link = url(QStringLiteral("/clip.mp4"));
@@ -340,7 +342,7 @@ TEST_F(EngineTest, TheTemporaryCookieFileNeverReachesTheLogAndIsRemoved) {
 TEST_F(EngineTest, AnInspectionWithAnAccountRunsYtDlpOnceAndAnotherAccountProbesAgain) {
     ProtectedStore store(appData.path(QStringLiteral("protected/store.dat")),
                          std::make_shared<SodiumProtector>(appData.path(QStringLiteral("protected/store.key")), nullptr));
-    CookieStorageService accounts(&store);
+    CookieStorageService accounts(store);
     await(accounts.initialize());
     const QDateTime now = QDateTime::currentDateTime();
     for (const QString& id : {QStringLiteral("first"), QStringLiteral("second")}) {
@@ -353,7 +355,8 @@ TEST_F(EngineTest, AnInspectionWithAnAccountRunsYtDlpOnceAndAnotherAccountProbes
     ServiceHosts local = saved;
     local.youtubeDomain = QStringLiteral("127.0.0.1");  // the local server stands in for YouTube
     MediaUrlClassifier::setHosts(local);
-    DownloadService withAccount({&ytDlp, &ffmpeg, &database, &accounts, &proxy});
+    DownloadService withAccount({ytDlp, ffmpeg, database, accounts, parts.proxy,
+                                 parts.resolver, parts.youtubeJs, parts.downloadFolders});
     await(withAccount.initialize());
     const QString link = url(QStringLiteral("/clip.mp4"));
 
@@ -374,7 +377,7 @@ TEST_F(EngineTest, AnInspectionWithAnAccountRunsYtDlpOnceAndAnotherAccountProbes
 TEST_F(EngineTest, AnOptionsFileLeftByAKilledProgramGoesAtTheNextStart) {
     const QString left = QDir(YtDlpCredentialFile::folder()).filePath(QStringLiteral("options-Left01.conf"));
     test_support::writeFile(left, "'--proxy'\n'http://user:secret@127.0.0.1:1'\n");
-    DownloadService restarted({&ytDlp, &ffmpeg, &database, &cookies, &proxy});
+    DownloadService restarted(parts.with(ytDlp, ffmpeg, database));
     await(restarted.initialize());
     EXPECT_FALSE(QFileInfo::exists(left));
     EXPECT_TRUE(QDir(YtDlpCredentialFile::folder()).isEmpty());

@@ -5,15 +5,14 @@
 // made with ffmpeg's test sources once per test program and served on 127.0.0.1, a fresh history
 // database.
 
-#include "services/cookies/cookie_storage_service.h"
 #include "services/database/database_service.h"
 #include "services/downloader/collected_process.h"
 #include "services/downloader/download_service.h"
 #include "services/downloader/ffmpeg_manager.h"
 #include "services/downloader/yt_dlp_manager.h"
 #include "shared/log/app_logger.h"
-#include "services/network/windows_system_proxy_service.h"
 #include "support/await.h"
+#include "support/engine_collaborators.h"
 #include "support/media_site.h"
 #include "support/path_front.h"
 #include "support/temp_app_data.h"
@@ -112,11 +111,10 @@ protected:
     test_support::PathFront tools;
     test_support::TestHttpServer server;
     DatabaseService database{0ms};
-    CookieStorageService cookies;
-    WindowsSystemProxyService proxy{[] { return std::optional<SystemProxySettings>(); }};
+    test_support::EngineCollaborators parts;
     YtDlpManager ytDlp{YtDlpManagerSettings{QUrl(QStringLiteral("http://127.0.0.1:9/")), appData.path(QStringLiteral("no-tools"))}};
     FFmpegManager ffmpeg;  // the system's pair from PATH, as on Linux
-    DownloadService service{{&ytDlp, &ffmpeg, &database, &cookies, &proxy}};
+    DownloadService service{parts.with(ytDlp, ffmpeg, database)};
 };
 
 }  // namespace engine_test

@@ -51,7 +51,7 @@ protected:
 
     ThumbnailCacheService thumbnails{ThumbnailCacheService::Options{[this] { return appData.path("cache"); }, {}, {}}};
     YouTubeAuthIssueNotifier authIssues;
-    DownloadsNotifier notifier{authIssues, service, {&database, &thumbnails}};
+    DownloadsNotifier notifier{authIssues, service, database, thumbnails};
 };
 
 TEST_F(QueueOnEngine, RunsQueuedDownloadsThroughYtDlpInOrder) {

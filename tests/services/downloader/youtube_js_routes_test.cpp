@@ -96,7 +96,8 @@ protected:
 
     LocalYouTube resolver;
     ScriptedYoutubeJs fallback{appData.path(QString())};
-    DownloadService youtube{{&ytDlp, &ffmpeg, &database, &cookies, &proxy, &resolver, &fallback}};
+    DownloadService youtube{{ytDlp, ffmpeg, database, parts.cookies, parts.proxy,
+                             resolver, fallback, parts.downloadFolders}};
 };
 
 TEST_F(YoutubeJsRoutes, TheProbeTakesTheChosenYouTubeJsRouteWithoutYtDlp) {

@@ -106,7 +106,7 @@ protected:
     RecordingPlatform platform;
     ThumbnailCacheService thumbnails{ThumbnailCacheService::Options{
         [this] { return appData.path(u"cache"_s); }, {}, [this] { return QStringList{appData.root()}; }}};
-    WindowsDownloadNotificationService service{&platform, &thumbnails};
+    WindowsDownloadNotificationService service{thumbnails, &platform};
     int activations = 0;
 };
 
@@ -127,7 +127,7 @@ TEST_F(DownloadNotifications, RegistersOnceWithTheIconOnlyWhenItsFileExists) {
     for (const auto& [first, second, registered] :
          {std::tuple{icon, missing, icon}, std::tuple{missing, icon, u"none"_s}}) {
         RecordingPlatform own;
-        WindowsDownloadNotificationService fresh(&own, &thumbnails);
+        WindowsDownloadNotificationService fresh(thumbnails, &own);
         await(fresh.initialize(first, []() -> QCoro::Task<> { co_return; }));
         await(fresh.initialize(second, []() -> QCoro::Task<> { co_return; }));
         EXPECT_EQ(own.calls, (QStringList{u"register Quillet.Tavrane Tavrane "_s + registered, u"init"_s}))

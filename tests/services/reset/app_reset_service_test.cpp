@@ -44,28 +44,21 @@ protected:
     void SetUp() override {
         await(AppLogger::initialize());
         await(StorageService::initialize());
-        DatabaseService::setInstance(&_database);
         _protected = std::make_shared<ProtectedStore>(
             ProtectedStore::defaultPath(),
             std::make_shared<SodiumProtector>(QDir(AppFolders::applicationSupportFolder()).filePath("protected_store.key"),
                                               nullptr));
-        _accounts = std::make_unique<CookieStorageService>(_protected.get());
+        _accounts = std::make_unique<CookieStorageService>(*_protected);
     }
 
     void TearDown() override {
-        DatabaseService::setInstance(nullptr);
         StorageService::setStore(nullptr);
         AppLogger::close();
     }
 
     // The reset as the application wires it, over this test's services.
     AppResetService service(std::function<AppResetLocations()> locations = AppResetLocations::resolveDefault) {
-        return AppResetService({
-            std::move(locations),
-            [this] { return _database.close(); },
-            [this] { return _accounts->clearAll(); },
-            AppResetService::clearAllPreferences,
-        });
+        return AppResetService(AppResetService::operationsOver(_database, *_accounts, std::move(locations)));
     }
 
     // Something in every place the application keeps data.

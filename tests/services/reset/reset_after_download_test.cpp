@@ -64,7 +64,7 @@ TEST_F(EngineTest, AfterTheResetNoToolFolderIsLeft) {
     YtDlpManager bundled{YtDlpManagerSettings{QUrl(QStringLiteral("http://127.0.0.1:9/")),
                                               QStringLiteral(TAVRANE_BUNDLED_YT_DLP_FOLDER)}};
     FFmpegManager systemFFmpeg;
-    DownloadService engine({&bundled, &systemFFmpeg, &database, &cookies, &proxy});
+    DownloadService engine(parts.with(bundled, systemFFmpeg, database));
     await(engine.initialize());
     ASSERT_TRUE(engine.ytDlpPath().has_value());
     EXPECT_TRUE(await(engine.ensureFFmpegReady({}, {})));

@@ -70,7 +70,7 @@ protected:
     PresetsStorageService presets;
     ProtectedStore protectedStore{support("protected_store.dat"),
                                   std::make_shared<SodiumProtector>(support("protected_store.key"), nullptr)};
-    CookieStorageService accounts{&protectedStore};
+    CookieStorageService accounts{protectedStore};
     DatabaseService database;
 };
 
@@ -127,7 +127,7 @@ TEST_F(PrivateStorage, FilesAndFoldersAnOlderVersionLeftOpenAreNarrowedAtStart) 
     PresetsStorageService presetsAgain;
     ProtectedStore protectedAgain{support("protected_store.dat"),
                                   std::make_shared<SodiumProtector>(support("protected_store.key"), nullptr)};
-    CookieStorageService accountsAgain{&protectedAgain};
+    CookieStorageService accountsAgain{protectedAgain};
     await(AppLogger::initialize());
     await(StorageService::initialize());
     await(settingsAgain.initialize());
@@ -171,7 +171,7 @@ TEST_F(PrivateStorage, CopiesAKilledSaveLeftBesideTheStoresAreRemovedAtStart) {
     PresetsStorageService presetsAgain;
     ProtectedStore protectedAgain{support("protected_store.dat"),
                                   std::make_shared<SodiumProtector>(support("protected_store.key"), nullptr)};
-    CookieStorageService accountsAgain{&protectedAgain};
+    CookieStorageService accountsAgain{protectedAgain};
     await(StorageService::initialize());
     await(settingsAgain.initialize());
     await(presetsAgain.initialize());

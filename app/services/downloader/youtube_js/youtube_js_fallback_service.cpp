@@ -50,19 +50,11 @@ int languageCount(const Json& videoInfo, const char* key) {
 
 }  // namespace
 
-YoutubeJsFallbackService& YoutubeJsFallbackService::instance() {
-    static YoutubeJsFallbackService service;
-    return service;
-}
-
-YoutubeJsFallbackService::YoutubeJsFallbackService(YoutubeJsFallbackSettings settings)
-    : _settings(std::move(settings)), _infoFiles(_settings.infoFolder) {}
+YoutubeJsFallbackService::YoutubeJsFallbackService(WindowsSystemProxyService& systemProxy,
+                                                   YoutubeJsFallbackSettings settings)
+    : _systemProxy(systemProxy), _settings(std::move(settings)), _infoFiles(_settings.infoFolder) {}
 
 YoutubeJsFallbackService::~YoutubeJsFallbackService() = default;
-
-WindowsSystemProxyService& YoutubeJsFallbackService::systemProxy() const {
-    return _settings.systemProxy ? *_settings.systemProxy : WindowsSystemProxyService::instance();
-}
 
 QString YoutubeJsFallbackService::scriptPath() const {
     if (!_settings.scriptPath.isEmpty()) {
@@ -140,7 +132,7 @@ QCoro::Task<YoutubeJsMediaInfo> YoutubeJsFallbackService::resolveInTurn(QString 
     std::exception_ptr failure;
     try {
         ensureRuntime();
-        _activeClient = co_await YoutubeJsHttpChannel::createClient(settings.proxy(), systemProxy(),
+        _activeClient = co_await YoutubeJsHttpChannel::createClient(settings.proxy(), _systemProxy,
                                                                     _settings.endpoints, _settings.extraAuthorities,
                                                                     _settings.httpLimits);
         YoutubeJsMediaInfo media = co_await runScript(link, videoId);

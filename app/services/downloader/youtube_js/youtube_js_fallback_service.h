@@ -41,8 +41,6 @@ struct YoutubeJsFallbackSettings {
     std::size_t cacheSize = 8;
     // The clock the cache ages by.
     std::function<QDateTime()> now = [] { return QDateTime::currentDateTime(); };
-    // Empty for the process-wide one.
-    WindowsSystemProxyService* systemProxy = nullptr;
 };
 
 // Resolves one YouTube video into its formats, subtitle tracks and information without yt-dlp:
@@ -52,8 +50,8 @@ struct YoutubeJsFallbackSettings {
 // needs it and kept for the rest of the process. Everything runs on the UI event loop.
 class YoutubeJsFallbackService : public YoutubeJsFallback {
 public:
-    static YoutubeJsFallbackService& instance();
-    explicit YoutubeJsFallbackService(YoutubeJsFallbackSettings settings = {});
+    // `systemProxy` tells the system proxy the script's requests follow when the settings name none.
+    explicit YoutubeJsFallbackService(WindowsSystemProxyService& systemProxy, YoutubeJsFallbackSettings settings = {});
     ~YoutubeJsFallbackService() override;
 
     bool isAvailable() const override;
@@ -81,8 +79,7 @@ private:
     void ensureRuntime();
     void store(const QString& videoId, const YoutubeJsMediaInfo& media);
     jarvel::HostValue handleHttpMessage(const jarvel::HostValue& message);
-    WindowsSystemProxyService& systemProxy() const;
-
+    WindowsSystemProxyService& _systemProxy;
     YoutubeJsFallbackSettings _settings;
     YoutubeJsInfoFiles _infoFiles;
     std::vector<std::pair<QString, CachedMedia>> _cache;  // oldest first

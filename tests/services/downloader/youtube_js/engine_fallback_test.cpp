@@ -3,16 +3,15 @@
 // yt-dlp (the real one would go to YouTube) fails the way YouTube's bot check makes it fail.
 #include "fake_youtube.h"
 
-#include "services/cookies/cookie_storage_service.h"
 #include "services/database/database_service.h"
 #include "services/downloader/download_service.h"
 #include "services/downloader/ffmpeg_manager.h"
 #include "services/downloader/youtube_js_exceptions.h"
 #include "services/downloader/yt_dlp_manager.h"
 #include "shared/log/app_logger.h"
-#include "services/network/windows_system_proxy_service.h"
 
 #include "support/await.h"
+#include "support/engine_collaborators.h"
 #include "support/temp_app_data.h"
 
 #include <QDir>
@@ -105,16 +104,16 @@ protected:
     QByteArray _savedPath = qgetenv("PATH");
     FakeYoutube youtube;
     DatabaseService database{0ms};
-    CookieStorageService cookies;
-    WindowsSystemProxyService proxy{[] { return std::optional<SystemProxySettings>(); }};
+    test_support::EngineCollaborators parts;
     YtDlpManager ytDlp{YtDlpManagerSettings{QUrl(QStringLiteral("http://127.0.0.1:9/")), appData.path(QStringLiteral("no-tools"))}};
     FFmpegManager ffmpeg;  // the system's pair from PATH, as on Linux
-    YoutubeJsFallbackService youtubeJs{[this] {
-        YoutubeJsFallbackSettings settings = youtube.settings(&proxy);
+    YoutubeJsFallbackService youtubeJs{parts.proxy, [this] {
+        YoutubeJsFallbackSettings settings = youtube.settings();
         settings.infoFolder = appData.path(QStringLiteral("info"));
         return settings;
     }()};
-    DownloadService service{{&ytDlp, &ffmpeg, &database, &cookies, &proxy, nullptr, &youtubeJs, {QStringLiteral("no-js-runtime")}}};
+    DownloadService service{{ytDlp, ffmpeg, database, parts.cookies, parts.proxy, parts.resolver, youtubeJs, parts.downloadFolders},
+                            {QStringLiteral("no-js-runtime")}};
 };
 
 TEST_F(EngineWithYoutubeJs, TheUsersChoiceOfTheNewMethodSkipsYtDlp) {

@@ -51,12 +51,11 @@ public:
         _answer = std::move(answer);
     }
 
-    YoutubeJsFallbackSettings settings(WindowsSystemProxyService* systemProxy) const {
+    YoutubeJsFallbackSettings settings() const {
         YoutubeJsFallbackSettings settings;
         settings.endpoints.webHost = webHost();
         settings.scriptPath = scriptAsset();
         settings.extraAuthorities = test_support::TestCertificates::instance().trusted();
-        settings.systemProxy = systemProxy;
         return settings;
     }
 

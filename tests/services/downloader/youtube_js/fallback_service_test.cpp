@@ -51,7 +51,7 @@ protected:
     void TearDown() override { AppLogger::close(); }
 
     YoutubeJsFallbackSettings settings() {
-        YoutubeJsFallbackSettings made = youtube.settings(&proxy);
+        YoutubeJsFallbackSettings made = youtube.settings();
         made.infoFolder = appData.path(QStringLiteral("info"));
         made.now = [this] { return now; };
         return made;
@@ -69,7 +69,7 @@ protected:
 };
 
 TEST_F(FallbackService, ARequestLeavesThroughTheChannelAndItsAnswerIsChecked) {
-    YoutubeJsFallbackService service(settings());
+    YoutubeJsFallbackService service(proxy, settings());
     EXPECT_TRUE(service.isAvailable());
     const YoutubeJsMediaInfo media = await(service.resolve(kWatch, YtDlpSettings(), true));
 
@@ -100,7 +100,7 @@ TEST_F(FallbackService, ARequestLeavesThroughTheChannelAndItsAnswerIsChecked) {
 }
 
 TEST_F(FallbackService, ResultsAreKeptFiveMinutesForEightVideos) {
-    YoutubeJsFallbackService service(settings());
+    YoutubeJsFallbackService service(proxy, settings());
     await(service.resolve(kWatch, YtDlpSettings(), false));
     await(service.resolve(QStringLiteral("https://youtu.be/dQw4w9WgXcQ"), YtDlpSettings(), false));
     EXPECT_EQ(youtube.playerRequests(), 1);
@@ -125,7 +125,7 @@ TEST_F(FallbackService, ResultsAreKeptFiveMinutesForEightVideos) {
 }
 
 TEST_F(FallbackService, ResolutionsRunOneAtATimeAndTheSecondReusesTheFirst) {
-    YoutubeJsFallbackService service(settings());
+    YoutubeJsFallbackService service(proxy, settings());
     std::atomic<int> inFlight = 0;
     std::atomic<int> mostInFlight = 0;
     youtube.answerWith([&](const std::string& videoId) {
@@ -146,7 +146,7 @@ TEST_F(FallbackService, ResolutionsRunOneAtATimeAndTheSecondReusesTheFirst) {
 }
 
 TEST_F(FallbackService, AFailedResolutionKeepsNothingButTheEngine) {
-    YoutubeJsFallbackService service(settings());
+    YoutubeJsFallbackService service(proxy, settings());
     youtube.answerWith([](const std::string&) {
         return HttpResponse::json(R"({"playabilityStatus": {"status": "LOGIN_REQUIRED",
                                       "reason": "Sign in to confirm you're not a bot"}})");
@@ -179,7 +179,7 @@ TEST_F(FallbackService, AFailedResolutionKeepsNothingButTheEngine) {
 TEST_F(FallbackService, APromiseThatNeverSettlesTimesOut) {
     YoutubeJsFallbackSettings quick = settings();
     quick.promiseLimit = 500ms;
-    YoutubeJsFallbackService service(quick);
+    YoutubeJsFallbackService service(proxy, quick);
     youtube.answerWith([this](const std::string& videoId) {
         HttpResponse late = HttpResponse::json(QByteArray::fromStdString(playerResponse(videoId, youtube.origin().toStdString()).dump()));
         late.delayBeforeHeadMs = 3000;
@@ -192,7 +192,7 @@ TEST_F(FallbackService, APromiseThatNeverSettlesTimesOut) {
 TEST_F(FallbackService, AnUnusableScriptIsNotKept) {
     YoutubeJsFallbackSettings missing = settings();
     missing.scriptPath = appData.path(QStringLiteral("absent.js"));
-    YoutubeJsFallbackService withoutScript(missing);
+    YoutubeJsFallbackService withoutScript(proxy, missing);
     EXPECT_FALSE(withoutScript.isAvailable());
     EXPECT_NE(failureOf(withoutScript.resolve(kWatch, YtDlpSettings(), true)), QStringLiteral("no failure"));
     EXPECT_FALSE(withoutScript.hasRuntime());
@@ -203,7 +203,7 @@ TEST_F(FallbackService, AnUnusableScriptIsNotKept) {
     broken.close();
     YoutubeJsFallbackSettings throwing = settings();
     throwing.scriptPath = broken.fileName();
-    YoutubeJsFallbackService withBrokenScript(throwing);
+    YoutubeJsFallbackService withBrokenScript(proxy, throwing);
     EXPECT_TRUE(failureOf(withBrokenScript.resolve(kWatch, YtDlpSettings(), true))
                     .startsWith(QStringLiteral("TypeError: the bundle is broken at [redacted URL]")));
     EXPECT_FALSE(withBrokenScript.hasRuntime());
@@ -214,7 +214,7 @@ TEST_F(FallbackService, AnUnusableScriptIsNotKept) {
 }
 
 TEST_F(FallbackService, InformationFilesAreWrittenAndStaleOnesCleanedUp) {
-    YoutubeJsFallbackService service(settings());
+    YoutubeJsFallbackService service(proxy, settings());
     const QDir folder(appData.path(QStringLiteral("info")));
     ASSERT_TRUE(folder.mkpath(QStringLiteral(".")));
     const auto aged = [&folder](const QString& name, int minutes) {
