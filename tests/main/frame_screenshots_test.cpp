@@ -331,6 +331,9 @@ TEST(FrameScreenshots, TheProgramAtFullAndNarrowSize) {
             scroller->setProperty("contentY", 0);
 
             entry->root()->router()->go(QStringLiteral("/downloads"));
+            // The sheet is made when the Filters button first asks for it.
+            ASSERT_TRUE(test_support::waitUntil([&] { return find(QStringLiteral("filtersButton")) != nullptr; }));
+            QMetaObject::invokeMethod(find(QStringLiteral("filtersButton")), "clicked");
             QObject* sheet = nullptr;
             ASSERT_TRUE(test_support::waitUntil([&] {
                 const std::function<void(QQuickItem*)> look = [&](QQuickItem* item) {
@@ -347,7 +350,6 @@ TEST(FrameScreenshots, TheProgramAtFullAndNarrowSize) {
                 return sheet != nullptr;
             }));
             ASSERT_NE(sheet, nullptr);
-            QMetaObject::invokeMethod(sheet, "open");
             ASSERT_TRUE(test_support::waitUntil([&] { return sheet->property("opened").toBool(); }));
             QTest::qWait(300);
             ASSERT_TRUE(window->grabWindow().save(QStringLiteral("%1/program-sheet-%2.png").arg(folder, suffix)));

@@ -316,6 +316,7 @@ Rectangle {
                             Layout.fillWidth: true
                         }
                         AppButton {
+                            objectName: "filtersButton"
                             kind: "text"
                             iconName: "tune"
                             text: "Filters"

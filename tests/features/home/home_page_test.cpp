@@ -13,6 +13,7 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QScopeGuard>
+#include <QPointer>
 #include <QTest>
 
 namespace home_test {
@@ -233,12 +234,14 @@ TEST_F(HomePage, ANarrowChoosersIconOnlyOptionsNameThemselvesToTheKeyboard) {
     QQuickItem* cover = _window->item(QStringLiteral("coverButton"));
     ASSERT_NE(cover, nullptr);
     ASSERT_TRUE(cover->property("iconOnly").toBool()) << "a 400 px chooser shows its options as icons";
-    QObject* tooltip = nullptr;
-    for (QObject* child : cover->children()) {
-        if (child->inherits("QQuickToolTip")) tooltip = child;
-    }
-    ASSERT_NE(tooltip, nullptr);
-    EXPECT_FALSE(tooltip->property("visible").toBool());
+    // The tooltip is made only while it shows.
+    const auto shownTooltip = [cover]() -> QObject* {
+        for (QObject* child : cover->findChildren<QObject*>()) {
+            if (child->inherits("QQuickToolTip") && child->property("visible").toBool()) return child;
+        }
+        return nullptr;
+    };
+    EXPECT_EQ(shownTooltip(), nullptr);
 
     // Going back from the download button lands on the cover option, which then says what it does.
     QQuickItem* add = _window->item(QStringLiteral("addOutputsButton"));
@@ -248,12 +251,13 @@ TEST_F(HomePage, ANarrowChoosersIconOnlyOptionsNameThemselvesToTheKeyboard) {
     QAccessibleInterface* named = QAccessible::queryAccessibleInterface(cover);
     ASSERT_NE(named, nullptr);
     EXPECT_EQ(named->text(QAccessible::Name), QStringLiteral("Download cover"));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return tooltip->property("opened").toBool(); }, 3000));
+    QPointer<QObject> tooltip;
+    ASSERT_TRUE(QTest::qWaitFor([&] { tooltip = shownTooltip(); return tooltip && tooltip->property("opened").toBool(); }, 3000));
     EXPECT_EQ(tooltip->property("text").toString(), QStringLiteral("Download cover"));
 
     QTest::keyClick(_window->window(), Qt::Key_Tab);
     EXPECT_TRUE(add->hasActiveFocus());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !tooltip->property("visible").toBool(); }, 3000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !tooltip || !tooltip->property("visible").toBool(); }, 3000));
 }
 
 TEST_F(HomePage, ASubtitleTrackCardShowsTheTracksName) {

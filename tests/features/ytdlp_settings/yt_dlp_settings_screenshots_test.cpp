@@ -4,7 +4,10 @@
 
 #include "settings_page_fixture.h"
 
+#include "support/await.h"
+
 #include <QGuiApplication>
+#include <QQuickItem>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -29,6 +32,12 @@ TEST_F(YtDlpSettingsScreenshots, EveryTabWideAndNarrow) {
             showPage(u"YtDlpSettingsPage"_s, size);
             for (int tab = 0; tab < tabs.size(); ++tab) {
                 item(u"ytDlpTabPages"_s)->setProperty("currentIndex", tab);
+                // The pages slide to the tab: the picture waits for the slide's end.
+                const QObject* pages = item(u"ytDlpTabPages"_s)->property("contentItem").value<QObject*>();
+                ASSERT_TRUE(test_support::waitUntil([&] {
+                    const auto* current = pages->property("currentItem").value<QQuickItem*>();
+                    return current && qAbs(pages->property("contentX").toReal() - current->x()) < 0.5;
+                }));
                 settle();
                 const QString shot = u"ytdlp-settings-%1-%2-%3x%4"_s.arg(tabs[tab].toLower(), look.name)
                                          .arg(size.width())
