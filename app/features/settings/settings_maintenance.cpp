@@ -170,15 +170,16 @@ QCoro::Task<> SettingsMaintenance::runRestorePresets() {
     }
 }
 
-template <typename Result, typename Succeeded>
-QCoro::Task<> SettingsMaintenance::runBackupFlow(QCoro::Task<std::optional<Result>> (SettingsExportService::*flow)(),
-                                                 QString title, QString failed, Succeeded succeeded) {
+template <typename Flow, typename Succeeded>
+QCoro::Task<> SettingsMaintenance::runBackupFlow(Flow flow, QString title, QString failed, Succeeded succeeded) {
     if (!_settingsBackup) {
         co_return;
     }
     QPointer<SettingsMaintenance> self(this);
     try {
-        const std::optional<Result> result = co_await (_settingsBackup->*flow)();
+        // Named before it is awaited: g++ 12 mishandles temporaries made inside co_await.
+        auto running = flow(*_settingsBackup);
+        const auto result = co_await std::move(running);
         if (self && result) {
             emit notice(succeeded(*result), title, AppNotificationKind::success);
         }
@@ -190,12 +191,12 @@ QCoro::Task<> SettingsMaintenance::runBackupFlow(QCoro::Task<std::optional<Resul
 }
 
 QCoro::Task<> SettingsMaintenance::runExportSettings() {
-    return runBackupFlow(&SettingsExportService::exportSettings, settingsTitle, QStringLiteral("Failed to export: "),
+    return runBackupFlow([](SettingsExportService& backup) { return backup.exportSettings(); }, settingsTitle, QStringLiteral("Failed to export: "),
                          [](const QString&) { return QStringLiteral("Settings exported successfully."); });
 }
 
 QCoro::Task<> SettingsMaintenance::runImportSettings() {
-    return runBackupFlow(&SettingsExportService::importSettings, settingsTitle, QStringLiteral("Failed to import: "),
+    return runBackupFlow([](SettingsExportService& backup) { return backup.importSettings(); }, settingsTitle, QStringLiteral("Failed to import: "),
                          [this](const SettingsImportResult& result) {
                              emit settingsImported();
                              return QStringLiteral("Settings applied · %1 preferences · %2 presets")
@@ -205,7 +206,7 @@ QCoro::Task<> SettingsMaintenance::runImportSettings() {
 }
 
 QCoro::Task<> SettingsMaintenance::runExportLogs() {
-    return runBackupFlow(&SettingsExportService::exportLogs, logsTitle, QStringLiteral("Failed to export logs: "),
+    return runBackupFlow([](SettingsExportService& backup) { return backup.exportLogs(); }, logsTitle, QStringLiteral("Failed to export logs: "),
                          [](const QString&) { return QStringLiteral("Logs exported successfully."); });
 }
 

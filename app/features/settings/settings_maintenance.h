@@ -102,9 +102,8 @@ private:
     // Runs `flow` of the settings backup and tells its outcome under `title`: the text
     // `succeeded` makes of what the flow gave (it gives nothing when the user cancelled), else
     // what failed after `failed`.
-    template <typename Result, typename Succeeded>
-    QCoro::Task<> runBackupFlow(QCoro::Task<std::optional<Result>> (SettingsExportService::*flow)(), QString title,
-                                QString failed, Succeeded succeeded);
+    template <typename Flow, typename Succeeded>
+    QCoro::Task<> runBackupFlow(Flow flow, QString title, QString failed, Succeeded succeeded);
 
     QPointer<YtDlpSettingsNotifier> _ytDlpSettings;
     QPointer<DownloadsNotifier> _downloads;
