@@ -25,10 +25,17 @@ std::optional<long> pidOf(Display* display, Window window, Atom pidAtom) {
     return pid;
 }
 
+// Windows of the programs under test come and go while the tree is walked; a request about a
+// window that is already gone fails, and Xlib's default handler would end the benchmark for it.
+int ignoreVanishedWindows(Display*, XErrorEvent*) {
+    return 0;
+}
+
 }  // namespace
 
 ScreenProbe::ScreenProbe() : _display(XOpenDisplay(nullptr)) {
     if (_display) {
+        XSetErrorHandler(ignoreVanishedWindows);
         _pidAtom = XInternAtom(_display, "_NET_WM_PID", False);
     }
 }
