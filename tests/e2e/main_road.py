@@ -337,9 +337,11 @@ def main(executable):
 
     # A user's fresh account on this machine: their own home folder, no data of an earlier run,
     # the PATH they have; the desktop tells applications that assistive technology is on, as a
-    # screen reader's start does.
+    # screen reader's start does. The clips are served on 127.0.0.1, so a proxy from the
+    # developer's shell would only take the program's requests (and yt-dlp's) away from them.
     environment = {key: value for key, value in os.environ.items()
-                   if not key.startswith(("XDG_", "QT_", "APPDATA", "WAYLAND_"))}
+                   if not key.startswith(("XDG_", "QT_", "APPDATA", "WAYLAND_"))
+                   and not key.lower().endswith("_proxy")}
     environment.update({"HOME": home, "DISPLAY": screen.display, "QT_QPA_PLATFORM": "xcb"})
     os.environ["DISPLAY"] = screen.display
     subprocess.run(["dbus-send", "--session", "--dest=org.a11y.Bus", "--print-reply", "/org/a11y/bus",
