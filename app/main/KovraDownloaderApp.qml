@@ -54,12 +54,16 @@ Item {
         window: app.Window.window
         providers: Providers
         dialogsAvailable: app._rootContext !== null
-        onCloseDialogRequested: closeDialog.open()
+        onCloseDialogRequested: closeDialog.made().open()
     }
-    CloseAppDialog {
+    // The dialogs are made when first asked for: the first screen does not wait for them.
+    OnFirstUse {
         id: closeDialog
-        trayOffered: shell.trayAvailable
-        onDecided: (action, remember) => shell.answerCloseDialog(action, remember)
+        container: app
+        CloseAppDialog {
+            trayOffered: shell.trayAvailable
+            onDecided: (action, remember) => shell.answerCloseDialog(action, remember)
+        }
     }
 
     // Banners and dialogs for download, update and sign-in events.
@@ -70,20 +74,28 @@ Item {
         window: app.Window.window
         context: app._rootContext
         onSignInDialogRequested: message => {
-            signInDialog.message = message
-            signInDialog.open()
+            const dialog = signInDialog.made()
+            dialog.message = message
+            dialog.open()
         }
         onInstallConfirmationRequested: running => {
-            installDialog.runningDownloads = running
-            installDialog.open()
+            const dialog = installDialog.made()
+            dialog.runningDownloads = running
+            dialog.open()
         }
     }
-    YouTubeSignInDialog {
+    OnFirstUse {
         id: signInDialog
-        onAnswered: manageAccounts => events.answerSignInDialog(manageAccounts)
+        container: app
+        YouTubeSignInDialog {
+            onAnswered: manageAccounts => events.answerSignInDialog(manageAccounts)
+        }
     }
-    UpdateInstallConfirmDialog {
+    OnFirstUse {
         id: installDialog
-        onAnswered: install => events.answerInstallConfirmation(install)
+        container: app
+        UpdateInstallConfirmDialog {
+            onAnswered: install => events.answerInstallConfirmation(install)
+        }
     }
 }

@@ -14,10 +14,18 @@ Text {
     // Text inside the window's title bar ignores the text settings.
     property bool unscaled: false
 
-    readonly property var _sizes: ({
-        "displaySmall": 36, "headlineSmall": 24, "titleLarge": 22, "titleMedium": 16, "titleSmall": 14,
-        "bodyLarge": 16, "bodyMedium": 14, "bodySmall": 12, "labelLarge": 14, "labelMedium": 12, "labelSmall": 11
-    })
+    // A function rather than a table property: a table would be a new object for every text.
+    function roleSize(name) {
+        switch (name) {
+        case "displaySmall": return 36
+        case "headlineSmall": return 24
+        case "titleLarge": return 22
+        case "titleMedium": case "bodyLarge": return 16
+        case "bodySmall": case "labelMedium": return 12
+        case "labelSmall": return 11
+        default: return 14
+        }
+    }
 
     function roleWeight(name) {
         return name.startsWith("label") || name === "titleMedium" || name === "titleSmall" ? Font.Medium : Font.Normal
@@ -26,7 +34,7 @@ Text {
     text: qsTr(english)
     color: Theme.colors.onSurface
     font.family: Theme.fontFamily !== "" ? Theme.fontFamily : Qt.application.font.family
-    font.pixelSize: (_sizes[textRole] || 14) * (unscaled ? 1 : Theme.textFactor)
+    font.pixelSize: roleSize(textRole) * (unscaled ? 1 : Theme.textFactor)
     font.weight: !unscaled && Theme.boldText ? Math.max(Font.Bold, baseWeight) : baseWeight
     elide: Text.ElideRight
 }

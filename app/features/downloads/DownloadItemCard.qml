@@ -160,17 +160,13 @@ Rectangle {
                     }
                     AppIconButton {
                         id: moreButton
-                        property AppMenu menu: null
                         visible: card.selecting !== true
                         iconName: "more_vert"
                         text: "More actions"
-                        onClicked: {
-                            if (!menu)
-                                menu = moreMenu.createObject(moreButton)
-                            menu.popup(moreButton, 0, moreButton.height)
-                        }
-                        Component {
+                        onClicked: moreMenu.made().popup(moreButton, 0, moreButton.height)
+                        OnFirstUse {
                             id: moreMenu
+                            container: moreButton
                             AppMenu {
                                 AppMenuItem { text: "View details"; iconName: "info"; onTriggered: root.detailsRequested() }
                                 AppMenuItem { text: "Open file"; iconName: "play_arrow"; visible: card.mainFileExists === true; height: visible ? implicitHeight : 0; onTriggered: root.menuRequested("open") }

@@ -31,64 +31,48 @@ Rectangle {
     property string pendingRemoval: ""
     property var pendingId: undefined
 
-    // The dialogs, sheets and menus are made when first used, so that the first screen does
-    // not wait for them.
-    property DownloadRemoveDialog removeDialog: null
-    property DownloadFiltersSheet filtersSheet: null
-    property DownloadDetailsSheet detailsSheet: null
-    property AppMenu libraryMenu: null
-    property AppMenu bulkMenu: null
-    property AppMenu sortMenu: null
-
-    // The object of the property `name`, made from `component` inside `parent` on first use.
-    function made(name, component, parent) {
-        if (!page[name])
-            page[name] = component.createObject(parent)
-        return page[name]
-    }
-
     function askRemove(kind, id) {
-        const removeDialog = made("removeDialog", removeDialogComponent, page)
+        const dialog = removeDialog.made()
         pendingRemoval = kind
         pendingId = id
         if (kind === "one") {
             const details = viewModel.details(id)
-            removeDialog.heading = "Remove from Downloads?"
-            removeDialog.message = details.title || ""
-            removeDialog.boxLabel = "Delete files from the device"
-            removeDialog.boxNote = "Main media, cover, subtitles, and published Android copies"
-            removeDialog.confirmLabel = "Remove"
-            removeDialog.cancelLabel = "Keep"
-            removeDialog.deleteFiles = viewModel.deleteFilesByDefault([id])
+            dialog.heading = "Remove from Downloads?"
+            dialog.message = details.title || ""
+            dialog.boxLabel = "Delete files from the device"
+            dialog.boxNote = "Main media, cover, subtitles, and published Android copies"
+            dialog.confirmLabel = "Remove"
+            dialog.cancelLabel = "Keep"
+            dialog.deleteFiles = viewModel.deleteFilesByDefault([id])
         } else if (kind === "selected") {
-            removeDialog.heading = "Remove " + viewModel.selectedCount + " downloads?"
-            removeDialog.message = "The selected entries will be removed from History."
-            removeDialog.boxLabel = "Delete files from the device"
-            removeDialog.boxNote = "Includes media, covers, subtitles, and Android copies"
-            removeDialog.confirmLabel = "Remove selected"
-            removeDialog.cancelLabel = "Cancel"
-            removeDialog.deleteFiles = viewModel.deleteFilesByDefault(viewModel.selectedIds())
+            dialog.heading = "Remove " + viewModel.selectedCount + " downloads?"
+            dialog.message = "The selected entries will be removed from History."
+            dialog.boxLabel = "Delete files from the device"
+            dialog.boxNote = "Includes media, covers, subtitles, and Android copies"
+            dialog.confirmLabel = "Remove selected"
+            dialog.cancelLabel = "Cancel"
+            dialog.deleteFiles = viewModel.deleteFilesByDefault(viewModel.selectedIds())
         } else {
             const count = viewModel.clearableCount(kind === "completed")
             if (count === 0) {
                 viewModel.actions.clearLibrary(kind === "completed", false)  // tells "There is nothing to clear."
                 return
             }
-            removeDialog.heading = kind === "completed" ? "Clear completed downloads?" : "Clear the whole library?"
-            removeDialog.message = count + " item(s) will be removed from this list."
-            removeDialog.boxLabel = "Also delete files from the device"
-            removeDialog.boxNote = ""
-            removeDialog.confirmLabel = "Clear"
-            removeDialog.cancelLabel = "Cancel"
-            removeDialog.deleteFiles = false
+            dialog.heading = kind === "completed" ? "Clear completed downloads?" : "Clear the whole library?"
+            dialog.message = count + " item(s) will be removed from this list."
+            dialog.boxLabel = "Also delete files from the device"
+            dialog.boxNote = ""
+            dialog.confirmLabel = "Clear"
+            dialog.cancelLabel = "Cancel"
+            dialog.deleteFiles = false
         }
-        removeDialog.open()
+        dialog.open()
     }
 
     function showDetails(id) {
-        const detailsSheet = made("detailsSheet", detailsSheetComponent, page)
-        detailsSheet.details = viewModel.details(id)
-        detailsSheet.open()
+        const sheet = detailsSheet.made()
+        sheet.details = viewModel.details(id)
+        sheet.open()
     }
 
     function runPrimary(card, action) {
@@ -136,9 +120,10 @@ Rectangle {
             visible: !viewModel.selecting
             iconName: "more_vert"
             text: "Library actions"
-            onClicked: page.made("libraryMenu", libraryMenuComponent, libraryButton).popup(libraryButton, 0, libraryButton.height)
-            Component {
-                id: libraryMenuComponent
+            onClicked: libraryMenu.made().popup(libraryButton, 0, libraryButton.height)
+            OnFirstUse {
+                id: libraryMenu
+                container: libraryButton
                 AppMenu {
                     AppMenuItem { text: "Clear completed"; iconName: "cleaning_services"; onTriggered: page.askRemove("completed") }
                     AppMenuItem { text: "Clear all history"; iconName: "delete_sweep"; onTriggered: page.askRemove("all") }
@@ -157,9 +142,10 @@ Rectangle {
             visible: viewModel.selecting
             iconName: "more_vert"
             text: "Actions for selected downloads"
-            onClicked: page.made("bulkMenu", bulkMenuComponent, bulkButton).popup(bulkButton, 0, bulkButton.height)
-            Component {
-                id: bulkMenuComponent
+            onClicked: bulkMenu.made().popup(bulkButton, 0, bulkButton.height)
+            OnFirstUse {
+                id: bulkMenu
+                container: bulkButton
                 AppMenu {
                     AppMenuItem { text: "Retry eligible"; iconName: "refresh"; enabled: viewModel.selectedCount > 0; onTriggered: viewModel.retrySelected() }
                     AppMenuItem { text: "Cancel active"; iconName: "stop"; enabled: viewModel.selectedCount > 0; onTriggered: viewModel.cancelSelected() }
@@ -321,11 +307,11 @@ Rectangle {
                             iconName: "tune"
                             text: "Filters"
                             onClicked: {
-                                const filtersSheet = page.made("filtersSheet", filtersSheetComponent, page)
-                                filtersSheet.date = viewModel.dateFilter
-                                filtersSheet.media = viewModel.mediaFilter
-                                filtersSheet.artifact = viewModel.artifactFilter
-                                filtersSheet.open()
+                                const sheet = filtersSheet.made()
+                                sheet.date = viewModel.dateFilter
+                                sheet.media = viewModel.mediaFilter
+                                sheet.artifact = viewModel.artifactFilter
+                                sheet.open()
                             }
                             Rectangle {
                                 visible: viewModel.activeFilterCount > 0
@@ -343,9 +329,10 @@ Rectangle {
                             id: sortButton
                             iconName: "sort"
                             text: "Sort downloads"
-                            onClicked: page.made("sortMenu", sortMenuComponent, sortButton).popup(sortButton, 0, sortButton.height)
-                            Component {
-                                id: sortMenuComponent
+                            onClicked: sortMenu.made().popup(sortButton, 0, sortButton.height)
+                            OnFirstUse {
+                                id: sortMenu
+                                container: sortButton
                                 AppMenu {
                                     Repeater {
                                         model: page.sortLabels
@@ -479,8 +466,9 @@ Rectangle {
         }
     }
 
-    Component {
-        id: removeDialogComponent
+    OnFirstUse {
+        id: removeDialog
+        container: page
         DownloadRemoveDialog {
             onAnswered: (confirmed, deleteFiles) => {
                 if (!confirmed)
@@ -494,14 +482,16 @@ Rectangle {
             }
         }
     }
-    Component {
-        id: filtersSheetComponent
+    OnFirstUse {
+        id: filtersSheet
+        container: page
         DownloadFiltersSheet {
             onApplied: (date, media, artifact) => viewModel.applyFilters(date, media, artifact)
         }
     }
-    Component {
-        id: detailsSheetComponent
+    OnFirstUse {
+        id: detailsSheet
+        container: page
         DownloadDetailsSheet {
             objectName: "downloadDetailsSheet"
             onOpenRequested: (path) => viewModel.actions.openFile(path)

@@ -39,8 +39,8 @@ Rectangle {
                 AppNotificationKind.AppNotificationKind.info, "Use Gentle", function() { viewModel.useGentlePreset() },
                 true)
         }
-        function onYouTubeMethodRequested() { methodDialog.ask() }
-        function onYouTubePresetRequested(currentPreset) { presetDialog.ask(currentPreset) }
+        function onYouTubeMethodRequested() { methodDialog.made().ask() }
+        function onYouTubePresetRequested(currentPreset) { presetDialog.made().ask(currentPreset) }
     }
 
     // The large top bar stays in place while the page scrolls.
@@ -298,20 +298,37 @@ Rectangle {
         }
     }
 
-    YouTubeMethodDialog {
+    // The dialogs are made when first asked for: the first screen does not wait for them.
+    OnFirstUse {
         id: methodDialog
-        onAnswered: (choice) => viewModel.answerYouTubeMethod(choice)
+        container: page
+        YouTubeMethodDialog {
+            onAnswered: (choice) => viewModel.answerYouTubeMethod(choice)
+        }
     }
 
-    YouTubePresetSuggestionDialog {
+    OnFirstUse {
         id: presetDialog
-        onAnswered: (presetId) => viewModel.answerYouTubePreset(presetId)
+        container: page
+        YouTubePresetSuggestionDialog {
+            onAnswered: (presetId) => viewModel.answerYouTubePreset(presetId)
+        }
     }
 
-    InspectionProgressDialog {
+    OnFirstUse {
         id: progressDialog
-        status: viewModel.inspection.status
-        visible: viewModel.inspection.dialogShown
-        onCancelRequested: viewModel.inspection.cancel()
+        container: page
+        InspectionProgressDialog {
+            status: viewModel.inspection.status
+            visible: viewModel.inspection.dialogShown
+            onCancelRequested: viewModel.inspection.cancel()
+        }
+    }
+    Connections {
+        target: viewModel.inspection
+        function onChanged() {
+            if (viewModel.inspection.dialogShown)
+                progressDialog.made()
+        }
     }
 }
