@@ -112,7 +112,7 @@ DateGroup dateGroupOf(QDate day, QDate today) {
 }
 
 bool Filter::passesChoices(const DownloadItem& item) const {
-    return passesStatus(item.status(), status) && passesDate(item, date, now) &&
+    return (status == StatusFilter::all || passesStatus(item.status(), status)) && passesDate(item, date, now) &&
            passesMedia(item, media) && passesArtifact(item, artifact);
 }
 

@@ -24,7 +24,7 @@ DownloadSortKey downloadSortKey(const DownloadItem& item, DownloadSortBy order) 
     switch (order) {
     case DownloadSortBy::dateNewest:
     case DownloadSortBy::dateOldest:
-        return {item.createdAt().toMSecsSinceEpoch(), {}};
+        return {item.createdAtMs(), {}};
     case DownloadSortBy::titleAZ:
     case DownloadSortBy::titleZA:
         return {0, item.searchKey().title()};

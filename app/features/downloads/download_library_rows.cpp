@@ -44,8 +44,6 @@ DateGroup DateGroupBounds::groupOf(qint64 createdAtMs) const {
 DownloadLibraryRows::DownloadLibraryRows(DownloadListProxyModel& shown, const QSet<qint64>& selected,
                                          const bool& selecting, QObject* parent)
     : QAbstractListModel(parent), _shown(shown), _selected(selected), _selecting(selecting) {
-    _rows = layOut();
-    indexRows();
     const auto follow = [this] { this->follow(); };
     connect(&shown, &QAbstractItemModel::rowsInserted, this, follow);
     connect(&shown, &QAbstractItemModel::rowsRemoved, this, follow);
@@ -58,7 +56,7 @@ DownloadLibraryRows::DownloadLibraryRows(DownloadListProxyModel& shown, const QS
 }
 
 int DownloadLibraryRows::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : static_cast<int>(_rows.size());
+    return parent.isValid() ? 0 : static_cast<int>(rows().size());
 }
 
 QHash<int, QByteArray> DownloadLibraryRows::roleNames() const {
@@ -81,7 +79,7 @@ QVariant DownloadLibraryRows::data(const QModelIndex& index, int role) const {
     if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid)) {
         return {};
     }
-    const Row& row = _rows[static_cast<std::size_t>(index.row())];
+    const Row& row = rows()[static_cast<std::size_t>(index.row())];
     switch (role) {
     case KindRole:
         return row.heading ? QStringLiteral("heading") : QStringLiteral("cards");
@@ -108,6 +106,9 @@ void DownloadLibraryRows::setColumns(int columns) {
 }
 
 void DownloadLibraryRows::refreshCards(const QSet<qint64>& ids) {
+    if (!_laidOut) {
+        return;  // nothing drawn yet
+    }
     for (std::size_t at = 0; at < _rows.size(); ++at) {
         const Row& row = _rows[at];
         if (!row.heading && (ids.isEmpty() || ids.contains(row.first) || ids.contains(row.second))) {
@@ -120,29 +121,33 @@ void DownloadLibraryRows::refreshCards(const QSet<qint64>& ids) {
 std::vector<DownloadLibraryRows::Row> DownloadLibraryRows::layOut() const {
     const int shownCount = _shown.count();
     const DateGroupBounds bounds(_shown.today(), QTimeZone::systemTimeZone());
-    std::array<std::vector<int>, kGroupOrder.size()> members;
+    // Each record is read once, for its time and its id: with a long history, reading a record
+    // costs more than anything done with it.
+    struct Member {
+        int shownRow;
+        qint64 id;  // an unstored item stands by its shown row
+    };
+    std::array<std::vector<Member>, kGroupOrder.size()> members;
     for (int shownRow = 0; shownRow < shownCount; ++shownRow) {
-        const DateGroup group = bounds.groupOf(_shown.itemAt(shownRow).createdAt().toMSecsSinceEpoch());
-        members[static_cast<std::size_t>(group)].push_back(shownRow);
+        const DownloadItem& item = _shown.itemAt(shownRow);
+        const DateGroup group = bounds.groupOf(item.createdAtMs());
+        members[static_cast<std::size_t>(group)].push_back({shownRow, item.id().value_or(-2 - static_cast<qint64>(shownRow))});
     }
     const bool oldestFirst = _shown.sortBy() == DownloadSortBy::dateOldest;
     std::vector<Row> rows;
     rows.reserve(static_cast<std::size_t>(shownCount / _columns + 2 * kGroupOrder.size()));
-    const auto idOf = [this](int shownRow) {
-        return _shown.itemAt(shownRow).id().value_or(-2 - static_cast<qint64>(shownRow));
-    };
     for (std::size_t step = 0; step < kGroupOrder.size(); ++step) {
         const DateGroup group = kGroupOrder[oldestFirst ? kGroupOrder.size() - 1 - step : step];
-        const std::vector<int>& inGroup = members[static_cast<std::size_t>(group)];
+        const std::vector<Member>& inGroup = members[static_cast<std::size_t>(group)];
         if (inGroup.empty()) {
             continue;
         }
         rows.push_back({.heading = true, .group = group, .count = static_cast<int>(inGroup.size())});
         for (std::size_t at = 0; at < inGroup.size(); at += static_cast<std::size_t>(_columns)) {
-            Row cards{.group = group, .first = idOf(inGroup[at]), .firstShown = inGroup[at]};
+            Row cards{.group = group, .first = inGroup[at].id, .firstShown = inGroup[at].shownRow};
             if (_columns == 2 && at + 1 < inGroup.size()) {
-                cards.second = idOf(inGroup[at + 1]);
-                cards.secondShown = inGroup[at + 1];
+                cards.second = inGroup[at + 1].id;
+                cards.secondShown = inGroup[at + 1].shownRow;
             }
             rows.push_back(cards);
         }
@@ -150,7 +155,19 @@ std::vector<DownloadLibraryRows::Row> DownloadLibraryRows::layOut() const {
     return rows;
 }
 
+const std::vector<DownloadLibraryRows::Row>& DownloadLibraryRows::rows() const {
+    if (!_laidOut) {
+        _rows = layOut();
+        indexRows();
+        _laidOut = true;
+    }
+    return _rows;
+}
+
 void DownloadLibraryRows::follow() {
+    if (!_laidOut) {
+        return;  // nobody has read the rows yet: they are laid out afresh when first read
+    }
     std::vector<Row> next = layOut();
     // The rows both lists begin and end with stay; the middle is changed in place as far as
     // both reach, and what is left over is inserted or removed at its end.
@@ -184,7 +201,7 @@ void DownloadLibraryRows::follow() {
     indexRows();
 }
 
-void DownloadLibraryRows::indexRows() {
+void DownloadLibraryRows::indexRows() const {
     _rowOfShown.assign(static_cast<std::size_t>(_shown.count()), -1);
     for (std::size_t at = 0; at < _rows.size(); ++at) {
         for (const int shownRow : {_rows[at].firstShown, _rows[at].secondShown}) {
@@ -196,6 +213,9 @@ void DownloadLibraryRows::indexRows() {
 }
 
 void DownloadLibraryRows::shownDataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight) {
+    if (!_laidOut) {
+        return;
+    }
     for (int shownRow = topLeft.row(); shownRow <= bottomRight.row(); ++shownRow) {
         if (shownRow < static_cast<int>(_rowOfShown.size()) && _rowOfShown[static_cast<std::size_t>(shownRow)] >= 0) {
             const QModelIndex changed = index(_rowOfShown[static_cast<std::size_t>(shownRow)]);

@@ -81,8 +81,11 @@ private:
     };
 
     std::vector<Row> layOut() const;
+    // The rows, laid out when first read: a page sets its column count before its list reads
+    // them, and a history of 100,000 downloads is then laid out once instead of twice.
+    const std::vector<Row>& rows() const;
     void follow();
-    void indexRows();
+    void indexRows() const;
     void shownDataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight);
     QVariant cardAt(int shownRow) const;
 
@@ -90,6 +93,7 @@ private:
     const QSet<qint64>& _selected;
     const bool& _selecting;
     int _columns = 1;
-    std::vector<Row> _rows;
-    std::vector<int> _rowOfShown;  // the flat row that draws each shown row
+    mutable bool _laidOut = false;
+    mutable std::vector<Row> _rows;
+    mutable std::vector<int> _rowOfShown;  // the flat row that draws each shown row
 };

@@ -62,7 +62,13 @@ void HomeViewModel::setDownloads(DownloadsNotifier* downloads) {
         const auto update = [this] { updateQueueSummary(); };
         connect(next, &DownloadsNotifier::changed, this, update);
         connect(next, &DownloadsNotifier::itemInserted, this, update);
-        connect(next, &DownloadsNotifier::itemChanged, this, update);
+        // Progress lines change a running download many times a second; only a new status
+        // changes the counts, which are read from the whole history.
+        connect(next, &DownloadsNotifier::itemChanged, this, [this](int, DownloadFields fields) {
+            if (fields & DownloadField::status) {
+                updateQueueSummary();
+            }
+        });
         connect(next, &DownloadsNotifier::itemRemoved, this, update);
         connect(next, &DownloadsNotifier::listReset, this, update);
     });

@@ -359,6 +359,10 @@ QDateTime DownloadItem::createdAt() const {
     return _r ? _r->createdAt : QDateTime();
 }
 
+qint64 DownloadItem::createdAtMs() const {
+    return _r ? _r->createdAt.toMSecsSinceEpoch() : QDateTime().toMSecsSinceEpoch();
+}
+
 std::optional<QDateTime> DownloadItem::completedAt() const {
     return _r && (_r->present & kHasCompletedAt) ? std::optional(_r->completedAt) : std::nullopt;
 }

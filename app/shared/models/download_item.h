@@ -115,6 +115,9 @@ public:
     std::optional<QString> errorMessage() const;
     // In UTC for a record read from the database; screens show it in local time.
     QDateTime createdAt() const;
+    // createdAt() as epoch milliseconds, read in place: the list's order and date groups read it
+    // for every record.
+    qint64 createdAtMs() const;
     std::optional<QDateTime> completedAt() const;
     double progress() const;
     std::optional<QString> formatId() const;

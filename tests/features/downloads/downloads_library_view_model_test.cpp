@@ -151,6 +151,28 @@ TEST_F(DownloadsLibraryViewModelTest, RowsFollowTheListRowByRow) {
     EXPECT_FALSE(rows.index(3).data(DownloadLibraryRows::SecondRole).isValid());
 }
 
+// The page sets its column count before its list first reads the rows: they are then laid out
+// in pairs from the start, with the items as they are at that read.
+TEST_F(DownloadsLibraryViewModelTest, ColumnsSetBeforeTheFirstReadPairTheCardsOfTheListAsItIsThen) {
+    const QDateTime now(QDate(2026, 6, 14), QTime(12, 0));
+    store({entry(QStringLiteral("a"), DownloadStatus::completed, now.addSecs(-90)),
+           entry(QStringLiteral("b"), DownloadStatus::completed, now.addSecs(-60)),
+           entry(QStringLiteral("c"), DownloadStatus::failed, now.addSecs(-30))});
+    library = openLibrary([now] { return now; });
+    DownloadLibraryRows& rows = *library->rows();
+    QSignalSpy changed(&rows, &QAbstractItemModel::dataChanged);
+    rows.setColumns(2);
+    library->setSearchText(QStringLiteral("a"));
+    library->setSearchText(QString());
+    EXPECT_EQ(changed.count(), 0);
+
+    QAbstractItemModelTester tester(&rows, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    ASSERT_EQ(rows.rowCount(), 3);
+    EXPECT_EQ(rows.index(1).data(DownloadLibraryRows::FirstRole).toMap().value(QStringLiteral("title")), QStringLiteral("c"));
+    EXPECT_EQ(rows.index(1).data(DownloadLibraryRows::SecondRole).toMap().value(QStringLiteral("title")), QStringLiteral("b"));
+    EXPECT_EQ(rows.index(2).data(DownloadLibraryRows::FirstRole).toMap().value(QStringLiteral("title")), QStringLiteral("a"));
+}
+
 // Searching narrows the shown items by title, link, format label, quality or file type, case
 // and surrounding blanks ignored; "Reset view" brings every item back.
 TEST_F(DownloadsLibraryViewModelTest, SearchAndFiltersNarrowTheViewAndResetBringsItBack) {
