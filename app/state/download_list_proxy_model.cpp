@@ -157,8 +157,12 @@ bool DownloadListProxyModel::accepts(int sourceRow) const {
 bool DownloadListProxyModel::comesBefore(int sourceRow, int otherSourceRow) const {
     // Keys are read from the items as they are now: they cost no copy, and a row's item and its
     // key never disagree.
-    const DownloadSortKey key = downloadSortKey(_source.itemAt(sourceRow), _sortBy);
-    const DownloadSortKey other = downloadSortKey(_source.itemAt(otherSourceRow), _sortBy);
+    return keyedBefore(downloadSortKey(_source.itemAt(sourceRow), _sortBy), sourceRow,
+                       downloadSortKey(_source.itemAt(otherSourceRow), _sortBy), otherSourceRow);
+}
+
+bool DownloadListProxyModel::keyedBefore(const DownloadSortKey& key, int sourceRow, const DownloadSortKey& other,
+                                         int otherSourceRow) const {
     if (downloadSortKeyBefore(key, other, _sortBy)) {
         return true;
     }
@@ -233,11 +237,27 @@ void DownloadListProxyModel::rebuild() {
 }
 
 void DownloadListProxyModel::sortRows(std::vector<int>& sourceRows) const {
-    // The list is newest first, so in the first order rows taken in list order are in order.
-    const auto before = [this](int a, int b) { return comesBefore(a, b); };
-    if (!std::is_sorted(sourceRows.begin(), sourceRows.end(), before)) {
-        std::sort(sourceRows.begin(), sourceRows.end(), before);
+    if (!inOrder(sourceRows)) {
+        std::sort(sourceRows.begin(), sourceRows.end(), [this](int a, int b) { return comesBefore(a, b); });
     }
+}
+
+bool DownloadListProxyModel::inOrder(const std::vector<int>& sourceRows) const {
+    // The list is newest first, so in the first order rows taken in list order are in order. Each
+    // record is read once to find that out: with a long history, reading a record costs more than
+    // comparing its key.
+    if (sourceRows.empty()) {
+        return true;
+    }
+    DownloadSortKey previous = downloadSortKey(_source.itemAt(sourceRows.front()), _sortBy);
+    for (std::size_t at = 1; at < sourceRows.size(); ++at) {
+        const DownloadSortKey key = downloadSortKey(_source.itemAt(sourceRows[at]), _sortBy);
+        if (keyedBefore(key, sourceRows[at], previous, sourceRows[at - 1])) {
+            return false;
+        }
+        previous = key;
+    }
+    return true;
 }
 
 void DownloadListProxyModel::sortAgain() {

@@ -79,6 +79,7 @@ signals:
 private:
     bool accepts(int sourceRow) const;
     bool comesBefore(int sourceRow, int otherSourceRow) const;
+    bool keyedBefore(const DownloadSortKey& key, int sourceRow, const DownloadSortKey& other, int otherSourceRow) const;
     // The shown row of a source row, or -1 when it is hidden.
     int shownRowOf(int sourceRow) const;
     void showRow(int sourceRow);
@@ -89,6 +90,7 @@ private:
     void rebuild();
     // Puts source rows in the current order.
     void sortRows(std::vector<int>& sourceRows) const;
+    bool inOrder(const std::vector<int>& sourceRows) const;
     void sortAgain();
     // Tests the rows again. `narrowing`: the new choices can only hide rows (the search text
     // grew), so only the shown rows are tested.

@@ -119,37 +119,43 @@ void DownloadLibraryRows::refreshCards(const QSet<qint64>& ids) {
 }
 
 std::vector<DownloadLibraryRows::Row> DownloadLibraryRows::layOut() const {
-    const int shownCount = _shown.count();
+    const auto shownCount = static_cast<std::size_t>(_shown.count());
     const DateGroupBounds bounds(_shown.today(), QTimeZone::systemTimeZone());
-    // Each record is read once, for its time and its id: with a long history, reading a record
-    // costs more than anything done with it.
-    struct Member {
-        int shownRow;
-        qint64 id;  // an unstored item stands by its shown row
-    };
-    std::array<std::vector<Member>, kGroupOrder.size()> members;
-    for (int shownRow = 0; shownRow < shownCount; ++shownRow) {
-        const DownloadItem& item = _shown.itemAt(shownRow);
-        const DateGroup group = bounds.groupOf(item.createdAtMs());
-        members[static_cast<std::size_t>(group)].push_back({shownRow, item.id().value_or(-2 - static_cast<qint64>(shownRow))});
+    // Each record is read once, for its group and its id, into two flat lists: with a long
+    // history, reading a record costs more than anything done with it.
+    std::vector<DateGroup> groups(shownCount);
+    std::vector<qint64> ids(shownCount);  // an unstored item stands by its shown row
+    std::array<int, kGroupOrder.size()> counts{};
+    for (std::size_t shownRow = 0; shownRow < shownCount; ++shownRow) {
+        const DownloadItem& item = _shown.itemAt(static_cast<int>(shownRow));
+        groups[shownRow] = bounds.groupOf(item.createdAtMs());
+        ids[shownRow] = item.id().value_or(-2 - static_cast<qint64>(shownRow));
+        ++counts[static_cast<std::size_t>(groups[shownRow])];
     }
     const bool oldestFirst = _shown.sortBy() == DownloadSortBy::dateOldest;
     std::vector<Row> rows;
-    rows.reserve(static_cast<std::size_t>(shownCount / _columns + 2 * kGroupOrder.size()));
+    rows.reserve(shownCount / static_cast<std::size_t>(_columns) + 2 * kGroupOrder.size());
     for (std::size_t step = 0; step < kGroupOrder.size(); ++step) {
         const DateGroup group = kGroupOrder[oldestFirst ? kGroupOrder.size() - 1 - step : step];
-        const std::vector<Member>& inGroup = members[static_cast<std::size_t>(group)];
-        if (inGroup.empty()) {
+        const int count = counts[static_cast<std::size_t>(group)];
+        if (count == 0) {
             continue;
         }
-        rows.push_back({.heading = true, .group = group, .count = static_cast<int>(inGroup.size())});
-        for (std::size_t at = 0; at < inGroup.size(); at += static_cast<std::size_t>(_columns)) {
-            Row cards{.group = group, .first = inGroup[at].id, .firstShown = inGroup[at].shownRow};
-            if (_columns == 2 && at + 1 < inGroup.size()) {
-                cards.second = inGroup[at + 1].id;
-                cards.secondShown = inGroup[at + 1].shownRow;
+        rows.push_back({.heading = true, .group = group, .count = count});
+        bool open = false;  // the last row has room for a second card
+        for (std::size_t shownRow = 0; shownRow < shownCount; ++shownRow) {
+            if (groups[shownRow] != group) {
+                continue;
             }
-            rows.push_back(cards);
+            const int at = static_cast<int>(shownRow);
+            if (open) {
+                rows.back().second = ids[shownRow];
+                rows.back().secondShown = at;
+                open = false;
+            } else {
+                rows.push_back({.group = group, .first = ids[shownRow], .firstShown = at});
+                open = _columns == 2;
+            }
         }
     }
     return rows;
