@@ -82,15 +82,15 @@ QVariant DownloadLibraryRows::data(const QModelIndex& index, int role) const {
     const Row& row = rows()[static_cast<std::size_t>(index.row())];
     switch (role) {
     case KindRole:
-        return row.heading ? QStringLiteral("heading") : QStringLiteral("cards");
+        return row.heading() ? QStringLiteral("heading") : QStringLiteral("cards");
     case GroupLabelRole:
         return DownloadLibrary::dateGroupLabel(row.group);
     case GroupCountRole:
         return row.count;
     case FirstRole:
-        return row.heading ? QVariant() : cardAt(row.firstShown);
+        return row.heading() ? QVariant() : cardAt(row.firstShown);
     case SecondRole:
-        return row.heading ? QVariant() : cardAt(row.secondShown);
+        return row.heading() ? QVariant() : cardAt(row.secondShown);
     default:
         return {};
     }
@@ -111,7 +111,7 @@ void DownloadLibraryRows::refreshCards(const QSet<qint64>& ids) {
     }
     for (std::size_t at = 0; at < _rows.size(); ++at) {
         const Row& row = _rows[at];
-        if (!row.heading && (ids.isEmpty() || ids.contains(row.first) || ids.contains(row.second))) {
+        if (!row.heading() && (ids.isEmpty() || ids.contains(row.first) || ids.contains(row.second))) {
             const QModelIndex changed = index(static_cast<int>(at));
             emit dataChanged(changed, changed, {FirstRole, SecondRole});
         }
@@ -141,7 +141,7 @@ std::vector<DownloadLibraryRows::Row> DownloadLibraryRows::layOut() const {
         if (count == 0) {
             continue;
         }
-        rows.push_back({.heading = true, .group = group, .count = count});
+        rows.push_back({.group = group, .count = count});
         bool open = false;  // the last row has room for a second card
         for (std::size_t shownRow = 0; shownRow < shownCount; ++shownRow) {
             if (groups[shownRow] != group) {
@@ -153,7 +153,7 @@ std::vector<DownloadLibraryRows::Row> DownloadLibraryRows::layOut() const {
                 rows.back().secondShown = at;
                 open = false;
             } else {
-                rows.push_back({.group = group, .first = ids[shownRow], .firstShown = at});
+                rows.push_back({.group = group, .firstShown = at, .first = ids[shownRow]});
                 open = _columns == 2;
             }
         }
@@ -211,7 +211,7 @@ void DownloadLibraryRows::indexRows() const {
     _rowOfShown.assign(static_cast<std::size_t>(_shown.count()), -1);
     for (std::size_t at = 0; at < _rows.size(); ++at) {
         for (const int shownRow : {_rows[at].firstShown, _rows[at].secondShown}) {
-            if (!_rows[at].heading && shownRow >= 0) {
+            if (!_rows[at].heading() && shownRow >= 0) {
                 _rowOfShown[static_cast<std::size_t>(shownRow)] = static_cast<int>(at);
             }
         }

@@ -64,18 +64,19 @@ signals:
     void columnsChanged();
 
 private:
+    // Kept small: a long history is laid out in tens of thousands of them.
     struct Row {
-        bool heading = false;
         DownloadLibrary::DateGroup group = DownloadLibrary::DateGroup::today;
-        int count = 0;  // heading: the items in its group
-        // Cards: the items' ids (an unstored item stands by its shown row) and their shown rows
-        // in the proxy; -1 for an empty right half.
-        qint64 first = -1;
-        qint64 second = -1;
+        int count = 0;  // a heading's items, never none; none for a row of cards
+        // Cards: their shown rows in the proxy and the items' ids (an unstored item stands by
+        // its shown row); -1 for an empty right half.
         int firstShown = -1;
         int secondShown = -1;
+        qint64 first = -1;
+        qint64 second = -1;
+        bool heading() const { return count > 0; }
         bool sameAs(const Row& other) const {
-            return heading == other.heading && group == other.group && count == other.count && first == other.first &&
+            return group == other.group && count == other.count && first == other.first &&
                    second == other.second;
         }
     };
