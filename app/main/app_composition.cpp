@@ -59,15 +59,26 @@ AppComposition* AppComposition::create(QQmlEngine*, QJSEngine*) {
 }
 
 void AppComposition::start() {
+    startBeforeHistory();
+    loadHistory();
+}
+
+void AppComposition::startBeforeHistory() {
     if (_started) {
         return;
     }
     _started = true;
     _settings.bindInterface();
-    loadDownloadList();
     _recentLinks.loadRecentLinks();
     // The first read of the yt-dlp settings starts loading the stored ones.
     _settings.ytDlpSettings()->settings();
+}
+
+void AppComposition::loadHistory() {
+    if (!_historyRequested) {
+        _historyRequested = true;
+        loadDownloadList();
+    }
 }
 
 QCoro::Task<> AppComposition::loadDownloadList() {

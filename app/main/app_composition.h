@@ -81,9 +81,13 @@ public:
     static AppComposition* create(QQmlEngine*, QJSEngine*);
 
     // Starts the holders' start-up work, once: the interface follows the settings holders, the
-    // download list is loaded (unfinished downloads of an earlier run become failed), then the
-    // recent links and the stored yt-dlp settings.
+    // recent links and the stored yt-dlp settings are loaded, then the download list (unfinished
+    // downloads of an earlier run become failed).
     void start();
+    // The same in two steps: everything but the download list, then the download list, each
+    // once. The entry routine lets the interface's first frame come between them.
+    void startBeforeHistory();
+    void loadHistory();
     // Stores at once every change still waiting for a quiet moment; the graceful quit awaits it
     // before the window closes. True when everything was stored.
     QCoro::Task<bool> flush();
@@ -153,4 +157,5 @@ private:
     AppRouter _router;
     ThumbnailFileWatch _thumbnailFileWatch;
     bool _started = false;
+    bool _historyRequested = false;
 };

@@ -21,7 +21,8 @@
 #include <QQmlEngine>
 
 namespace {
-// How long the interface waits for the window's first frame at most.
+// How long a step waits for a frame at most: the interface for the window's first frame, the
+// download history for the interface's first frame.
 constexpr std::chrono::milliseconds firstFrameWait{500};
 
 // The licence of the YouTube.js script the application ships, read from its asset only when the
@@ -101,6 +102,13 @@ QCoro::Task<> AppEntryPoint::run() {
     }
     startInterface();
     emit finished();
+    // The download history is read once the interface's first frame is on screen: reading a
+    // long one competes with that frame for the machine, and the home screen shows nothing of
+    // it but the queue's counts.
+    co_await firstSignal(_window.get(), &QQuickWindow::frameSwapped, firstFrameWait);
+    if (self) {
+        _root->loadHistory();
+    }
 }
 
 bool AppEntryPoint::makeWindow() {
@@ -127,5 +135,5 @@ void AppEntryPoint::startInterface() {
     // Setting the flag builds the root component inside the window; its holders then start.
     _window->setProperty("interfaceStarted", true);
     _stage = Stage::running;
-    _root->start();
+    _root->startBeforeHistory();
 }

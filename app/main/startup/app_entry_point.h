@@ -14,7 +14,8 @@
 // The application's entry routine, which the program's start-up document holds: once the QML
 // engine has made it, it prepares and shows the window, opens the local data in their order,
 // each awaited, and then starts the interface (the run's state holders and the root component
-// inside the window). When a step without its own failure handling fails, the window shows what
+// inside the window); the download history is read once the interface's first frame is on
+// screen. When a step without its own failure handling fails, the window shows what
 // could not be opened and where the log is, with a way to quit, instead of the interface.
 class AppEntryPoint : public QObject, public QQmlParserStatus {
     Q_OBJECT
