@@ -59,18 +59,15 @@ HomeViewModel::HomeViewModel(YtDlpSettingsNotifier* ytDlpSettings, DownloadsNoti
 
 void HomeViewModel::setDownloads(DownloadsNotifier* downloads) {
     const bool switched = followSource(_downloads, downloads, this, [this](DownloadsNotifier* next) {
-        const auto update = [this] { updateQueueSummary(); };
-        connect(next, &DownloadsNotifier::changed, this, update);
-        connect(next, &DownloadsNotifier::itemInserted, this, update);
-        // Progress lines change a running download many times a second; only a new status
-        // changes the counts, which are read from the whole history.
+        // The counts are read from the whole history, so they follow only what can change them:
+        // a download that comes or goes and a new list (each told by `changed`) and a new status.
+        // Progress lines change a running download many times a second.
+        connect(next, &DownloadsNotifier::changed, this, [this] { updateQueueSummary(); });
         connect(next, &DownloadsNotifier::itemChanged, this, [this](int, DownloadFields fields) {
             if (fields & DownloadField::status) {
                 updateQueueSummary();
             }
         });
-        connect(next, &DownloadsNotifier::itemRemoved, this, update);
-        connect(next, &DownloadsNotifier::listReset, this, update);
     });
     if (!switched) {
         return;
