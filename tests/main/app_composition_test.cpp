@@ -208,15 +208,22 @@ TEST_F(AppCompositionTest, StartLoadsTheHoldersInTheStartUpOrder) {
     EXPECT_TRUE(order.isEmpty()) << "a holder loaded before the start: " << order.join(u", "_s);
     EXPECT_FALSE(root.appUpdate()->automaticChecks());
 
-    root.start();
+    // The history comes last: the entry routine lets the first frame come before it.
+    root.startBeforeHistory();
     EXPECT_EQ(ThemeController::instance()->inputs().mode, AppThemeMode::dark);
     ASSERT_TRUE(waitUntil([&] {
-        return root.downloads()->loadState() == DownloadsNotifier::LoadState::loaded &&
-               root.recentLinks()->status() == RecentLinksNotifier::Status::data &&
+        return root.recentLinks()->status() == RecentLinksNotifier::Status::data &&
                root.ytDlpSettings()->settings().downloadPath() == downloadFolder;
     })) << order.join(u", "_s);
-    ASSERT_FALSE(order.isEmpty());
-    EXPECT_EQ(order.first(), u"downloads"_s);
+    EXPECT_FALSE(order.contains(u"downloads"_s)) << order.join(u", "_s);
+    EXPECT_EQ(root.downloads()->loadState(), DownloadsNotifier::LoadState::loading);
+    EXPECT_EQ(await(_database.getAllDownloads()).first().status(), unfinishedDownload().status())
+        << "the history is untouched before it is read";
+
+    root.start();
+    ASSERT_TRUE(waitUntil([&] { return root.downloads()->loadState() == DownloadsNotifier::LoadState::loaded; }))
+        << order.join(u", "_s);
+    EXPECT_EQ(order.last(), u"downloads"_s);
     ASSERT_EQ(root.downloads()->items().size(), 1);
     EXPECT_EQ(root.downloads()->items().first().status(), DownloadStatus::failed);
     ASSERT_EQ(root.downloadList()->count(), 1) << "the rows follow the loaded list";
