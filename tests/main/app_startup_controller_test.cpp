@@ -12,6 +12,7 @@
 #include "shared/utils/signal_wait.h"
 #include "support/qt_printing.h"
 
+#include <QQuickWindow>
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
@@ -160,7 +161,7 @@ TEST_F(AppStartupControllerTest, ToolsInPlaceAreCheckedBehindTheInterface) {
             EXPECT_EQ(shownFirst, std::vector<Phase>{Phase::ready}) << "no screen is made for the check";
         }
         EXPECT_EQ(controller.phase(), Phase::ready) << "language chosen before: " << languageChosen;
-        EXPECT_EQ(_engine.calls, 1) << "the check runs all the same";
+        ASSERT_TRUE(waitUntil([&] { return _engine.calls == 1; })) << "the check runs all the same";
         EXPECT_TRUE(controller.updaterStarted());
 
         QSignalSpy phases(&controller, &AppStartupController::phaseChanged);
@@ -170,6 +171,29 @@ TEST_F(AppStartupControllerTest, ToolsInPlaceAreCheckedBehindTheInterface) {
         EXPECT_EQ(controller.phase(), Phase::ready);
         EXPECT_EQ(phases.count(), 0) << "the ended check changes nothing on screen";
     }
+}
+
+TEST_F(AppStartupControllerTest, ToolsInPlaceAreCheckedOnlyOnceTheInterfaceIsDrawn) {
+    setPreference(PreferenceKeys::languageSetupComplete, true);
+    _engine.inPlace = true;
+    AppComposition root(services());
+    root.start();
+    QQuickWindow window;
+    window.resize(320, 240);
+    AppStartupController controller;
+    controller.setProviders(&root);
+    controller.setWindow(&window);
+    controller.begin();
+    EXPECT_EQ(controller.phase(), Phase::ready);
+    // Starting the tools would compete with the interface's first frame.
+    EXPECT_FALSE(waitUntil([&] { return _engine.calls > 0; }, std::chrono::milliseconds(300)))
+        << "the check started before any frame was drawn";
+
+    window.show();
+    ASSERT_TRUE(waitUntil([&] { return _engine.calls == 1; }));
+    emit _engine.checked.fired();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(_engine.calls, 1);
 }
 
 TEST_F(AppStartupControllerTest, TheAutomaticUpdateCheckRunsOncePerRunAndNotWhenItIsOff) {

@@ -34,7 +34,7 @@ void AppStartupController::begin() {
     const bool openAtOnce = languageChosen && openIfToolsInPlace();
     emit begunChanged();
     if (languageChosen) {
-        checkSetup(openAtOnce);
+        startToolCheck(openAtOnce);
     }
 }
 
@@ -43,7 +43,7 @@ void AppStartupController::continueAfterLanguageSelection() {
         return;
     }
     setPhase(StartupPhase::checking);
-    checkSetup(openIfToolsInPlace());
+    startToolCheck(openIfToolsInPlace());
 }
 
 bool AppStartupController::openIfToolsInPlace() {
@@ -54,6 +54,17 @@ bool AppStartupController::openIfToolsInPlace() {
         enterReady();
     }
     return inPlace;
+}
+
+void AppStartupController::startToolCheck(bool interfaceOpen) {
+    if (!interfaceOpen) {
+        checkSetup(false);
+        return;
+    }
+    // The interface is already open: the check starts once its first frame is drawn, so that
+    // starting the tools (the Python yt-dlp's start alone takes a core for a while) does not
+    // compete with that frame.
+    afterNextFrame([this] { checkSetup(true); });
 }
 
 QCoro::Task<> AppStartupController::checkSetup(bool interfaceOpen) {

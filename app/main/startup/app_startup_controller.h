@@ -60,7 +60,9 @@ signals:
 private:
     // Moves on to the interface at once when the engine's tools are in place; true when it did.
     bool openIfToolsInPlace();
-    // `interfaceOpen`: the interface is already shown, and the check only finishes behind it.
+    // Checks the engine's tools. `interfaceOpen`: the interface is already shown; the check then
+    // starts after its next frame and finishes behind it.
+    void startToolCheck(bool interfaceOpen);
     QCoro::Task<> checkSetup(bool interfaceOpen);
     void enterReady();
     void setPhase(StartupPhase phase);
