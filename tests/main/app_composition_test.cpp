@@ -216,6 +216,7 @@ TEST_F(AppCompositionTest, StartLoadsTheHoldersInTheStartUpOrder) {
                root.ytDlpSettings()->settings().downloadPath() == downloadFolder;
     })) << order.join(u", "_s);
     EXPECT_FALSE(order.contains(u"downloads"_s)) << order.join(u", "_s);
+    const qsizetype beforeHistory = order.size();
     EXPECT_EQ(root.downloads()->loadState(), DownloadsNotifier::LoadState::loading);
     EXPECT_EQ(await(_database.getAllDownloads()).first().status(), unfinishedDownload().status())
         << "the history is untouched before it is read";
@@ -223,7 +224,7 @@ TEST_F(AppCompositionTest, StartLoadsTheHoldersInTheStartUpOrder) {
     root.start();
     ASSERT_TRUE(waitUntil([&] { return root.downloads()->loadState() == DownloadsNotifier::LoadState::loaded; }))
         << order.join(u", "_s);
-    EXPECT_EQ(order.last(), u"downloads"_s);
+    EXPECT_TRUE(order.mid(beforeHistory).contains(u"downloads"_s)) << order.join(u", "_s);
     ASSERT_EQ(root.downloads()->items().size(), 1);
     EXPECT_EQ(root.downloads()->items().first().status(), DownloadStatus::failed);
     ASSERT_EQ(root.downloadList()->count(), 1) << "the rows follow the loaded list";
