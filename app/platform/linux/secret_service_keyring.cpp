@@ -1,5 +1,7 @@
 #include "platform/linux/secret_service_keyring.h"
 
+#include "platform/linux/libsecret_library.h"
+
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDBusReply>
@@ -9,12 +11,6 @@
 #include <functional>
 #include <mutex>
 #include <thread>
-
-// GLib names a struct member "signals", which Qt defines as a keyword.
-#pragma push_macro("signals")
-#undef signals
-#include <libsecret/secret.h>
-#pragma pop_macro("signals")
 
 namespace {
 
@@ -37,8 +33,9 @@ const SecretSchema* schema() {
 // Runs a blocking libsecret call on a worker thread and cancels it when it outlasts `timeout`
 // (a keyring waiting on an unlock prompt nobody can answer must not hold the caller forever).
 // Gives false when it was cancelled or failed.
-bool runBounded(std::chrono::milliseconds timeout, const std::function<bool(GCancellable*)>& call) {
-    GCancellable* cancellable = g_cancellable_new();
+bool runBounded(const LibsecretLibrary& secrets, std::chrono::milliseconds timeout,
+                const std::function<bool(GCancellable*)>& call) {
+    GCancellable* cancellable = secrets.cancellableNew();
     std::mutex mutex;
     std::condition_variable finished;
     bool done = false;
@@ -53,11 +50,11 @@ bool runBounded(std::chrono::milliseconds timeout, const std::function<bool(GCan
     {
         std::unique_lock lock(mutex);
         if (!finished.wait_for(lock, timeout, [&] { return done; })) {
-            g_cancellable_cancel(cancellable);
+            secrets.cancellableCancel(cancellable);
         }
     }
     worker.join();
-    g_object_unref(cancellable);
+    secrets.objectUnref(cancellable);
     return succeeded;
 }
 
@@ -75,6 +72,9 @@ SecretServiceKeyring::SecretServiceKeyring(QString label, QString purpose, std::
     : _label(std::move(label)), _purpose(std::move(purpose)), _timeout(timeout) {}
 
 bool SecretServiceKeyring::serviceReachable() const {
+    if (!LibsecretLibrary::instance()) {
+        return false;
+    }
     // Without a known bus address GLib would try to launch a bus of its own.
     if (!sessionBusAddressKnown()) {
         return false;
@@ -96,50 +96,52 @@ SecretServiceKeyring::Lookup SecretServiceKeyring::lookup() const {
     if (!serviceReachable()) {
         return {Outcome::unavailable, {}};
     }
+    const LibsecretLibrary& secrets = *LibsecretLibrary::instance();
     const QByteArray purpose = _purpose.toUtf8();
     Lookup result{Outcome::unavailable, {}};
-    runBounded(_timeout, [&](GCancellable* cancellable) {
+    runBounded(secrets, _timeout, [&](GCancellable* cancellable) {
         GError* error = nullptr;
-        SecretService* service = secret_service_get_sync(SECRET_SERVICE_OPEN_SESSION, cancellable, &error);
+        SecretService* service = secrets.serviceGetSync(SECRET_SERVICE_OPEN_SESSION, cancellable, &error);
         if (!service) {
-            g_clear_error(&error);
+            secrets.clearError(&error);
             return false;
         }
-        GHashTable* attributes = secret_attributes_build(schema(), "application", applicationId, "purpose",
-                                                         purpose.constData(), nullptr);
+        GHashTable* attributes = secrets.attributesBuild(schema(), "application", applicationId, "purpose",
+                                                          purpose.constData(), nullptr);
         // Locked items are listed too, so that a keyring nobody unlocked is told apart from one
         // that holds no key: only the second means the key is gone.
-        GList* items = secret_service_search_sync(service, schema(), attributes, SECRET_SEARCH_ALL, cancellable, &error);
-        g_hash_table_unref(attributes);
+        GList* items =
+            secrets.serviceSearchSync(service, schema(), attributes, SECRET_SEARCH_ALL, cancellable, &error);
+        secrets.hashTableUnref(attributes);
         if (error) {
-            g_clear_error(&error);
-            g_object_unref(service);
+            secrets.clearError(&error);
+            secrets.objectUnref(service);
             return false;
         }
         if (items) {
             // Asks the desktop to unlock (a prompt where there is a screen); refused or
             // impossible leaves the items locked.
-            secret_service_unlock_sync(service, items, cancellable, nullptr, &error);
-            g_clear_error(&error);
+            secrets.serviceUnlockSync(service, items, cancellable, nullptr, &error);
+            secrets.clearError(&error);
         }
         result = {items ? Outcome::unavailable : Outcome::missing, {}};
         for (GList* entry = items; entry; entry = entry->next) {
             auto* item = static_cast<SecretItem*>(entry->data);
-            if (secret_item_get_locked(item) || !secret_item_load_secret_sync(item, cancellable, &error)) {
-                g_clear_error(&error);
+            if (secrets.itemGetLocked(item) || !secrets.itemLoadSecretSync(item, cancellable, &error)) {
+                secrets.clearError(&error);
                 continue;
             }
-            SecretValue* value = secret_item_get_secret(item);
+            SecretValue* value = secrets.itemGetSecret(item);
             if (value) {
                 gsize length = 0;
-                const gchar* text = secret_value_get(value, &length);
+                const gchar* text = secrets.valueGet(value, &length);
                 result = {Outcome::found, QByteArray::fromBase64(QByteArray(text, qsizetype(length)))};
-                secret_value_unref(value);
+                secrets.valueUnref(value);
                 break;
             }
         }
-        g_list_free_full(items, g_object_unref);
-        g_object_unref(service);
+        secrets.listFreeFull(items, secrets.objectUnref);
+        secrets.objectUnref(service);
         return true;
     });
     return result;
@@ -152,13 +154,14 @@ bool SecretServiceKeyring::store(const QByteArray& secret) const {
     const QByteArray purpose = _purpose.toUtf8();
     const QByteArray label = _label.toUtf8();
     const QByteArray encoded = secret.toBase64();
-    return runBounded(_timeout, [&](GCancellable* cancellable) {
+    const LibsecretLibrary& secrets = *LibsecretLibrary::instance();
+    return runBounded(secrets, _timeout, [&](GCancellable* cancellable) {
         GError* error = nullptr;
-        const gboolean stored = secret_password_store_sync(schema(), SECRET_COLLECTION_DEFAULT, label.constData(),
-                                                           encoded.constData(), cancellable, &error, "application",
-                                                           applicationId, "purpose", purpose.constData(), nullptr);
+        const gboolean stored = secrets.passwordStoreSync(schema(), SECRET_COLLECTION_DEFAULT, label.constData(),
+                                                          encoded.constData(), cancellable, &error, "application",
+                                                          applicationId, "purpose", purpose.constData(), nullptr);
         if (error) {
-            g_error_free(error);
+            secrets.errorFree(error);
             return false;
         }
         return stored == TRUE;
