@@ -70,6 +70,7 @@ QCoro::Task<> AppEntryPoint::run() {
         QMetaObject::invokeMethod(QCoreApplication::instance(), [] { QCoreApplication::exit(1); }, Qt::QueuedConnection);
         co_return;
     }
+    compileInterfaceAhead();
     window_placement::prepare(*_window);
     showOnFirstFrame(*_window);
     // The window's first frame (its frame and background) is on screen before the local data
@@ -130,10 +131,20 @@ bool AppEntryPoint::makeWindow() {
     return true;
 }
 
+void AppEntryPoint::compileInterfaceAhead() {
+    // The interface's components are compiled on the QML engine's loader thread while this one
+    // shows the window, draws its first frame and opens the local data; the window's loader then
+    // finds them compiled instead of compiling them before it can make the interface.
+    _interfaceAhead = std::make_unique<QQmlComponent>(qmlEngine(this), _window->property("interfaceSource").toUrl(),
+                                                      QQmlComponent::Asynchronous);
+}
+
 void AppEntryPoint::startInterface() {
     _root = std::make_unique<AppComposition>(AppServices::processWide());
     // Setting the flag builds the root component inside the window; its holders then start.
     _window->setProperty("interfaceStarted", true);
+    // The window's loader holds the compiled interface from here on.
+    _interfaceAhead.reset();
     _stage = Stage::running;
     _root->startBeforeHistory();
 }

@@ -3,6 +3,7 @@
 #include "main/app_composition.h"
 
 #include <QObject>
+#include <QQmlComponent>
 #include <QQmlParserStatus>
 #include <QQuickWindow>
 #include <QtQml/qqmlregistration.h>
@@ -44,10 +45,13 @@ private:
     QCoro::Task<> run();
     bool makeWindow();
     void startInterface();
+    void compileInterfaceAhead();
 
     Stage _stage = Stage::opening;
     bool _firstFrameShown = false;
     // The holders outlive the window whose interface reads them.
     std::unique_ptr<AppComposition> _root;
     std::unique_ptr<QQuickWindow> _window;
+    // The interface's root component, compiled ahead until the interface is started.
+    std::unique_ptr<QQmlComponent> _interfaceAhead;
 };

@@ -29,6 +29,9 @@ Window {
     flags: Qt.Window | Qt.FramelessWindowHint
     color: "transparent"
 
+    // The interface's root component; the entry routine has it compiled ahead (see AppEntryPoint).
+    readonly property url interfaceSource: Qt.resolvedUrl("../KovraDownloaderApp.qml")
+
     // The part of the window the interface fills, which sheets keep within.
     readonly property rect popupArea: frame.interfaceArea
 
@@ -48,7 +51,7 @@ Window {
                 objectName: "interfaceLoader"
                 anchors.fill: parent
                 active: window.interfaceStarted
-                source: window.interfaceStarted ? Qt.resolvedUrl("../KovraDownloaderApp.qml") : ""
+                source: window.interfaceStarted ? window.interfaceSource : ""
             }
             Loader {
                 anchors.fill: parent
