@@ -66,15 +66,8 @@ bool sessionBusAddressKnown() {
     return !runtime.isEmpty() && QFileInfo::exists(runtime + QStringLiteral("/bus"));
 }
 
-}  // namespace
-
-SecretServiceKeyring::SecretServiceKeyring(QString label, QString purpose, std::chrono::milliseconds timeout)
-    : _label(std::move(label)), _purpose(std::move(purpose)), _timeout(timeout) {}
-
-bool SecretServiceKeyring::serviceReachable() const {
-    if (!LibsecretLibrary::instance()) {
-        return false;
-    }
+// Whether the session bus has a Secret Service, running or started on demand.
+bool serviceOnSessionBus() {
     // Without a known bus address GLib would try to launch a bus of its own.
     if (!sessionBusAddressKnown()) {
         return false;
@@ -90,6 +83,16 @@ bool SecretServiceKeyring::serviceReachable() const {
     const QDBusReply<QStringList> activatable =
         bus->call(QStringLiteral("ListActivatableNames"));
     return activatable.isValid() && activatable.value().contains(name);
+}
+
+}  // namespace
+
+SecretServiceKeyring::SecretServiceKeyring(QString label, QString purpose, std::chrono::milliseconds timeout)
+    : _label(std::move(label)), _purpose(std::move(purpose)), _timeout(timeout) {}
+
+bool SecretServiceKeyring::serviceReachable() const {
+    // libsecret is opened only once a service is known to answer.
+    return serviceOnSessionBus() && LibsecretLibrary::instance();
 }
 
 SecretServiceKeyring::Lookup SecretServiceKeyring::lookup() const {
