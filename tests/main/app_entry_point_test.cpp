@@ -23,6 +23,7 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QQmlContext>
 #include <QQuickItem>
 #include <QTest>
 
@@ -200,6 +201,10 @@ TEST_F(AppEntryPointTest, ARunAfterTheLanguageChoiceGoesStraightToTheMainInterfa
     ASSERT_NE(entry, nullptr);
     ASSERT_TRUE(waitUntil([&] { return findItem(entry->window(), u"mainScaffold"_s) != nullptr; }));
     EXPECT_EQ(findItem(entry->window(), u"languageContinue"_s), nullptr);
+    // The page compiled ahead is the one the interface opens on (read from an item its file declares).
+    QQuickItem* inHome = findItem(entry->window(), u"historyButton"_s);
+    ASSERT_NE(inHome, nullptr);
+    EXPECT_EQ(qmlContext(inHome)->baseUrl().toString(), entry->window()->property("homePageSource").toUrl().toString());
 }
 
 TEST_F(AppEntryPointTest, APreferenceStoreThatCannotBeOpenedIsReportedInTheShownWindow) {

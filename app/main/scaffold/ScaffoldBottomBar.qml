@@ -12,12 +12,20 @@ Item {
 
     implicitHeight: 80
 
+    // The destinations are made when the bar first shows: a wide window, which shows the rail
+    // instead, never waits for them.
+    property bool _made: false
+    onVisibleChanged: if (visible) _made = true
+    Component.onCompleted: if (visible) _made = true
+
+    ScaffoldDestinations { id: destinationList }
+
     Row {
         id: destinations
         anchors.fill: parent
 
         Repeater {
-            model: ScaffoldDestinations {}
+            model: bar._made ? destinationList : null
             delegate: ScaffoldDestination {
                 objectName: "barDestination" + model.index
                 width: destinations.width / 4

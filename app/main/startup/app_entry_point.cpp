@@ -135,16 +135,19 @@ void AppEntryPoint::compileInterfaceAhead() {
     // The interface's components are compiled on the QML engine's loader thread while this one
     // shows the window, draws its first frame and opens the local data; the window's loader then
     // finds them compiled instead of compiling them before it can make the interface.
-    _interfaceAhead = std::make_unique<QQmlComponent>(qmlEngine(this), _window->property("interfaceSource").toUrl(),
-                                                      QQmlComponent::Asynchronous);
+    // The loader thread takes them in this order, the root component first.
+    for (const char* source : {"interfaceSource", "homePageSource"}) {
+        _compiledAhead.push_back(std::make_unique<QQmlComponent>(qmlEngine(this), _window->property(source).toUrl(),
+                                                                 QQmlComponent::Asynchronous));
+    }
 }
 
 void AppEntryPoint::startInterface() {
     _root = std::make_unique<AppComposition>(AppServices::processWide());
     // Setting the flag builds the root component inside the window; its holders then start.
     _window->setProperty("interfaceStarted", true);
-    // The window's loader holds the compiled interface from here on.
-    _interfaceAhead.reset();
+    // The window's loader and the router's page factory hold what they use from here on.
+    _compiledAhead.clear();
     _stage = Stage::running;
     _root->startBeforeHistory();
 }

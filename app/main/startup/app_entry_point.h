@@ -9,6 +9,7 @@
 #include <QtQml/qqmlregistration.h>
 
 #include <memory>
+#include <vector>
 
 #include <qcoro/qcorotask.h>
 
@@ -52,6 +53,6 @@ private:
     // The holders outlive the window whose interface reads them.
     std::unique_ptr<AppComposition> _root;
     std::unique_ptr<QQuickWindow> _window;
-    // The interface's root component, compiled ahead until the interface is started.
-    std::unique_ptr<QQmlComponent> _interfaceAhead;
+    // The interface's root component and first page, compiled ahead until the interface is started.
+    std::vector<std::unique_ptr<QQmlComponent>> _compiledAhead;
 };

@@ -31,6 +31,9 @@ Window {
 
     // The interface's root component; the entry routine has it compiled ahead (see AppEntryPoint).
     readonly property url interfaceSource: Qt.resolvedUrl("../KovraDownloaderApp.qml")
+    // The page a returning user's interface opens on, which the router makes by its type name:
+    // compiled ahead after the root component.
+    readonly property url homePageSource: Qt.resolvedUrl("../../features/home/HomePage.qml")
 
     // The part of the window the interface fills, which sheets keep within.
     readonly property rect popupArea: frame.interfaceArea
@@ -53,13 +56,16 @@ Window {
                 active: window.interfaceStarted
                 source: window.interfaceStarted ? window.interfaceSource : ""
             }
+            // Also named by its file: the window's first frame does not wait for the controls it
+            // uses, which the interface needs anyway and which are compiled ahead with it.
             Loader {
                 anchors.fill: parent
                 active: window.failedWhat !== ""
-                sourceComponent: StartupFailureSurface {
-                    what: window.failedWhat
-                    detail: window.failureDetail
-                    logFilePath: window.logFilePath
+                source: active ? Qt.resolvedUrl("../startup/StartupFailureSurface.qml") : ""
+                onLoaded: {
+                    item.what = Qt.binding(() => window.failedWhat);
+                    item.detail = Qt.binding(() => window.failureDetail);
+                    item.logFilePath = Qt.binding(() => window.logFilePath);
                 }
             }
         }
