@@ -19,11 +19,23 @@
 #include <QPointer>
 #include <QQmlComponent>
 #include <QQmlEngine>
+#include <QUrl>
 
 namespace {
 // How long a step waits for a frame at most: the interface for the window's first frame, the
 // download history for the interface's first frame.
 constexpr std::chrono::milliseconds firstFrameWait{500};
+
+// The window's file, where the application module keeps it.
+QUrl windowSource() {
+    return QUrl(QStringLiteral("qrc:/Tavrane/App/main/window/AppWindow.qml"));
+}
+
+// Starts compiling the component at `url` on the engine's loader thread; the engine keeps the
+// compiled type for whoever makes the component later, at least while the returned one lives.
+std::unique_ptr<QQmlComponent> compileAhead(QQmlEngine* engine, const QUrl& url) {
+    return engine ? std::make_unique<QQmlComponent>(engine, url, QQmlComponent::Asynchronous) : nullptr;
+}
 
 // The licence of the YouTube.js script the application ships, read from its asset only when the
 // licences are asked for.
@@ -56,6 +68,8 @@ void AppEntryPoint::componentComplete() {
 
 QCoro::Task<> AppEntryPoint::run() {
     const QPointer<AppEntryPoint> self(this);
+    // The window's components are compiled while this thread reads what its first frame draws.
+    std::unique_ptr<QQmlComponent> windowAhead = compileAhead(qmlEngine(this), windowSource());
     registerYoutubeJsLicense();
     // The window's first frame draws a few of the application's fonts; the others follow it.
     AppAssets::makeForFirstFrame();
@@ -63,7 +77,9 @@ QCoro::Task<> AppEntryPoint::run() {
     ThemeController::instance()->setFirstFrameInputs(first_frame_look::readStored());
     // Qt's file dialog, where the desktop offers none, takes the theme's colours when it opens.
     FileDialogs::setPaletteSource([] { return widgetPalette(ThemeController::instance()->current().colors); });
-    if (!makeWindow()) {
+    const bool windowMade = makeWindow();
+    windowAhead.reset();
+    if (!windowMade) {
         // Without a window there is nothing to run: the program ends with a failure.
         _stage = Stage::failed;
         emit finished();
@@ -118,8 +134,7 @@ bool AppEntryPoint::makeWindow() {
         qWarning("The entry routine was not made by a QML engine");
         return false;
     }
-    QQmlComponent component(engine);
-    component.setData(QByteArrayLiteral("import Tavrane.App\nAppWindow {}\n"), QUrl(QStringLiteral("qrc:/tavrane/window.qml")));
+    QQmlComponent component(engine, windowSource());
     _window.reset(qobject_cast<QQuickWindow*>(component.create()));
     if (!_window) {
         qWarning("The application window could not be made: %s", qPrintable(component.errorString()));
@@ -137,8 +152,7 @@ void AppEntryPoint::compileInterfaceAhead() {
     // finds them compiled instead of compiling them before it can make the interface.
     // The loader thread takes them in this order, the root component first.
     for (const char* source : {"interfaceSource", "homePageSource"}) {
-        _compiledAhead.push_back(std::make_unique<QQmlComponent>(qmlEngine(this), _window->property(source).toUrl(),
-                                                                 QQmlComponent::Asynchronous));
+        _compiledAhead.push_back(compileAhead(qmlEngine(this), _window->property(source).toUrl()));
     }
 }
 
