@@ -205,6 +205,9 @@ TEST_F(AppEntryPointTest, ARunAfterTheLanguageChoiceGoesStraightToTheMainInterfa
     QQuickItem* inHome = findItem(entry->window(), u"historyButton"_s);
     ASSERT_NE(inHome, nullptr);
     EXPECT_EQ(qmlContext(inHome)->baseUrl().toString(), entry->window()->property("homePageSource").toUrl().toString());
+    // The window opens wide: the rail shows, and the narrow layouts' bars have made nothing yet.
+    EXPECT_NE(findItem(entry->window(), u"railDestination0"_s), nullptr);
+    EXPECT_EQ(findItem(entry->window(), u"barDestination0"_s), nullptr);
 }
 
 TEST_F(AppEntryPointTest, APreferenceStoreThatCannotBeOpenedIsReportedInTheShownWindow) {
