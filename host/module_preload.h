@@ -6,7 +6,8 @@
 // Qt starts (see BackgroundStep), so that the library's mapping and symbol binding overlap the
 // start of the Qt application instead of holding up the first frame when the engine imports the
 // module; the engine's own load then finds the library in place. A library that cannot be loaded
-// is left to the engine, which reports it.
+// is left to the engine, which reports it. The load holds the dynamic loader's lock throughout, so
+// the plug-ins the application object loads meanwhile wait for it.
 //
 // Everything the load runs (the static initialisers of the library and of the Qt libraries it
 // pulls in) must be safe on a thread other than the UI thread and before the application object

@@ -91,7 +91,8 @@ QCoro::Task<> AppEntryPoint::run() {
     showOnFirstFrame(*_window);
     // The window's first frame (its frame and background) is on screen before the local data
     // are opened (a slow disk would otherwise keep the shown window invisible) and before the
-    // interface takes the UI thread; a window that is never exposed holds nothing up.
+    // interface takes the UI thread; a window that is never exposed holds nothing up. The frame
+    // costs the interface no time: the loader thread is still compiling the interface meanwhile.
     if (!_firstFrameShown) {
         co_await firstSignal(_window.get(), &QQuickWindow::frameSwapped, firstFrameWait);
         if (!self) {
