@@ -49,19 +49,19 @@ Window {
             interfaceScale: Theme.interfaceScale
 
             // Named by its file, so that the window's own first frame waits for none of the
-            // interface's components.
+            // interface's components; an inactive loader neither compiles nor makes its source.
             Loader {
                 objectName: "interfaceLoader"
                 anchors.fill: parent
                 active: window.interfaceStarted
-                source: window.interfaceStarted ? window.interfaceSource : ""
+                source: window.interfaceSource
             }
             // Also named by its file: the window's first frame does not wait for the controls it
             // uses, which the interface needs anyway and which are compiled ahead with it.
             Loader {
                 anchors.fill: parent
                 active: window.failedWhat !== ""
-                source: active ? Qt.resolvedUrl("../startup/StartupFailureSurface.qml") : ""
+                source: Qt.resolvedUrl("../startup/StartupFailureSurface.qml")
                 onLoaded: {
                     item.what = Qt.binding(() => window.failedWhat);
                     item.detail = Qt.binding(() => window.failureDetail);
