@@ -54,6 +54,7 @@ QVariant valueOrUndefined(const std::optional<T>& value) {
 
 DownloadListModel::DownloadListModel(DownloadsNotifier& downloads, QObject* parent)
     : QAbstractListModel(parent), _downloads(downloads), _items(downloads.items()) {
+    summarizeAll();
     connect(&downloads, &DownloadsNotifier::listReset, this, &DownloadListModel::takeWholeList);
     connect(&downloads, &DownloadsNotifier::itemInserted, this, &DownloadListModel::takeInsertedRow);
     connect(&downloads, &DownloadsNotifier::itemChanged, this, &DownloadListModel::takeChangedRow);
@@ -157,6 +158,7 @@ void DownloadListModel::takeWholeList() {
     const int before = count();
     beginResetModel();
     _items = _downloads.items();
+    summarizeAll();
     endResetModel();
     if (count() != before) {
         emit countChanged();
@@ -166,12 +168,14 @@ void DownloadListModel::takeWholeList() {
 void DownloadListModel::takeInsertedRow(int row) {
     beginInsertRows({}, row, row);
     _items.insert(row, _downloads.items().at(row));
+    _summaries.insert(_summaries.begin() + row, _items.at(row).summary());
     endInsertRows();
     emit countChanged();
 }
 
 void DownloadListModel::takeChangedRow(int row, DownloadFields fields) {
     _items[row] = _downloads.items().at(row);
+    _summaries[static_cast<std::size_t>(row)] = _items.at(row).summary();
     const QList<int> roles = rolesOf(fields);
     if (roles.isEmpty()) {
         return;  // only fields no role shows (an empty list would mean every role)
@@ -183,6 +187,15 @@ void DownloadListModel::takeChangedRow(int row, DownloadFields fields) {
 void DownloadListModel::dropRow(int row) {
     beginRemoveRows({}, row, row);
     _items.removeAt(row);
+    _summaries.erase(_summaries.begin() + row);
     endRemoveRows();
     emit countChanged();
+}
+
+void DownloadListModel::summarizeAll() {
+    _summaries.clear();
+    _summaries.reserve(static_cast<std::size_t>(_items.size()));
+    for (const DownloadItem& item : std::as_const(_items)) {
+        _summaries.push_back(item.summary());
+    }
 }

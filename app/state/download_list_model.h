@@ -7,6 +7,8 @@
 #include <QList>
 #include <QtQml/qqmlregistration.h>
 
+#include <vector>
+
 class DownloadsNotifier;
 
 // The loaded download list as rows, in the list's own order (newest first), kept in step with
@@ -59,6 +61,8 @@ public:
     int count() const { return static_cast<int>(_items.size()); }
     // The item of a row, 0 <= row < count.
     const DownloadItem& itemAt(int row) const { return _items.at(row); }
+    // itemAt(row).summary(), read from the summaries kept beside the rows.
+    const DownloadItem::Summary& summaryAt(int row) const { return _summaries[static_cast<std::size_t>(row)]; }
 
     // The roles whose values come from the fields (the display role is the title), and back: the
     // fields behind the roles (every field for an empty list, which stands for all roles).
@@ -73,7 +77,9 @@ private:
     void takeInsertedRow(int row);
     void takeChangedRow(int row, DownloadFields fields);
     void dropRow(int row);
+    void summarizeAll();
 
     DownloadsNotifier& _downloads;
     QList<DownloadItem> _items;
+    std::vector<DownloadItem::Summary> _summaries;  // one per row, in step with _items
 };

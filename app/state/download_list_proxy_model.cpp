@@ -112,6 +112,10 @@ const DownloadItem& DownloadListProxyModel::itemAt(int row) const {
     return _source.itemAt(_shown.at(static_cast<std::size_t>(row)));
 }
 
+const DownloadItem::Summary& DownloadListProxyModel::summaryAt(int row) const {
+    return _source.summaryAt(_shown.at(static_cast<std::size_t>(row)));
+}
+
 QModelIndex DownloadListProxyModel::index(int row, int column, const QModelIndex& parent) const {
     if (parent.isValid() || column != 0 || row < 0 || row >= count()) {
         return {};
@@ -154,11 +158,14 @@ bool DownloadListProxyModel::accepts(int sourceRow) const {
     return _filter.matches(_source.itemAt(sourceRow));
 }
 
-bool DownloadListProxyModel::comesBefore(int sourceRow, int otherSourceRow) const {
-    // Keys are read from the items as they are now: they cost no copy, and a row's item and its
+DownloadSortKey DownloadListProxyModel::keyOf(int sourceRow) const {
+    // Keys are read from the rows as they are now: they cost no copy, and a row's item and its
     // key never disagree.
-    return keyedBefore(downloadSortKey(_source.itemAt(sourceRow), _sortBy), sourceRow,
-                       downloadSortKey(_source.itemAt(otherSourceRow), _sortBy), otherSourceRow);
+    return downloadSortKey(_source.itemAt(sourceRow), _source.summaryAt(sourceRow), _sortBy);
+}
+
+bool DownloadListProxyModel::comesBefore(int sourceRow, int otherSourceRow) const {
+    return keyedBefore(keyOf(sourceRow), sourceRow, keyOf(otherSourceRow), otherSourceRow);
 }
 
 bool DownloadListProxyModel::keyedBefore(const DownloadSortKey& key, int sourceRow, const DownloadSortKey& other,
@@ -244,14 +251,14 @@ void DownloadListProxyModel::sortRows(std::vector<int>& sourceRows) const {
 
 bool DownloadListProxyModel::inOrder(const std::vector<int>& sourceRows) const {
     // The list is newest first, so in the first order rows taken in list order are in order. Each
-    // record is read once to find that out: with a long history, reading a record costs more than
-    // comparing its key.
+    // key is read once to find that out: with a long history, reading a key by title costs more
+    // than comparing it.
     if (sourceRows.empty()) {
         return true;
     }
-    DownloadSortKey previous = downloadSortKey(_source.itemAt(sourceRows.front()), _sortBy);
+    DownloadSortKey previous = keyOf(sourceRows.front());
     for (std::size_t at = 1; at < sourceRows.size(); ++at) {
-        const DownloadSortKey key = downloadSortKey(_source.itemAt(sourceRows[at]), _sortBy);
+        const DownloadSortKey key = keyOf(sourceRows[at]);
         if (keyedBefore(key, sourceRows[at], previous, sourceRows[at - 1])) {
             return false;
         }

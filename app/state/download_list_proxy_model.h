@@ -58,8 +58,9 @@ public:
     QDate today() const { return _dayChange.today(); }
     int count() const { return static_cast<int>(_shown.size()); }
     DownloadSortBy sortBy() const { return _sortBy; }
-    // The item of a shown row, 0 <= row < count.
+    // The item of a shown row, 0 <= row < count, and its summary.
     const DownloadItem& itemAt(int row) const;
+    const DownloadItem::Summary& summaryAt(int row) const;
 
     QModelIndex index(int row, int column, const QModelIndex& parent = {}) const override;
     QModelIndex parent(const QModelIndex& child) const override;
@@ -78,6 +79,7 @@ signals:
 
 private:
     bool accepts(int sourceRow) const;
+    DownloadSortKey keyOf(int sourceRow) const;
     bool comesBefore(int sourceRow, int otherSourceRow) const;
     bool keyedBefore(const DownloadSortKey& key, int sourceRow, const DownloadSortKey& other, int otherSourceRow) const;
     // The shown row of a source row, or -1 when it is hidden.

@@ -21,10 +21,14 @@ bool isKnownOrder(DownloadSortBy order) {
 }  // namespace
 
 DownloadSortKey downloadSortKey(const DownloadItem& item, DownloadSortBy order) {
+    return downloadSortKey(item, item.summary(), order);
+}
+
+DownloadSortKey downloadSortKey(const DownloadItem& item, const DownloadItem::Summary& summary, DownloadSortBy order) {
     switch (order) {
     case DownloadSortBy::dateNewest:
     case DownloadSortBy::dateOldest:
-        return {item.createdAtMs(), {}};
+        return {summary.createdAtMs, {}};
     case DownloadSortBy::titleAZ:
     case DownloadSortBy::titleZA:
         return {0, item.searchKey().title()};
@@ -32,7 +36,7 @@ DownloadSortKey downloadSortKey(const DownloadItem& item, DownloadSortBy order) 
     case DownloadSortBy::sizeLargest:
         break;
     }
-    return {item.fileSize().value_or(0), {}};
+    return {summary.fileSize, {}};
 }
 
 bool downloadSortKeyBefore(const DownloadSortKey& a, const DownloadSortKey& b, DownloadSortBy order) {

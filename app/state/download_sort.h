@@ -36,6 +36,9 @@ struct DownloadSortKey {
 };
 
 DownloadSortKey downloadSortKey(const DownloadItem& item, DownloadSortBy order);
+// The same key, with the numbers read from the item's summary: only an order by title reads
+// the item itself.
+DownloadSortKey downloadSortKey(const DownloadItem& item, const DownloadItem::Summary& summary, DownloadSortBy order);
 // Whether a key comes strictly before another in the order. Titles are compared code unit by
 // code unit, with no locale rules.
 bool downloadSortKeyBefore(const DownloadSortKey& a, const DownloadSortKey& b, DownloadSortBy order);

@@ -121,15 +121,14 @@ void DownloadLibraryRows::refreshCards(const QSet<qint64>& ids) {
 std::vector<DownloadLibraryRows::Row> DownloadLibraryRows::layOut() const {
     const auto shownCount = static_cast<std::size_t>(_shown.count());
     const DateGroupBounds bounds(_shown.today(), QTimeZone::systemTimeZone());
-    // Each record is read once, for its group and its id, into two flat lists: with a long
-    // history, reading a record costs more than anything done with it.
+    // Each summary is read once, for its group and its id, into two flat lists.
     std::vector<DateGroup> groups(shownCount);
     std::vector<qint64> ids(shownCount);  // an unstored item stands by its shown row
     std::array<int, kGroupOrder.size()> counts{};
     for (std::size_t shownRow = 0; shownRow < shownCount; ++shownRow) {
-        const DownloadItem& item = _shown.itemAt(static_cast<int>(shownRow));
-        groups[shownRow] = bounds.groupOf(item.createdAtMs());
-        ids[shownRow] = item.id().value_or(-2 - static_cast<qint64>(shownRow));
+        const DownloadItem::Summary& summary = _shown.summaryAt(static_cast<int>(shownRow));
+        groups[shownRow] = bounds.groupOf(summary.createdAtMs);
+        ids[shownRow] = summary.hasId ? summary.id : -2 - static_cast<qint64>(shownRow);
         ++counts[static_cast<std::size_t>(groups[shownRow])];
     }
     const bool oldestFirst = _shown.sortBy() == DownloadSortBy::dateOldest;

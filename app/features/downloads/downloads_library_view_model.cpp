@@ -73,17 +73,20 @@ void DownloadsLibraryViewModel::connectSources() {
 void DownloadsLibraryViewModel::recount() {
     _counts = {};
     _totalBytes = 0;
-    if (_downloads) {
-        for (const DownloadItem& item : _downloads->items()) {
+    // The list model has taken every change by the time this counts: it was made, and so
+    // connected to the downloads, before any library page.
+    if (_list) {
+        for (int row = 0; row < _list->count(); ++row) {
+            const DownloadItem::Summary& item = _list->summaryAt(row);
             ++_counts[0];
-            if (isActive(item.status())) {
+            if (isActive(item.status)) {
                 ++_counts[1];
-            } else if (item.status() == DownloadStatus::completed) {
+            } else if (item.status == DownloadStatus::completed) {
                 ++_counts[2];
             } else {
                 ++_counts[3];
             }
-            _totalBytes += item.fileSize().value_or(0);
+            _totalBytes += item.fileSize;
         }
     }
     emit countsChanged();

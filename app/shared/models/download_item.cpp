@@ -363,6 +363,17 @@ qint64 DownloadItem::createdAtMs() const {
     return _r ? _r->createdAt.toMSecsSinceEpoch() : QDateTime().toMSecsSinceEpoch();
 }
 
+DownloadItem::Summary DownloadItem::summary() const {
+    if (!_r) {
+        return {.createdAtMs = createdAtMs()};
+    }
+    return {.createdAtMs = _r->createdAt.toMSecsSinceEpoch(),
+            .fileSize = (_r->present & kHasFileSize) ? _r->fileSize : 0,
+            .id = _r->id,
+            .status = _r->status,
+            .hasId = (_r->present & kHasId) != 0};
+}
+
 std::optional<QDateTime> DownloadItem::completedAt() const {
     return _r && (_r->present & kHasCompletedAt) ? std::optional(_r->completedAt) : std::nullopt;
 }

@@ -94,6 +94,17 @@ public:
         std::string_view publicUris;
     };
 
+    // What a walk over the whole list reads of each download. The list model keeps these side
+    // by side: with a long history, the library's order, date headings and counts then read one
+    // small block instead of a record scattered somewhere on the heap per download.
+    struct Summary {
+        qint64 createdAtMs = 0;  // createdAtMs()
+        qint64 fileSize = 0;     // 0 when the size is not known
+        qint64 id = 0;           // meaningful only with hasId
+        DownloadStatus status = DownloadStatus::pending;
+        bool hasId = false;
+    };
+
     DownloadItem();
     explicit DownloadItem(const Fields& fields);
     // Text that is not whole UTF-8 reads as QString::fromUtf8 reads it.
@@ -134,6 +145,7 @@ public:
     QStringList relatedFilePaths() const;
     QStringList publicUris() const;
     Fields fields() const;
+    Summary summary() const;
     // What the library's search and its order by title read of the record, without decoding:
     // good while the record lives.
     DownloadSearchKey searchKey() const;
