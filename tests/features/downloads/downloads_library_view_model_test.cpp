@@ -198,4 +198,21 @@ TEST_F(DownloadsLibraryViewModelTest, SearchAndFiltersNarrowTheViewAndResetBring
     EXPECT_EQ(library->totalsLine(), QStringLiteral("2 total · 0 B · 1 need attention"));
 }
 
+// The counts and the total size follow every change of the list while the library is open: a
+// download that finishes with its size, one that fails, and one that is deleted.
+TEST_F(DownloadsLibraryViewModelTest, CountsFollowEachChangeOfTheList) {
+    const QList<DownloadItem> stored = store({entry(QStringLiteral("running"), DownloadStatus::downloading),
+                                              entry(QStringLiteral("waiting"), DownloadStatus::pending)});
+    open();
+    EXPECT_EQ(library->overviewLine(), QStringLiteral("0 ready · 2 active"));
+    await(downloads.updateDownload(stored[0].copyWith({.status = DownloadStatus::completed, .fileSize = 2048})));
+    EXPECT_EQ(library->overviewLine(), QStringLiteral("1 ready · 1 active"));
+    EXPECT_EQ(library->totalsLine(), QStringLiteral("2 total · 2.0 KB"));
+    await(downloads.updateDownload(stored[1].copyWith({.status = DownloadStatus::failed})));
+    EXPECT_EQ(library->totalsLine(), QStringLiteral("2 total · 2.0 KB · 1 need attention"));
+    await(downloads.deleteDownload(*stored[0].id()));
+    EXPECT_EQ(library->overviewLine(), QStringLiteral("0 ready · 0 active"));
+    EXPECT_EQ(library->totalsLine(), QStringLiteral("1 total · 0 B · 1 need attention"));
+}
+
 }  // namespace
