@@ -364,14 +364,12 @@ qint64 DownloadItem::createdAtMs() const {
 }
 
 DownloadItem::Summary DownloadItem::summary() const {
-    if (!_r) {
-        return {.createdAtMs = createdAtMs()};
-    }
-    return {.createdAtMs = _r->createdAt.toMSecsSinceEpoch(),
-            .fileSize = (_r->present & kHasFileSize) ? _r->fileSize : 0,
-            .id = _r->id,
-            .status = _r->status,
-            .hasId = (_r->present & kHasId) != 0};
+    const std::optional<qint64> storedId = id();
+    return {.createdAtMs = createdAtMs(),
+            .fileSize = fileSize().value_or(0),
+            .id = storedId.value_or(0),
+            .status = status(),
+            .hasId = storedId.has_value()};
 }
 
 std::optional<QDateTime> DownloadItem::completedAt() const {
