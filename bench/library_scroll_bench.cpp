@@ -3,7 +3,8 @@
 // reports 100 progress lines a second. Each frame moves the list on by a fixed step, so frames
 // follow one another as fast as the scene graph draws them; the time between two buffer swaps is
 // one frame's cost. Prints the median, the 99th percentile and the longest frame.
-// "--without-progress" scrolls with no progress lines, for comparison. Before scrolling it
+// "--without-progress" scrolls with no progress lines, for comparison; "--first-screen-only" stops
+// once the page's first screen is shown, for timing the opening over many runs. Before scrolling it
 // prints how long the history took to load and how long the page took to show its first
 // screen (the first frame with a card in view) once opened from the home screen, as after a cold
 // start: the page's type is loaded at that moment through the router's page factory.
@@ -211,6 +212,17 @@ int main(int argc, char** argv) {
     std::printf("history of %d downloads loaded in %.0f ms; library page made in %.0f ms, first screen after %.0f ms "
                 "(frame %d)\n",
                 kRows, loadMs, madeMs, static_cast<double>(firstScreenNs) / 1e6, openingFrames.load());
+    const auto tearDown = [&] {
+        window.reset();
+        harness.reset();
+        root.reset();
+        QCoro::waitFor(DatabaseService::instance().close());
+        StorageService::setStore(nullptr);
+        return 0;
+    };
+    if (QCoreApplication::arguments().contains(QStringLiteral("--first-screen-only"))) {
+        return tearDown();
+    }
 
     double progress = 0;
     QTimer progressLines;
@@ -280,10 +292,5 @@ int main(int argc, char** argv) {
     if (!harness->warnings().isEmpty()) {
         std::fprintf(stderr, "QML warnings:\n%s\n", qPrintable(harness->warnings().join(u'\n')));
     }
-    window.reset();
-    harness.reset();
-    root.reset();
-    QCoro::waitFor(DatabaseService::instance().close());
-    StorageService::setStore(nullptr);
-    return 0;
+    return tearDown();
 }
