@@ -1,5 +1,6 @@
 #include "state/download_list_model.h"
 
+#include "state/download_library_filter.h"
 #include "state/downloads_notifier.h"
 
 #include <array>
@@ -156,6 +157,7 @@ DownloadFields DownloadListModel::fieldsOf(const QList<int>& roles) {
 
 void DownloadListModel::takeWholeList() {
     const int before = count();
+    const Tally tallyBefore = _tally;
     beginResetModel();
     _items = _downloads.items();
     summarizeAll();
@@ -163,39 +165,67 @@ void DownloadListModel::takeWholeList() {
     if (count() != before) {
         emit countChanged();
     }
+    tellTallyChange(tallyBefore);
 }
 
 void DownloadListModel::takeInsertedRow(int row) {
+    const Tally tallyBefore = _tally;
     beginInsertRows({}, row, row);
     _items.insert(row, _downloads.items().at(row));
     _summaries.insert(_summaries.begin() + row, _items.at(row).summary());
+    tallyRow(_summaries[static_cast<std::size_t>(row)], 1);
     endInsertRows();
     emit countChanged();
+    tellTallyChange(tallyBefore);
 }
 
 void DownloadListModel::takeChangedRow(int row, DownloadFields fields) {
+    const Tally tallyBefore = _tally;
+    DownloadItem::Summary& summary = _summaries[static_cast<std::size_t>(row)];
+    tallyRow(summary, -1);
     _items[row] = _downloads.items().at(row);
-    _summaries[static_cast<std::size_t>(row)] = _items.at(row).summary();
-    const QList<int> roles = rolesOf(fields);
-    if (roles.isEmpty()) {
-        return;  // only fields no role shows (an empty list would mean every role)
+    summary = _items.at(row).summary();
+    tallyRow(summary, 1);
+    if (const QList<int> roles = rolesOf(fields); !roles.isEmpty()) {  // empty: only fields no role shows
+        const QModelIndex changed = index(row);
+        emit dataChanged(changed, changed, roles);
     }
-    const QModelIndex changed = index(row);
-    emit dataChanged(changed, changed, roles);
+    tellTallyChange(tallyBefore);
 }
 
 void DownloadListModel::dropRow(int row) {
+    const Tally tallyBefore = _tally;
     beginRemoveRows({}, row, row);
     _items.removeAt(row);
+    tallyRow(_summaries[static_cast<std::size_t>(row)], -1);
     _summaries.erase(_summaries.begin() + row);
     endRemoveRows();
     emit countChanged();
+    tellTallyChange(tallyBefore);
 }
 
 void DownloadListModel::summarizeAll() {
     _summaries.clear();
     _summaries.reserve(static_cast<std::size_t>(_items.size()));
+    _tally = {};
     for (const DownloadItem& item : std::as_const(_items)) {
         _summaries.push_back(item.summary());
+        tallyRow(_summaries.back(), 1);
+    }
+}
+
+void DownloadListModel::tallyRow(const DownloadItem::Summary& summary, int sign) {
+    _tally.all += sign;
+    if (DownloadLibrary::isActive(summary.status)) {
+        _tally.active += sign;
+    } else if (summary.status == DownloadStatus::completed) {
+        _tally.completed += sign;
+    }
+    _tally.totalBytes += sign * summary.fileSize;
+}
+
+void DownloadListModel::tellTallyChange(const Tally& before) {
+    if (_tally != before) {
+        emit tallyChanged();
     }
 }

@@ -52,6 +52,19 @@ public:
     };
     Q_ENUM(Role)
 
+    // The rows by status, and their files' known sizes: the home screen's queue counts and the
+    // library's chips and overview. Kept row by row, so that no change walks the whole history.
+    struct Tally {
+        int all = 0;
+        int active = 0;  // pending, processing or downloading
+        int completed = 0;
+        qint64 totalBytes = 0;
+
+        // Failed or cancelled: whatever is neither active nor completed.
+        int attention() const { return all - active - completed; }
+        bool operator==(const Tally&) const = default;
+    };
+
     explicit DownloadListModel(DownloadsNotifier& downloads, QObject* parent = nullptr);
 
     int rowCount(const QModelIndex& parent = {}) const override;
@@ -63,6 +76,7 @@ public:
     const DownloadItem& itemAt(int row) const { return _items.at(row); }
     // itemAt(row).summary(), read from the summaries kept beside the rows.
     const DownloadItem::Summary& summaryAt(int row) const { return _summaries[static_cast<std::size_t>(row)]; }
+    const Tally& tally() const { return _tally; }
 
     // The roles whose values come from the fields (the display role is the title), and back: the
     // fields behind the roles (every field for an empty list, which stands for all roles).
@@ -71,6 +85,8 @@ public:
 
 signals:
     void countChanged();
+    // Told after the rows hold the change.
+    void tallyChanged();
 
 private:
     void takeWholeList();
@@ -78,8 +94,12 @@ private:
     void takeChangedRow(int row, DownloadFields fields);
     void dropRow(int row);
     void summarizeAll();
+    // Adds a row's summary to the tally (`sign` 1) or takes it away (-1).
+    void tallyRow(const DownloadItem::Summary& summary, int sign);
+    void tellTallyChange(const Tally& before);
 
     DownloadsNotifier& _downloads;
     QList<DownloadItem> _items;
     std::vector<DownloadItem::Summary> _summaries;  // one per row, in step with _items
+    Tally _tally;                                   // of _summaries
 };

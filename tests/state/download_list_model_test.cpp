@@ -22,6 +22,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+
 namespace {
 
 using namespace std::chrono_literals;
@@ -51,6 +53,12 @@ DownloadItem libraryEntry(const QString& title, qint64 createdAt, std::optional<
     fields.fileSize = size;
     fields.status = status;
     return DownloadItem(fields);
+}
+
+// The list's tally as all, active, completed and bytes, so that a failure prints it.
+std::array<qint64, 4> tallyOf(const Model& model) {
+    const Model::Tally tally = model.tally();
+    return {tally.all, tally.active, tally.completed, tally.totalBytes};
 }
 
 QStringList shownTitles(const QAbstractItemModel& model) {
@@ -139,6 +147,9 @@ TEST_F(DownloadListTest, FollowsTheListRowByRowThroughAQueuedDownload) {
     EXPECT_EQ(gamma.data(Model::ErrorMessageRole).toString(), QString());
     EXPECT_EQ(library.roleNames(), model.roleNames());
     EXPECT_EQ(model.roleNames().value(Model::StatusRole), "status");
+    EXPECT_EQ(tallyOf(model), (std::array<qint64, 4>{3, 0, 2, 400}));
+    EXPECT_EQ(model.tally().attention(), 1);
+    QSignalSpy tallies(&model, &Model::tallyChanged);
 
     // A queued download is one new row in front.
     QSignalSpy listInserted(&model, &QAbstractItemModel::rowsInserted);
@@ -150,6 +161,8 @@ TEST_F(DownloadListTest, FollowsTheListRowByRowThroughAQueuedDownload) {
     EXPECT_EQ(libraryInserted.first().at(1).toInt(), 0);
     ASSERT_TRUE(waitUntil([&] { return bool(runner.report); }));
     EXPECT_EQ(library.index(0, 0).data(Model::StatusRole).value<DownloadStatus>(), DownloadStatus::processing);
+    EXPECT_EQ(tallyOf(model), (std::array<qint64, 4>{4, 1, 2, 400}));
+    tallies.clear();
 
     // Each progress line is one changed row that names the progress only.
     QSignalSpy listChanged(&model, &QAbstractItemModel::dataChanged);
@@ -164,6 +177,7 @@ TEST_F(DownloadListTest, FollowsTheListRowByRowThroughAQueuedDownload) {
     EXPECT_EQ(changedRows(libraryChanged, {Model::ProgressRole}).rows, (QList<int>{0, 0, 0}));
     EXPECT_TRUE(changedRows(libraryChanged, {Model::ProgressRole}).allNamed);
     EXPECT_EQ(library.index(0, 0).data(Model::ProgressRole).toDouble(), 30.0);
+    EXPECT_EQ(tallies.count(), 0);
 
     // Another order is one layout change; a kept index follows its item. Ties keep the list's order.
     QSignalSpy layouts(&library, &QAbstractItemModel::layoutChanged);
@@ -191,6 +205,8 @@ TEST_F(DownloadListTest, FollowsTheListRowByRowThroughAQueuedDownload) {
     EXPECT_TRUE(changedRows(listChanged, finished).allNamed);
     EXPECT_EQ(changedRows(libraryChanged, finished).rows, QList<int>{1});
     EXPECT_EQ(layouts.count(), 1);
+    EXPECT_EQ(tallies.count(), 1);
+    EXPECT_EQ(tallyOf(model), (std::array<qint64, 4>{4, 0, 3, 600}));
 
     // Filters: the status chips and the search (trimmed, any letter case).
     library.setStatusFilter(Filter::attention);
@@ -208,6 +224,8 @@ TEST_F(DownloadListTest, FollowsTheListRowByRowThroughAQueuedDownload) {
     ASSERT_EQ(libraryRemoved.count(), 1);
     EXPECT_EQ(libraryRemoved.first().at(1).toInt(), 1);
     EXPECT_EQ(shownTitles(library), (QStringList{"Alpha", "Gamma"}));
+    EXPECT_EQ(tallyOf(model), (std::array<qint64, 4>{4, 0, 2, 600}));
+    EXPECT_EQ(model.tally().attention(), 2);
 
     // A deleted download is one removed row in both.
     QSignalSpy listRemoved(&model, &QAbstractItemModel::rowsRemoved);
@@ -218,6 +236,7 @@ TEST_F(DownloadListTest, FollowsTheListRowByRowThroughAQueuedDownload) {
     ASSERT_EQ(libraryRemoved.count(), 1);
     EXPECT_EQ(libraryRemoved.first().at(1).toInt(), 0);
     EXPECT_EQ(shownTitles(model), (QStringList{"Delta", "Gamma", "beta"}));
+    EXPECT_EQ(tallyOf(model), (std::array<qint64, 4>{3, 0, 1, 300}));
 
     // A reload empties the rows while it loads, then shows what the database holds.
     QSignalSpy listResets(&model, &QAbstractItemModel::modelReset);
@@ -226,6 +245,7 @@ TEST_F(DownloadListTest, FollowsTheListRowByRowThroughAQueuedDownload) {
     EXPECT_EQ(shownTitles(model), (QStringList{"Delta", "Gamma", "beta"}));
     EXPECT_EQ(shownTitles(library), QStringList{"Gamma"});
     EXPECT_EQ(library.count(), 1);
+    EXPECT_EQ(tallyOf(model), (std::array<qint64, 4>{3, 0, 1, 300}));
 }
 
 // QML names the statuses, orders and filters (through their enumerations' names, as their

@@ -59,37 +59,15 @@ void DownloadsLibraryViewModel::connectSources() {
     _rows = std::make_unique<DownloadLibraryRows>(*_shown, _selected, _selecting);
     connect(_shown.get(), &DownloadListProxyModel::countChanged, this, &DownloadsLibraryViewModel::viewChanged);
     connect(_sort, &DownloadSortNotifier::changed, this, &DownloadsLibraryViewModel::viewChanged);
-    connect(_downloads, &DownloadsNotifier::changed, this, &DownloadsLibraryViewModel::recount);
-    connect(_downloads, &DownloadsNotifier::itemChanged, this, [this](int, DownloadFields fields) {
-        if (fields & (DownloadFields(DownloadField::status) | DownloadField::fileSize)) {
-            recount();
-        }
-    });
-    recount();
-    emit sourcesChanged();
-    emit viewChanged();
-}
-
-void DownloadsLibraryViewModel::recount() {
-    _counts = {};
-    _totalBytes = 0;
-    // The list model has taken every change by the time this counts: it was made, and so
-    // connected to the downloads, before any library page.
-    if (_list) {
-        for (int row = 0; row < _list->count(); ++row) {
-            const DownloadItem::Summary& item = _list->summaryAt(row);
-            ++_counts[0];
-            if (isActive(item.status)) {
-                ++_counts[1];
-            } else if (item.status == DownloadStatus::completed) {
-                ++_counts[2];
-            } else {
-                ++_counts[3];
-            }
-            _totalBytes += item.fileSize;
-        }
-    }
+    // The counts follow the list's tally, and the empty state the load state as well.
+    const auto countsMoved = [this] {
+        emit countsChanged();
+        emit viewChanged();
+    };
+    connect(_downloads, &DownloadsNotifier::changed, this, countsMoved);
+    connect(_list, &DownloadListModel::tallyChanged, this, countsMoved);
     emit countsChanged();
+    emit sourcesChanged();
     emit viewChanged();
 }
 
@@ -166,18 +144,25 @@ QString DownloadsLibraryViewModel::emptyState() const {
     return resultCount() == 0 ? QStringLiteral("noMatch") : QString();
 }
 
+DownloadListModel::Tally DownloadsLibraryViewModel::tally() const {
+    return _list ? _list->tally() : DownloadListModel::Tally{};
+}
+
 QVariantList DownloadsLibraryViewModel::statusCounts() const {
-    return {_counts[0], _counts[1], _counts[2], _counts[3]};
+    const DownloadListModel::Tally counts = tally();
+    return {counts.all, counts.active, counts.completed, counts.attention()};
 }
 
 QString DownloadsLibraryViewModel::overviewLine() const {
-    return QStringLiteral("%1 ready · %2 active").arg(_counts[2]).arg(_counts[1]);
+    const DownloadListModel::Tally counts = tally();
+    return QStringLiteral("%1 ready · %2 active").arg(counts.completed).arg(counts.active);
 }
 
 QString DownloadsLibraryViewModel::totalsLine() const {
-    QString line = QStringLiteral("%1 total · %2").arg(_counts[0]).arg(DownloadCardFacts::fileSizeText(_totalBytes));
-    if (_counts[3] > 0) {
-        line += QStringLiteral(" · %1 need attention").arg(_counts[3]);
+    const DownloadListModel::Tally counts = tally();
+    QString line = QStringLiteral("%1 total · %2").arg(counts.all).arg(DownloadCardFacts::fileSizeText(counts.totalBytes));
+    if (counts.attention() > 0) {
+        line += QStringLiteral(" · %1 need attention").arg(counts.attention());
     }
     return line;
 }
@@ -288,7 +273,7 @@ int DownloadsLibraryViewModel::clearableCount(bool completedOnly) const {
     if (!_downloads) {
         return 0;
     }
-    return completedOnly ? _counts[2] : _counts[0];
+    return completedOnly ? tally().completed : tally().all;
 }
 
 QVariantMap DownloadsLibraryViewModel::details(const QVariant& id) const {

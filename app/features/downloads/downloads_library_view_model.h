@@ -134,7 +134,8 @@ private:
     QCoro::Task<> actOnSelection(BulkAction action);
     LibraryActionContext actionContext() const;
     void connectSources();
-    void recount();
+    // The list's tally; empty before the list is handed in.
+    DownloadListModel::Tally tally() const;
     QList<DownloadItem> selectedItems() const;
 
     QPointer<DownloadsNotifier> _downloads;
@@ -148,6 +149,4 @@ private:
     std::unique_ptr<DownloadLibraryRows> _rows;
     QSet<qint64> _selected;
     bool _selecting = false;
-    std::array<int, 4> _counts{};
-    qint64 _totalBytes = 0;
 };

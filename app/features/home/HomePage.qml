@@ -19,6 +19,7 @@ Rectangle {
         objectName: "homeViewModel"
         ytDlpSettings: Providers.ytDlpSettings
         downloads: Providers.downloads
+        downloadList: Providers.downloadList
         youTubeAuthIssue: Providers.youTubeAuthIssue
         ytDlpOptionGap: Providers.ytDlpOptionGap
         recentLinks: Providers.recentLinks

@@ -41,9 +41,10 @@ HomeViewModel::HomeViewModel(QObject* parent) : QObject(parent), _inspection(nul
 }
 
 HomeViewModel::HomeViewModel(YtDlpSettingsNotifier* ytDlpSettings, DownloadsNotifier* downloads,
-                             YouTubeAuthIssueNotifier* youTubeAuthIssue, YtDlpOptionGapNotifier* ytDlpOptionGap,
-                             RecentLinksNotifier* recentLinks, AppRouter* router, StorageService* preferences,
-                             DownloadPathService* downloadFolders, MediaProbing* mediaProbe, QObject* parent)
+                             DownloadListModel* downloadList, YouTubeAuthIssueNotifier* youTubeAuthIssue,
+                             YtDlpOptionGapNotifier* ytDlpOptionGap, RecentLinksNotifier* recentLinks, AppRouter* router,
+                             StorageService* preferences, DownloadPathService* downloadFolders, MediaProbing* mediaProbe,
+                             QObject* parent)
     : QObject(parent),
       _ytDlpSettings(ytDlpSettings),
       _youTubeAuthIssue(youTubeAuthIssue),
@@ -54,26 +55,22 @@ HomeViewModel::HomeViewModel(YtDlpSettingsNotifier* ytDlpSettings, DownloadsNoti
       _downloadFolders(downloadFolders),
       _inspection(mediaProbe, this) {
     setDownloads(downloads);
+    setDownloadList(downloadList);
     updateQueueSummary();
 }
 
 void HomeViewModel::setDownloads(DownloadsNotifier* downloads) {
-    const bool switched = followSource(_downloads, downloads, this, [this](DownloadsNotifier* next) {
-        // The counts are read from the whole history, so they follow only what can change them:
-        // a download that comes or goes and a new list (each told by `changed`) and a new status.
-        // Progress lines change a running download many times a second.
-        connect(next, &DownloadsNotifier::changed, this, [this] { updateQueueSummary(); });
-        connect(next, &DownloadsNotifier::itemChanged, this, [this](int, DownloadFields fields) {
-            if (fields & DownloadField::status) {
-                updateQueueSummary();
-            }
-        });
-    });
-    if (!switched) {
-        return;
+    if (downloads != _downloads) {
+        _downloads = downloads;
+        emit dependenciesChanged();
     }
-    updateQueueSummary();
-    emit dependenciesChanged();
+}
+
+void HomeViewModel::setDownloadList(DownloadListModel* list) {
+    // The queue's counts follow the list's tally, which changes with a download that comes or
+    // goes and with a new status, not with each progress line.
+    followSourceSignal(_downloadList, list, this, &DownloadListModel::tallyChanged, &HomeViewModel::dependenciesChanged,
+                       &HomeViewModel::updateQueueSummary);
 }
 
 void HomeViewModel::setMediaProbe(MediaProbing* probe) {
@@ -83,23 +80,7 @@ void HomeViewModel::setMediaProbe(MediaProbing* probe) {
     }
 }
 
-QString HomeViewModel::queueSummaryFor(const QList<DownloadItem>& items) {
-    int active = 0;
-    int completed = 0;
-    for (const DownloadItem& item : items) {
-        switch (item.status()) {
-        case DownloadStatus::pending:
-        case DownloadStatus::processing:
-        case DownloadStatus::downloading:
-            ++active;
-            break;
-        case DownloadStatus::completed:
-            ++completed;
-            break;
-        default:
-            break;
-        }
-    }
+QString HomeViewModel::queueSummaryFor(int active, int completed) {
     if (active != 0) {
         return QStringLiteral("%1 active • %2 completed").arg(active).arg(completed);
     }
@@ -107,7 +88,8 @@ QString HomeViewModel::queueSummaryFor(const QList<DownloadItem>& items) {
 }
 
 void HomeViewModel::updateQueueSummary() {
-    const QString summary = queueSummaryFor(_downloads ? _downloads->items() : QList<DownloadItem>());
+    const DownloadListModel::Tally tally = _downloadList ? _downloadList->tally() : DownloadListModel::Tally{};
+    const QString summary = queueSummaryFor(tally.active, tally.completed);
     if (summary != _queueSummary) {
         _queueSummary = summary;
         emit queueSummaryChanged();

@@ -10,6 +10,7 @@
 #include "shared/models/format_selection_result.h"
 #include "shared/models/recent_link.h"
 #include "shared/models/video_format.h"
+#include "state/download_list_model.h"
 #include "state/downloads_notifier.h"
 #include "state/recent_links_notifier.h"
 #include "state/youtube_auth_issue_notifier.h"
@@ -55,6 +56,7 @@ class HomeViewModel : public QObject {
     QML_ELEMENT
     Q_PROPERTY(YtDlpSettingsNotifier* ytDlpSettings MEMBER _ytDlpSettings NOTIFY dependenciesChanged)
     Q_PROPERTY(DownloadsNotifier* downloads READ downloads WRITE setDownloads NOTIFY dependenciesChanged)
+    Q_PROPERTY(DownloadListModel* downloadList READ downloadList WRITE setDownloadList NOTIFY dependenciesChanged)
     Q_PROPERTY(YouTubeAuthIssueNotifier* youTubeAuthIssue MEMBER _youTubeAuthIssue NOTIFY dependenciesChanged)
     Q_PROPERTY(YtDlpOptionGapNotifier* ytDlpOptionGap MEMBER _ytDlpOptionGap NOTIFY dependenciesChanged)
     Q_PROPERTY(RecentLinksNotifier* recentLinks MEMBER _recentLinks NOTIFY dependenciesChanged)
@@ -77,13 +79,15 @@ public:
     using Json = nlohmann::ordered_json;
 
     explicit HomeViewModel(QObject* parent = nullptr);
-    HomeViewModel(YtDlpSettingsNotifier* ytDlpSettings, DownloadsNotifier* downloads,
+    HomeViewModel(YtDlpSettingsNotifier* ytDlpSettings, DownloadsNotifier* downloads, DownloadListModel* downloadList,
                   YouTubeAuthIssueNotifier* youTubeAuthIssue, YtDlpOptionGapNotifier* ytDlpOptionGap,
                   RecentLinksNotifier* recentLinks, AppRouter* router, StorageService* preferences,
                   DownloadPathService* downloadFolders, MediaProbing* mediaProbe, QObject* parent = nullptr);
 
     DownloadsNotifier* downloads() const { return _downloads; }
     void setDownloads(DownloadsNotifier* downloads);
+    DownloadListModel* downloadList() const { return _downloadList; }
+    void setDownloadList(DownloadListModel* list);
     MediaProbing* mediaProbe() const { return _inspection.probe(); }
     void setMediaProbe(MediaProbing* probe);
     LinkInspection* inspection() { return &_inspection; }
@@ -97,7 +101,7 @@ public:
     void setRecentParameter(const QString& value);
 
     // "2 active • 5 completed", or "5 completed downloads" with nothing active.
-    static QString queueSummaryFor(const QList<DownloadItem>& items);
+    static QString queueSummaryFor(int active, int completed);
     // The stored form of a format list (one object of the 25 format keys per format).
     static QString formatsJson(const QList<VideoFormat>& formats);
 
@@ -152,6 +156,7 @@ private:
 
     YtDlpSettingsNotifier* _ytDlpSettings = nullptr;
     QPointer<DownloadsNotifier> _downloads;
+    QPointer<DownloadListModel> _downloadList;
     YouTubeAuthIssueNotifier* _youTubeAuthIssue = nullptr;
     YtDlpOptionGapNotifier* _ytDlpOptionGap = nullptr;
     RecentLinksNotifier* _recentLinks = nullptr;

@@ -113,9 +113,9 @@ using QuietUpdates = IdleUpdates;
 
 // The home screen's view model over the root's holders and services, as its page hands them in.
 inline std::unique_ptr<HomeViewModel> homeViewModelOver(AppComposition& root) {
-    return std::make_unique<HomeViewModel>(root.ytDlpSettings(), root.downloads(), root.youTubeAuthIssue(),
-                                           root.ytDlpOptionGap(), root.recentLinks(), root.router(),
-                                           root.preferences(), root.downloadFolders(), root.mediaProbe());
+    return std::make_unique<HomeViewModel>(root.ytDlpSettings(), root.downloads(), root.downloadList(),
+                                           root.youTubeAuthIssue(), root.ytDlpOptionGap(), root.recentLinks(),
+                                           root.router(), root.preferences(), root.downloadFolders(), root.mediaProbe());
 }
 
 // The composition root made and started over the fixture's services.

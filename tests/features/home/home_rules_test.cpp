@@ -44,27 +44,20 @@ TEST(LinkRules, CleansAndChecksLinks) {
     }
 }
 
-DownloadItem withStatus(DownloadStatus status) {
-    DownloadItem::Fields fields;
-    fields.status = status;
-    return DownloadItem(fields);
-}
-
-TEST(QueueSummary, CountsActiveAndCompletedDownloads) {
-    using S = DownloadStatus;
+TEST(QueueSummary, NamesActiveDownloadsOnlyWhenThereAreAny) {
     const struct {
-        QList<DownloadItem> items;
+        int active;
+        int completed;
         const char* text;
     } cases[] = {
-        {{}, "0 completed downloads"},
-        {{withStatus(S::completed)}, "1 completed download"},
-        {{withStatus(S::completed), withStatus(S::completed), withStatus(S::failed)}, "2 completed downloads"},
-        {{withStatus(S::pending)}, "1 active • 0 completed"},
-        {{withStatus(S::downloading), withStatus(S::processing), withStatus(S::completed), withStatus(S::cancelled)},
-         "2 active • 1 completed"},
+        {0, 0, "0 completed downloads"},
+        {0, 1, "1 completed download"},
+        {0, 2, "2 completed downloads"},
+        {1, 0, "1 active • 0 completed"},
+        {2, 1, "2 active • 1 completed"},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(HomeViewModel::queueSummaryFor(c.items), QString::fromUtf8(c.text));
+        EXPECT_EQ(HomeViewModel::queueSummaryFor(c.active, c.completed), QString::fromUtf8(c.text));
     }
 }
 
