@@ -1,11 +1,12 @@
 // Start-up cost of the program as a user meets it, beside a bare QML window on the same Qt Quick
-// backend and, when it is installed, the Debian Qt widgets front-end `youtubedl-gui`, started in
-// turn round after round:
+// backend, the stack floor (support/stack_floor_main.cpp: the least any window of this application's
+// stack pays) and, when it is installed, the Debian Qt widgets front-end `youtubedl-gui`, started
+// in turn round after round:
 //  - screen: from exec to the first frame on screen that shows the screen the user waits for,
 //    read from the X server at one point of it: the "Continue" button of the language screen
 //    (first run), the icon of the home screen's hero card (a returning user, with an empty
-//    history and with 100,000 downloads), the middle of the bare window and of the peer (whose
-//    first frame is its content); see runOnce.
+//    history and with 100,000 downloads), the middle of the bare window, the stack floor and the
+//    peer (whose first frame is their content); see runOnce.
 //  - first swap: the window's first buffer swap, from the render loop's frame log (our window is
 //    transparent until its interface is drawn, so this frame shows nothing of it).
 //  - memory: resident memory 5 s after exec.
@@ -57,8 +58,8 @@ constexpr qint64 steadyMs = 500;
 // Where a program's screen is read, relative to its window: a point of the screen the user
 // waits for and, for our window, a point of its background that every phase shows. Our screen
 // is shown once the two differ (before, the window is transparent or shows another phase); the
-// bare window and the peer show their content with their first frame, which is read as the
-// point's colour once it no longer changes.
+// bare window, the stack floor and the peer show their content with their first frame, which is
+// read as the point's colour once it no longer changes.
 struct Probe {
     QPoint point;
     std::optional<QPoint> background;
@@ -289,7 +290,12 @@ int main(int argc, char* argv[]) {
     const TempAppData user;
     const QString peer = QStandardPaths::findExecutable(QStringLiteral("youtubedl-gui"));
     QList<Program> programs{{"Tavrane", QStringLiteral(TAVRANE_PROGRAM), {}, true},
-                            {"bare window", QStringLiteral(BARE_WINDOW_PROGRAM), {}, false}};
+                            {"bare window", QStringLiteral(BARE_WINDOW_PROGRAM), {}, false},
+                            {"stack floor", QStringLiteral(STACK_FLOOR_PROGRAM), {}, false}};
+    constexpr qsizetype tavraneAt = 0;
+    constexpr qsizetype bareAt = 1;
+    constexpr qsizetype floorAt = 2;
+    const qsizetype peerAt = peer.isEmpty() ? -1 : programs.size();
     if (!peer.isEmpty()) {
         programs.append({"youtubedl-gui", peer, {}, false});
     }
@@ -338,16 +344,16 @@ int main(int argc, char* argv[]) {
             }
             for (qsizetype at = 0; at < programs.size(); ++at) {
                 const QList<Run>& own = runs[at];
-                const double toBare = at == 1 ? -1 : median(ratios(own, runs[1], &Run::screenMs));
-                const double toPeer = at == 2 || programs.size() < 3 ? -1 : median(ratios(own, runs[2], &Run::screenMs));
+                const double toBare = at == bareAt ? -1 : median(ratios(own, runs[bareAt], &Run::screenMs));
+                const double toPeer = at == peerAt || peerAt < 0 ? -1 : median(ratios(own, runs[peerAt], &Run::screenMs));
                 std::printf("%-9s %-10s %-14s %11.0f %11.0f %11.0f %9.2f %9.2f\n", qPrintable(backendName), state.label,
                             programs[at].name, median(figures(own, &Run::screenMs)),
                             median(figures(own, &Run::firstSwapMs)), median(figures(own, &Run::residentMb)), toBare,
                             toPeer);
             }
-            const double memoryToBare = median(ratios(runs[0], runs[1], &Run::residentMb));
-            std::printf("%-9s %-10s memory of Tavrane / bare window: %.2f\n", qPrintable(backendName), state.label,
-                        memoryToBare);
+            std::printf("%-9s %-10s memory / bare window: Tavrane %.2f, stack floor %.2f\n", qPrintable(backendName),
+                        state.label, median(ratios(runs[tavraneAt], runs[bareAt], &Run::residentMb)),
+                        median(ratios(runs[floorAt], runs[bareAt], &Run::residentMb)));
             std::fflush(stdout);
         }
     }
