@@ -56,9 +56,14 @@ void QtFileDialogUser::answer(QFileDialog* dialog) {
         QTest::keyClick(dialog, Qt::Key_Escape);
         return;
     }
-    dialog->selectFile(*_answer);
-    // The field passes Enter on to the dialog, whose default button takes the name.
-    QTest::keyClick(nameField ? static_cast<QWidget*>(nameField) : dialog, Qt::Key_Return);
+    if (!nameField) {
+        // Not Qt's own dialog: left unanswered, which the test reports.
+        return;
+    }
+    // The whole path in the file name field; the field passes Enter on to the dialog, whose
+    // default button takes the name.
+    nameField->setText(*_answer);
+    QTest::keyClick(nameField, Qt::Key_Return);
 }
 
 }  // namespace test_support

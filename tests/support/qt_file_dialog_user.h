@@ -12,7 +12,7 @@ namespace test_support {
 
 // Plays the user at Qt's own file dialog, the one the program shows where the desktop offers no
 // chooser: from a timer, so that it answers however the program waits for the dialog, it finds
-// the next file dialog shown and answers it as a user does. Choosing puts the path in the
+// the next file dialog shown and answers it as a user does. Choosing puts the whole path in the
 // dialog's file name field and presses Enter there; cancelling presses Escape.
 class QtFileDialogUser : public QObject {
 public:

@@ -95,10 +95,11 @@ QCoro::Task<> ImportAccountForm::pickFile() {
     _error.clear();
     emit changed();
     const QStringList extensions{QStringLiteral("txt")};
+    const QString title = QStringLiteral("Choose YouTube cookies.txt");
     std::optional<QString> chosen;
     try {
         FileDialogs& dialogs = _dialogs ? *_dialogs : FileDialogs::system();
-        chosen = co_await dialogs.open(QStringLiteral("Choose YouTube cookies.txt"), extensions);
+        chosen = co_await dialogs.open(title, extensions);
     } catch (const std::exception& error) {
         if (self) {
             _error = importFailureText(error);

@@ -95,8 +95,10 @@ QCoro::Task<bool> DownloadFolderViewModel::selectDownloadPath() {
     QPointer<DownloadFolderViewModel> self(this);
     setBusy(true);
     std::optional<QString> chosen;
+    const QString title = QStringLiteral("Select download folder");
+    const QString startFolder = currentFolder();
     try {
-        chosen = co_await _fileDialogs->chooseFolder(QStringLiteral("Select download folder"), currentFolder());
+        chosen = co_await _fileDialogs->chooseFolder(title, startFolder);
     } catch (const std::exception& e) {
         AppLogger::error(QStringLiteral("Failed to select download folder"), AppLogger::describe(e));
     }

@@ -109,7 +109,8 @@ QCoro::Task<> SettingsMaintenance::runBackupPresets() {
         for (const CustomPreset& preset : custom) {
             offered << QVariantMap{{QStringLiteral("id"), preset.id()}, {QStringLiteral("name"), preset.name()}};
         }
-        const std::optional<QVariant> chosen = co_await ask([&] { emit presetSelectionRequested(offered); });
+        const auto requestSelection = [&] { emit presetSelectionRequested(offered); };
+        const std::optional<QVariant> chosen = co_await ask(requestSelection);
         if (!self || !chosen) {
             co_return;
         }
@@ -124,8 +125,8 @@ QCoro::Task<> SettingsMaintenance::runBackupPresets() {
         const QStringList extensions{QStringLiteral("json")};
         const QString dialogTitle = QStringLiteral("Save Preset Backup");
         const QString name = PresetsStorageService::suggestedBackupFileName();
-        const std::optional<QString> path =
-            co_await _fileDialogs->save(dialogTitle, name, extensions, backup->toUtf8());
+        const QByteArray bytes = backup->toUtf8();
+        const std::optional<QString> path = co_await _fileDialogs->save(dialogTitle, name, extensions, bytes);
         if (!self || !path) {
             co_return;
         }
@@ -152,7 +153,8 @@ QCoro::Task<> SettingsMaintenance::runRestorePresets() {
         if (!self || !path || path->isEmpty()) {
             co_return;
         }
-        const std::optional<QVariant> replace = co_await ask([&] { emit restoreQuestionRequested(); });
+        const auto askToReplace = [&] { emit restoreQuestionRequested(); };
+        const std::optional<QVariant> replace = co_await ask(askToReplace);
         if (!self || !replace) {
             co_return;
         }

@@ -4,6 +4,7 @@
 #include "services/settings_backup/qt_file_dialog.h"
 #include "shared/utils/app_errors.h"
 #include "shared/utils/replaceable_instance.h"
+#include "shared/utils/signal_wait.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -18,18 +19,24 @@ std::function<QPalette()>& paletteSource() {
     return source;
 }
 
-// Qt's dialog, modal over the window in front; the chosen path, or none when cancelled.
-std::optional<QString> askQt(const FileChooserRequest& request) {
+// Qt's dialog in front of every window of the program; the chosen path, or none when cancelled.
+// It is shown and its end awaited, never run with exec(): that would run the whole program's
+// events in a loop nested inside this chain of coroutines, which they do not survive.
+QCoro::Task<std::optional<QString>> askQt(FileChooserRequest request) {
     const auto& source = paletteSource();
     const std::unique_ptr<QFileDialog> dialog = makeQtFileDialog(request, source ? source() : QPalette());
+    dialog->setWindowModality(Qt::ApplicationModal);
     dialog->winId();
     if (QWindow* shown = dialog->windowHandle()) {
         shown->setTransientParent(QGuiApplication::focusWindow());
     }
-    if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty()) {
-        return std::nullopt;
+    dialog->show();
+    co_await firstSignal(dialog.get(), &QDialog::finished, std::chrono::milliseconds(-1));
+    if (dialog->result() != QDialog::Accepted || dialog->selectedFiles().isEmpty()) {
+        co_return std::nullopt;
     }
-    return dialog->selectedFiles().constFirst();
+    const QString chosen = dialog->selectedFiles().constFirst();
+    co_return chosen;
 }
 
 // The desktop's chooser where it offers one, else Qt's dialog.
@@ -44,18 +51,21 @@ QCoro::Task<std::optional<QString>> ask(FileChooserRequest request) {
     case FileChooserAnswer::Status::unavailable:
         break;
     }
-    co_return askQt(request);
+    co_return co_await askQt(request);
 }
 
+// Each request is made before it is awaited: g++ 12 destroys a braced temporary given to a
+// coroutine inside co_await at a wrong address, which corrupts the heap.
 class SystemFileDialogs : public FileDialogs {
 public:
     QCoro::Task<std::optional<QString>> save(const QString& title, const QString& suggestedName,
                                              const QStringList& extensions, const QByteArray& bytes) override {
-        const std::optional<QString> path = co_await ask({.kind = FileChooserRequest::Kind::saveFile,
-                                                          .title = title,
-                                                          .extensions = extensions,
-                                                          .folder = QDir::homePath(),
-                                                          .suggestedName = suggestedName});
+        const FileChooserRequest request{.kind = FileChooserRequest::Kind::saveFile,
+                                         .title = title,
+                                         .extensions = extensions,
+                                         .folder = QDir::homePath(),
+                                         .suggestedName = suggestedName};
+        const std::optional<QString> path = co_await ask(request);
         if (!path) {
             co_return std::nullopt;
         }
@@ -67,19 +77,21 @@ public:
     }
 
     QCoro::Task<std::optional<QString>> open(const QString& title, const QStringList& extensions) override {
-        co_return co_await ask({.kind = FileChooserRequest::Kind::openFile,
-                                .title = title,
-                                .extensions = extensions,
-                                .folder = QDir::homePath(),
-                                .suggestedName = {}});
+        const FileChooserRequest request{.kind = FileChooserRequest::Kind::openFile,
+                                         .title = title,
+                                         .extensions = extensions,
+                                         .folder = QDir::homePath(),
+                                         .suggestedName = {}};
+        co_return co_await ask(request);
     }
 
     QCoro::Task<std::optional<QString>> chooseFolder(const QString& title, const QString& startFolder) override {
-        co_return co_await ask({.kind = FileChooserRequest::Kind::folder,
-                                .title = title,
-                                .extensions = {},
-                                .folder = startFolder,
-                                .suggestedName = {}});
+        const FileChooserRequest request{.kind = FileChooserRequest::Kind::folder,
+                                         .title = title,
+                                         .extensions = {},
+                                         .folder = startFolder,
+                                         .suggestedName = {}};
+        co_return co_await ask(request);
     }
 };
 

@@ -70,7 +70,8 @@ private:
     std::vector<std::pair<QString, std::optional<ordered_json>>> _values;
 };
 
-// Logs a failure of `task` at error level under `message`, then passes it on.
+// Logs a failure of `task` at error level under `message`, then passes it on. Callers name the
+// task before awaiting this: g++ 12 mishandles temporaries made inside co_await.
 template <typename T>
 QCoro::Task<T> loggingFailure(QString message, QCoro::Task<T> task) {
     try {
@@ -89,7 +90,8 @@ SettingsExportService::SettingsExportService(StorageService& preferences, Settin
 
 QCoro::Task<std::optional<QString>> SettingsExportService::exportSettings() {
     const QString failureMessage = QStringLiteral("Failed to export settings");
-    co_return co_await loggingFailure(failureMessage, writeBackup());
+    auto running = writeBackup();
+    co_return co_await loggingFailure(failureMessage, std::move(running));
 }
 
 QCoro::Task<std::optional<QString>> SettingsExportService::writeBackup() {
@@ -111,7 +113,8 @@ QCoro::Task<std::optional<QString>> SettingsExportService::writeBackup() {
 
 QCoro::Task<std::optional<SettingsImportResult>> SettingsExportService::importSettings() {
     const QString failureMessage = QStringLiteral("Failed to import settings");
-    co_return co_await loggingFailure(failureMessage, readBackup());
+    auto running = readBackup();
+    co_return co_await loggingFailure(failureMessage, std::move(running));
 }
 
 QCoro::Task<std::optional<SettingsImportResult>> SettingsExportService::readBackup() {
@@ -191,7 +194,8 @@ QCoro::Task<std::optional<SettingsImportResult>> SettingsExportService::readBack
 
 QCoro::Task<std::optional<QString>> SettingsExportService::exportLogs() {
     const QString failureMessage = QStringLiteral("Failed to export logs");
-    co_return co_await loggingFailure(failureMessage, writeLogCopy());
+    auto running = writeLogCopy();
+    co_return co_await loggingFailure(failureMessage, std::move(running));
 }
 
 QCoro::Task<std::optional<QString>> SettingsExportService::writeLogCopy() {

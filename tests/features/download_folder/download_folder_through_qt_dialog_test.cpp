@@ -65,7 +65,8 @@ TEST_F(DownloadFolderThroughQtDialog, AFolderDialogCancelledChangesNothing) {
     _user.cancel();
     chooseFolder();
     EXPECT_EQ(_model->downloadPath(), QString());
-    EXPECT_EQ(await(_settingsFile.loadYtDlpSettings())->downloadPath(), QString());
+    const std::optional<YtDlpSettings> stored = await(_settingsFile.loadYtDlpSettings());
+    EXPECT_TRUE(!stored || stored->downloadPath().isEmpty());
     EXPECT_TRUE(banners.isEmpty());
 }
 
