@@ -3,6 +3,8 @@
 #include "services/cookies/cookie_storage_service.h"
 #include "services/settings_backup/file_dialogs.h"
 #include "state/cookie_notifier.h"
+#include "shared/utils/app_errors.h"
+#include "shared/utils/regular_file.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -117,8 +119,12 @@ QCoro::Task<> ImportAccountForm::pickFile() {
 
 void ImportAccountForm::accept(const QString& path) {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        _error = QStringLiteral("Could not read ") + QFileInfo(path).fileName() + QStringLiteral(": ") + file.errorString();
+    try {
+        // A FIFO or a device reports no size worth checking and would be read without end.
+        RegularFile::openForReading(file);
+    } catch (const FileSystemError& error) {
+        _error = QStringLiteral("Could not read ") + QFileInfo(path).fileName() + QStringLiteral(": ") +
+                 error.message().section(QStringLiteral(": "), -1);
         return;
     }
     // Far past any browser's cookie export: a larger file is not one, and would be held in
@@ -127,7 +133,11 @@ void ImportAccountForm::accept(const QString& path) {
         _error = QStringLiteral("The cookie file is larger than 16 MB, so it was not read.");
         return;
     }
-    const QByteArray bytes = file.readAll();
+    const QByteArray bytes = file.read(maxCookieFileBytes + 1);
+    if (bytes.size() > maxCookieFileBytes) {  // it grew since its size was taken
+        _error = QStringLiteral("The cookie file is larger than 16 MB, so it was not read.");
+        return;
+    }
     QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     const QString text = decoder(bytes);
     if (decoder.hasError()) {

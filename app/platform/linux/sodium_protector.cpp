@@ -1,13 +1,14 @@
 #include "platform/linux/sodium_protector.h"
 
+#include "shared/utils/checked_file_replace.h"
 #include "shared/utils/private_files.h"
+#include "shared/utils/regular_file.h"
 #include "shared/utils/save_file_leftovers.h"
 #include "shared/utils/app_errors.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <sodium.h>
 
@@ -67,10 +68,13 @@ std::optional<QByteArray> SodiumProtector::readKeyFile() const {
     if (!file.exists()) {
         return std::nullopt;
     }
-    if (!file.open(QIODevice::ReadOnly)) {
-        throw KeyUnavailable(("Cannot read the key file " + _keyFilePath + ": " + file.errorString()).toStdString());
+    try {
+        RegularFile::openForReading(file);
+    } catch (const FileSystemError& e) {
+        throw KeyUnavailable(e.message().toStdString());
     }
-    QByteArray key = file.readAll();
+    // A byte more than a key is enough to tell that the file holds none.
+    QByteArray key = file.read(crypto_secretbox_KEYBYTES + 1);
     if (key.size() != int(crypto_secretbox_KEYBYTES)) {
         wipe(key);
         return std::nullopt;
@@ -80,13 +84,8 @@ std::optional<QByteArray> SodiumProtector::readKeyFile() const {
 
 void SodiumProtector::writeKeyFile(const QByteArray& key) const {
     PrivateFiles::ensureFolder(QFileInfo(_keyFilePath).absolutePath());
-    QSaveFile file(_keyFilePath);
     // Readable by the user alone from the moment it exists.
-    if (!file.open(QIODevice::WriteOnly) || !file.setPermissions(PrivateFiles::ownerReadWrite) ||
-        file.write(key) != key.size() || !file.commit()) {
-        throw FileSystemError(QStringLiteral("Cannot write the key file ") + _keyFilePath + QStringLiteral(": ") +
-                              file.errorString());
-    }
+    CheckedFileReplace::replace(_keyFilePath, key, PrivateFiles::ownerReadWrite);
 }
 
 SodiumProtector::Key SodiumProtector::currentKey() {

@@ -99,16 +99,12 @@ QCoro::Task<> CookieStorageService::initialize() {
 
 QCoro::Task<> CookieStorageService::loadCookies() {
     try {
-        QFile file(require(_cookiesIndexFile));
-        if (!file.exists()) {
+        const QString& index = require(_cookiesIndexFile);
+        if (!QFile::exists(index)) {
             _indexLoaded = true;
             co_return;
         }
-        if (!file.open(QIODevice::ReadOnly)) {
-            throw FileSystemError(QStringLiteral("Cannot read ") + file.fileName() + QStringLiteral(": ") +
-                                  file.errorString());
-        }
-        const ordered_json document = BoundedJson::parse<ordered_json>(file.readAll());
+        const ordered_json document = BoundedJson::parse<ordered_json>(StoredFile::read(index));
         if (!document.is_object()) {
             throw FormatError(QStringLiteral("The account index is not a JSON object"));
         }
@@ -209,8 +205,7 @@ QCoro::Task<> CookieStorageService::saveChange(State before, std::optional<Store
     } catch (...) {
         failure = std::current_exception();
     }
-    _cookies = std::move(before.cookies);
-    _selectedId = std::move(before.selectedId);
+    bool undone = true;
     if (undo) {
         try {
             if (undo->text) {
@@ -221,13 +216,32 @@ QCoro::Task<> CookieStorageService::saveChange(State before, std::optional<Store
         } catch (const std::exception& e) {
             AppLogger::error(QStringLiteral("Could not undo the account change in the protected store"),
                              AppLogger::describe(e));
+            undone = false;
         }
     }
-    throw StateError(unsavedChangeMessage());
+    State now = undone ? std::move(before) : std::move(undo->whenKept);
+    _cookies = std::move(now.cookies);
+    _selectedId = std::move(now.selectedId);
+    throw StateError(undone ? unsavedChangeMessage() : partlySavedMessage(undo->change));
 }
 
 QString CookieStorageService::unsavedChangeMessage() {
     return QStringLiteral("Your YouTube accounts could not be saved, so nothing was changed.");
+}
+
+QString CookieStorageService::partlySavedMessage(TextChange change) {
+    switch (change) {
+    case TextChange::add:
+        return QStringLiteral("Your YouTube accounts could not be saved: the account was not added, but its cookies "
+                              "are still stored.");
+    case TextChange::update:
+        return QStringLiteral("Your YouTube accounts could not be saved: the account now uses the new cookies, but "
+                              "its other changes were not kept.");
+    case TextChange::remove:
+        return QStringLiteral("Your YouTube accounts could not be saved: the account's cookies were deleted, so the "
+                              "account is gone.");
+    }
+    return unsavedChangeMessage();
 }
 
 QCoro::Task<> CookieStorageService::requireReadableIndex() {
@@ -254,13 +268,14 @@ QCoro::Task<> CookieStorageService::addCookie(const CookieItem& cookie) {
     }
     const QString key = storeKey(cookie.id());
     const std::optional<QString> previousText = co_await _store.read(key);
-    // Named first: g++ 12 mishandles a braced initializer inside a co_await expression.
-    const StoreUndo undo{key, previousText};
     co_await _store.write(key, cookie.content());
     State before = state();
+    // Named first: g++ 12 mishandles a braced initializer or a temporary inside a co_await
+    // expression. The index without the account decides: a text that stays is not shown.
+    std::optional<StoreUndo> undo = StoreUndo{TextChange::add, key, previousText, before};
     _cookies.append(cookie);
     _selectedId = cookie.id();
-    co_await saveChange(std::move(before), undo);
+    co_await saveChange(std::move(before), std::move(undo));
     AppLogger::info(QStringLiteral("Added cookie: ") + cookie.name());
 }
 
@@ -273,11 +288,16 @@ QCoro::Task<> CookieStorageService::updateCookie(const CookieItem& cookie) {
     }
     const qsizetype index = found - _cookies.cbegin();
     const QString key = storeKey(cookie.id());
-    const StoreUndo undo{key, found->content()};
+    const QString previousText = found->content();
     co_await _store.write(key, cookie.content());
     State before = state();
+    // The index keeps the account's other values; its text is the new one.
+    State kept = before;
+    const CookieItem& old = kept.cookies[index];
+    kept.cookies[index] = CookieItem(old.id(), old.name(), cookie.content(), old.createdAt(), old.updatedAt());
+    std::optional<StoreUndo> undo = StoreUndo{TextChange::update, key, previousText, std::move(kept)};
     _cookies[index] = cookie;
-    co_await saveChange(std::move(before), undo);
+    co_await saveChange(std::move(before), std::move(undo));
     AppLogger::info(QStringLiteral("Updated cookie: ") + cookie.name());
 }
 
@@ -295,9 +315,10 @@ QCoro::Task<> CookieStorageService::deleteCookie(const QString& id) {
     }
     std::optional<StoreUndo> undo;
     if (account) {
-        undo = StoreUndo{key, account->content()};
+        // Without its text the account is gone at the next start, whatever the index says.
+        undo = StoreUndo{TextChange::remove, key, account->content(), state()};
     }
-    co_await saveChange(std::move(before), undo);
+    co_await saveChange(std::move(before), std::move(undo));
     AppLogger::info(QStringLiteral("Deleted cookie: ") + id);
 }
 

@@ -33,7 +33,9 @@ public:
 
     // The changes below write the index; when that fails, the accounts in memory and the texts in
     // the protected store are put back as they were and the change fails with a StateError whose
-    // message is unsavedChangeMessage().
+    // message is unsavedChangeMessage(). When the text cannot be put back either (a disk that
+    // stays full), the accounts in memory follow what is stored and the message is
+    // partlySavedMessage() of the change.
     QCoro::Task<> addCookie(const CookieItem& cookie);
     QCoro::Task<> updateCookie(const CookieItem& cookie);
     QCoro::Task<> deleteCookie(const QString& id);
@@ -41,7 +43,14 @@ public:
     QCoro::Task<> clearSelection();
     QCoro::Task<> clearAll();
 
+    // The changes whose cookie text is written before the index.
+    enum class TextChange { add, update, remove };
+
     static QString unsavedChangeMessage();
+    // What stays stored when the index and the undoing of a text change both failed: an added
+    // account's text stays without the account, an updated account keeps its new text with its
+    // other values as they were, a removed account's text is gone and so is the account.
+    static QString partlySavedMessage(TextChange change);
     static std::optional<QString> validateYouTubeCookieFile(const QString& text);
     static bool isSafeId(const QString& id);
 
@@ -67,10 +76,12 @@ private:
         std::optional<QString> selectedId;
     };
     // What a change did to the protected store, and how it is put back: the text the key held
-    // before, or none for a key that held nothing.
+    // before, or none for a key that held nothing; and what the accounts are when that fails.
     struct StoreUndo {
+        TextChange change;
         QString key;
         std::optional<QString> text;
+        State whenKept;
     };
 
     QCoro::Task<> loadCookies();
@@ -80,7 +91,8 @@ private:
     // As saveIndex, for the repairs and clearing whose failure changes nothing the user asked for.
     void saveIndexIfPossible();
     // Writes the index after a change in memory; when that fails, puts `before` and the store's
-    // text back and throws the StateError of unsavedChangeMessage().
+    // text back and throws the StateError of unsavedChangeMessage(), or, when the text stays
+    // changed, takes the undo's `whenKept` and throws that of partlySavedMessage().
     QCoro::Task<> saveChange(State before, std::optional<StoreUndo> undo);
     // Changes wait until the index has been read: saving before would drop the accounts it holds.
     // An index not read yet (or whose read failed) is read again first; a read that works now (a

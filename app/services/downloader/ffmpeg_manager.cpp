@@ -8,13 +8,13 @@
 #include "services/network/http_stream.h"
 #include "shared/utils/app_errors.h"
 #include "shared/utils/app_folders.h"
+#include "shared/utils/checked_file_replace.h"
 #include "shared/utils/file_ops.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QNetworkAccessManager>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QStandardPaths>
 
 #include <chrono>
@@ -448,16 +448,12 @@ QCoro::Task<bool> FFmpegManager::downloadSelectedTools(Progress onProgress, Stat
         status(QStringLiteral("Installing FFmpeg tools..."));
         co_await installStagedTools(stagedFfmpeg, stagedFfprobe);
 
-        QSaveFile source(QDir(getFFmpegDirectory()).filePath(QStringLiteral("SOURCE.txt")));
         const QString notice = QStringLiteral("FFmpeg ") + version + QLatin1Char('\n') +
                                QStringLiteral("Source archive: ") + archiveUrl.toString() + QLatin1Char('\n') +
                                QStringLiteral("Installed files: ") + ffmpegName() + QStringLiteral(", ") +
                                ffprobeName() + QLatin1Char('\n') +
                                QStringLiteral("The updater transferred only the selected ZIP entries.\n");
-        if (!source.open(QIODevice::WriteOnly) || source.write(notice.toUtf8()) < 0 || !source.commit()) {
-            throw FileSystemError(QStringLiteral("Cannot write the FFmpeg notice: ") + source.errorString(),
-                                  source.fileName());
-        }
+        CheckedFileReplace::replace(QDir(getFFmpegDirectory()).filePath(QStringLiteral("SOURCE.txt")), notice.toUtf8());
         _cachedVersion.reset();
         _latestVersion = version;
         _latestCheckedAt = QDateTime::currentDateTime();

@@ -90,6 +90,12 @@ QList<CustomPreset> validatedPresets(const ordered_json& root) {
     return presets;
 }
 
+void checkSettingsSize(const ordered_json& settings) {
+    if (qint64(settings.dump(2).size()) > maxImportedSettingsBytes) {
+        throw InputLimitError(QStringLiteral("The backup's settings are larger than 1 MB, so nothing was changed."));
+    }
+}
+
 ordered_json exportedSettings(const ordered_json& settings) {
     ordered_json prepared = validatedSettings(ordered_json{{"settings", settings}});
     const auto entry = prepared.find(SettingsStorageService::ytDlpSettingsKey);
@@ -142,7 +148,7 @@ int readSchemaVersion(const ordered_json& root) {
     if (legacy != root.end() && !legacy->is_null()) {
         return 1;
     }
-    throw FormatError(QStringLiteral("This is not an Tavrane settings backup"));
+    throw FormatError(QStringLiteral("This is not a Tavrane settings backup"));
 }
 
 QString utcTimestamp() {

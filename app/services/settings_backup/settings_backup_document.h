@@ -36,6 +36,13 @@ nlohmann::ordered_json validatedSettings(const nlohmann::ordered_json& root);
 // PresetsStorageService::maxPresetsPerBackup presets fail with InputLimitError.
 QList<CustomPreset> validatedPresets(const nlohmann::ordered_json& root);
 
+// The most an imported settings object may take as the settings file stores it (indented): far
+// past any real option set, and far below what the settings file is read back with.
+inline constexpr qint64 maxImportedSettingsBytes = 1024 * 1024;
+// Throws InputLimitError when `settings`, as the settings file would hold them, pass
+// maxImportedSettingsBytes.
+void checkSettingsSize(const nlohmann::ordered_json& settings);
+
 // ISO-8601 UTC with milliseconds (and microseconds when not zero) and "Z".
 QString utcTimestamp();
 // "tavrane-settings-v2-" + a fresh UTC time with ":" and "." as "-" + ".json".

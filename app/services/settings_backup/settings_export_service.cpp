@@ -145,6 +145,11 @@ QCoro::Task<std::optional<SettingsImportResult>> SettingsExportService::readBack
     if (hasSettings && !settings.contains(ytDlpKey) && previousSettings.contains(ytDlpKey)) {
         settings[ytDlpKey] = previousSettings.at(ytDlpKey);
     }
+    // What the stores would then hold is bounded too, so no import leaves a file its store
+    // refuses to read at the next start.
+    SettingsBackupDocument::checkSettingsSize(settings);
+    StorageService::checkImport(preferences);
+    _presets.checkMerge(incomingPresets);
 
     int presetCount = 0;
     std::exception_ptr failure;

@@ -42,6 +42,22 @@ QList<CustomPreset> parsePresetsFile(const QByteArray& bytes) {
     return parsePresets(BoundedJson::parse<Json>(bytes), "custom_presets.json");
 }
 
+// The presets file's content: a JSON list without indentation.
+QByteArray encoded(const QList<CustomPreset>& presets) {
+    Json array = Json::array();
+    for (const CustomPreset& preset : presets) {
+        array.push_back(preset.toJson());
+    }
+    return QByteArray::fromStdString(array.dump());
+}
+
+// A preset from outside placed over `local` (or appended when there is none), under the rules
+// of the class comment.
+CustomPreset placedOver(const CustomPreset& incoming, const std::optional<CustomPreset>& local) {
+    const YtDlpSettings localSettings = local ? local->settings() : YtDlpSettings();
+    return admitted(incoming.copyWith(incoming.settings().withExecutionChoicesOf(localSettings)));
+}
+
 QString baseFolder() {
     if (const auto roaming = AppFolders::roamingAppData()) {
         return *roaming;
@@ -131,11 +147,7 @@ QCoro::Task<> PresetsStorageService::savePresets() {
         co_await initialize();
     }
     try {
-        Json array = Json::array();
-        for (const CustomPreset& preset : _customPresets) {
-            array.push_back(preset.toJson());
-        }
-        const QByteArray bytes = QByteArray::fromStdString(array.dump());
+        const QByteArray bytes = encoded(_customPresets);
         if (const auto kept = StoredFile::setAsideIfDamaged(*_presetsFile, parsePresetsFile)) {
             AppLogger::warning(QStringLiteral("Damaged custom presets file kept as: ") + *kept);
         }
@@ -172,47 +184,71 @@ QList<CustomPreset> PresetsStorageService::getCustomPresets() const {
     return _customPresets;
 }
 
-void PresetsStorageService::place(const CustomPreset& incoming, qsizetype index) {
-    const YtDlpSettings local = index >= 0 ? _customPresets[index].settings() : YtDlpSettings();
-    const CustomPreset preset = admitted(incoming.copyWith(incoming.settings().withExecutionChoicesOf(local)));
-    if (index >= 0) {
-        _customPresets[index] = preset;
-    } else {
-        _customPresets.append(preset);
-    }
-}
-
-int PresetsStorageService::placeAll(const QList<CustomPreset>& presets, bool replaceExisting) {
+PresetsStorageService::Placement PresetsStorageService::placed(const QList<CustomPreset>& presets,
+                                                              bool replaceExisting) const {
+    Placement result{_customPresets, 0};
     // Ids looked up through an index, so that a long list costs one pass, not one per preset.
     QHash<QString, qsizetype> indexById;
-    indexById.reserve(_customPresets.size() + presets.size());
-    for (qsizetype i = 0; i < _customPresets.size(); ++i) {
-        indexById.insert(_customPresets[i].id(), i);  // no-op for a repeated id: the first one counts
+    indexById.reserve(result.presets.size() + presets.size());
+    for (qsizetype i = 0; i < result.presets.size(); ++i) {
+        indexById.insert(result.presets[i].id(), i);  // no-op for a repeated id: the first one counts
     }
-    int count = 0;
     for (const CustomPreset& preset : presets) {
         const qsizetype index = indexById.value(preset.id(), -1);
         if (index >= 0 && !replaceExisting) {
             continue;
         }
-        place(preset, index);
-        if (index < 0) {
-            indexById.insert(preset.id(), _customPresets.size() - 1);
+        const CustomPreset placedPreset =
+            placedOver(preset, index >= 0 ? std::optional(result.presets[index]) : std::nullopt);
+        if (qint64(placedPreset.toJson().dump().size()) > maxPresetBytes) {
+            throw InputLimitError(QStringLiteral("The backup holds a preset larger than 64 KB, so nothing was changed."));
         }
-        ++count;
+        if (index >= 0) {
+            result.presets[index] = placedPreset;
+        } else {
+            result.presets.append(placedPreset);
+            indexById.insert(preset.id(), result.presets.size() - 1);
+        }
+        ++result.count;
     }
-    return count;
+    // The bounds hold for the list the user would then have, not for one backup alone: repeated
+    // imports must not grow it past them.
+    if (result.presets.size() > maxPresetsPerBackup) {
+        throw InputLimitError(
+            QStringLiteral("With this backup you would have more than 1,000 presets, so nothing was changed."));
+    }
+    if (encoded(result.presets).size() > StoredFile::documentLimit) {
+        throw InputLimitError(
+            QStringLiteral("With this backup your presets would take more than 8 MB, so nothing was changed."));
+    }
+    return result;
+}
+
+QCoro::Task<> PresetsStorageService::replaceList(QList<CustomPreset> next) {
+    QList<CustomPreset> previous = std::exchange(_customPresets, std::move(next));
+    try {
+        co_await savePresets();
+    } catch (...) {
+        _customPresets = std::move(previous);
+        throw;
+    }
+}
+
+void PresetsStorageService::checkMerge(const QList<CustomPreset>& presets) const {
+    QList<CustomPreset> incoming = presets;
+    incoming.removeIf([](const CustomPreset& preset) { return preset.isBuiltIn(); });
+    placed(incoming, true);
 }
 
 QCoro::Task<int> PresetsStorageService::mergePresets(QList<CustomPreset> presets) {
     co_await initialize();
     presets.removeIf([](const CustomPreset& preset) { return preset.isBuiltIn(); });
-    const int count = placeAll(presets, true);
-    if (count > 0) {
-        co_await savePresets();
+    Placement placement = placed(presets, true);
+    if (placement.count > 0) {
+        co_await replaceList(std::move(placement.presets));
     }
-    AppLogger::info(QStringLiteral("Merged %1 custom presets").arg(count));
-    co_return count;
+    AppLogger::info(QStringLiteral("Merged %1 custom presets").arg(placement.count));
+    co_return placement.count;
 }
 
 void PresetsStorageService::restoreCustomPresets(QList<CustomPreset> presets) {
@@ -263,8 +299,9 @@ QCoro::Task<int> PresetsStorageService::restorePresets(QString path, bool overwr
             throw InputLimitError(
                 QStringLiteral("The preset backup holds more than 1,000 presets, so it was not restored."));
         }
-        count = placeAll(parsePresets(*presets, "presets"), overwrite);
-        co_await savePresets();
+        Placement placement = placed(parsePresets(*presets, "presets"), overwrite);
+        count = placement.count;
+        co_await replaceList(std::move(placement.presets));
         AppLogger::info(QStringLiteral("Restored %1 presets from: %2").arg(count).arg(path));
     } catch (const std::exception& e) {
         AppLogger::error(QStringLiteral("Failed to restore presets"), AppLogger::describe(e));

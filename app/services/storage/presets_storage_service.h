@@ -29,8 +29,11 @@
 class PresetsStorageService {
 public:
     // A backup with more presets than this is refused whole: no list of presets to choose from
-    // stays usable far beyond it.
+    // stays usable far beyond it. The same bound holds for the stored list an import or a
+    // restore would leave.
     static constexpr int maxPresetsPerBackup = 1000;
+    // The largest preset an import or a restore takes, as stored: far past any real option set.
+    static constexpr qint64 maxPresetBytes = 64 * 1024;
 
     PresetsStorageService() = default;
     PresetsStorageService(const PresetsStorageService&) = delete;
@@ -65,9 +68,14 @@ public:
     // A copy of the user's own presets, in order.
     QList<CustomPreset> getCustomPresets() const;
     // Settings import: each preset that is not built in replaces the user preset with its id
-    // (in place) or is appended. Saves when anything changed. Gives the number placed. The
-    // caller keeps a backup within maxPresetsPerBackup.
+    // (in place) or is appended. Saves when anything changed. Gives the number placed. Throws
+    // InputLimitError, changing nothing, when the stored list would pass the bounds of an
+    // import (see checkMerge); a failed save leaves the list as it was.
     QCoro::Task<int> mergePresets(QList<CustomPreset> presets);
+    // Throws the InputLimitError mergePresets would throw for `presets`, writing nothing: a
+    // preset over maxPresetBytes, a stored list of more than maxPresetsPerBackup presets, or a
+    // presets file past StoredFile::documentLimit.
+    void checkMerge(const QList<CustomPreset>& presets) const;
     // Puts back a list taken by getCustomPresets without writing anything: a failed import whose
     // save left the file as it was returns the list in memory to that state too.
     void restoreCustomPresets(QList<CustomPreset> presets);
@@ -80,21 +88,27 @@ public:
     // Reads a preset backup file into the user presets: a new id is appended; an existing id
     // is replaced (first match) when `overwrite` is set, else skipped. Always saves. Gives the
     // number placed. Fails outward (after logging) for a missing file ("Backup file not found")
-    // or a malformed backup, before anything changes; a file over StoredFile::documentLimit or
-    // with more than maxPresetsPerBackup presets fails with InputLimitError.
+    // or a malformed backup, before anything changes; a file over StoredFile::documentLimit, or
+    // one that passes the bounds of checkMerge, fails with InputLimitError. A failed save leaves
+    // the list as it was.
     QCoro::Task<int> restorePresets(QString path, bool overwrite);
 
     // The presets file; none until initialize has chosen it.
     std::optional<QString> presetsFilePath() const { return _presetsFile; }
 
 private:
-    // Puts a preset from outside into the list, replacing the one at `index` (or appending
-    // when it is -1), under the rules of the class comment.
-    void place(const CustomPreset& incoming, qsizetype index);
-    // Places each preset (see place): over the first user preset with its id when
-    // `replaceExisting`, else not at all; at the end when no user preset has its id. Gives the
-    // number placed.
-    int placeAll(const QList<CustomPreset>& presets, bool replaceExisting);
+    // The list with presets from outside placed in it, and how many were placed.
+    struct Placement {
+        QList<CustomPreset> presets;
+        int count = 0;
+    };
+    // Places each preset into a copy of the list, under the rules of the class comment: over
+    // the first user preset with its id when `replaceExisting`, else not at all; at the end when
+    // no user preset has its id. Throws InputLimitError for a list past the bounds of an
+    // import (see checkMerge).
+    Placement placed(const QList<CustomPreset>& presets, bool replaceExisting) const;
+    // Makes `next` the list and writes it; a failed write puts the list back.
+    QCoro::Task<> replaceList(QList<CustomPreset> next);
 
     std::optional<QString> _presetsFile;
     QList<CustomPreset> _customPresets;

@@ -52,15 +52,10 @@ QMap<QString, QString>& ProtectedStore::entries() {
         return *_entries;
     }
     StoredFile::prepare(_filePath);
-    QFile file(_filePath);
-    if (!file.exists()) {
+    if (!QFile::exists(_filePath)) {
         return _entries.emplace();
     }
-    if (!file.open(QIODevice::ReadOnly)) {
-        throw FileSystemError(QStringLiteral("Cannot read the protected store: ") + file.errorString());
-    }
-    const QByteArray sealed = file.readAll();
-    file.close();
+    const QByteArray sealed = StoredFile::read(_filePath, fileLimit);
     try {
         return _entries.emplace(decode(_protector->unprotect(sealed)));
     } catch (const DataProtector::DataLost& e) {
@@ -76,7 +71,7 @@ QMap<QString, QString>& ProtectedStore::entries() {
 void ProtectedStore::save(const QMap<QString, QString>& next) {
     const QByteArray sealed = _protector->protect(encode(next));
     PrivateFiles::ensureFolder(QFileInfo(_filePath).absolutePath());
-    StoredFile::write(_filePath, sealed);
+    StoredFile::write(_filePath, sealed, fileLimit);
     _entries = next;
 }
 

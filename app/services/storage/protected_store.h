@@ -20,6 +20,10 @@ class ProtectedStore {
 public:
     static QString defaultPath();
 
+    // The largest file read back and written: room for three accounts' cookie files of a
+    // browser's full export each, sealed. A change that would pass it fails before writing.
+    static constexpr qint64 fileLimit = 128 * 1024 * 1024;
+
     ProtectedStore(QString filePath, std::shared_ptr<DataProtector> protector);
 
     QCoro::Task<std::optional<QString>> read(const QString& key);

@@ -3,6 +3,7 @@
 #include "shared/log/app_logger.h"
 #include "services/storage/preference_keys.h"
 #include "services/storage/stored_file.h"
+#include "shared/utils/app_errors.h"
 #include "shared/utils/private_files.h"
 
 #include <QFileInfo>
@@ -35,6 +36,11 @@ bool isDouble(const ordered_json& value) {
 }
 bool isText(const ordered_json& value) {
     return value.is_string();
+}
+
+// A value a settings backup carries into the store: under a backup key, of a storable kind.
+bool isImported(const QString& key, const ordered_json& value) {
+    return PreferenceKeys::backupKeys().contains(key) && PreferenceFile::isStorable(value);
 }
 
 QString kindMismatch(const QString& key, const ordered_json& value, const char* kindName) {
@@ -147,16 +153,30 @@ ordered_json StorageService::exportValues() const {
     return result;
 }
 
+void StorageService::checkImport(const ordered_json& values) {
+    if (!values.is_object()) {
+        return;
+    }
+    for (const auto& item : values.items()) {
+        // Measured as the file holds it: indented, a list of texts one text a line.
+        if (isImported(QString::fromStdString(item.key()), item.value()) &&
+            qint64(ordered_json{{item.key(), item.value()}}.dump(2).size()) > maxImportedValueBytes) {
+            throw InputLimitError(
+                QStringLiteral("The backup holds a preference larger than 16 KB, so nothing was changed."));
+        }
+    }
+}
+
 QCoro::Task<> StorageService::importValues(const ordered_json& values) {
     if (!values.is_object()) {
         co_return;
     }
+    checkImport(values);
     for (const auto& item : values.items()) {
         const QString key = QString::fromStdString(item.key());
-        if (!PreferenceKeys::backupKeys().contains(key) || !PreferenceFile::isStorable(item.value())) {
-            continue;
+        if (isImported(key, item.value())) {
+            requireStore()->set(key, item.value());
         }
-        requireStore()->set(key, item.value());
     }
     co_return;
 }

@@ -41,7 +41,15 @@ public:
     nlohmann::ordered_json exportValues() const;
     // Writes the entries of `values` that name a backup key, each by its JSON kind; entries of
     // other keys or of no storable kind are skipped. A failing write stops and is passed on.
+    // Values past maxImportedValueBytes are refused first (see checkImport).
     QCoro::Task<> importValues(const nlohmann::ordered_json& values);
+
+    // The most one imported value may take as the preference file stores it (indented): far past
+    // any real preference, so that a backup never makes a file the store refuses to read.
+    static constexpr qint64 maxImportedValueBytes = 16 * 1024;
+    // Throws InputLimitError when an entry importValues would write passes
+    // maxImportedValueBytes; writes nothing.
+    static void checkImport(const nlohmann::ordered_json& values);
 
 private:
     StorageService() = default;

@@ -1,39 +1,36 @@
 #include "services/storage/stored_file.h"
 
 #include "shared/utils/app_errors.h"
+#include "shared/utils/checked_file_replace.h"
 #include "shared/utils/private_files.h"
+#include "shared/utils/regular_file.h"
 #include "shared/utils/save_file_leftovers.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace StoredFile {
 
 namespace {
 const QString damagedInfix = QStringLiteral(".damaged-");
+constexpr qint64 readStep = 1024 * 1024;
 
 [[noreturn]] void fail(const QString& what, const QString& path, const QString& reason) {
     throw FileSystemError(what + QStringLiteral(" ") + path + QStringLiteral(": ") + reason);
 }
 }  // namespace
 
-void write(const QString& path, const QByteArray& bytes) {
-    QSaveFile file(path);
+void write(const QString& path, const QByteArray& bytes, qint64 limit) {
+    if (bytes.size() > limit) {
+        fail(QStringLiteral("Cannot write"), path,
+             QStringLiteral("%1 bytes are more than the %2 it is read back with, so nothing was written")
+                 .arg(bytes.size())
+                 .arg(limit));
+    }
     // The new content is the user's alone from the moment it exists, whatever the old file was.
-    if (!file.open(QIODevice::WriteOnly) || !file.setPermissions(PrivateFiles::ownerReadWrite)) {
-        fail(QStringLiteral("Cannot write"), path, file.errorString());
-    }
-    if (file.write(bytes) != bytes.size()) {
-        const QString reason = file.errorString();
-        file.cancelWriting();
-        fail(QStringLiteral("Cannot write"), path, reason);
-    }
-    if (!file.commit()) {
-        fail(QStringLiteral("Cannot replace"), path, file.errorString());
-    }
+    CheckedFileReplace::replace(path, bytes, PrivateFiles::ownerReadWrite);
 }
 
 int prepare(const QString& path) {
@@ -46,9 +43,7 @@ int prepare(const QString& path) {
 
 QByteArray read(const QString& path, qint64 limit, const QString& refusal) {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        fail(QStringLiteral("Cannot read"), path, file.errorString());
-    }
+    RegularFile::openForReading(file);
     const auto refuse = [&] {
         return InputLimitError(!refusal.isEmpty() ? refusal
                                                   : QStringLiteral("%1 is larger than %2 bytes, more than Tavrane ever "
@@ -59,8 +54,17 @@ QByteArray read(const QString& path, qint64 limit, const QString& refusal) {
     if (file.size() > limit) {
         throw refuse();
     }
-    QByteArray bytes = file.readAll();
-    if (bytes.size() > limit) {  // it grew since its size was taken
+    // Read in steps up to one byte past the limit: a file that grows while it is read (or whose
+    // reported size means nothing) still never costs more than that.
+    QByteArray bytes;
+    while (bytes.size() <= limit) {
+        const QByteArray chunk = file.read(qMin<qint64>(readStep, limit + 1 - bytes.size()));
+        if (chunk.isEmpty()) {
+            break;
+        }
+        bytes += chunk;
+    }
+    if (bytes.size() > limit) {
         throw refuse();
     }
     if (file.error() != QFileDevice::NoError) {

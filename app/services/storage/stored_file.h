@@ -11,24 +11,27 @@
 // which only the user may read (see PrivateFiles).
 namespace StoredFile {
 
-// Replaces the file at `path` with `bytes`: they go to a temporary file beside it, which is
-// flushed and then renamed over the old one, so a crash mid-write leaves either the old or the
-// new content, never a mixture. Throws FileSystemError when the file cannot be written; the
-// old content then stays. The new file is the user's alone (0600 on Linux).
-void write(const QString& path, const QByteArray& bytes);
-
-// The start-up care of a stored file: it and its set-aside copies are narrowed to the user, and
-// the temporary copies a killed write left beside it are removed. Gives the number removed.
-int prepare(const QString& path);
-
 // The largest document read back: far more than any stored document or backup the program
 // writes, so a larger file is not one of them, and reading it whole would only cost memory and
 // time.
 inline constexpr qint64 documentLimit = 8 * 1024 * 1024;
 
-// Reads the whole file. Throws FileSystemError when it cannot be opened or read, and
-// InputLimitError, without reading it, when it holds more than `limit` bytes; `refusal` is that
-// error's message (empty: one naming the file).
+// Replaces the file at `path` with `bytes`: they go to a temporary file beside it, which is
+// renamed over the old one only once every byte reached the file system, so a crash or a full
+// disk leaves either the old or the new content, never a mixture or an empty file. Throws
+// FileSystemError when the file cannot be written, and before writing anything when `bytes`
+// are more than `limit`, the most its reader takes: the program never writes a file it would
+// refuse to read. The old content then stays. The new file is the user's alone (0600 on Linux).
+void write(const QString& path, const QByteArray& bytes, qint64 limit = documentLimit);
+
+// The start-up care of a stored file: it and its set-aside copies are narrowed to the user, and
+// the temporary copies a killed write left beside it are removed. Gives the number removed.
+int prepare(const QString& path);
+
+// Reads the whole file. Throws FileSystemError when it cannot be opened or read or is not a
+// regular file (a FIFO or a device is never read), and InputLimitError, without reading past
+// `limit` bytes, when it holds more; `refusal` is that error's message (empty: one naming the
+// file).
 QByteArray read(const QString& path, qint64 limit = documentLimit, const QString& refusal = {});
 
 // Moves a file that could not be read back out of the way, to the same name followed by

@@ -9,7 +9,10 @@
 
 #include <QAbstractItemModelTester>
 #include <QDir>
+#include <QProcess>
 #include <QSignalSpy>
+
+#include <sys/stat.h>
 
 using namespace Qt::StringLiterals;
 using test_support::await;
@@ -189,6 +192,22 @@ TEST_F(CookieManagerTest, PickingRealCookieFilesAcceptsGoodOnesAndExplainsBadOne
     await(hugeForm.pickFile());
     EXPECT_EQ(hugeForm.error(), u"The cookie file is larger than 16 MB, so it was not read."_s);
     EXPECT_FALSE(hugeForm.fileAccepted());
+
+    // A FIFO, here fed a good cookie file by another program, reports no size and could be fed
+    // without end: it is never read.
+    const QString fifo = _appData.path(u"cookies_fifo.txt"_s);
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    QProcess writer;
+    writer.start(u"sh"_s, {u"-c"_s, u"cat \"$1\" > \"$0\""_s, fifo, cookieFixture(u"youtube_cookies.txt"_s)});
+    ASSERT_TRUE(writer.waitForStarted());
+    ImportAccountForm fifoForm;
+    fifoForm.setFileDialogs(&_dialogs);
+    _dialogs.chosen = fifo;
+    await(fifoForm.pickFile());
+    EXPECT_EQ(fifoForm.error(), u"Could not read cookies_fifo.txt: it is not a regular file"_s);
+    EXPECT_FALSE(fifoForm.fileAccepted());
+    writer.kill();
+    writer.waitForFinished();
 
     // A good file, then a bad one: the bad one's message, the good one still accepted.
     ImportAccountForm form;

@@ -1,4 +1,5 @@
 #include "cookie_fixture.h"
+#include "support/full_file_system.h"
 #include "support/test_files.h"
 
 #include <QUuid>
@@ -188,6 +189,118 @@ TEST_F(CookieStorageServiceTest, AChangeWhoseIndexCannotBeWrittenFailsAndChanges
     test_support::writeFile(indexPath(), stored);
     restart();
     unchanged();
+}
+
+namespace {
+
+// Seals with the key it is given and fails every seal after the first `allowed`, as a disk that
+// fills up after the store's first write fails the next.
+class ProtectorFailingAfter : public DataProtector {
+public:
+    ProtectorFailingAfter(std::shared_ptr<DataProtector> inner, int allowed)
+        : _inner(std::move(inner)), _allowed(allowed) {}
+
+    QByteArray protect(const QByteArray& plain) override {
+        if (_allowed-- <= 0) {
+            throw FileSystemError(QStringLiteral("No space left on device"));
+        }
+        return _inner->protect(plain);
+    }
+    QByteArray unprotect(const QByteArray& sealed) override { return _inner->unprotect(sealed); }
+
+private:
+    std::shared_ptr<DataProtector> _inner;
+    int _allowed;
+};
+
+}  // namespace
+
+// A disk that stays full: the first account's text takes the last free pages, then neither the
+// index nor the undoing of the text can be written. The account is not added, and the message
+// says that its cookies stay stored rather than that nothing was changed.
+TEST_F(CookieStorageServiceTest, AnAddOnADiskThatStaysFullSaysWhatIsStored) {
+    const QString support = AppFolders::applicationSupportFolder();
+    FullFileSystem disk(support);
+    if (!disk.mounted()) {
+        END_WITHOUT_FULL_FILE_SYSTEM(disk);
+    }
+    _protected = std::make_shared<ProtectedStore>(
+        ProtectedStore::defaultPath(),
+        std::make_shared<SodiumProtector>(QDir(support).filePath("protected_store.key"), nullptr));
+    restart();
+    // The key file is in place; neither the store nor the index is.
+    await(_protected->write("warm-up", "x"));
+    await(_protected->removeAll());
+    const QString text(6000, QLatin1Char('c'));  // sealed, two pages
+
+    disk.fill(2);
+    try {
+        await(_service->addCookie(account("a", "A", text)));
+        ADD_FAILURE() << "reported as added";
+    } catch (const StateError& e) {
+        EXPECT_EQ(e.message(), CookieStorageService::partlySavedMessage(CookieStorageService::TextChange::add));
+    }
+    EXPECT_TRUE(_service->getCookies().isEmpty());
+    EXPECT_EQ(_service->selectedCookieId(), std::nullopt);
+    EXPECT_EQ(await(_protected->read("youtube_cookie_a")), text) << "as the message says";
+
+    disk.makeRoom();
+    restart();
+    EXPECT_TRUE(_service->getCookies().isEmpty());
+}
+
+// The index cannot be written and the protected store fails right after the change's own write,
+// so the text cannot be put back: the accounts in memory and at the next start follow what is
+// stored, and the message says so.
+TEST_F(CookieStorageServiceTest, AChangeWhoseUndoFailsTooSaysWhatIsStored) {
+    await(_service->initialize());
+    await(_service->addCookie(account("a", "A", "A text")));
+    await(_service->addCookie(account("b", "B", "B text")));
+    const QByteArray stored = test_support::readFile(indexPath());
+    const QString keyFile = _appData.path("protected/store.key");
+    const auto failingAfterOneWrite = [&] {
+        _protected = std::make_shared<ProtectedStore>(
+            _protected->filePath(),
+            std::make_shared<ProtectorFailingAfter>(std::make_shared<SodiumProtector>(keyFile, nullptr), 1));
+        restart();
+        ASSERT_TRUE(QFile::remove(indexPath()));
+        ASSERT_TRUE(QDir().mkpath(indexPath()));
+    };
+    const auto indexBack = [&] {
+        QDir(indexPath()).removeRecursively();
+        test_support::writeFile(indexPath(), stored);
+        restart();
+    };
+    using Change = CookieStorageService::TextChange;
+
+    failingAfterOneWrite();
+    try {
+        await(_service->updateCookie(account("a", "A renamed", "A new text")));
+        ADD_FAILURE() << "reported as done";
+    } catch (const StateError& e) {
+        EXPECT_EQ(e.message(), CookieStorageService::partlySavedMessage(Change::update));
+    }
+    const auto updatedTextOnly = [](const QList<CookieItem>& cookies) {
+        ASSERT_EQ(cookies.size(), 2);
+        EXPECT_EQ(cookies[0].name(), "A") << "the index kept the old name";
+        EXPECT_EQ(cookies[0].content(), "A new text") << "and the store the new text";
+    };
+    updatedTextOnly(_service->getCookies());
+    indexBack();
+    updatedTextOnly(_service->getCookies());
+
+    failingAfterOneWrite();
+    try {
+        await(_service->deleteCookie("a"));
+        ADD_FAILURE() << "reported as done";
+    } catch (const StateError& e) {
+        EXPECT_EQ(e.message(), CookieStorageService::partlySavedMessage(Change::remove));
+    }
+    ASSERT_EQ(_service->getCookies().size(), 1) << "the account without its text is gone at once";
+    EXPECT_EQ(_service->getCookies()[0].id(), "b");
+    indexBack();
+    ASSERT_EQ(_service->getCookies().size(), 1) << "and after a restart";
+    EXPECT_EQ(_service->getCookies()[0].id(), "b");
 }
 
 TEST_F(CookieStorageServiceTest, EachRunGetsItsOwnPrivateCookieFile) {

@@ -182,7 +182,7 @@ TEST_F(SettingsExportServiceTest, RefusesBadFilesBeforeWritingAnything) {
         {R"({"schemaVersion":3,"preferences":{"theme_mode":"dark"}})",
          "This backup uses schema 3, but this version of Tavrane supports up to schema 2."},
         {R"([{"schemaVersion":2}])", "Backup root must be a JSON object"},
-        {R"({"settings":{},"preferences":{"theme_mode":"dark"}})", "This is not an Tavrane settings backup"},
+        {R"({"settings":{},"preferences":{"theme_mode":"dark"}})", "This is not a Tavrane settings backup"},
         {R"({"schemaVersion":2,"settings":{},"preferences":{"theme_mode":"dark"},"customPresets":{}})",
          "customPresets must be a JSON list"},
         {R"({"schemaVersion":2,"preferences":{"theme_mode":"dark"},"customPresets":[1]})",
@@ -263,10 +263,11 @@ TEST_F(SettingsExportServiceTest, OversizedBackupsAreRefusedAndOnesOfManyKeysImp
         EXPECT_EQ(_presets.getCustomPresets().size(), presetsBefore.size());
     }
 
-    const std::optional<SettingsImportResult> thousand = importDocument(presets(1000));
-    ASSERT_TRUE(thousand);
-    EXPECT_EQ(thousand->presetCount, 1000);
-    EXPECT_EQ(_presets.getCustomPresets().size(), presetsBefore.size() + 1000);
+    // The bound holds for the list stored afterwards: with the user's own preset, 999 more.
+    const std::optional<SettingsImportResult> filled = importDocument(presets(999));
+    ASSERT_TRUE(filled);
+    EXPECT_EQ(filled->presetCount, 999);
+    EXPECT_EQ(_presets.getCustomPresets().size(), 1000);
 
     QByteArray manyKeys = R"({"schemaVersion":2,"preferences":{)";
     for (int i = 0; i < 50000; ++i) {
@@ -275,6 +276,50 @@ TEST_F(SettingsExportServiceTest, OversizedBackupsAreRefusedAndOnesOfManyKeysImp
     manyKeys += R"("theme_mode":"dark"}})";
     ASSERT_TRUE(importDocument(manyKeys));
     EXPECT_EQ(StorageService::instance().getString("theme_mode"), QStringLiteral("dark"));
+}
+
+// No import leaves a file its store refuses at the next start: a 6 MB list of texts under a
+// preference key became a 13 MB indented preference file, and the program would not start. What
+// would pass a store's bound is refused before anything is written, and the stores open again.
+TEST_F(SettingsExportServiceTest, ImportsThatWouldOutgrowTheirStoresAreRefused) {
+    storePersonalSettings();
+    const QByteArray settingsBefore = test_support::readFile(*_settings.getSettingsFilePath());
+    const ordered_json preferencesBefore = StorageService::instance().exportValues();
+    const QList<CustomPreset> presetsBefore = _presets.getCustomPresets();
+    QByteArray texts = "\"a\"";
+    for (int i = 0; i < 1500000; ++i) {
+        texts += ",\"a\"";
+    }
+    QByteArray thousandPresets;
+    for (int i = 0; i < 1000; ++i) {
+        thousandPresets += (i ? ",{\"id\":\"p" : "{\"id\":\"p") + QByteArray::number(i) +
+                           "\",\"name\":\"P\",\"settings\":{},\"createdAt\":1700000000000}";
+    }
+    const struct {
+        QByteArray document;
+        const char* message;
+    } refused[] = {
+        {R"({"schemaVersion":2,"preferences":{"app_locale":[)" + texts + "]}}",
+         "The backup holds a preference larger than 16 KB, so nothing was changed."},
+        {R"({"schemaVersion":2,"settings":{"theme":")" + QByteArray(2 * 1024 * 1024, 'x') + "\"}}",
+         "The backup's settings are larger than 1 MB, so nothing was changed."},
+        {R"({"schemaVersion":2,"preferences":{"theme_mode":"dark"},"customPresets":[)" + thousandPresets + "]}",
+         "With this backup you would have more than 1,000 presets, so nothing was changed."},
+    };
+    for (const auto& c : refused) {
+        try {
+            importDocument(c.document);
+            ADD_FAILURE() << c.message;
+        } catch (const InputLimitError& e) {
+            EXPECT_EQ(e.message(), QString::fromUtf8(c.message));
+        }
+        EXPECT_EQ(test_support::readFile(*_settings.getSettingsFilePath()), settingsBefore);
+        EXPECT_EQ(StorageService::instance().exportValues(), preferencesBefore);
+        EXPECT_EQ(_presets.getCustomPresets().size(), presetsBefore.size());
+    }
+    StorageService::setStore(nullptr);
+    ASSERT_NO_THROW(await(StorageService::initialize())) << "the next start opens the preference store";
+    EXPECT_EQ(StorageService::instance().exportValues(), preferencesBefore);
 }
 
 TEST_F(SettingsExportServiceTest, AFailedPresetSavePutsThePresetListBackToo) {

@@ -271,8 +271,56 @@ TEST_F(PresetsStorage, OversizedPresetBackupsAreRefusedBeforeAnythingChanges) {
         EXPECT_EQ(idsOf(store.getCustomPresets()), QStringList{QStringLiteral("a")});
         EXPECT_EQ(test_support::readFile(presetsFile()), before);
     }
-    EXPECT_EQ(await(store.restorePresets(backupWith(presets(1000)), false)), 1000);
-    EXPECT_EQ(store.getCustomPresets().size(), 1001);
+    EXPECT_EQ(await(store.restorePresets(backupWith(presets(999)), false)), 999);
+    EXPECT_EQ(store.getCustomPresets().size(), 1000);
+}
+
+// The bounds hold for the list the user would then have, not for each backup alone: four
+// restores of 1,000 presets made 4,000, and backups of large presets a file over 8 MB, which the
+// next start set aside as damaged, taking every preset with it. A restore that would pass them is
+// refused, the list and the file stay, and the next start reads them.
+TEST_F(PresetsStorage, RestoresNeverGrowTheStoredListPastItsBounds) {
+    await(store.initialize());
+    const auto presets = [](const QString& prefix, int count, int nameLength) {
+        Json list = Json::array();
+        for (int i = 0; i < count; ++i) {
+            list.push_back(CustomPreset(prefix + QString::number(i), QString(nameLength, QLatin1Char('n')),
+                                        YtDlpSettings(), QDateTime::fromMSecsSinceEpoch(1700000000000LL))
+                               .toJson());
+        }
+        return list;
+    };
+    const auto refused = [&](const QString& backup, const char* message) {
+        const QList<CustomPreset> before = store.getCustomPresets();
+        const QByteArray file = test_support::readFile(presetsFile());
+        try {
+            await(store.restorePresets(backup, true));
+            ADD_FAILURE() << message;
+        } catch (const InputLimitError& e) {
+            EXPECT_EQ(e.message(), QString::fromUtf8(message));
+        }
+        EXPECT_EQ(store.getCustomPresets().size(), before.size());
+        EXPECT_EQ(test_support::readFile(presetsFile()), file);
+    };
+
+    EXPECT_EQ(await(store.restorePresets(backupWith(presets("a", 1000, 1), "a.json"), true)), 1000);
+    refused(backupWith(presets("b", 1000, 1), "b.json"),
+            "With this backup you would have more than 1,000 presets, so nothing was changed.");
+    EXPECT_EQ(await(store.restorePresets(backupWith(presets("a", 1000, 2), "a2.json"), true)), 1000)
+        << "replacing presets keeps the count";
+
+    store.restoreCustomPresets({});
+    await(store.savePresets());
+    EXPECT_EQ(await(store.restorePresets(backupWith(presets("c", 100, 50000), "c.json"), true)), 100);
+    refused(backupWith(presets("d", 100, 50000), "d.json"),
+            "With this backup your presets would take more than 8 MB, so nothing was changed.");
+    refused(backupWith(presets("e", 1, 70000), "e.json"),
+            "The backup holds a preset larger than 64 KB, so nothing was changed.");
+
+    PresetsStorageService restarted;
+    await(restarted.initialize());
+    EXPECT_EQ(restarted.getCustomPresets().size(), 100);
+    EXPECT_TRUE(filesStartingWith(QStringLiteral("custom_presets.json.damaged")).isEmpty());
 }
 
 // Presets from a file made elsewhere: never built in, normalised, and without a script runtime

@@ -1,9 +1,14 @@
 #include "services/storage/stored_file.h"
+#include "shared/utils/app_errors.h"
+#include "support/full_file_system.h"
 #include "support/temp_app_data.h"
 #include "support/test_files.h"
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
+
+#include <sys/stat.h>
 
 #include <gtest/gtest.h>
 
@@ -61,4 +66,79 @@ TEST(StoredFile, DamagedFilesAreSetAsideUnderFreshNames) {
     EXPECT_EQ(test_support::readFile(second), "second");
     EXPECT_FALSE(QFile::exists(path));
     EXPECT_THROW(StoredFile::setAside(path), std::runtime_error);
+}
+
+// On a full file system a write fails loudly and the stored file keeps its old content: not the
+// empty file Qt's buffered save installed when the bytes met the full disk only in its commit,
+// nor the first page of a document cut at the end of the free space.
+TEST(StoredFile, AWriteOnAFullFileSystemFailsAndKeepsTheOldFile) {
+    TempAppData data;
+    FullFileSystem disk(data.path(QStringLiteral("disk")));
+    if (!disk.mounted()) {
+        END_WITHOUT_FULL_FILE_SYSTEM(disk);
+    }
+    const QString path = data.path(QStringLiteral("disk/doc.json"));
+    const QByteArray old = "{\"kept\": true}";
+    struct Case {
+        const char* what;
+        qsizetype size;
+        qint64 sparePages;
+    };
+    const Case cases[] = {
+        {"a small document, which Qt buffers", 100, 0},
+        {"a document one page longer than the room left", 4217, 1},
+        {"a document of many pages", 64 * 1024, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        StoredFile::write(path, old);
+        disk.fill(c.sparePages);
+        EXPECT_THROW(StoredFile::write(path, QByteArray(c.size, 'n')), FileSystemError);
+        EXPECT_EQ(test_support::readFile(path), old);
+        EXPECT_EQ(QDir(data.path(QStringLiteral("disk"))).entryList(QDir::Files | QDir::Hidden),
+                  (QStringList{QStringLiteral("doc.json"), QStringLiteral("filler")}))
+            << "a temporary copy was left";
+        disk.makeRoom();
+        StoredFile::write(path, QByteArray(c.size, 'n'));
+        EXPECT_EQ(test_support::readFile(path), QByteArray(c.size, 'n')) << "the same write once there is room";
+    }
+}
+
+// Nothing is written that its reader would refuse: a document past the read limit fails before
+// a byte is written, and the old file stays.
+TEST(StoredFile, ADocumentPastTheReadLimitIsNotWritten) {
+    TempAppData data;
+    const QString path = data.path(QStringLiteral("doc.json"));
+    StoredFile::write(path, "old");
+    EXPECT_THROW(StoredFile::write(path, QByteArray(StoredFile::documentLimit + 1, 'x')), FileSystemError);
+    EXPECT_EQ(test_support::readFile(path), "old");
+    StoredFile::write(path, QByteArray(StoredFile::documentLimit, 'x'));
+    EXPECT_EQ(StoredFile::read(path).size(), StoredFile::documentLimit) << "what is written is read back";
+}
+
+// Only regular files are read: a FIFO (here with a program writing into it) or a device, both
+// of which report a size of nothing, is refused before a byte is read, and a FIFO without a
+// writer does not hold the reader up. A link to a regular file is read.
+TEST(StoredFile, OnlyRegularFilesAreRead) {
+    TempAppData data;
+    const QString fifo = data.path(QStringLiteral("backup.json"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    QProcess writer;
+    writer.start(QStringLiteral("sh"), {QStringLiteral("-c"), QStringLiteral("printf '{}' > \"$0\""), fifo});
+    ASSERT_TRUE(writer.waitForStarted());
+    EXPECT_THROW(StoredFile::read(fifo), FileSystemError);
+    writer.kill();
+    writer.waitForFinished();
+    EXPECT_THROW(StoredFile::read(fifo), FileSystemError) << "no writer";
+
+    const QString device = data.path(QStringLiteral("device.json"));
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/null"), device));
+    EXPECT_THROW(StoredFile::read(device), FileSystemError);
+    EXPECT_THROW(StoredFile::read(data.root()), FileSystemError) << "a folder";
+
+    const QString regular = data.path(QStringLiteral("doc.json"));
+    const QString link = data.path(QStringLiteral("link.json"));
+    StoredFile::write(regular, "{}");
+    ASSERT_TRUE(QFile::link(regular, link));
+    EXPECT_EQ(StoredFile::read(link), "{}");
 }

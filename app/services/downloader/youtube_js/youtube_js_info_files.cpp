@@ -3,12 +3,12 @@
 #include "shared/log/app_logger.h"
 #include "shared/utils/app_errors.h"
 #include "shared/utils/app_folders.h"
+#include "shared/utils/checked_file_replace.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QUuid>
 
 YoutubeJsInfoFiles::YoutubeJsInfoFiles(QString folder, std::chrono::seconds staleAfter)
@@ -28,10 +28,10 @@ QString YoutubeJsInfoFiles::write(const nlohmann::ordered_json& document) const 
     }
     removeStaleFiles(target);
     const QString path = QDir(target).filePath(QUuid::createUuid().toString(QUuid::WithoutBraces) + QStringLiteral(".json"));
-    QSaveFile file(path);
-    const QByteArray bytes = QByteArray::fromStdString(document.dump());
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        throw FileSystemError(QStringLiteral("Could not write a YouTube.js information file: ") + file.errorString(), path);
+    try {
+        CheckedFileReplace::replace(path, QByteArray::fromStdString(document.dump()));
+    } catch (const FileSystemError& e) {
+        throw FileSystemError(QStringLiteral("Could not write a YouTube.js information file: ") + e.message(), path);
     }
     return path;
 }
