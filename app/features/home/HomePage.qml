@@ -30,6 +30,9 @@ Rectangle {
         recentParameter: Providers.router.queryParameters.recent || ""
     }
 
+    // A link is what the user comes here with: the field takes the keyboard when the page opens.
+    Component.onCompleted: linkField.input.forceActiveFocus()
+
     Connections {
         target: viewModel
         function onLinkReplaced(text) { linkField.replaceText(text) }
@@ -313,6 +316,7 @@ Rectangle {
         container: page
         YouTubePresetSuggestionDialog {
             onAnswered: (presetId) => viewModel.answerYouTubePreset(presetId)
+            onCancelled: viewModel.cancelYouTubePreset()
         }
     }
 
