@@ -17,6 +17,7 @@ Rectangle {
         presets: Providers.presets
         onNotice: (message, title, kind) => AppNotificationCenter.show(page, message, title, kind)
     }
+    Component.onDestruction: viewModel.pageLeft()
 
     AppTopAppBar {
         id: titleBar
