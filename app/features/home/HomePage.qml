@@ -31,7 +31,8 @@ Rectangle {
     }
 
     // A link is what the user comes here with: the field takes the keyboard when the page opens.
-    Component.onCompleted: linkField.input.forceActiveFocus()
+    // Once the page stands in its window: focus given before that does not reach the window.
+    Component.onCompleted: Qt.callLater(() => linkField.input.forceActiveFocus())
 
     Connections {
         target: viewModel

@@ -63,7 +63,7 @@ TEST_F(QuickPresets, TheYouTubePromptAnswersTheChoiceTheCurrentPresetOrNothing) 
         YouTubePresetSuggestionDialog {
             objectName: "prompt"
             onAnswered: (presetId) => scene.answers = scene.answers.concat([presetId])
-            onCancelled: scene.answers = scene.answers.concat(["(cancelled)"])
+            onCancelled: scene.answers = scene.answers.concat(["-cancelled-"])
         }
     })"_s, {900, 800}),
               nullptr);
@@ -107,7 +107,7 @@ TEST_F(QuickPresets, TheYouTubePromptAnswersTheChoiceTheCurrentPresetOrNothing) 
     ask(QString());
     click(item(u"presetKeep"_s));
     ASSERT_TRUE(closed());
-    EXPECT_EQ(answers(), (QStringList{u"speed"_s, u"(cancelled)"_s, u"gentle_youtube"_s, u"resilient"_s, QString()}));
+    EXPECT_EQ(answers(), (QStringList{u"speed"_s, u"-cancelled-"_s, u"gentle_youtube"_s, u"resilient"_s, QString()}));
 }
 
 }  // namespace
