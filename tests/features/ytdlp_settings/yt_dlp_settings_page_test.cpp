@@ -203,7 +203,11 @@ TEST_F(YtDlpSettingsPageTest, LeavingWithARefusedTextSaysItWasNotSaved) {
         click(button(u"Back"_s));
         ASSERT_TRUE(waitUntil([&] { return root().router()->location() == u"/home"_s; }));
         ASSERT_TRUE(waitUntil([&] { return item(u"ytDlpTabs"_s) == nullptr; }));
-        EXPECT_EQ(shownMessage() == told, !fixed) << shownMessage();
+        if (fixed) {
+            EXPECT_NE(shownMessage(), told);
+        } else {
+            EXPECT_TRUE(waitUntil([&] { return shownMessage() == told; })) << shownMessage();
+        }
         EXPECT_EQ(holder().settings().rateLimit(), QString());
     }
 }
