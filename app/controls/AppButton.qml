@@ -32,6 +32,8 @@ T.Button {
     hoverEnabled: true
     Accessible.name: qsTr(text)
     Accessible.onPressAction: AccessibleActions.click(control)
+    Keys.onReturnPressed: (event) => AccessibleActions.clickByKey(control, event)
+    Keys.onEnterPressed: (event) => AccessibleActions.clickByKey(control, event)
 
     // The icon and label stay centred however wide the button is stretched.
     contentItem: Item {

@@ -21,6 +21,8 @@ T.CheckBox {
     Accessible.name: qsTr(text)
     Accessible.description: qsTr(subtitle)
     Accessible.onPressAction: AccessibleActions.click(control)
+    Keys.onReturnPressed: (event) => AccessibleActions.clickByKey(control, event)
+    Keys.onEnterPressed: (event) => AccessibleActions.clickByKey(control, event)
     Accessible.onToggleAction: AccessibleActions.click(control)
 
     indicator: Rectangle {

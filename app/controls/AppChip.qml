@@ -20,6 +20,8 @@ T.Button {
     implicitHeight: Math.max(32, implicitContentHeight + topPadding + bottomPadding) + (Theme.largerTouchTargets ? 4 : 0)
     Accessible.name: qsTr(text)
     Accessible.onPressAction: AccessibleActions.click(control)
+    Keys.onReturnPressed: (event) => AccessibleActions.clickByKey(control, event)
+    Keys.onEnterPressed: (event) => AccessibleActions.clickByKey(control, event)
     Accessible.onToggleAction: AccessibleActions.click(control)
 
     contentItem: Row {

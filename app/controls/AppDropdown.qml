@@ -29,6 +29,17 @@ T.ComboBox {
         if (enabled)
             popup.visible ? popup.close() : popup.open()
     }
+    // Enter opens the choices as Space does; on open choices the box itself takes Enter as the
+    // choice. On release, as the box opens on Space's release: the release must not reach the
+    // choices just opened.
+    Keys.onReleased: (event) => {
+        if ((event.key === Qt.Key_Return || event.key === Qt.Key_Enter) && !popup.visible && !event.isAutoRepeat) {
+            popup.open()
+            event.accepted = true
+        } else {
+            event.accepted = false
+        }
+    }
     onActivated: index => control.chosen(control.choices[index])
 
     contentItem: AppText {

@@ -18,6 +18,8 @@ T.Button {
     implicitHeight: 56 + (Theme.largerTouchTargets ? 4 : 0)
     Accessible.name: qsTr(text)
     Accessible.onPressAction: AccessibleActions.click(control)
+    Keys.onReturnPressed: (event) => AccessibleActions.clickByKey(control, event)
+    Keys.onEnterPressed: (event) => AccessibleActions.clickByKey(control, event)
 
     contentItem: Row {
         spacing: 12

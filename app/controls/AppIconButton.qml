@@ -17,6 +17,8 @@ T.Button {
     hoverEnabled: true
     Accessible.name: qsTr(text)
     Accessible.onPressAction: AccessibleActions.click(control)
+    Keys.onReturnPressed: (event) => AccessibleActions.clickByKey(control, event)
+    Keys.onEnterPressed: (event) => AccessibleActions.clickByKey(control, event)
 
     contentItem: AppIcon {
         name: control.iconName

@@ -27,6 +27,8 @@ T.ItemDelegate {
     Accessible.name: qsTr(text)
     Accessible.description: translateSubtitle ? qsTr(subtitle) : subtitle
     Accessible.onPressAction: AccessibleActions.click(control)
+    Keys.onReturnPressed: (event) => AccessibleActions.clickByKey(control, event)
+    Keys.onEnterPressed: (event) => AccessibleActions.clickByKey(control, event)
 
     contentItem: Item {
         implicitHeight: Math.max(texts.implicitHeight, trailingSlot.implicitHeight, 24)

@@ -16,6 +16,8 @@ T.MenuItem {
     implicitHeight: 48
     Accessible.name: qsTr(text)
     Accessible.onPressAction: AccessibleActions.click(control)
+    Keys.onReturnPressed: (event) => AccessibleActions.clickByKey(control, event)
+    Keys.onEnterPressed: (event) => AccessibleActions.clickByKey(control, event)
     // Offered for the items of a menu that chooses (checkable), which Qt lets toggle.
     Accessible.onToggleAction: AccessibleActions.click(control)
 

@@ -26,6 +26,8 @@ T.Button {
     Accessible.role: Accessible.PageTab
     Accessible.checked: selected
     Accessible.onPressAction: AccessibleActions.click(control)
+    Keys.onReturnPressed: (event) => AccessibleActions.clickByKey(control, event)
+    Keys.onEnterPressed: (event) => AccessibleActions.clickByKey(control, event)
 
     // The pill behind the icon (stacked) or behind icon and label (side by side).
     background: Item {

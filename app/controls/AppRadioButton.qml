@@ -14,6 +14,8 @@ T.RadioButton {
     hoverEnabled: true
     Accessible.name: qsTr(text)
     Accessible.onPressAction: AccessibleActions.click(control)
+    Keys.onReturnPressed: (event) => AccessibleActions.clickByKey(control, event)
+    Keys.onEnterPressed: (event) => AccessibleActions.clickByKey(control, event)
     Accessible.onToggleAction: AccessibleActions.click(control)
 
     indicator: Rectangle {

@@ -64,6 +64,8 @@ Item {
                 Accessible.name: qsTr(modelData)
                 Accessible.checked: selected
                 Accessible.onPressAction: AccessibleActions.click(segment)
+                Keys.onReturnPressed: (event) => AccessibleActions.clickByKey(segment, event)
+                Keys.onEnterPressed: (event) => AccessibleActions.clickByKey(segment, event)
                 onClicked: {
                     root.currentIndex = index
                     root.activated(index)

@@ -12,6 +12,8 @@ T.Switch {
     hoverEnabled: true
     Accessible.name: qsTr(text)
     Accessible.onPressAction: AccessibleActions.click(control)
+    Keys.onReturnPressed: (event) => AccessibleActions.clickByKey(control, event)
+    Keys.onEnterPressed: (event) => AccessibleActions.clickByKey(control, event)
     Accessible.onToggleAction: AccessibleActions.click(control)
 
     indicator: Rectangle {

@@ -89,6 +89,8 @@ T.TabBar {
             implicitHeight: control.implicitHeight
             Accessible.name: qsTr(modelData)
             Accessible.onPressAction: AccessibleActions.click(tab)
+            Keys.onReturnPressed: (event) => AccessibleActions.clickByKey(tab, event)
+            Keys.onEnterPressed: (event) => AccessibleActions.clickByKey(tab, event)
             onClicked: control.activated(index)
 
             contentItem: Row {

@@ -166,6 +166,31 @@ TEST_P(WidgetActions, EveryActionDoesWhatTheUsersMoveDoesAndNothingWhileDisabled
     }
 }
 
+// On a desktop Enter presses the focused control as Space does: Return and the keypad's Enter
+// do what a click does, once however long the key is held.
+TEST_P(WidgetActions, EnterOnTheFocusedControlDoesWhatAClickDoes) {
+    const ControlCase& control = GetParam();
+    // The slider takes arrows; a dropdown's choices are never focused (the box takes Enter for them).
+    if (control.reference != UserMove::click || control.name == u"mkv"_s) {
+        GTEST_SKIP() << control.what << " takes no Enter of its own";
+    }
+    QQuickItem* target = show();
+    ASSERT_NE(target, nullptr) << control.what;
+    const QString expected = userMoveEvents(target, QAccessibleActionInterface::pressAction());
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter}) {
+        target = show();
+        ASSERT_NE(target, nullptr) << control.what;
+        target->forceActiveFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(target->hasActiveFocus()) << control.what;
+        QTest::keyPress(_window.get(), key);
+        QKeyEvent repeat(QEvent::KeyPress, key, Qt::NoModifier, QString(), true);  // held: nothing more
+        QCoreApplication::sendEvent(_window.get(), &repeat);
+        QTest::keyRelease(_window.get(), key);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(events(), expected) << control.what << ", key " << int(key);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Controls, WidgetActions, ::testing::ValuesIn(controlCases()),
                          [](const ::testing::TestParamInfo<ControlCase>& info) {
                              QString name = QString::fromLatin1(info.param.what);

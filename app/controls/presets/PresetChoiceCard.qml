@@ -20,6 +20,8 @@ T.AbstractButton {
     Accessible.checkable: true
     Accessible.checked: selected
     Accessible.onPressAction: AccessibleActions.click(control)
+    Keys.onReturnPressed: (event) => AccessibleActions.clickByKey(control, event)
+    Keys.onEnterPressed: (event) => AccessibleActions.clickByKey(control, event)
 
     background: Rectangle {
         radius: 20

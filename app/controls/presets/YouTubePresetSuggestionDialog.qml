@@ -3,8 +3,9 @@ import QtQuick.Layouts
 import Tavrane.App
 
 // "Choose a preset for YouTube": asked the first time a YouTube link goes to yt-dlp. It only
-// answers: the chosen preset id, `currentPreset` for "Keep current preset", or "" for Cancel
-// and a tap outside. The choice starts on Gentle YouTube whatever preset is active.
+// answers: `answered` with the chosen preset id, or `currentPreset` for "Keep current preset"
+// (which may be empty), and `cancelled` for Cancel and a tap outside. The choice starts on
+// Gentle YouTube whatever preset is active.
 AppDialog {
     id: dialog
 
@@ -12,6 +13,7 @@ AppDialog {
     property string selectedPresetId: "gentle_youtube"
     property bool _answered: false
     signal answered(string presetId)
+    signal cancelled()
 
     function ask(preset) {
         currentPreset = preset
@@ -24,13 +26,18 @@ AppDialog {
         close()
         answered(presetId)
     }
+    function _cancel() {
+        _answered = true
+        close()
+        cancelled()
+    }
 
     objectName: "youTubePresetDialog"
     // What assistive technology calls the dialog (its heading is drawn by the header below).
     title: qsTr("YouTube preset recommendation")
     width: Math.min(parent ? parent.width - 32 : 568, 568)
     topPadding: 8
-    onClosed: if (!_answered) { _answered = true; answered("") }
+    onClosed: if (!_answered) { _answered = true; cancelled() }
 
     header: ColumnLayout {
         spacing: 12
@@ -94,7 +101,7 @@ AppDialog {
             objectName: "presetCancel"
             kind: "text"
             text: "Cancel"
-            onClicked: dialog._finish("")
+            onClicked: dialog._cancel()
         }
         AppButton {
             objectName: "presetKeep"

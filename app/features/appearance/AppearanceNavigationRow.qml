@@ -19,6 +19,8 @@ T.ItemDelegate {
     Accessible.name: qsTr(text)
     Accessible.description: qsTr(subtitle)
     Accessible.onPressAction: AccessibleActions.click(row)
+    Keys.onReturnPressed: (event) => AccessibleActions.clickByKey(row, event)
+    Keys.onEnterPressed: (event) => AccessibleActions.clickByKey(row, event)
 
     contentItem: Item {
         Loader {

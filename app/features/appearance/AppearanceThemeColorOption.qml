@@ -19,6 +19,8 @@ T.Button {
     Accessible.name: qsTr(text)
     Accessible.checked: current
     Accessible.onPressAction: AccessibleActions.click(chip)
+    Keys.onReturnPressed: (event) => AccessibleActions.clickByKey(chip, event)
+    Keys.onEnterPressed: (event) => AccessibleActions.clickByKey(chip, event)
 
     contentItem: Row {
         spacing: 8

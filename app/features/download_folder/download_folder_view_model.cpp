@@ -97,10 +97,12 @@ QCoro::Task<bool> DownloadFolderViewModel::selectDownloadPath() {
     std::optional<QString> chosen;
     const QString title = QStringLiteral("Select download folder");
     const QString startFolder = currentFolder();
+    bool pickerFailed = false;
     try {
         chosen = co_await _fileDialogs->chooseFolder(title, startFolder);
     } catch (const std::exception& e) {
         AppLogger::error(QStringLiteral("Failed to select download folder"), AppLogger::describe(e));
+        pickerFailed = true;
     }
     if (!self) {
         co_return false;
@@ -108,6 +110,10 @@ QCoro::Task<bool> DownloadFolderViewModel::selectDownloadPath() {
     const QString folder = chosen.value_or(QString());
     if (folder.isEmpty()) {
         setBusy(false);
+        // A picker that failed is told like any other failed step; a cancelled one says nothing.
+        if (pickerFailed) {
+            announce(QStringLiteral("Could not change the download folder"), true);
+        }
         co_return false;
     }
     bool changed = false;

@@ -105,11 +105,16 @@ AppBottomSheet {
             RowLayout {
                 spacing: 12
                 Layout.fillWidth: true
+                // At most four lines: a title of thousands of characters would push the details
+                // several screens down.
                 AppText {
+                    objectName: "detailsTitle"
                     text: sheet.details.title || ""
                     textRole: "titleLarge"
                     baseWeight: Font.Bold
                     wrapMode: Text.Wrap
+                    maximumLineCount: 4
+                    elide: Text.ElideRight
                     horizontalAlignment: Text.AlignLeft
                     Layout.fillWidth: true
                 }

@@ -163,7 +163,14 @@ Rectangle {
                         visible: card.selecting !== true
                         iconName: "more_vert"
                         text: "More actions"
-                        onClicked: moreMenu.made().popup(moreButton, 0, moreButton.height)
+                        // The button stands at the card's trailing edge: the menu opens below it
+                        // towards the card, its trailing edge on the button's, however wide it grows.
+                        onClicked: {
+                            const menu = moreMenu.made()
+                            menu.x = Qt.binding(() => Localization.isRtl ? 0 : moreButton.width - menu.width)
+                            menu.y = moreButton.height
+                            menu.open()
+                        }
                         OnFirstUse {
                             id: moreMenu
                             container: moreButton

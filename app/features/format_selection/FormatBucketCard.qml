@@ -39,6 +39,8 @@ Rectangle {
             Accessible.role: Accessible.Button
             Accessible.name: card.description
             Accessible.onPressAction: AccessibleActions.click(header)
+            Keys.onReturnPressed: (event) => AccessibleActions.clickByKey(header, event)
+            Keys.onEnterPressed: (event) => AccessibleActions.clickByKey(header, event)
             onClicked: card.expandRequested(!card.expanded)
             background: Rectangle {
                 radius: card.radius

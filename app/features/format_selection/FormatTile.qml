@@ -24,6 +24,8 @@ T.AbstractButton {
     Accessible.checkable: true
     Accessible.checked: selected
     Accessible.onPressAction: AccessibleActions.click(tile)
+    Keys.onReturnPressed: (event) => AccessibleActions.clickByKey(tile, event)
+    Keys.onEnterPressed: (event) => AccessibleActions.clickByKey(tile, event)
     Accessible.onToggleAction: AccessibleActions.click(tile)
     onClicked: toggleRequested(!selected)
 

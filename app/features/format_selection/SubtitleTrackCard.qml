@@ -21,6 +21,8 @@ T.AbstractButton {
     Accessible.checkable: true
     Accessible.checked: selected
     Accessible.onPressAction: AccessibleActions.click(card)
+    Keys.onReturnPressed: (event) => AccessibleActions.clickByKey(card, event)
+    Keys.onEnterPressed: (event) => AccessibleActions.clickByKey(card, event)
     Accessible.onToggleAction: AccessibleActions.click(card)
     onClicked: toggleRequested(!selected)
 

@@ -20,11 +20,13 @@ FormatChoice::FormatChoice(FormatSelectionRequest request) : _request(std::move(
     _video = FormatGrouping::sortVideo(video);
     _audio = FormatGrouping::sortAudio(audio);
     _smartMerge = mergeAvailable();
-    // A link of ready formats only opens with the best one not downloaded before chosen.
+    // Without merge, the link opens with one output chosen: the best format not downloaded
+    // before of its first tab (ready formats, else the only kind of stream it offers).
     if (!mergeAvailable()) {
-        for (const VideoFormat& format : std::as_const(_ready)) {
+        const Set first = !_ready.isEmpty() ? Set::ready : !_video.isEmpty() ? Set::video : Set::audio;
+        for (const VideoFormat& format : formatsOf(first)) {
             if (!wasFormatUsed(format.formatId())) {
-                _selectedReady << format.formatId();
+                selectedRef(first) << format.formatId();
                 break;
             }
         }

@@ -30,6 +30,10 @@ Rectangle {
         recentParameter: Providers.router.queryParameters.recent || ""
     }
 
+    // A link is what the user comes here with: the field takes the keyboard when the page opens.
+    // Once the page stands in its window: focus given before that does not reach the window.
+    Component.onCompleted: Qt.callLater(() => linkField.input.forceActiveFocus())
+
     Connections {
         target: viewModel
         function onLinkReplaced(text) { linkField.replaceText(text) }
@@ -313,6 +317,7 @@ Rectangle {
         container: page
         YouTubePresetSuggestionDialog {
             onAnswered: (presetId) => viewModel.answerYouTubePreset(presetId)
+            onCancelled: viewModel.cancelYouTubePreset()
         }
     }
 

@@ -75,7 +75,9 @@ QString portableBatchSelector(const FormatDownloadJob& job) {
 }
 
 QString outputTemplate(int previousDownloads) {
-    QString result = QStringLiteral("%(title)s [%(id)s] [%(format_id)s]");
+    // yt-dlp cuts a name longer than its limit (180) from the end, which would take the id and
+    // the format with it; a title of at most 120 characters leaves them room.
+    QString result = QStringLiteral("%(title).120s [%(id)s] [%(format_id)s]");
     if (previousDownloads >= 1) {
         result += QStringLiteral(" (copy %1)").arg(previousDownloads + 1);
     }

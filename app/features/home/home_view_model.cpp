@@ -166,6 +166,11 @@ void HomeViewModel::answerYouTubePreset(const QString& presetId) {
     emit youTubePresetAnswered();
 }
 
+void HomeViewModel::cancelYouTubePreset() {
+    _youTubePresetAnswer.reset();
+    emit youTubePresetAnswered();
+}
+
 void HomeViewModel::useGentlePreset() {
     if (_ytDlpSettings) {
         _ytDlpSettings->loadPreset(QStringLiteral("gentle_youtube"));
@@ -204,13 +209,13 @@ QCoro::Task<bool> HomeViewModel::prepareYtDlpForYouTube() {
         }
         co_return !self.isNull();
     }
-    _youTubePresetAnswer.clear();
+    _youTubePresetAnswer.reset();
     emit youTubePresetRequested(activePreset);
     const bool answered = co_await firstSignal(this, &HomeViewModel::youTubePresetAnswered, noLimit);
-    if (!self || !answered || _youTubePresetAnswer.isEmpty()) {
+    if (!self || !answered || !_youTubePresetAnswer) {
         co_return false;
     }
-    const QString chosen = _youTubePresetAnswer;
+    const QString chosen = *_youTubePresetAnswer;
     co_await preferences.setBool(asked, true);
     if (chosen != activePreset && settings) {
         co_await settings->loadPreset(chosen);

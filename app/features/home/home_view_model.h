@@ -111,8 +111,10 @@ public:
     Q_INVOKABLE void inspect();
     // -1: none (Cancel or dismissed), 0: yt-dlp, 1: the new method.
     Q_INVOKABLE void answerYouTubeMethod(int answer);
-    // The chosen preset id; empty for none.
+    // The chosen preset id ("Keep current preset" answers the active one, which may be empty).
     Q_INVOKABLE void answerYouTubePreset(const QString& presetId);
+    // Cancel, or the prompt dismissed.
+    Q_INVOKABLE void cancelYouTubePreset();
     // The action of the hint towards the Gentle YouTube preset.
     Q_INVOKABLE void useGentlePreset();
 
@@ -170,5 +172,5 @@ private:
     QString _recentParameter;
     std::optional<qint64> _lastRecentId;
     int _youTubeMethodAnswer = -1;
-    QString _youTubePresetAnswer;
+    std::optional<QString> _youTubePresetAnswer;
 };

@@ -43,6 +43,8 @@ AppDialog {
         Accessible.name: qsTr(text)
         Accessible.checked: ticked
         Accessible.onPressAction: AccessibleActions.click(row)
+        Keys.onReturnPressed: (event) => AccessibleActions.clickByKey(row, event)
+        Keys.onEnterPressed: (event) => AccessibleActions.clickByKey(row, event)
         Accessible.onToggleAction: AccessibleActions.click(row)
         onClicked: toggledTo(!ticked)
         contentItem: Row {

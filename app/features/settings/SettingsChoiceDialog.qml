@@ -74,6 +74,8 @@ AppDialog {
                     Accessible.name: qsTr(text)
                     Accessible.checked: radio.checked
                     Accessible.onPressAction: AccessibleActions.click(row)
+                    Keys.onReturnPressed: (event) => AccessibleActions.clickByKey(row, event)
+                    Keys.onEnterPressed: (event) => AccessibleActions.clickByKey(row, event)
                     Accessible.onToggleAction: AccessibleActions.click(row)
                     onClicked: dialog.chosen(index)
 

@@ -33,6 +33,8 @@ T.ItemDelegate {
     Accessible.name: qsTr(text)
     Accessible.description: qsTr(subtitle)
     Accessible.onPressAction: AccessibleActions.click(control)
+    Keys.onReturnPressed: (event) => AccessibleActions.clickByKey(control, event)
+    Keys.onEnterPressed: (event) => AccessibleActions.clickByKey(control, event)
 
     contentItem: Item {
         implicitHeight: Math.max(texts.implicitHeight, trailingSlot.implicitHeight, lead.implicitHeight, 24)

@@ -18,6 +18,8 @@ T.Button {
     Accessible.name: text
     Accessible.checked: selected
     Accessible.onPressAction: AccessibleActions.click(control)
+    Keys.onReturnPressed: (event) => AccessibleActions.clickByKey(control, event)
+    Keys.onEnterPressed: (event) => AccessibleActions.clickByKey(control, event)
 
     contentItem: Row {
         id: contentRow

@@ -15,8 +15,12 @@ Rectangle {
         objectName: "ytDlpSettingsViewModel"
         ytDlpSettings: Providers.ytDlpSettings
         presets: Providers.presets
-        onNotice: (message, title, kind) => AppNotificationCenter.show(page, message, title, kind)
+        onNotice: (message, title, kind) => AppNotificationCenter.show(page.parent ? page : page._shownIn, message, title, kind)
     }
+    // Where the page stood: what it says as it goes is shown there, after the page has left it.
+    property Item _shownIn: null
+    onParentChanged: if (parent) _shownIn = parent
+    Component.onDestruction: viewModel.pageLeft()
 
     AppTopAppBar {
         id: titleBar

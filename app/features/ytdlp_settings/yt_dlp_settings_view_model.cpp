@@ -158,12 +158,36 @@ void YtDlpSettingsViewModel::setNumber(const QString& field, double value) {
 QString YtDlpSettingsViewModel::setText(const QString& field, const QString& text) {
     const QString message = validate(field, text);
     if (!message.isEmpty()) {
+        _refused.insert(field, storedText(field));
         return message;
     }
+    _refused.remove(field);
     if (_holder && _holder->settings().toJson().value(field.toStdString(), nlohmann::ordered_json()).is_string()) {
         persist(field, text.toStdString());
     }
     return {};
+}
+
+QString YtDlpSettingsViewModel::storedText(const QString& field) const {
+    if (!_holder) {
+        return {};
+    }
+    const nlohmann::ordered_json value = _holder->settings().toJson().value(field.toStdString(), nlohmann::ordered_json());
+    return value.is_string() ? QString::fromStdString(value.get<std::string>()) : QString();
+}
+
+void YtDlpSettingsViewModel::pageLeft() {
+    // A refused text still stands in its field only while the stored value it was typed over
+    // does; a preset that replaced that value replaced the text too.
+    bool dropped = false;
+    for (auto refused = _refused.constBegin(); refused != _refused.constEnd(); ++refused) {
+        dropped = dropped || storedText(refused.key()) == refused.value();
+    }
+    _refused.clear();
+    if (dropped) {
+        emit notice(QStringLiteral("Invalid values were not saved; the earlier values stay in use."), kTitle,
+                    AppNotificationKind::warning);
+    }
 }
 
 void YtDlpSettingsViewModel::setChoice(const QString& field, const QString& value) {

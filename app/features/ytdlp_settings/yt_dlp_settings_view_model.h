@@ -4,6 +4,7 @@
 #include "services/storage/presets_storage_service.h"
 #include "state/yt_dlp_settings_notifier.h"
 
+#include <QHash>
 #include <QObject>
 #include <QPointer>
 #include <QQmlEngine>
@@ -52,6 +53,8 @@ public:
     Q_INVOKABLE QString setText(const QString& field, const QString& text);
     // A drop-down: stores the chosen text; a choice without a value is ignored.
     Q_INVOKABLE void setChoice(const QString& field, const QString& value);
+    // The page goes: a refused text still shown in its field is lost, and the user is told so.
+    Q_INVOKABLE void pageLeft();
 
     // Applies the transport values of the user's preset `id`.
     Q_INVOKABLE void applyCustomPreset(const QString& id);
@@ -76,9 +79,13 @@ private:
     void persist(const YtDlpSettings& settings);
     void setHasChanges(bool hasChanges);
     QCoro::Task<> loadPresets();
+    // The stored text of a text field (empty when the field holds no text).
+    QString storedText(const QString& field) const;
 
     QPointer<YtDlpSettingsNotifier> _holder;
     PresetsStorageService* _presets = nullptr;
     QList<QPair<QString, QString>> _customPresets;
     bool _hasChanges = false;
+    // Each field whose last typed text was refused, with the stored text it was typed over.
+    QHash<QString, QString> _refused;
 };

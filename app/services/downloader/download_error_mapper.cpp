@@ -5,13 +5,26 @@
 
 #include "corvane/channel_error.h"
 
+#include <QRegularExpression>
+
 #include <array>
+#include <optional>
 
 namespace {
+
+// The network layer's own word for a host it could not look up ("Host www.youtube.com not
+// found"), as the YouTube.js route reports it: the same failure as yt-dlp's "name or service not
+// known".
+bool namesAnUnknownHost(const QString& lowered) {
+    static const QRegularExpression unknownHost(QStringLiteral("\\bhost \\S+ not found\\b"));
+    return unknownHost.match(lowered).hasMatch();
+}
 
 struct MappingRow {
     QStringList phrases;
     FriendlyDownloadError error;
+    // A test beside the phrases, for a failure no fixed phrase names.
+    bool (*alsoMatches)(const QString& lowered) = nullptr;
 };
 
 const std::array<MappingRow, 13>& mappingRows() {
@@ -64,7 +77,8 @@ const std::array<MappingRow, 13>& mappingRows() {
           QStringLiteral("name or service not known"), QStringLiteral("connection timed out"),
           QStringLiteral("connection reset"), QStringLiteral("network is unreachable"), QStringLiteral("socketexception")},
          {QStringLiteral("Network connection failed"), QStringLiteral("Tavrane could not reach the source website."),
-          QStringLiteral("Check the internet, proxy, VPN, and firewall, then retry.")}},
+          QStringLiteral("Check the internet, proxy, VPN, and firewall, then retry.")},
+         &namesAnUnknownHost},
         {{QStringLiteral("postprocessing"), QStringLiteral("post-processing"), QStringLiteral("merger"),
           QStringLiteral("merge failed")},
          {QStringLiteral("Audio and video could not be combined"),
@@ -72,6 +86,23 @@ const std::array<MappingRow, 13>& mappingRows() {
           QStringLiteral("Repair FFmpeg or choose a ready-to-play format.")}},
     }};
     return rows;
+}
+
+// yt-dlp refuses an option of the settings before it reaches any site, and says why on the line
+// "yt-dlp: error: ..." after its usage line. That reason, as yt-dlp words it; none for other
+// failures.
+std::optional<QString> refusedOption(const QString& text) {
+    static const QRegularExpression refusal(QStringLiteral("^\\s*yt-dlp(?:\\.exe)?: error: (.+)$"),
+                                            QRegularExpression::MultilineOption);
+    const QRegularExpressionMatch match = refusal.match(text);
+    if (!match.hasMatch()) {
+        return std::nullopt;
+    }
+    QString reason = match.captured(1).trimmed();
+    if (!reason.endsWith(QLatin1Char('.'))) {
+        reason += QLatin1Char('.');
+    }
+    return reason;
 }
 
 const FriendlyDownloadError& unexpectedError() {
@@ -145,9 +176,13 @@ FriendlyDownloadError DownloadErrorMapper::from(const std::exception_ptr& error)
 }
 
 FriendlyDownloadError DownloadErrorMapper::fromText(const QString& text) {
+    if (const std::optional<QString> reason = refusedOption(text)) {
+        return FriendlyDownloadError(QStringLiteral("yt-dlp refused a setting"), *reason,
+                                     QStringLiteral("Correct it in Settings \u203A Quick presets & yt-dlp, then retry."));
+    }
     const QString lowered = decisiveText(text);
     for (const MappingRow& row : mappingRows()) {
-        if (containsAny(lowered, row.phrases)) {
+        if (containsAny(lowered, row.phrases) || (row.alsoMatches && row.alsoMatches(lowered))) {
             return row.error;
         }
     }

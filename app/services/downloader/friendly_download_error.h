@@ -2,8 +2,8 @@
 
 #include <QString>
 
-// One user-facing failure text: a title, a detail and a hint. Only the error mapper's fixed
-// rows create these.
+// One user-facing failure text: a title, a detail and a hint. Only the error mapper creates
+// these: its fixed rows, and a refused yt-dlp option with yt-dlp's own reason.
 class FriendlyDownloadError {
 public:
     FriendlyDownloadError(QString title, QString detail, QString hint)

@@ -2,6 +2,7 @@
 
 #include "services/downloader/spotify/spotify_page_data.h"
 #include "shared/log/app_logger.h"
+#include "services/network/cookieless_jar.h"
 #include "services/network/http_stream.h"
 #include "shared/utils/app_errors.h"
 #include "shared/utils/bounded_json.h"
@@ -37,7 +38,9 @@ QString decodedBody(const QByteArray& body, const QByteArray& contentType) {
 }  // namespace
 
 MediaSourceResolver::MediaSourceResolver(MediaSourceResolverSettings settings)
-    : _settings(std::move(settings)), _client(std::make_unique<QNetworkAccessManager>()) {}
+    : _settings(std::move(settings)), _client(std::make_unique<QNetworkAccessManager>()) {
+    CookielessJar::fit(*_client);
+}
 
 MediaSourceResolver::~MediaSourceResolver() = default;
 

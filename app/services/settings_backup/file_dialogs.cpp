@@ -2,14 +2,13 @@
 
 #include "platform/system_file_chooser.h"
 #include "services/settings_backup/qt_file_dialog.h"
-#include "shared/utils/app_errors.h"
+#include "shared/utils/checked_file_replace.h"
 #include "shared/utils/replaceable_instance.h"
 #include "shared/utils/signal_wait.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QGuiApplication>
-#include <QSaveFile>
 #include <QWindow>
 
 namespace {
@@ -69,10 +68,8 @@ public:
         if (!path) {
             co_return std::nullopt;
         }
-        QSaveFile file(*path);
-        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-            throw FileSystemError(QStringLiteral("Cannot write ") + *path + QStringLiteral(": ") + file.errorString());
-        }
+        // A full disk must not leave the user an empty backup that looks written.
+        CheckedFileReplace::replace(*path, bytes);
         co_return path;
     }
 

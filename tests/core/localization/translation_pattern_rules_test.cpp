@@ -449,6 +449,15 @@ const QList<RuleCase>& ruleCases() {
         {u"Unknown codec • MP4"_s,
          {u"کدک نامشخص • MP4"_s, u"ترميز غير معروف • MP4"_s, u"Códec desconocido • MP4"_s, u"Codec inconnu • MP4"_s,
           u"Unbekannter Codec • MP4"_s, u"Неизвестный кодек • MP4"_s, u"未知编解码器 • MP4"_s}},
+        // 78: yt-dlp's own reason stays as yt-dlp words it
+        {u"yt-dlp refused a setting: invalid download retry count \"abc\" given. Correct it in Settings \u203A Quick presets & yt-dlp, then retry."_s,
+         {u"yt-dlp یک تنظیم را نپذیرفت: invalid download retry count \"abc\" given. آن را در تنظیمات \u203A پیش\u200Cتنظیم\u200Cهای سریع و yt-dlp اصلاح کنید و دوباره تلاش کنید."_s,
+          u"رفض yt-dlp أحد الإعدادات: invalid download retry count \"abc\" given. صحّحه في الإعدادات \u203A الإعدادات المسبقة السريعة وyt-dlp، ثم أعد المحاولة."_s,
+          u"yt-dlp rechazó un ajuste: invalid download retry count \"abc\" given. Corrígelo en Ajustes \u203A Preajustes rápidos y yt-dlp y vuelve a intentarlo."_s,
+          u"yt-dlp a refusé un réglage : invalid download retry count \"abc\" given. Corrigez-le dans Paramètres \u203A Préréglages rapides et yt-dlp, puis réessayez."_s,
+          u"yt-dlp hat eine Einstellung abgelehnt: invalid download retry count \"abc\" given. Korrigieren Sie sie unter Einstellungen \u203A Schnellvoreinstellungen und yt-dlp und versuchen Sie es erneut."_s,
+          u"yt-dlp отклонил параметр: invalid download retry count \"abc\" given. Исправьте его в разделе Настройки \u203A Быстрые профили и yt-dlp и повторите попытку."_s,
+          u"yt-dlp 拒绝了一项设置：invalid download retry count \"abc\" given. 请在“设置 \u203A 快速预设与 yt-dlp”中更正后重试。"_s}},
     };
     return cases;
 }

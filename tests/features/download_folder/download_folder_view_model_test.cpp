@@ -86,6 +86,19 @@ TEST_F(DownloadFolderModel, CancellingTheDialogChangesNothing) {
     EXPECT_FALSE(_model->busy());
 }
 
+TEST_F(DownloadFolderModel, AFolderChooserThatFailsIsToldNotOnlyLogged) {
+    QSignalSpy banners(_model.get(), &DownloadFolderViewModel::notice);
+    _dialogs.folderChooserFails = true;
+    EXPECT_FALSE(choose(_appData.path(u"never"_s)));
+    EXPECT_EQ(_model->downloadPath(), QString());
+    EXPECT_FALSE(_model->busy());
+    ASSERT_EQ(banners.size(), 1);
+    EXPECT_EQ(banners.at(0).at(0).toString(), u"Could not change the download folder"_s);
+    EXPECT_EQ(banners.at(0).at(1).toString(), u"Download folder needs attention"_s);
+    EXPECT_EQ(banners.at(0).at(2).value<AppNotificationKind>(), AppNotificationKind::error);
+    EXPECT_TRUE(loggedMessages().contains(u"Failed to select download folder"_s));
+}
+
 TEST_F(DownloadFolderModel, AFolderThatCannotBeMadeLeavesTheSettingAndSaysSo) {
     QSignalSpy banners(_model.get(), &DownloadFolderViewModel::notice);
     QFile blocker(_appData.path(u"plain-file"_s));

@@ -57,6 +57,31 @@ TEST_F(LibraryActionsPageTest, CardOpensItsDetailsSheet) {
               nullptr);
 }
 
+// A title of thousands of characters takes a few lines at the top of the sheet: the details
+// follow it in view, not several screens down.
+TEST_F(LibraryActionsPageTest, AHugeTitleLeavesTheDetailsInView) {
+    DownloadItem::Fields f;
+    f.title = QString(u"An endless title that goes on and on "_s).repeated(80);
+    f.url = u"https://www.example.test/watch?v=huge"_s;
+    f.status = DownloadStatus::completed;
+    f.createdAt = QDateTime(QDate(2025, 3, 3), QTime(9, 15));
+    test_support::await(_root->downloads()->addDownload(DownloadItem(f)));
+    show(u"DownloadsLibraryPage"_s, {1280, 800});
+    click(text(f.title));
+    QQuickItem* added = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (added = text(u"Added"_s)) != nullptr; }));
+    QQuickItem* handle = item(u"sheetDragHandle"_s);
+    ASSERT_NE(handle, nullptr);
+    QQuickItem* heading = item(u"detailsTitle"_s);
+    ASSERT_NE(heading, nullptr);
+    // The sheet has slid up to where it opens, 78 % of the window high.
+    ASSERT_TRUE(waitUntil([&] { return handle->mapToScene(QPointF()).y() < 0.23 * 800; }));
+    settle();
+    EXPECT_LT(added->mapToScene(QPointF(0, added->height())).y(), 800)
+        << "the first details lie below the window; the title is " << heading->height() << " high at "
+        << heading->mapToScene(QPointF()).y();
+}
+
 // Selection mode: a tap selects a card instead of opening it, "Select all results" takes every
 // shown item, and removing the selection empties the library after the dialog's confirmation.
 TEST_F(LibraryActionsPageTest, SelectionSelectsAllAndRemovesTheSelected) {

@@ -80,6 +80,54 @@ TEST_F(LibraryScreenshots, DetailsSheet) {
     });
 }
 
+// The sheet of a download whose title runs to thousands of characters: the details stay in view.
+TEST_F(LibraryScreenshots, DetailsSheetOfAHugeTitle) {
+    storeDownloads(2);
+    const QString huge = QString(u"An endless title that goes on and on "_s).repeated(80);
+    DownloadItem::Fields fields;
+    fields.title = huge;
+    fields.url = u"https://www.example.test/watch?v=huge"_s;
+    fields.status = DownloadStatus::completed;
+    fields.createdAt = QDateTime::currentDateTime();
+    test_support::await(_root->downloads()->addDownload(DownloadItem(fields)));
+    takeAll(u"DownloadsLibraryPage"_s, u"library-details-huge-title"_s, [&]() -> QQuickItem* {
+        QQuickItem* title = nullptr;
+        EXPECT_TRUE(QTest::qWaitFor([&] { return (title = text(huge)) != nullptr; }));
+        click(title);
+        QObject* sheet = nullptr;
+        EXPECT_TRUE(QTest::qWaitFor([&] {
+            const QList<QObject*> objects = _window->findChildren<QObject*>();
+            const auto found = std::find_if(objects.cbegin(), objects.cend(), [](QObject* object) {
+                return QByteArray(object->metaObject()->className()).startsWith("DownloadDetailsSheet");
+            });
+            sheet = found == objects.cend() ? nullptr : *found;
+            return sheet && sheet->property("opened").toBool();
+        }));
+        return sheet ? qvariant_cast<QQuickItem*>(sheet->property("contentItem")) : nullptr;
+    });
+}
+
+// The more-actions menu of the first card, which stands at the window's trailing edge.
+TEST_F(LibraryScreenshots, CardMenu) {
+    storeDownloads(3);
+    takeAll(u"DownloadsLibraryPage"_s, u"library-card-menu"_s, [&]() -> QQuickItem* {
+        QQuickItem* more = nullptr;
+        EXPECT_TRUE(QTest::qWaitFor([&] { return (more = find([](QQuickItem* at) {
+            return at->property("text").toString() == u"More actions"_s && at->isVisible();
+        })) != nullptr; }));
+        click(more);
+        QQuickItem* entry = nullptr;
+        EXPECT_TRUE(QTest::qWaitFor([&] { return (entry = find([](QQuickItem* at) {
+            return at->property("text").toString() == u"View details"_s && at->isVisible();
+        })) != nullptr; }));
+        QTest::qWait(300);
+        const QPointF right = entry->mapToScene(QPointF(entry->width(), 0));
+        EXPECT_LE(right.x(), _window->width()) << "the menu stands inside the window";
+        EXPECT_GE(entry->mapToScene(QPointF(0, 0)).x(), 0);
+        return nullptr;
+    });
+}
+
 TEST_F(LibraryScreenshots, RecentLinks) {
     storeRecentLinks(6);
     takeAll(u"RecentLinksPage"_s, u"recent-links"_s);

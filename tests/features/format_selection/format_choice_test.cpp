@@ -155,6 +155,16 @@ TEST(FormatChoice, OnlyReadyFormatsOpenWithTheBestNotDownloadedBefore) {
 
     const FormatChoice allUsed(request({ready("18", 360, 500)}, {{QStringLiteral("18"), 2}}));
     EXPECT_TRUE(allUsed.selected(Set::ready).isEmpty());
+
+    // A link of one kind of stream alone opens the same way: a single audio or video format is chosen.
+    const FormatChoice audioOnly(request({audio("0", 0, "mp3")}));
+    EXPECT_EQ(audioOnly.selected(Set::audio), QStringList{QStringLiteral("0")});
+    EXPECT_EQ(audioOnly.result().jobs.size(), 1);
+    const FormatChoice videoOnly(request({video("137", 1080, 4000), video("136", 720, 2000)}));
+    EXPECT_EQ(videoOnly.selected(Set::video), QStringList{QStringLiteral("137")});
+    const FormatChoice readyAndAudio(request({ready("18", 360, 500), audio("140", 128)}));
+    EXPECT_EQ(readyAndAudio.selected(Set::ready), QStringList{QStringLiteral("18")});
+    EXPECT_TRUE(readyAndAudio.selected(Set::audio).isEmpty());
 }
 
 TEST(FormatChoice, EarlierDownloadsCountByPieceAndBySelector) {

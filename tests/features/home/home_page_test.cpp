@@ -129,6 +129,23 @@ TEST_F(HomePage, TheLinkFieldIsCheckedAsItChangesAndCanBeCleared) {
 
 // The field's lines are only for wrapping: Tab and Shift+Tab move the keyboard on and back,
 // Enter inspects, and neither key nor a pasted text leaves a control character in the link.
+// The link field has the keyboard whenever Home opens: typing starts the link at once.
+TEST_F(HomePage, TheLinkFieldTakesTheKeyboardWhenHomeOpens) {
+    for (int arrival = 1; arrival <= 2; ++arrival) {
+        QQuickItem* input = _window->waitFor(QStringLiteral("linkInput"));
+        ASSERT_NE(input, nullptr);
+        ASSERT_TRUE(waitUntil([&] { return input->hasActiveFocus(); })) << "arrival " << arrival;
+        if (arrival == 1) {
+            QTest::keyClick(_window->window(), Qt::Key_A);
+            EXPECT_EQ(input->property("text").toString(), QStringLiteral("a"));
+        }
+        _root->router()->go(QStringLiteral("/settings"));
+        ASSERT_TRUE(waitUntil([&] { return _window->item(QStringLiteral("homePage")) == nullptr; }));
+        _root->router()->go(QStringLiteral("/home"));
+        ASSERT_NE(_window->waitFor(QStringLiteral("homePage")), nullptr);
+    }
+}
+
 TEST_F(HomePage, TabMovesOnEnterInspectsAndTheLinkNeverHoldsControlCharacters) {
     QQuickItem* input = _window->item(QStringLiteral("linkInput"));
     _window->click(input);

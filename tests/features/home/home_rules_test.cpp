@@ -5,8 +5,15 @@
 #include "features/home/format_chooser_input.h"
 #include "features/home/home_view_model.h"
 #include "features/home/link_rules.h"
+#include "services/downloader/download_run_arguments.h"
 
+#include "support/media_site.h"
 #include "support/qt_printing.h"
+#include "support/test_http_server.h"
+
+#include <QFileInfo>
+#include <QProcess>
+#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
@@ -199,7 +206,7 @@ TEST(QueuedItems, CarryTheJobAndACopyOfTheSettings) {
     const YtDlpSettings videoCopy = DownloadQueueing::settingsFor(current, merged, result, merged.selector);
     EXPECT_EQ(videoCopy.selectedFormatId(), QStringLiteral("137+140"));
     EXPECT_EQ(videoCopy.downloadType(), QStringLiteral("combined"));
-    EXPECT_EQ(videoCopy.outputTemplate(), QStringLiteral("%(title)s [%(id)s] [%(format_id)s] (copy 3).%(ext)s"));
+    EXPECT_EQ(videoCopy.outputTemplate(), QStringLiteral("%(title).120s [%(id)s] [%(format_id)s] (copy 3).%(ext)s"));
     EXPECT_TRUE(videoCopy.downloadSubtitlesEnabled());
     EXPECT_TRUE(videoCopy.publishedSubtitles());
     EXPECT_TRUE(videoCopy.autoSubtitles());
@@ -209,7 +216,7 @@ TEST(QueuedItems, CarryTheJobAndACopyOfTheSettings) {
     EXPECT_FALSE(videoCopy.extractAudio());
 
     const YtDlpSettings audioCopy = DownloadQueueing::settingsFor(current, audioJob, result, audioJob.selector);
-    EXPECT_EQ(audioCopy.outputTemplate(), QStringLiteral("%(title)s [%(id)s] [%(format_id)s].%(ext)s"));
+    EXPECT_EQ(audioCopy.outputTemplate(), QStringLiteral("%(title).120s [%(id)s] [%(format_id)s].%(ext)s"));
     EXPECT_FALSE(audioCopy.downloadSubtitlesEnabled());
     EXPECT_FALSE(audioCopy.publishedSubtitles());
     EXPECT_FALSE(audioCopy.autoSubtitles());
@@ -223,6 +230,41 @@ TEST(QueuedItems, CarryTheJobAndACopyOfTheSettings) {
         << "stored subtitle settings never switch subtitles on for a choice without tracks";
     EXPECT_EQ(DownloadQueueing::addedMessage(1), QStringLiteral("1 download added."));
     EXPECT_EQ(DownloadQueueing::addedMessage(6), QStringLiteral("6 downloads added."));
+}
+
+// yt-dlp cuts a long name to its length limit from the end: the title is bounded first, so that
+// the video id and the format stay in the name and two long titles never give one file name.
+TEST(QueuedItems, LongTitlesKeepTheIdAndTheFormatInTheFileName) {
+    test_support::TestHttpServer server;
+    server.serveFile("/clip.mp4", test_support::MediaSite::instance().path(QStringLiteral("clip.mp4")));
+    const QString longTitle = QString(QStringLiteral("A very long title ")).repeated(20);
+    const VideoFormat ready = format({{"format_id", "0"}, {"vcodec", "avc1"}, {"acodec", "mp4a"}, {"ext", "mp4"}});
+    const FormatDownloadJob job{QStringLiteral("0"), QStringLiteral("combined"), QStringLiteral("Ready"), ready, {}, std::nullopt, 0};
+    QStringList names;
+    for (const QString& page : {QStringLiteral("first"), QStringLiteral("second")}) {
+        const QByteArray html = QStringLiteral("<html><head><title>%1%2</title></head><body><video src=\"clip.mp4\">"
+                                               "</video></body></html>")
+                                    .arg(longTitle, page)
+                                    .toUtf8();
+        server.serve(("/" + page + ".html").toUtf8(), test_support::HttpResponse::text(html, "text/html; charset=utf-8"));
+        DownloadRunInputs inputs;
+        inputs.settings = DownloadQueueing::settingsFor(YtDlpSettings(), job, FormatSelectionResult(), job.selector);
+        inputs.link = server.url(QStringLiteral("/") + page + QStringLiteral(".html")).toString();
+        inputs.folders = DownloadRunFolders::below(QStringLiteral("/nowhere"));
+        QStringList args = DownloadRunArguments::build(inputs);
+        args.insert(args.size() - 1, QStringLiteral("--simulate"));
+        args.insert(args.size() - 1, QStringLiteral("--print"));
+        args.insert(args.size() - 1, QStringLiteral("filename"));
+        QProcess ytDlp;
+        ytDlp.start(QStringLiteral("yt-dlp"), args);
+        ASSERT_TRUE(ytDlp.waitForFinished(60000));
+        ASSERT_EQ(ytDlp.exitCode(), 0) << ytDlp.readAllStandardError().toStdString();
+        const QString name = QFileInfo(QString::fromUtf8(ytDlp.readAllStandardOutput()).trimmed()).fileName();
+        EXPECT_TRUE(QRegularExpression(QStringLiteral("\\[%1[^\\]]*\\] \\[0\\]\\.mp4$").arg(page)).match(name).hasMatch()) << name;
+        EXPECT_LE(QFileInfo(name).completeBaseName().size(), 180) << name;
+        names << name;
+    }
+    EXPECT_NE(names[0], names[1]);
 }
 
 }  // namespace

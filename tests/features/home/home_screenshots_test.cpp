@@ -108,6 +108,29 @@ TEST_F(HomeScreenshots, HomeInspectionAndFormatChooser) {
     }
 }
 
+// A link of one MP3 stream and nothing else: the chooser of a link with a single output to give.
+TEST_F(HomeScreenshots, AudioOnlyLink) {
+    scriptedProbe.info = nlohmann::ordered_json{{"title", "Radio show"}, {"id", "show1"}};
+    scriptedProbe.formats = {VideoFormat::fromJson(
+        {{"format_id", "0"}, {"abr", 128.0}, {"vcodec", "none"}, {"acodec", "mp3"}, {"ext", "mp3"}})};
+    for (const Look& look : {Look{QStringLiteral("light"), AppThemeMode::light, AppLocaleOption::english},
+                             Look{QStringLiteral("dark"), AppThemeMode::dark, AppLocaleOption::english},
+                             Look{QStringLiteral("persian"), AppThemeMode::light, AppLocaleOption::persian},
+                             Look{QStringLiteral("german"), AppThemeMode::light, AppLocaleOption::german}}) {
+        for (const QSize size : {QSize(1280, 800), QSize(400, 700)}) {
+            show(look, size);
+            _window->item(QStringLiteral("linkInput"))->setProperty("text", QStringLiteral("https://radio.example.com/show1.mp3"));
+            _window->click(_window->item(QStringLiteral("inspectButton")));
+            ASSERT_NE(_window->waitFor(QStringLiteral("formatSelectionPage")), nullptr);
+            ASSERT_NE(_window->waitFor(QStringLiteral("formatTile_0")), nullptr);
+            _window->settle();
+            take(QStringLiteral("formats-audio-only-%1-%2x%3").arg(look.name).arg(size.width()).arg(size.height()));
+            _root->router()->pop();
+            QTest::qWait(100);
+        }
+    }
+}
+
 TEST_F(HomeScreenshots, YouTubeQuestions) {
     show(Look{QStringLiteral("light"), AppThemeMode::light, AppLocaleOption::english}, QSize(1280, 800));
     _window->item(QStringLiteral("linkInput"))->setProperty("text", QStringLiteral("https://www.youtube.com/watch?v=dQw4w9WgXcQ"));

@@ -179,7 +179,7 @@ TEST_F(HomeViewModelTest, YouTubeAsksForTheMethodAndOnceForAPreset) {
     const QString link = QStringLiteral("https://www.youtube.com/watch?v=dQw4w9WgXcQ");
     answerFormatPages([](const FormatSelectionRequest&) { return QVariant(); });
     int methodAnswer = -1;
-    QString presetAnswer;
+    std::optional<QString> presetAnswer;  // none: Cancel
     int presetQuestions = 0;
     QSignalSpy hints(viewModel.get(), &HomeViewModel::gentleHintRequested);
     QObject::connect(viewModel.get(), &HomeViewModel::youTubeMethodRequested, viewModel.get(),
@@ -187,7 +187,9 @@ TEST_F(HomeViewModelTest, YouTubeAsksForTheMethodAndOnceForAPreset) {
     QObject::connect(viewModel.get(), &HomeViewModel::youTubePresetRequested, viewModel.get(), [&](const QString& current) {
         ++presetQuestions;
         EXPECT_EQ(current, QStringLiteral("default"));
-        QTimer::singleShot(0, viewModel.get(), [&] { viewModel->answerYouTubePreset(presetAnswer); });
+        QTimer::singleShot(0, viewModel.get(), [&] {
+            presetAnswer ? viewModel->answerYouTubePreset(*presetAnswer) : viewModel->cancelYouTubePreset();
+        });
     });
     const QString asked = preferenceKey(PreferenceKeys::youtubeGentleChoiceAskedV1);
 
@@ -233,6 +235,26 @@ TEST_F(HomeViewModelTest, ThePresetPromptLoadsTheChosenPreset) {
     options.preferYoutubeJs = false;
     inspect(QStringLiteral("https://youtu.be/dQw4w9WgXcQ"), options);
     EXPECT_EQ(_root->ytDlpSettings()->settings().preset(), QStringLiteral("gentle_youtube"));
+}
+
+// A stored preset may be the empty text: keeping it is an answer all the same.
+TEST_F(HomeViewModelTest, KeepingAnEmptyPresetIsAnAnswerAskedOnce) {
+    YtDlpSettings::Changes changes;
+    changes.preset = QString();
+    await(_root->ytDlpSettings()->updateSettings(_root->ytDlpSettings()->settings().copyWith(changes)));
+    answerFormatPages([](const FormatSelectionRequest&) { return QVariant(); });
+    int presetQuestions = 0;
+    QObject::connect(viewModel.get(), &HomeViewModel::youTubePresetRequested, viewModel.get(), [&](const QString& current) {
+        ++presetQuestions;
+        QTimer::singleShot(0, viewModel.get(), [&, current] { viewModel->answerYouTubePreset(current); });
+    });
+    InspectOptions options;
+    options.preferYoutubeJs = false;
+    inspect(QStringLiteral("https://youtu.be/dQw4w9WgXcQ"), options);
+    inspect(QStringLiteral("https://youtu.be/dQw4w9WgXcQ"), options);
+    EXPECT_EQ(presetQuestions, 1);
+    EXPECT_EQ(scriptedProbe.ensureCalls, 2);
+    EXPECT_EQ(_root->ytDlpSettings()->settings().preset(), QString());
 }
 
 TEST_F(HomeViewModelTest, PastingCleansTheClipboardTextAndAnEmptyClipboardChangesNothing) {

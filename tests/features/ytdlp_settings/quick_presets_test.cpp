@@ -63,6 +63,7 @@ TEST_F(QuickPresets, TheYouTubePromptAnswersTheChoiceTheCurrentPresetOrNothing) 
         YouTubePresetSuggestionDialog {
             objectName: "prompt"
             onAnswered: (presetId) => scene.answers = scene.answers.concat([presetId])
+            onCancelled: scene.answers = scene.answers.concat(["-cancelled-"])
         }
     })"_s, {900, 800}),
               nullptr);
@@ -101,7 +102,12 @@ TEST_F(QuickPresets, TheYouTubePromptAnswersTheChoiceTheCurrentPresetOrNothing) 
     click(item(u"presetChoice_resilient"_s));
     click(item(u"presetUse"_s));
     ASSERT_TRUE(closed());
-    EXPECT_EQ(answers(), (QStringList{u"speed"_s, QString(), u"gentle_youtube"_s, u"resilient"_s}));
+
+    // An empty stored preset is kept as an answer, not read as Cancel.
+    ask(QString());
+    click(item(u"presetKeep"_s));
+    ASSERT_TRUE(closed());
+    EXPECT_EQ(answers(), (QStringList{u"speed"_s, u"-cancelled-"_s, u"gentle_youtube"_s, u"resilient"_s, QString()}));
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include "settings_page_fixture.h"
 
+#include "controls/notifications/app_notification_center.h"
 #include "features/ytdlp_settings/yt_dlp_settings_view_model.h"
 #include "support/await.h"
 #include "support/qt_printing.h"
@@ -174,6 +175,41 @@ TEST_F(YtDlpSettingsPageTest, ARefusedTextStaysWithItsMessageUntilFixedUndoneOrR
     settle();
     EXPECT_EQ(field->property("text").toString(), u"2M"_s);
     EXPECT_EQ(field->property("errorText").toString(), QString());
+}
+
+// A refused text is not kept once the page goes: the user is told, and a refusal that was fixed,
+// undone or replaced by a preset says nothing.
+TEST_F(YtDlpSettingsPageTest, LeavingWithARefusedTextSaysItWasNotSaved) {
+    const QString told = u"Invalid values were not saved; the earlier values stay in use."_s;
+    const auto shownMessage = [] {
+        QQuickItem* banner = AppNotificationCenter::instance()->shownBanner();
+        return banner ? banner->property("message").toString() : QString();
+    };
+    showRouter();
+    for (const bool fixed : {true, false}) {
+        root().router()->go(u"/home"_s);
+        root().router()->push(u"/ytdlp-settings"_s);
+        ASSERT_TRUE(waitUntil([&] { return item(u"ytDlpTabs"_s) != nullptr && item(u"ytDlpTabs"_s)->isVisible(); }));
+        settle();
+        chooseTab(u"Connection"_s);
+        QQuickItem* field = item(u"rateLimitField"_s);
+        click(field);
+        type(u"x"_s);
+        ASSERT_FALSE(field->property("errorText").toString().isEmpty());
+        if (fixed) {
+            QTest::keyClick(_window.get(), Qt::Key_Backspace);
+            ASSERT_TRUE(field->property("errorText").toString().isEmpty());
+        }
+        click(button(u"Back"_s));
+        ASSERT_TRUE(waitUntil([&] { return root().router()->location() == u"/home"_s; }));
+        ASSERT_TRUE(waitUntil([&] { return item(u"ytDlpTabs"_s) == nullptr; }));
+        if (fixed) {
+            EXPECT_NE(shownMessage(), told);
+        } else {
+            EXPECT_TRUE(waitUntil([&] { return shownMessage() == told; })) << shownMessage();
+        }
+        EXPECT_EQ(holder().settings().rateLimit(), QString());
+    }
 }
 
 // In the narrowest window the four tabs do not fit: the mouse wheel, which turns only up and

@@ -75,6 +75,12 @@ INSTANTIATE_TEST_SUITE_P(
                    "ERROR: [generic] None: Unable to download webpage: <urlopen error [Errno -2] Name or service not "
                    "known> (caused by URLError(gaierror(-2, 'Name or service not known')))",
                    12, false, true},
+        // The YouTube.js route offline: the network layer's own text for a host it cannot look up.
+        MapperCase{"youtubeJsUnknownHost", "Host www.youtube.com not found", 12, false, true},
+        MapperCase{"youtubeJsUnknownHostAfterYtDlp",
+                   "yt-dlp could not download this YouTube video, and the YouTube.js fallback also failed: Host "
+                   "www.youtube.com not found",
+                   12, false, true},
         MapperCase{"notAUrl",
                    "ERROR: [generic] None: 'notaurl' is not a valid URL. Set --default-search \"ytsearch\" (or run  "
                    "yt-dlp \"ytsearch:notaurl\" ) to search YouTube",
@@ -127,6 +133,24 @@ INSTANTIATE_TEST_SUITE_P(
         MapperCase{"warningOnly", "WARNING: ffmpeg-location /x does not exist! Continuing without ffmpeg", 2, false,
                    false}),
     [](const ::testing::TestParamInfo<MapperCase>& info) { return std::string(info.param.name); });
+
+// yt-dlp refuses a setting before it reaches any site: its own reason is shown, as it says it.
+TEST(DownloadErrorMapper, ARefusedYtDlpOptionShowsYtDlpsOwnReason) {
+    const YtDlpDownloadFailure refused(QStringLiteral(
+        "Usage: yt-dlp [OPTIONS] URL [URL...]\n\nyt-dlp: error: wrong --extractor-args formatting; it should be "
+        "IE_KEY:ARGS, not \"garbage\""));
+    const FriendlyDownloadError mapped = DownloadErrorMapper::from(refused);
+    EXPECT_EQ(mapped.title(), QStringLiteral("yt-dlp refused a setting"));
+    EXPECT_EQ(mapped.detail(), QStringLiteral("wrong --extractor-args formatting; it should be IE_KEY:ARGS, not \"garbage\"."));
+    EXPECT_EQ(mapped.displayText(),
+              QStringLiteral("yt-dlp refused a setting: wrong --extractor-args formatting; it should be IE_KEY:ARGS, not "
+                             "\"garbage\". Correct it in Settings \u203A Quick presets & yt-dlp, then retry."));
+    EXPECT_EQ(DownloadErrorMapper::fromText(QStringLiteral("yt-dlp: error: invalid download retry count \"abc\" given")).detail(),
+              QStringLiteral("invalid download retry count \"abc\" given."));
+    // A site's page that merely quotes such a line is no refusal.
+    EXPECT_EQ(DownloadErrorMapper::fromText(QStringLiteral("ERROR: page says yt-dlp: error: x")).title(),
+              QStringLiteral("Download could not be completed"));
+}
 
 TEST(DownloadErrorMapper, DisplayTextJoinsTitleDetailAndHint) {
     EXPECT_EQ(DownloadErrorMapper::fromText(QStringLiteral("No space left")).displayText(),

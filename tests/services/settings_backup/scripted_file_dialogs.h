@@ -13,6 +13,8 @@ public:
     std::optional<QString> savePath;
     std::optional<QString> openPath;
     std::optional<QString> folderPath;
+    // The folder chooser fails to open, as a desktop without a working chooser makes it.
+    bool folderChooserFails = false;
 
     QString title;
     QString suggestedName;
@@ -47,6 +49,9 @@ public:
     QCoro::Task<std::optional<QString>> chooseFolder(const QString& dialogTitle, const QString& start) override {
         title = dialogTitle;
         startFolder = start;
+        if (folderChooserFails) {
+            throw std::runtime_error("the folder chooser could not be opened");
+        }
         const std::optional<QString> chosen = folderPath;
         co_return chosen;
     }

@@ -1,5 +1,6 @@
 #include "services/downloader/youtube_js/youtube_js_http_client.h"
 
+#include "services/network/cookieless_jar.h"
 #include "services/network/http_stream.h"
 #include "shared/utils/app_errors.h"
 #include "shared/utils/run_signal.h"
@@ -41,6 +42,7 @@ YoutubeJsHttpClient::YoutubeJsHttpClient(std::optional<QNetworkProxy> proxy, QLi
       _extraAuthorities(std::move(extraAuthorities)),
       _limits(limits),
       _slotFreed(std::make_unique<RunSignal>()) {
+    CookielessJar::fit(*_manager);
     if (proxy) {
         _manager->setProxy(*proxy);
     }

@@ -54,8 +54,8 @@ struct YoutubeJsHttpExchange {
 
 // The HTTP client of one YouTube.js resolution: through the chosen proxy (or the platform's
 // default), never following redirects, one connection per request and at most two at a time to
-// a host, with bounded bodies and waits. Closing it ends every request still under way; it
-// serves none after that.
+// a host, with bounded bodies and waits. It keeps no cookies: a request carries only the headers
+// the script may give. Closing it ends every request still under way; it serves none after that.
 class YoutubeJsHttpClient {
 public:
     YoutubeJsHttpClient(std::optional<QNetworkProxy> proxy, QList<QSslCertificate> extraAuthorities,

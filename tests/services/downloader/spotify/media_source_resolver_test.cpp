@@ -124,6 +124,19 @@ TEST_F(SpotifyResolver, ATrackBecomesYouTubeSearchesAndIsKept) {
     EXPECT_TRUE(server.requests().isEmpty());
 }
 
+TEST_F(SpotifyResolver, ACookieAPageSetsIsNeverSentBack) {
+    HttpResponse missing = HttpResponse::withStatus(404);
+    missing.headers.emplaceBack("Set-Cookie", "sp_t=abc; Path=/; Secure");
+    server.serve("/intl-de/track/4uLU6hMCjMI75M1A2tKUQC", missing);
+    MediaSourceResolver resolver(settings());
+    await(resolver.resolve(link(QStringLiteral("/intl-de/track/4uLU6hMCjMI75M1A2tKUQC"))));
+    await(resolver.resolve(link(QStringLiteral("/embed/album/ALBUM1"))));
+    ASSERT_EQ(server.requests().size(), 3);
+    for (const auto& sent : server.requests()) {
+        EXPECT_FALSE(sent.headers.contains("cookie")) << sent.path.constData();
+    }
+}
+
 TEST_F(SpotifyResolver, ACollectionIsKeptPerTrackAndAnEmbedLinkIsReadDirectly) {
     MediaSourceResolver resolver(settings());
     const ResolvedMediaSource album = await(resolver.resolve(link(QStringLiteral("/embed/album/ALBUM1"))));

@@ -189,6 +189,20 @@ TEST_F(HttpChannel, OnlyAllowedHeadersAreSentAndTextBodiesDeclareUtf8) {
     }
 }
 
+TEST_F(HttpChannel, ACookieAnAnswerSetsIsNeverSentBack) {
+    server.route("/youtubei/v1/visitor", [](const HttpRequest&) {
+        HttpResponse response = HttpResponse::json("{}");
+        response.headers.emplaceBack("Set-Cookie", "VISITOR_INFO1_LIVE=abc; Path=/; Secure");
+        return response;
+    });
+    server.serve("/youtubei/v1/player", HttpResponse::json("{}"));
+    const auto resolution = client();
+    answered(send(message({{"url", link(QStringLiteral("/youtubei/v1/visitor"))}}), resolution));
+    answered(send(message({{"url", link(QStringLiteral("/youtubei/v1/player"))}}), resolution));
+    ASSERT_EQ(server.requests().size(), 2);
+    EXPECT_FALSE(server.requests().last().headers.contains("cookie"));
+}
+
 TEST_F(HttpChannel, AHeaderValueWithALineBreakBlocksTheRequest) {
     for (const char* value : {"ua/1\r\nx-injected: 1", "ua/1\nx-injected: 1", "ua/1\r"}) {
         try {
