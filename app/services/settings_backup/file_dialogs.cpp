@@ -19,8 +19,9 @@ std::function<QPalette()>& paletteSource() {
 }
 
 // Qt's dialog in front of every window of the program; the chosen path, or none when cancelled.
-// It is shown and its end awaited, never run with exec(): that would run the whole program's
-// events in a loop nested inside this chain of coroutines, which they do not survive.
+// It is shown and its end awaited, never run with exec(): that would run every other event of
+// the program in a loop nested inside this chain of coroutines, where any of them can resume or
+// end a coroutine the chain still stands on.
 QCoro::Task<std::optional<QString>> askQt(FileChooserRequest request) {
     const auto& source = paletteSource();
     const std::unique_ptr<QFileDialog> dialog = makeQtFileDialog(request, source ? source() : QPalette());
@@ -53,8 +54,8 @@ QCoro::Task<std::optional<QString>> ask(FileChooserRequest request) {
     co_return co_await askQt(request);
 }
 
-// Each request is made before it is awaited: g++ 12 destroys a braced temporary given to a
-// coroutine inside co_await at a wrong address, which corrupts the heap.
+// Each request is named before it is awaited: g++ 12 destroys part of a braced temporary given
+// to a coroutine inside co_await once too often, which frees text the caller still holds.
 class SystemFileDialogs : public FileDialogs {
 public:
     QCoro::Task<std::optional<QString>> save(const QString& title, const QString& suggestedName,
