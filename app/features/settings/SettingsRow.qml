@@ -11,6 +11,9 @@ T.ItemDelegate {
 
     property string iconName: ""
     property string subtitle: ""
+    // The supporting line is a file's path: shown as it is, never translated, and broken after
+    // its separators rather than inside a name.
+    property bool subtitleIsPath: false
     property int subtitleLines: 2
     property int subtitleWrap: Text.Wrap
     // "chevron", "external" or "none"; the row's own children replace the mark.
@@ -31,7 +34,7 @@ T.ItemDelegate {
     implicitWidth: 320
     implicitHeight: Math.max(subtitle !== "" ? 64 : 52, implicitContentHeight + topPadding + bottomPadding) + (Theme.largerTouchTargets ? 4 : 0)
     Accessible.name: qsTr(text)
-    Accessible.description: qsTr(subtitle)
+    Accessible.description: subtitleIsPath ? subtitle : qsTr(subtitle)
     Accessible.onPressAction: AccessibleActions.click(control)
 
     contentItem: Item {
@@ -70,7 +73,8 @@ T.ItemDelegate {
             AppText {
                 visible: control.subtitle !== ""
                 width: parent.width
-                english: control.subtitle
+                // A zero-width space after each separator is where a line may break.
+                text: control.subtitleIsPath ? control.subtitle.replace(/[\/\\]/g, "$&\u200B") : qsTr(control.subtitle)
                 textRole: "bodyMedium"
                 color: Theme.colors.onSurfaceVariant
                 horizontalAlignment: Text.AlignLeft

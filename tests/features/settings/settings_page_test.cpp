@@ -13,6 +13,7 @@
 #include "support/test_files.h"
 
 #include <QFile>
+#include <QTextLayout>
 #include <QTest>
 
 #include <functional>
@@ -80,6 +81,46 @@ TEST_F(SettingsPage, EveryRowShowsItsValue) {
     // A value changed elsewhere shows at once.
     await(root().deletePreference()->setPreference(DeletePreference::fileOnly));
     EXPECT_EQ(subtitleOf("deleteBehaviorRow"), u"Delete file only"_s);
+}
+
+// The settings file's path is shown as it is and, where it needs two lines, breaks after a
+// separator: never inside "settings.json".
+TEST_F(SettingsPage, TheSettingsFilesPathBreaksAfterASeparator) {
+    show(QSize(400, 700));
+    const QString path = _settingsFile.getSettingsFilePath().value();
+    QQuickItem* row = item(u"settingsFileRow"_s);
+    ASSERT_NE(row, nullptr);
+    QQuickItem* shown = nullptr;
+    const std::function<void(QQuickItem*)> look = [&](QQuickItem* under) {
+        for (QQuickItem* child : under->childItems()) {
+            if (child->inherits("QQuickText") && child->property("text").toString().contains(u"settings.json"_s)) {
+                shown = child;
+            }
+            look(child);
+        }
+    };
+    look(row);
+    ASSERT_NE(shown, nullptr);
+    const QString text = shown->property("text").toString();
+    EXPECT_EQ(QString(text).remove(QChar(0x200B)), path);
+    // Laid out as the text element lays it out: its font, width and wrap mode.
+    QTextLayout layout(text, shown->property("font").value<QFont>());
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapMode(shown->property("wrapMode").toInt()));
+    layout.setTextOption(option);
+    layout.beginLayout();
+    QStringList lines;
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(shown->width());
+        lines << text.mid(line.textStart(), line.textLength());
+    }
+    layout.endLayout();
+    ASSERT_GT(lines.size(), 1) << "a path that fits on one line shows nothing here: " << path.toStdString();
+    EXPECT_TRUE(lines.last().remove(QChar(0x200B)).endsWith(u"/settings.json"_s) || lines.last() == u"settings.json"_s)
+        << lines.join(u" | ").toStdString();
+    for (const QString& line : lines.first(lines.size() - 1)) {
+        EXPECT_TRUE(QString(line).remove(QChar(0x200B)).endsWith(u'/')) << lines.join(u" | ").toStdString();
+    }
 }
 
 TEST_F(SettingsPage, WideWindowsShowTwoColumnsAndNarrowOnesOneInTheirOrder) {
