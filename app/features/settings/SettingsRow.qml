@@ -69,6 +69,8 @@ T.ItemDelegate {
                 baseWeight: Font.Medium
                 color: control.enabled ? control.titleColor : Qt.rgba(Theme.colors.onSurface.r, Theme.colors.onSurface.g, Theme.colors.onSurface.b, 0.38)
                 horizontalAlignment: Text.AlignLeft
+                // Long titles with large text take a second line rather than lose their end.
+                wrapMode: Text.Wrap
             }
             AppText {
                 visible: control.subtitle !== ""

@@ -78,8 +78,12 @@ TEST_F(AppearanceScreenshots, TheZoomInTooltip) {
         settle();
         QTest::mouseMove(window, zoomIn->mapToScene(QPointF(zoomIn->width() / 2, zoomIn->height() / 2)).toPoint());
         QTest::qWait(900);
+        // Grabbed where the pointer rests: a saved picture otherwise moves it away, and the
+        // tooltip with it.
         const QString shot = u"appearance-zoom-tooltip-%1x%2"_s.arg(size.width()).arg(size.height());
-        expectPage(saveShot(shot), shot);
+        const QImage image = window->grabWindow();
+        EXPECT_TRUE(image.save(u"%1/test-output/%2.png"_s.arg(QStringLiteral(TAVRANE_BINARY_DIR), shot)));
+        expectPage(image, shot);
     }
 }
 

@@ -84,7 +84,8 @@ TEST_F(SettingsPage, EveryRowShowsItsValue) {
 }
 
 // The settings file's path is shown as it is and, where it needs two lines, breaks after a
-// separator: never inside "settings.json".
+// separator (or where a name breaks anyway, after a hyphen or a space): never inside
+// "settings.json".
 TEST_F(SettingsPage, TheSettingsFilesPathBreaksAfterASeparator) {
     show(QSize(400, 700));
     const QString path = _settingsFile.getSettingsFilePath().value();
@@ -118,8 +119,10 @@ TEST_F(SettingsPage, TheSettingsFilesPathBreaksAfterASeparator) {
     ASSERT_GT(lines.size(), 1) << "a path that fits on one line shows nothing here: " << path.toStdString();
     EXPECT_TRUE(lines.last().remove(QChar(0x200B)).endsWith(u"/settings.json"_s) || lines.last() == u"settings.json"_s)
         << lines.join(u" | ").toStdString();
+    // Between the parts of a name only where it has a word break of its own.
     for (const QString& line : lines.first(lines.size() - 1)) {
-        EXPECT_TRUE(QString(line).remove(QChar(0x200B)).endsWith(u'/')) << lines.join(u" | ").toStdString();
+        const QString bare = QString(line).remove(QChar(0x200B));
+        EXPECT_TRUE(bare.endsWith(u'/') || bare.endsWith(u'-') || bare.endsWith(u' ')) << lines.join(u" | ").toStdString();
     }
 }
 
