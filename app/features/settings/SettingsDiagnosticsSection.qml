@@ -45,7 +45,6 @@ SettingsSection {
         // The path as it is; the words shown while there is none, translated here.
         subtitle: section.viewModel.settingsFilePath !== "" ? section.viewModel.settingsFilePath : qsTr("Not initialized")
         subtitleIsPath: true
-        subtitleLines: 3
         onClicked: section.maintenance.openSettingsFolder()
         AppIconButton {
             objectName: "copySettingsPathButton"

@@ -14,7 +14,8 @@ T.ItemDelegate {
     // The supporting line is a file's path: shown as it is, never translated, and broken after
     // its separators rather than inside a name.
     property bool subtitleIsPath: false
-    property int subtitleLines: 2
+    // Room for German supporting lines with large text on a narrow window.
+    property int subtitleLines: 4
     property int subtitleWrap: Text.Wrap
     // "chevron", "external" or "none"; the row's own children replace the mark.
     property string trailingMark: "chevron"

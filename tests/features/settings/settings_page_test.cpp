@@ -4,6 +4,7 @@
 // run from the rows through their dialogs.
 
 #include "settings_page_fixture.h"
+#include "screen_look.h"
 
 #include "core/navigation/floating_navigation.h"
 #include "services/storage/preference_keys.h"
@@ -124,6 +125,25 @@ TEST_F(SettingsPage, TheSettingsFilesPathBreaksAfterASeparator) {
         const QString bare = QString(line).remove(QChar(0x200B));
         EXPECT_TRUE(bare.endsWith(u'/') || bare.endsWith(u'-') || bare.endsWith(u' ')) << lines.join(u" | ").toStdString();
     }
+}
+
+// German with text at 130 % on a 420 px window: every title and supporting line is whole.
+TEST_F(SettingsPage, RowTextsAreWholeInGermanWithLargeText) {
+    applyScreenLook(AppThemeMode::light, AppLocaleOption::german, AppThemeColor::violet,
+                    stillPictures().copyWith({.textScale = 1.3}));
+    await(root().appLocale()->setLocale(AppLocaleOption::german, false));
+    show(QSize(420, 760));
+    QStringList cut;
+    const std::function<void(QQuickItem*)> look = [&](QQuickItem* under) {
+        for (QQuickItem* child : under->childItems()) {
+            if (child->isVisible() && isA(child, "AppText") && child->property("truncated").toBool()) {
+                cut << child->property("text").toString();
+            }
+            look(child);
+        }
+    };
+    look(item(u"settingsBody"_s));
+    EXPECT_TRUE(cut.isEmpty()) << cut.join(u" | ").toStdString();
 }
 
 TEST_F(SettingsPage, WideWindowsShowTwoColumnsAndNarrowOnesOneInTheirOrder) {
