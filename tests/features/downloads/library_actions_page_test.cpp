@@ -58,9 +58,12 @@ TEST_F(LibraryActionsPageTest, CardOpensItsDetailsSheet) {
 }
 
 // The details' labels are whole in German, whose are the longest ("Containerformat",
-// "Abgeschlossen"), on a wide and on a narrow window.
+// "Abgeschlossen"), with text at 130 %, on a wide and on a narrow window.
 TEST_F(LibraryActionsPageTest, TheDetailsLabelsAreWholeInGerman) {
     LocalizationController::instance()->setOption(AppLocaleOption::german);
+    ThemeInputs inputs;
+    inputs.appearance = AppAppearanceSettings().copyWith({.motionMode = AppMotionMode::reduced, .textScale = 1.3});
+    ThemeController::instance()->setInputs(inputs);
     storeDownloads(1);
     for (const QSize size : {QSize(1280, 800), QSize(400, 700)}) {
         show(u"DownloadsLibraryPage"_s, size);
