@@ -3,7 +3,7 @@ import Tavrane.App
 import QtQuick.Templates as T
 
 // A round 48 x 48 icon button. `text` (English) is its accessible name and, while the pointer
-// rests on it, its tooltip.
+// rests on it, its tooltip (above the button, or under it with `tooltipBelow`).
 T.Button {
     id: control
 
@@ -11,6 +11,7 @@ T.Button {
     property color iconColor: Theme.colors.onSurfaceVariant
     property real iconSize: 24
     property bool showTooltip: true
+    property bool tooltipBelow: false
 
     implicitWidth: 48 + (Theme.largerTouchTargets ? 4 : 0)
     implicitHeight: implicitWidth
@@ -43,6 +44,7 @@ T.Button {
         sourceComponent: AppTooltip {
             parent: control
             text: control.text
+            below: control.tooltipBelow
             visible: true
         }
     }

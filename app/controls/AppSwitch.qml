@@ -2,7 +2,8 @@ import QtQuick
 import Tavrane.App
 import QtQuick.Templates as T
 
-// A Material switch: the thumb shows a check mark when on and a cross when off.
+// A Material switch: the thumb shows a check mark when on and a cross when off. On is toward the
+// end of the line: the right, or the left in right-to-left languages.
 T.Switch {
     id: control
 
@@ -28,7 +29,8 @@ T.Switch {
 
         Rectangle {
             readonly property real size: control.checked || control.pressed ? 24 : 16
-            x: control.checked ? parent.width - width - 4 : 4 + (24 - size) / 2
+            readonly property real fromStart: control.checked ? parent.width - width - 4 : 4 + (24 - size) / 2
+            x: control.mirrored ? parent.width - width - fromStart : fromStart
             anchors.verticalCenter: parent.verticalCenter
             width: size
             height: size

@@ -3,12 +3,15 @@ import Tavrane.App
 import QtQuick.Templates as T
 
 // A plain tooltip: the inverse surface colour, corner radius 10, one short text (English). Shown
-// over its parent, after the usual delay; without a fade while animations are off.
+// over its parent (under it with `below`, where what lies above must stay in view), after the
+// usual delay; without a fade while animations are off.
 T.ToolTip {
     id: control
 
+    property bool below: false
+
     x: parent ? (parent.width - implicitWidth) / 2 : 0
-    y: -implicitHeight - 4
+    y: below ? (parent ? parent.height : 0) + 4 : -implicitHeight - 4
     delay: 600
     timeout: 6000
     margins: 8

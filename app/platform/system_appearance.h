@@ -7,8 +7,8 @@
 #include <optional>
 
 // What the operating system says about its look: the user's accent colour, whether it prefers
-// dark mode, and whether it asks applications to turn animations off. `changed` fires whenever
-// any of these may have changed.
+// dark mode, whether it asks applications to turn animations off or to draw text bold, and how
+// much it enlarges text. `changed` fires whenever any of these may have changed.
 class SystemAppearance : public QObject {
     Q_OBJECT
 public:
@@ -17,6 +17,8 @@ public:
     virtual std::optional<QColor> accentColor() const = 0;
     virtual bool prefersDark() const = 0;
     virtual bool animationsDisabled() const = 0;
+    // Whether the user asks every application for bold text.
+    virtual bool boldText() const = 0;
     // The factor the user enlarges text by (1 when the system states none).
     virtual double textScaleFactor() const = 0;
 

@@ -178,6 +178,37 @@ TEST_F(RouterView, LayoutFollowsTheWidth) {
     EXPECT_EQ(FloatingNavigation::instance()->scrollClearance(), 0);
 }
 
+// German labels at 130 % text on a 420 px window keep within their destinations, on the
+// floating bar and on the bottom bar: neighbouring labels never run together.
+TEST_F(RouterView, BarLabelsKeepWithinTheirDestinations) {
+    LocalizationController::instance()->setOption(AppLocaleOption::german);
+    for (const bool floating : {true, false}) {
+        ThemeInputs inputs;
+        inputs.appearance = AppAppearanceSettings().copyWith(
+            {.floatingNavigation = floating, .motionMode = AppMotionMode::reduced, .textScale = 1.3});
+        ThemeController::instance()->setInputs(inputs);
+        show(420, 760);
+        settle();
+        QRectF previous;
+        for (int index = 0; index < 4; ++index) {
+            QQuickItem* destination = shown(u"barDestination%1"_s.arg(index));
+            ASSERT_NE(destination, nullptr) << floating << " " << index;
+            QQuickItem* label = itemsNamed(destination, u"destinationLabel"_s).value(0);
+            ASSERT_NE(label, nullptr);
+            if (!label->isVisible()) {
+                continue;
+            }
+            const QRectF area = label->mapRectToScene(QRectF(0, 0, label->width(), label->height()));
+            const QRectF own = destination->mapRectToScene(QRectF(0, 0, destination->width(), destination->height()));
+            EXPECT_GE(area.left(), own.left()) << floating << " " << label->property("text").toString().toStdString();
+            EXPECT_LE(area.right(), own.right()) << floating << " " << label->property("text").toString().toStdString();
+            EXPECT_FALSE(label->property("truncated").toBool()) << label->property("text").toString().toStdString();
+            EXPECT_FALSE(previous.intersects(area)) << floating << " " << index;
+            previous = area;
+        }
+    }
+}
+
 TEST_F(RouterView, DestinationsRearrangeWhenTheRailExtendsAndFolds) {
     show(900, 700);
     for (const int width : {1240, 900, 1240}) {

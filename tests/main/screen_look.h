@@ -39,3 +39,9 @@ inline const QList<ScreenLook>& standardLooks() {
                                          {QStringLiteral("persian"), AppThemeMode::light, AppLocaleOption::persian}};
     return looks;
 }
+
+// The standard looks and German, whose long words show what a layout cuts or runs together.
+inline const QList<ScreenLook>& looksWithGerman() {
+    static const QList<ScreenLook> looks = standardLooks() + QList<ScreenLook>{{QStringLiteral("german"), AppThemeMode::light, AppLocaleOption::german}};
+    return looks;
+}

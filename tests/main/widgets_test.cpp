@@ -238,6 +238,27 @@ TEST_F(Widgets, SliderTracksKeepAGapOnBothSidesOfTheHandle) {
     }
 }
 
+// On is toward the end of the line: the thumb stands right when on, or left in a mirrored
+// (right-to-left) layout, and on the other side when off.
+TEST_F(Widgets, SwitchThumbStandsAtTheEndOfTheLineWhenOn) {
+    for (const bool mirrored : {false, true}) {
+        for (const bool on : {false, true}) {
+            auto window = show(u"Item { anchors.fill: parent; LayoutMirroring.enabled: %1; LayoutMirroring.childrenInherit: true; "
+                               u"AppSwitch { objectName: \"switch\"; checked: %2; Accessible.name: \"Switch\" } }"_s
+                                   .arg(mirrored ? u"true"_s : u"false"_s, on ? u"true"_s : u"false"_s));
+            QQuickItem* control = window->findChild<QQuickItem*>(u"switch"_s);
+            ASSERT_NE(control, nullptr);
+            QQuickItem* track = control->property("indicator").value<QQuickItem*>();
+            ASSERT_NE(track, nullptr);
+            ASSERT_FALSE(track->childItems().isEmpty());
+            QQuickItem* thumb = track->childItems().first();
+            const qreal middle = thumb->x() + thumb->width() / 2;
+            const bool atRight = middle > track->width() / 2;
+            EXPECT_EQ(atRight, on != mirrored) << "mirrored " << mirrored << ", on " << on;
+        }
+    }
+}
+
 TEST_F(Widgets, FlagsHaveRoundedCornersAndTheBrandMarkTakesTheTileColour) {
     auto window = show(u"color: \"black\"; "
                        u"AppLocaleFlag { x: 10; y: 10; width: 40; height: 28; option: 1 } "

@@ -88,6 +88,7 @@ void ThemeController::rebuild() {
 
     _textFactor = std::clamp(_system->textScaleFactor() * settings.textScale(), 0.75, 2.0);
     _interfaceScale = std::clamp(settings.interfaceScale(), 0.72, 1.25);
+    _boldText = _system->boldText() || settings.boldText();
     switch (settings.motionMode()) {
     case AppMotionMode::system:
         _animationsOff = _system->animationsDisabled();

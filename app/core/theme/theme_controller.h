@@ -56,7 +56,7 @@ public:
     QString fontFamily() const { return _current.fontFamily; }
     double textFactor() const { return _textFactor; }
     double interfaceScale() const { return _interfaceScale; }
-    bool boldText() const { return _current.settings.boldText(); }
+    bool boldText() const { return _boldText; }
     bool animationsOff() const { return _animationsOff; }
     bool highContrast() const { return _current.settings.highContrast(); }
     bool largerTouchTargets() const { return _current.settings.largerTouchTargets(); }
@@ -83,6 +83,7 @@ private:
     ThemeColors _colors;
     double _textFactor = 1.0;
     double _interfaceScale = 1.0;
+    bool _boldText = false;
     bool _animationsOff = false;
     bool _settled = false;
 };

@@ -50,7 +50,7 @@ bool CookieManagerViewModel::hasActiveAccount() const {
 }
 
 QString CookieManagerViewModel::robotsStepText() const {
-    return QStringLiteral("In the same tab, open ") + _links.youTubeWebHost +
+    return QStringLiteral("In the same tab open ") + _links.youTubeWebHost +
            QStringLiteral("/robots.txt, then export only YouTube cookies in Netscape format.");
 }
 

@@ -97,6 +97,8 @@ Column {
             objectName: control.objectName + "ZoomIn"
             iconName: "add"
             text: "Zoom in"
+            // Above, the tooltip would cover the value, which stands right over this button.
+            tooltipBelow: true
             enabled: !!control.viewModel && control.viewModel.canZoomIn(control.value, control.maximum)
             onClicked: control.stepRequested(1)
         }

@@ -109,8 +109,9 @@ Rectangle {
                         width: parent.width
                         iconName: "folder_open"
                         text: "Open downloads"
-                        subtitle: viewModel.shownFolder
-                        translateSubtitle: !viewModel.folderKnown
+                        // A path is never translated; the words shown while there is none are.
+                        subtitle: viewModel.folderKnown ? viewModel.shownFolder : qsTr(viewModel.shownFolder)
+                        translateSubtitle: false
                         onClicked: viewModel.openFolder()
                         AppIcon { name: "open_in_new" }
                     }
@@ -120,7 +121,8 @@ Rectangle {
                         width: parent.width
                         iconName: "settings_backup_restore"
                         text: "Restore default"
-                        subtitle: viewModel.defaultLoaded ? viewModel.defaultPath : "Loading…"
+                        subtitle: viewModel.defaultLoaded ? viewModel.defaultPath : qsTr("Loading…")
+                        translateSubtitle: false
                         enabled: viewModel.defaultLoaded && !viewModel.busy
                         onClicked: viewModel.restoreDefault()
                         AppIcon { name: Localization.isRtl ? "chevron_left" : "chevron_right" }

@@ -138,26 +138,40 @@ AppBottomSheet {
             }
             Section {
                 heading: "Download"
-                Repeater {
-                    model: sheet.details.facts || []
-                    RowLayout {
-                        required property var modelData
-                        spacing: 12
-                        Layout.fillWidth: true
+                // The labels in the first column, as wide as the longest of them (104 at least, two
+                // fifths of the row at most, where a longer one wraps), the values beside them.
+                GridLayout {
+                    id: factGrid
+                    readonly property var facts: sheet.details.facts || []
+                    Layout.fillWidth: true
+                    flow: GridLayout.TopToBottom
+                    rows: Math.max(1, facts.length)
+                    columnSpacing: 12
+                    rowSpacing: 8
+                    Repeater {
+                        model: factGrid.facts
                         AppText {
+                            required property var modelData
                             english: modelData.label
                             textRole: "bodyMedium"
                             color: Theme.colors.onSurfaceVariant
                             horizontalAlignment: Text.AlignLeft
-                            Layout.preferredWidth: 104
+                            wrapMode: Text.Wrap
+                            Layout.preferredWidth: Math.max(104, implicitWidth)
+                            Layout.maximumWidth: factGrid.width * 0.4
                             Layout.alignment: Qt.AlignTop
                         }
+                    }
+                    Repeater {
+                        model: factGrid.facts
                         AppSelectableText {
-                            // The output kind and the format are English texts; names, paths
-                            // and dates are the download's own and shown as they are.
+                            required property var modelData
+                            // The output kind, the format and the quality are the program's texts;
+                            // names, paths and dates are the download's own and shown as they are.
                             text: modelData.english ? qsTr(modelData.value) : modelData.value
                             Accessible.name: qsTr(modelData.label)
                             Layout.fillWidth: true
+                            Layout.alignment: Qt.AlignTop
                         }
                     }
                 }

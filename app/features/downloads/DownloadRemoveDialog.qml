@@ -7,8 +7,11 @@ import Tavrane.App
 // "Delete files from the device" starts as the caller says; `answered` carries the choice.
 AppDialog {
     id: dialog
+    objectName: "downloadRemoveDialog"
 
+    // English, shown translated; or the download's own title (`messageIsTitle`), shown as it is.
     property string message: ""
+    property bool messageIsTitle: false
     property string boxLabel: "Delete files from the device"
     property string boxNote: ""
     property string confirmLabel: "Remove"
@@ -21,7 +24,7 @@ AppDialog {
         spacing: 12
         AppText {
             visible: dialog.message !== ""
-            english: dialog.message
+            text: dialog.messageIsTitle ? dialog.message : qsTr(dialog.message)
             textRole: "bodyMedium"
             color: Theme.colors.onSurfaceVariant
             wrapMode: Text.Wrap

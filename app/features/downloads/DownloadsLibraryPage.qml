@@ -39,6 +39,7 @@ Rectangle {
             const details = viewModel.details(id)
             dialog.heading = "Remove from Downloads?"
             dialog.message = details.title || ""
+            dialog.messageIsTitle = true
             dialog.boxLabel = "Delete files from the device"
             dialog.boxNote = "Main media, cover, subtitles, and published Android copies"
             dialog.confirmLabel = "Remove"
@@ -47,6 +48,7 @@ Rectangle {
         } else if (kind === "selected") {
             dialog.heading = "Remove " + viewModel.selectedCount + " downloads?"
             dialog.message = "The selected entries will be removed from History."
+            dialog.messageIsTitle = false
             dialog.boxLabel = "Delete files from the device"
             dialog.boxNote = "Includes media, covers, subtitles, and Android copies"
             dialog.confirmLabel = "Remove selected"
@@ -60,6 +62,7 @@ Rectangle {
             }
             dialog.heading = kind === "completed" ? "Clear completed downloads?" : "Clear the whole library?"
             dialog.message = count + " item(s) will be removed from this list."
+            dialog.messageIsTitle = false
             dialog.boxLabel = "Also delete files from the device"
             dialog.boxNote = ""
             dialog.confirmLabel = "Clear"

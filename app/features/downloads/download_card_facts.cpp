@@ -230,7 +230,8 @@ QVariantMap details(const DownloadItem& item) {
     QVariantList facts;
     facts << fact(QStringLiteral("Format"), item.formatLabel().value_or(metadataText(item)), true);
     if (hasText(item.quality())) {
-        facts << fact(QStringLiteral("Quality"), *item.quality());
+        // The program's own label ("1080p", "128 kbps", "Audio", "Unknown"), never the site's.
+        facts << fact(QStringLiteral("Quality"), *item.quality(), true);
     }
     if (hasText(item.downloadType())) {
         facts << fact(QStringLiteral("Output"), downloadTypeLabel(*item.downloadType()), true);

@@ -56,6 +56,7 @@ AppDialog {
         AppButton {
             visible: dialog._stacked
             objectName: "methodNewStacked"
+            implicitHeight: Math.max(48, implicitContentHeight + 20) + (Theme.largerTouchTargets ? 4 : 0)
             text: "Use new method"
             iconName: "auto_awesome"
             Layout.fillWidth: true
@@ -64,6 +65,7 @@ AppDialog {
         AppButton {
             visible: dialog._stacked
             objectName: "methodYtDlpStacked"
+            implicitHeight: Math.max(48, implicitContentHeight + 20) + (Theme.largerTouchTargets ? 4 : 0)
             kind: "outlined"
             text: "Use yt-dlp"
             iconName: "terminal"

@@ -54,6 +54,7 @@ Item {
                 }
                 TextEdit {
                     id: messageText
+                    objectName: "logMessage"
                     anchors.left: levelIcon.right
                     anchors.leftMargin: 10
                     anchors.right: timeText.left
@@ -71,6 +72,7 @@ Item {
                     horizontalAlignment: TextEdit.AlignLeft
                     Accessible.role: Accessible.StaticText
                     Accessible.name: text
+                    TextEditLineHeight { target: messageText; factor: 1.4 }
                 }
                 // Western digits, which the interface fonts draw at one width (tabular figures):
                 // times in a column line up.
@@ -112,6 +114,7 @@ Item {
                     color: Theme.colors.surfaceContainerHighest
                     TextEdit {
                         id: detailsText
+                        objectName: "logDetails"
                         x: 12
                         y: 12
                         width: parent.width - 24
@@ -125,6 +128,7 @@ Item {
                         font.family: "monospace"
                         font.pixelSize: 12 * Theme.textFactor
                         horizontalAlignment: TextEdit.AlignLeft
+                        TextEditLineHeight { target: detailsText; factor: 1.45 }
                     }
                 }
             }

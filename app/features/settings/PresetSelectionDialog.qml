@@ -31,16 +31,19 @@ AppDialog {
         id: selection
     }
 
+    // A row with `text` in English, or, with `named`, a preset's name shown as the user typed it.
     component CheckRow: T.ItemDelegate {
         id: row
         property bool ticked: false
+        property bool named: false
+        readonly property string shownText: named ? text : qsTr(text)
         signal toggledTo(bool on)
         width: parent ? parent.width : 0
         hoverEnabled: true
         padding: 2
         implicitHeight: implicitContentHeight + topPadding + bottomPadding
         Accessible.role: Accessible.CheckBox
-        Accessible.name: qsTr(text)
+        Accessible.name: shownText
         Accessible.checked: ticked
         Accessible.onPressAction: AccessibleActions.click(row)
         Keys.onReturnPressed: (event) => AccessibleActions.clickByKey(row, event)
@@ -51,7 +54,7 @@ AppDialog {
             spacing: 8
             AppCheckBox {
                 anchors.verticalCenter: parent.verticalCenter
-                Accessible.name: qsTr(row.text)
+                Accessible.name: row.shownText
                 checked: row.ticked
                 focusPolicy: Qt.NoFocus
                 onClicked: row.toggledTo(checked)
@@ -59,7 +62,7 @@ AppDialog {
             AppText {
                 anchors.verticalCenter: parent.verticalCenter
                 width: row.availableWidth - 48
-                english: row.text
+                text: row.shownText
                 textRole: "bodyLarge"
                 horizontalAlignment: Text.AlignLeft
             }
@@ -100,6 +103,7 @@ AppDialog {
                     objectName: "presetRow" + index
                     width: list.width
                     text: name
+                    named: true
                     ticked: chosen
                     onToggledTo: (on) => selection.setChecked(index, on)
                 }

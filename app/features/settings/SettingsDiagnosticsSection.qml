@@ -42,8 +42,9 @@ SettingsSection {
         objectName: "settingsFileRow"
         iconName: "data_object"
         text: "Settings file"
-        subtitle: section.viewModel.settingsFilePath !== "" ? section.viewModel.settingsFilePath : "Not initialized"
-        subtitleWrap: Text.WrapAnywhere
+        // The path as it is; the words shown while there is none, translated here.
+        subtitle: section.viewModel.settingsFilePath !== "" ? section.viewModel.settingsFilePath : qsTr("Not initialized")
+        subtitleIsPath: true
         onClicked: section.maintenance.openSettingsFolder()
         AppIconButton {
             objectName: "copySettingsPathButton"

@@ -11,7 +11,11 @@ T.ItemDelegate {
 
     property string iconName: ""
     property string subtitle: ""
-    property int subtitleLines: 2
+    // The supporting line is a file's path: shown as it is, never translated, and broken after
+    // its separators rather than inside a name.
+    property bool subtitleIsPath: false
+    // Room for German supporting lines with large text on a narrow window.
+    property int subtitleLines: 4
     property int subtitleWrap: Text.Wrap
     // "chevron", "external" or "none"; the row's own children replace the mark.
     property string trailingMark: "chevron"
@@ -31,7 +35,7 @@ T.ItemDelegate {
     implicitWidth: 320
     implicitHeight: Math.max(subtitle !== "" ? 64 : 52, implicitContentHeight + topPadding + bottomPadding) + (Theme.largerTouchTargets ? 4 : 0)
     Accessible.name: qsTr(text)
-    Accessible.description: qsTr(subtitle)
+    Accessible.description: subtitleIsPath ? subtitle : qsTr(subtitle)
     Accessible.onPressAction: AccessibleActions.click(control)
     Keys.onReturnPressed: (event) => AccessibleActions.clickByKey(control, event)
     Keys.onEnterPressed: (event) => AccessibleActions.clickByKey(control, event)
@@ -68,11 +72,14 @@ T.ItemDelegate {
                 baseWeight: Font.Medium
                 color: control.enabled ? control.titleColor : Qt.rgba(Theme.colors.onSurface.r, Theme.colors.onSurface.g, Theme.colors.onSurface.b, 0.38)
                 horizontalAlignment: Text.AlignLeft
+                // Long titles with large text take a second line rather than lose their end.
+                wrapMode: Text.Wrap
             }
             AppText {
                 visible: control.subtitle !== ""
                 width: parent.width
-                english: control.subtitle
+                // A zero-width space after each separator is where a line may break.
+                text: control.subtitleIsPath ? control.subtitle.replace(/[\/\\]/g, "$&\u200B") : qsTr(control.subtitle)
                 textRole: "bodyMedium"
                 color: Theme.colors.onSurfaceVariant
                 horizontalAlignment: Text.AlignLeft

@@ -76,6 +76,11 @@ T.AbstractButton {
             textRole: "labelMedium"
             baseWeight: control.selected ? Font.Bold : Font.Medium
             color: control.selected ? Theme.colors.onSurface : Theme.colors.onSurfaceVariant
+            // Under the pill the label keeps within its destination, a little smaller where it
+            // must be, so that neighbouring labels never run together.
+            width: control._beside ? implicitWidth : Math.min(implicitWidth, parent.width - 4)
+            fontSizeMode: control._beside ? Text.FixedSize : Text.HorizontalFit
+            minimumPixelSize: 9
             x: !control._beside ? (parent.width - width) / 2
                : control.mirrored ? indicator.x - 12 - width : indicator.x + indicator.width + 12
             y: control._beside ? (parent.height - height) / 2 : indicator.y + indicator.height + 4

@@ -38,8 +38,11 @@ AppDialog {
         }
     }
 
+    // Wider than the other dialogs: the content alone may take 560.
+    implicitWidth: implicitContentWidth + leftPadding + rightPadding
+
     contentItem: Item {
-        implicitWidth: Math.min(512, dialog.parent ? dialog.parent.width - 96 : 512)
+        implicitWidth: Math.min(560, dialog.parent ? dialog.parent.width - 96 : 560)
         implicitHeight: signInContent.implicitHeight
 
         Column {

@@ -17,6 +17,9 @@ public:
     std::optional<QColor> accentColor() const override { return _accent; }
     bool prefersDark() const override;
     bool animationsDisabled() const override { return _animationsDisabled; }
+    // Neither the portal nor GNOME's or KDE's settings have a bold-text switch: the application's
+    // own setting is the only one.
+    bool boldText() const override { return false; }
     double textScaleFactor() const override { return _textScaleFactor; }
 
 public slots:

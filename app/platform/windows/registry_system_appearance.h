@@ -13,5 +13,8 @@ public:
     std::optional<QColor> accentColor() const override;
     bool prefersDark() const override;
     bool animationsDisabled() const override;
+    // Windows has no bold-text switch (only a text size): the application's own setting is the
+    // only one.
+    bool boldText() const override { return false; }
     double textScaleFactor() const override;
 };

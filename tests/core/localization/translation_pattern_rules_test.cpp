@@ -377,7 +377,7 @@ const QList<RuleCase>& ruleCases() {
         {u"Dec 10 · 00:30"_s,
          {u"10 دسامبر · 00:30"_s, u"10 ديسمبر · 00:30"_s, u"10 dic · 00:30"_s, u"10 déc. · 00:30"_s, u"10. Dez. · 00:30"_s, u"10 дек. · 00:30"_s, u"12月10日 · 00:30"_s}},
         // 65
-        {u"In the same tab, open yt.test/robots.txt, then export only YouTube cookies in Netscape format."_s,
+        {u"In the same tab open yt.test/robots.txt, then export only YouTube cookies in Netscape format."_s,
          {u"در همان زبانه yt.test/robots.txt را باز کنید، سپس فقط کوکی\u200Cهای یوتیوب را با قالب Netscape خروجی بگیرید."_s, u"في علامة التبويب نفسها افتح yt.test/robots.txt، ثم صدّر ملفات تعريف الارتباط الخاصة بـ YouTube فقط بتنسيق Netscape."_s, u"En la misma pestaña, abre yt.test/robots.txt y exporta solo las cookies de YouTube en formato Netscape."_s, u"Dans le même onglet, ouvrez yt.test/robots.txt, puis exportez uniquement les cookies YouTube au format Netscape."_s, u"Öffnen Sie im selben Tab yt.test/robots.txt und exportieren Sie dann nur die YouTube-Cookies im Netscape-Format."_s, u"В той же вкладке откройте yt.test/robots.txt, затем экспортируйте только файлы cookie YouTube в формате Netscape."_s, u"在同一标签页中打开 yt.test/robots.txt，然后仅导出 Netscape 格式的 YouTube Cookie。"_s}},
         // 66
         {u"Sign out Work?"_s,
@@ -458,6 +458,31 @@ const QList<RuleCase>& ruleCases() {
           u"yt-dlp hat eine Einstellung abgelehnt: invalid download retry count \"abc\" given. Korrigieren Sie sie unter Einstellungen \u203A Schnellvoreinstellungen und yt-dlp und versuchen Sie es erneut."_s,
           u"yt-dlp отклонил параметр: invalid download retry count \"abc\" given. Исправьте его в разделе Настройки \u203A Быстрые профили и yt-dlp и повторите попытку."_s,
           u"yt-dlp 拒绝了一项设置：invalid download retry count \"abc\" given. 请在“设置 \u203A 快速预设与 yt-dlp”中更正后重试。"_s}},
+        // The backup dialog's button with the number of presets ticked.
+        {u"Backup (2)"_s,
+         {u"پشتیبان\u200Cگیری (2)"_s, u"نسخ احتياطي (2)"_s, u"Copia de seguridad (2)"_s, u"Sauvegarder (2)"_s,
+          u"Sichern (2)"_s, u"Резервная копия (2)"_s, u"备份 (2)"_s}},
+        // The question before a selection leaves the library.
+        {u"Remove 3 downloads?"_s,
+         {u"3 دانلود حذف شود؟"_s, u"هل تريد إزالة 3 من التنزيلات؟"_s, u"¿Quitar 3 descargas?"_s,
+          u"Retirer 3 téléchargements ?"_s, u"3 Downloads entfernen?"_s, u"Удалить загрузки (3)?"_s, u"移除 3 个下载？"_s}},
+        // A cookie file that cannot be opened: its name and the system's reason as they are.
+        {u"Could not read History: Permission denied"_s,
+         {u"خواندن \u2068History\u2069 ممکن نشد: \u2068Permission denied\u2069"_s,
+          u"تعذّرت قراءة \u2068History\u2069: \u2068Permission denied\u2069"_s,
+          u"No se pudo leer History: Permission denied"_s, u"Impossible de lire History : Permission denied"_s,
+          u"History konnte nicht gelesen werden: Permission denied"_s, u"Не удалось прочитать History: Permission denied"_s,
+          u"无法读取 History：Permission denied"_s}},
+        // The program's own "Unknown" where it names no resolution.
+        {u"Unknown resolution"_s,
+         {u"وضوح نامشخص"_s, u"دقة غير معروفة"_s, u"Resolución desconocida"_s, u"Résolution inconnue"_s,
+          u"Unbekannte Auflösung"_s, u"Неизвестное разрешение"_s, u"未知分辨率"_s}},
+        {u"Unknown · MP4 · Video + audio · 16.9 MB"_s,
+         {u"نامشخص · \u2068MP4\u2069 · ویدیو + صدا · \u206816.9 MB\u2069"_s,
+          u"غير معروف · \u2068MP4\u2069 · فيديو + صوت · \u206816.9 MB\u2069"_s,
+          u"Desconocido · MP4 · Vídeo + audio · 16.9 MB"_s, u"Inconnu · MP4 · Vidéo + audio · 16.9 MB"_s,
+          u"Unbekannt · MP4 · Video + Audio · 16.9 MB"_s, u"Неизвестно · MP4 · Видео + аудио · 16.9 MB"_s,
+          u"未知 · MP4 · 视频 + 音频 · 16.9 MB"_s}},
     };
     return cases;
 }

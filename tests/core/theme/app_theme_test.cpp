@@ -14,11 +14,13 @@ public:
     std::optional<QColor> accent;
     bool dark = false;
     bool noAnimations = false;
+    bool bold = false;
     double textFactor = 1.0;
 
     std::optional<QColor> accentColor() const override { return accent; }
     bool prefersDark() const override { return dark; }
     bool animationsDisabled() const override { return noAnimations; }
+    bool boldText() const override { return bold; }
     double textScaleFactor() const override { return textFactor; }
 };
 
@@ -148,6 +150,18 @@ TEST_F(ThemeAssembly, ScreenEnvironment) {
         QCoreApplication::processEvents();  // past the first inputs, which apply at once
         EXPECT_EQ(theme().themeAnimationDuration(), m.expectedOff ? 0 : 420);
     }
+
+    // Text is bold when the system asks for it or the user's own setting does.
+    struct Bold {
+        bool system, setting, expected;
+    };
+    for (const Bold& b : {Bold{false, false, false}, Bold{true, false, true}, Bold{false, true, true}}) {
+        _system->bold = b.system;
+        apply(AppThemeMode::light, AppThemeColor::blue, AppThemeVariant::defaultVariant,
+              AppAppearanceSettings().copyWith({.boldText = b.setting}));
+        EXPECT_EQ(theme().boldText(), b.expected) << b.system << " " << b.setting;
+    }
+    _system->bold = false;
 
     // The stored liquid-glass style is never drawn.
     apply(AppThemeMode::light, AppThemeColor::blue, AppThemeVariant::defaultVariant,

@@ -3,6 +3,8 @@
 // pages.
 
 #include "accounts_fixture.h"
+#include "core/localization/app_localizations.h"
+#include "core/localization/translation_tables.h"
 
 #include "shared/utils/app_folders.h"
 #include "support/test_files.h"
@@ -327,7 +329,7 @@ TEST_F(CookieManagerTest, TheHelpPagesOpenTheirConfiguredAddresses) {
     EXPECT_EQ(opened, (QList<QUrl>{links.signIn, links.guide}));
     EXPECT_TRUE(notices.isEmpty());
     EXPECT_EQ(viewModel.robotsStepText(),
-              u"In the same tab, open yt.test/robots.txt, then export only YouTube cookies in Netscape format."_s);
+              u"In the same tab open yt.test/robots.txt, then export only YouTube cookies in Netscape format."_s);
 
     opens = false;
     viewModel.openGuide();
@@ -338,6 +340,12 @@ TEST_F(CookieManagerTest, TheHelpPagesOpenTheirConfiguredAddresses) {
     const YouTubeAccountLinks defaults;
     EXPECT_EQ(defaults.signIn.host(), u"accounts.google.com"_s);
     EXPECT_EQ(defaults.guide.host(), u"github.com"_s);
+    // With the real host the step is the catalogue's own text, which every language translates.
+    viewModel.setLinks(defaults);
+    const QString step = viewModel.robotsStepText();
+    EXPECT_TRUE(translation_tables::workflowTable().contains(step)) << step.toStdString();
+    EXPECT_EQ(AppLocalizations(QLocale(u"de"_s)).translate(step),
+              u"Öffnen Sie im selben Tab www.youtube.com/robots.txt und exportieren Sie dann nur die YouTube-Cookies im Netscape-Format."_s);
 }
 
 // The list follows any new order of the accounts (the store may hand them back reordered), with

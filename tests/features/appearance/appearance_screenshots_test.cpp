@@ -39,7 +39,8 @@ TEST_F(AppearanceScreenshots, ThemesWideAndNarrow) {
     for (const Look& look : {Look{u"light"_s, AppThemeMode::light, AppLocaleOption::english},
                              Look{u"dark"_s, AppThemeMode::dark, AppLocaleOption::english},
                              Look{u"amoled"_s, AppThemeMode::darkAmoled, AppLocaleOption::english},
-                             Look{u"persian"_s, AppThemeMode::light, AppLocaleOption::persian}}) {
+                             Look{u"persian"_s, AppThemeMode::light, AppLocaleOption::persian},
+                             Look{u"german"_s, AppThemeMode::light, AppLocaleOption::german}}) {
         useLook(look.mode, look.language);
         for (const QSize size : {QSize(1280, 800), QSize(400, 700)}) {
             showPage(u"AppearanceSettingsPage"_s, size);
@@ -63,6 +64,27 @@ TEST_F(AppearanceScreenshots, LargestTextAndZoomNarrow) {
             stillPictures().copyWith({.textScale = 1.6, .boldText = true, .highContrast = true, .largerTouchTargets = true}));
     showPage(u"AppearanceSettingsPage"_s, QSize(400, 700));
     expectPage(saveShot(u"appearance-largest-bold-contrast-400x700"_s), u"bold with high contrast"_s);
+}
+
+// The text size's "Zoom in" with its tooltip showing, under the button, the value above it in view.
+TEST_F(AppearanceScreenshots, TheZoomInTooltip) {
+    useLook(AppThemeMode::light, AppLocaleOption::english);
+    for (const QSize size : {QSize(1280, 800), QSize(400, 700)}) {
+        QQuickWindow* window = showPage(u"AppearanceSettingsPage"_s, size);
+        QQuickItem* zoomIn = item(u"textScaleZoomIn"_s);
+        QQuickItem* scroller = item(u"appearanceScroller"_s);
+        const double top = zoomIn->mapToItem(scroller->property("contentItem").value<QQuickItem*>(), QPointF()).y();
+        scroller->setProperty("contentY", std::max(0.0, top - scroller->height() / 3));
+        settle();
+        QTest::mouseMove(window, zoomIn->mapToScene(QPointF(zoomIn->width() / 2, zoomIn->height() / 2)).toPoint());
+        QTest::qWait(900);
+        // Grabbed where the pointer rests: a saved picture otherwise moves it away, and the
+        // tooltip with it.
+        const QString shot = u"appearance-zoom-tooltip-%1x%2"_s.arg(size.width()).arg(size.height());
+        const QImage image = window->grabWindow();
+        EXPECT_TRUE(image.save(u"%1/test-output/%2.png"_s.arg(QStringLiteral(TAVRANE_BINARY_DIR), shot)));
+        expectPage(image, shot);
+    }
 }
 
 TEST_F(AppearanceScreenshots, TheColourSheet) {

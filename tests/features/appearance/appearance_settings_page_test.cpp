@@ -112,4 +112,27 @@ TEST_F(AppearancePageTest, SwitchesScalesAndMotionChangeTheWholeInterface) {
     EXPECT_EQ(item(u"textScalePercent"_s)->property("text").toString(), u"100%"_s);
 }
 
+// The tooltip of the text size's "Zoom in" leaves the value above the button in view.
+TEST_F(AppearancePageTest, TheZoomInTooltipLeavesTheValueInView) {
+    useLook(AppThemeMode::light, AppLocaleOption::english);
+    QQuickWindow* window = showPage(u"AppearanceSettingsPage"_s);
+    QQuickItem* zoomIn = item(u"textScaleZoomIn"_s);
+    reveal(zoomIn);
+    QTest::mouseMove(window, zoomIn->mapToScene(QPointF(zoomIn->width() / 2, zoomIn->height() / 2)).toPoint());
+    QQuickItem* tip = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        for (QObject* child : zoomIn->findChildren<QObject*>()) {
+            if (child->inherits("QQuickToolTip") && child->property("opened").toBool()) {
+                tip = child->property("background").value<QQuickItem*>();
+            }
+        }
+        return tip != nullptr;
+    }));
+    QQuickItem* percent = item(u"textScalePercent"_s);
+    const QRectF tipArea = tip->mapRectToScene(QRectF(0, 0, tip->width(), tip->height()));
+    const QRectF valueArea = percent->mapRectToScene(QRectF(0, 0, percent->width(), percent->height()));
+    EXPECT_FALSE(tipArea.intersects(valueArea)) << "the tooltip's top " << tipArea.top() << ", the value's bottom "
+                                                << valueArea.bottom();
+}
+
 }  // namespace

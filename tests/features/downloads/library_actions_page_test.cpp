@@ -82,6 +82,31 @@ TEST_F(LibraryActionsPageTest, AHugeTitleLeavesTheDetailsInView) {
         << heading->mapToScene(QPointF()).y();
 }
 
+// The details' labels are whole in German, whose are the longest ("Containerformat",
+// "Abgeschlossen"), with text at 130 %, on a wide and on a narrow window.
+TEST_F(LibraryActionsPageTest, TheDetailsLabelsAreWholeInGerman) {
+    LocalizationController::instance()->setOption(AppLocaleOption::german);
+    ThemeInputs inputs;
+    inputs.appearance = AppAppearanceSettings().copyWith({.motionMode = AppMotionMode::reduced, .textScale = 1.3});
+    ThemeController::instance()->setInputs(inputs);
+    storeDownloads(1);
+    for (const QSize size : {QSize(1280, 800), QSize(400, 700)}) {
+        show(u"DownloadsLibraryPage"_s, size);
+        QQuickItem* title = nullptr;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return (title = text(u"Northern lights over the fjord, filmed in 4K"_s)) != nullptr; }));
+        click(title);
+        QQuickItem* container = nullptr;
+        ASSERT_TRUE(waitUntil([&] { return (container = text(u"Container"_s)) != nullptr; }));
+        for (const QString& label : {u"Container"_s, u"Completed"_s, u"File size"_s, u"Format ID"_s}) {
+            QQuickItem* shown = text(label);
+            ASSERT_NE(shown, nullptr) << label.toStdString();
+            EXPECT_FALSE(shown->property("truncated").toBool())
+                << label.toStdString() << " shows as \"" << shown->property("text").toString().toStdString() << "\" at "
+                << size.width();
+        }
+    }
+}
+
 // Selection mode: a tap selects a card instead of opening it, "Select all results" takes every
 // shown item, and removing the selection empties the library after the dialog's confirmation.
 TEST_F(LibraryActionsPageTest, SelectionSelectsAllAndRemovesTheSelected) {

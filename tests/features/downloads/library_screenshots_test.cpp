@@ -31,8 +31,9 @@ protected:
 
     // `prepare` brings the shown page into the state to picture (nothing: as it opens) and gives
     // an item of the sheet it opened over the page, if any.
-    void takeAll(const QString& pageType, const QString& name, const std::function<QQuickItem*()>& prepare = {}) {
-        for (const ScreenLook& look : standardLooks()) {
+    void takeAll(const QString& pageType, const QString& name, const std::function<QQuickItem*()>& prepare = {},
+                 const QList<ScreenLook>& looks = standardLooks()) {
+        for (const ScreenLook& look : looks) {
             for (const QSize size : {QSize(1280, 800), QSize(400, 700)}) {
                 applyScreenLook(look.mode, look.language, AppThemeColor::violet, stillPictures());
                 show(pageType, size);
@@ -77,7 +78,7 @@ TEST_F(LibraryScreenshots, DetailsSheet) {
             return sheet && sheet->property("opened").toBool();
         }));
         return sheet ? qvariant_cast<QQuickItem*>(sheet->property("contentItem")) : nullptr;
-    });
+    }, looksWithGerman());
 }
 
 // The sheet of a download whose title runs to thousands of characters: the details stay in view.

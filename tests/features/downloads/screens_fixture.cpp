@@ -62,6 +62,7 @@ void ScreensFixture::storeDownloads(int count) {
         f.createdAt = now.addSecs(-qint64(count - 1 - n) * 36 * 3600);
         f.status = n % 7 == 3 ? DownloadStatus::failed : n % 9 == 5 ? DownloadStatus::cancelled : DownloadStatus::completed;
         f.errorMessage = f.status == DownloadStatus::failed ? std::optional(u"Network error: the connection was reset."_s) : std::nullopt;
+        f.completedAt = f.status == DownloadStatus::completed ? std::optional(f.createdAt.addSecs(42)) : std::nullopt;
         const bool audio = n % 4 == 1;
         f.downloadType = audio ? u"audio"_s : u"combined"_s;
         f.quality = audio ? u"160 kbps"_s : u"1080p"_s;

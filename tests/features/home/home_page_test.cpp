@@ -215,6 +215,25 @@ TEST_F(HomePage, OnANarrowWindowTheFloatingBarCoversNothingOfThePage) {
     EXPECT_EQ(scroller->mapToScene(QPointF(0, scroller->height())).y(), 800);
 }
 
+// On a narrow window the YouTube methods stand stacked under the text, each 48 high.
+TEST_F(HomePage, OnANarrowWindowTheYouTubeMethodsStandStackedEach48High) {
+    _window.reset();
+    _window = std::make_unique<HomeWindow>(QSize(400, 700));
+    ASSERT_NE(_window->waitFor(QStringLiteral("homePage")), nullptr);
+    _window->item(QStringLiteral("linkInput"))->setProperty("text", QStringLiteral("https://www.youtube.com/watch?v=dQw4w9WgXcQ"));
+    _window->click(_window->item(QStringLiteral("inspectButton")));
+    QQuickItem* newMethod = _window->waitFor(QStringLiteral("methodNewStacked"));
+    ASSERT_NE(newMethod, nullptr);
+    _window->settle();
+    QQuickItem* ytDlp = _window->item(QStringLiteral("methodYtDlpStacked"));
+    EXPECT_TRUE(newMethod->isVisible());
+    EXPECT_DOUBLE_EQ(newMethod->height(), 48.0);
+    EXPECT_DOUBLE_EQ(ytDlp->height(), 48.0);
+    EXPECT_LT(newMethod->y(), ytDlp->y()) << "the new method first";
+    QTest::keyClick(_window->window(), Qt::Key_Escape);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !newMethod->isVisible(); }));
+}
+
 TEST_F(HomePage, CancelClosesTheProgressDialogAndNothingElse) {
     scriptedProbe.holdInfo = true;
     _window->item(QStringLiteral("linkInput"))->setProperty("text", QStringLiteral("https://example.com/a"));

@@ -143,5 +143,23 @@ TEST_F(HomeScreenshots, YouTubeQuestions) {
     _window->click(_window->item(QStringLiteral("presetCancel")));
 }
 
+// The method question on narrow and wide windows: stacked under the text, or in the action row.
+TEST_F(HomeScreenshots, YouTubeMethodNarrowAndWide) {
+    for (const ScreenLook& look : looksWithGerman()) {
+        for (const QSize size : {QSize(1280, 800), QSize(400, 700)}) {
+            show(Look{look.name, look.mode, look.language}, size);
+            _window->item(QStringLiteral("linkInput"))->setProperty("text", QStringLiteral("https://www.youtube.com/watch?v=dQw4w9WgXcQ"));
+            _window->click(_window->item(QStringLiteral("inspectButton")));
+            const QString button = size.width() < 520 ? QStringLiteral("methodNewStacked") : QStringLiteral("methodYtDlp");
+            QQuickItem* shown = _window->waitFor(button);
+            ASSERT_NE(shown, nullptr);
+            _window->settle();
+            take(QStringLiteral("youtube-method-%1-%2x%3").arg(look.name).arg(size.width()).arg(size.height()), shown);
+            QTest::keyClick(_window->window(), Qt::Key_Escape);
+            _window->settle();
+        }
+    }
+}
+
 }  // namespace
 }  // namespace home_test

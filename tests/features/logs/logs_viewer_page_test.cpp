@@ -168,4 +168,22 @@ TEST_F(LogsPageTest, TimesUseTabularFigures) {
     }
 }
 
+// A record's message is spaced at 1.4 times its lines' natural height and its technical details
+// at 1.45, whatever text the card is given.
+TEST_F(LogsPageTest, MessagesAndDetailsKeepTheirLineHeights) {
+    showPage(u"LogsViewerPage"_s, QSize(900, 700));
+    loaded();
+    click(text(u"Technical details"_s));
+    settle();
+    for (const auto& [name, factor] : {std::pair{u"logMessage"_s, 1.4}, std::pair{u"logDetails"_s, 1.45}}) {
+        QQuickItem* edit = item(name);
+        ASSERT_NE(edit, nullptr) << name.toStdString();
+        const QFontMetricsF metrics(edit->property("font").value<QFont>());
+        const int lines = edit->property("lineCount").toInt();
+        ASSERT_GT(lines, 0);
+        EXPECT_NEAR(edit->property("contentHeight").toDouble() / (lines * metrics.height()), factor, 0.08)
+            << name.toStdString() << ": " << lines << " lines";
+    }
+}
+
 }  // namespace

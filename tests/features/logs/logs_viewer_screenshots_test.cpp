@@ -42,7 +42,7 @@ protected:
 };
 
 TEST_F(LogsViewerScreenshots, WideAndNarrow) {
-    for (const ScreenLook& look : standardLooks()) {
+    for (const ScreenLook& look : looksWithGerman()) {
         useLook(look.mode, look.language);
         for (const QSize size : {QSize(1280, 800), QSize(400, 700)}) {
             showPage(u"LogsViewerPage"_s, size);

@@ -175,14 +175,16 @@ bool usesLatinScript(const QString& languageCode) {
 }  // namespace
 
 // Sees every text that goes through Qt's translation (qsTr): installed after the application's
-// own translator, it is asked first, notes the texts the application's lookup does not know, and
-// leaves the answer to the application.
+// own translator, it is asked first, notes every text it is asked for and the texts the
+// application's lookup does not know, and leaves the answer to the application.
 class ScreenWalkFixture::LookupMisses : public QTranslator {
 public:
     QString translate(const char*, const char* sourceText, const char*, int) const override {
         const QString source = QString::fromUtf8(sourceText);
-        if (!isKnownText(source, LocalizationController::instance()->languageCode())) {
-            QMutexLocker lock(&_mutex);
+        const bool known = isKnownText(source, LocalizationController::instance()->languageCode());
+        QMutexLocker lock(&_mutex);
+        _asked.insert(source);
+        if (!known) {
             _texts.insert(source);
         }
         return {};
@@ -193,10 +195,15 @@ public:
         QMutexLocker lock(&_mutex);
         return _texts.contains(text);
     }
+    bool wasAsked(const QString& text) const {
+        QMutexLocker lock(&_mutex);
+        return _asked.contains(text);
+    }
 
 private:
     mutable QMutex _mutex;
     mutable QSet<QString> _texts;
+    mutable QSet<QString> _asked;
 };
 
 ScreenWalkFixture::ScreenWalkFixture() = default;
@@ -266,6 +273,19 @@ void ScreenWalkFixture::storeLibrary() {
         }
         test_support::await(root().downloads()->addDownload(DownloadItem(f)));
     }
+    // A title that reads as a text the lookup translates ("Error: …"), of a format the program
+    // could name no quality for.
+    DownloadItem::Fields named;
+    named.title = userData.emplace_back(namedDownloadTitle);
+    named.url = u"https://www.example.test/watch?v=named"_s;
+    named.createdAt = now.addSecs(-3600);
+    named.status = DownloadStatus::completed;
+    named.downloadType = u"combined"_s;
+    named.quality = u"Unknown"_s;
+    named.fileExtension = u"mp4"_s;
+    named.formatId = u"0"_s;
+    named.fileSize = 5'000'000;
+    test_support::await(root().downloads()->addDownload(DownloadItem(named)));
     for (int n = 0; n < 3; ++n) {
         test_support::await(root().recentLinks()->addRecentLink(
             RecentLink({.id = std::nullopt,
@@ -332,7 +352,8 @@ QStringList ScreenWalkFixture::untranslatedTexts() const {
         }
         for (const char* property : {"text", "placeholderText"}) {
             const QString shown = item->property(property).toString();
-            if (shown.isEmpty()) {
+            // User data is shown as it is, also where it reads as a text the lookup knows.
+            if (shown.isEmpty() || userData.contains(shown)) {
                 continue;
             }
             const bool hasTranslation = localization->translate(shown) != shown;
@@ -343,6 +364,24 @@ QStringList ScreenWalkFixture::untranslatedTexts() const {
         }
     });
     return found;
+}
+
+QStringList ScreenWalkFixture::userDataLookedUp(const QStringList& data) const {
+    QStringList found;
+    for (const QString& text : data) {
+        if (_lookupMisses && _lookupMisses->wasAsked(text)) {
+            found << text;
+        }
+    }
+    return found;
+}
+
+bool ScreenWalkFixture::showsAsIs(const QString& data) const {
+    bool shown = false;
+    visitVisibleItems(_window->contentItem(), {}, [&](QQuickItem* item, const QString&) {
+        shown = shown || (showsText(item) && item->property("text").toString().contains(data));
+    });
+    return shown;
 }
 
 QStringList ScreenWalkFixture::englishLookingTexts() const {

@@ -26,8 +26,10 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    // Stores a few downloads of every kind the library shows, and a few recent links.
+    // Stores a few downloads of every kind the library shows (one titled `namedDownloadTitle`),
+    // and a few recent links.
     void storeLibrary();
+    static inline const QString namedDownloadTitle = QStringLiteral("Error: Morning jazz session 5");
 
     // Shows the root navigator mirrored for right-to-left languages, as the program's window does.
     void showMirroredRouter(QSize size = {1280, 800});
@@ -50,6 +52,11 @@ protected:
     // lookup. In the languages of other scripts, an English word shown without the lookup counts
     // too, unless it belongs to the user data the walk stored (see userData).
     QStringList untranslatedTexts() const;
+    // The entries of `data` (the user's or the site's own words) that ever went through the
+    // translation lookup: user data is shown as it is, never translated.
+    QStringList userDataLookedUp(const QStringList& data) const;
+    // Whether a visible text holds `data` exactly as it is.
+    bool showsAsIs(const QString& data) const;
     // Every visible text holding a Latin word, by path. With TAVRANE_WALK_SHOW_ENGLISH set, the
     // walk prints them for a translator to look through: texts without a translation key show up
     // there in the languages of other scripts (names, links and user data rightly stay as they are).

@@ -7,6 +7,7 @@
 #include "core/localization/app_locale.h"
 
 #include <QGuiApplication>
+#include <QTest>
 
 using namespace Qt::StringLiterals;
 
@@ -35,6 +36,22 @@ TEST_P(ScreenWalkScreenshots, MainScreensWideAndNarrow) {
             goTo(location);
             expectPage(saveShot(u"walk-%1-%2"_s.arg(name, suffix)), name + suffix);
         }
+        // The question before one download leaves the library, its title as the user has it.
+        goTo(u"/downloads"_s);
+        QQuickItem* page = itemOfType(u"DownloadsLibraryPage"_s);
+        ASSERT_NE(page, nullptr);
+        for (const DownloadItem& item : root().downloads()->items()) {
+            if (item.title() == namedDownloadTitle) {
+                QMetaObject::invokeMethod(page, "askRemove", Q_ARG(QVariant, u"one"_s), Q_ARG(QVariant, QVariant(*item.id())));
+            }
+        }
+        settle();
+        auto* dialog = page->findChild<QObject*>(u"downloadRemoveDialog"_s);
+        ASSERT_NE(dialog, nullptr);
+        expectCovered(saveShot(u"walk-remove-one-"_s + suffix), qvariant_cast<QQuickItem*>(dialog->property("contentItem")),
+                      u"remove one "_s + suffix);
+        QTest::keyClick(_window.get(), Qt::Key_Escape);
+        settle();
         goTo(u"/settings"_s);
         openShellPage(u"LanguageSelectionPage"_s, {{u"isFirstRun"_s, false}});
         expectPage(saveShot(u"walk-language-"_s + suffix), u"language "_s + suffix);

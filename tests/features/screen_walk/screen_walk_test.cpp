@@ -6,6 +6,11 @@
 #include "format_samples.h"
 
 #include "core/localization/app_locale.h"
+#include "features/accounts/cookie_manager_view_model.h"
+#include "features/accounts/import_account_form.h"
+#include "features/downloads/downloads_library_view_model.h"
+#include "core/localization/localization_controller.h"
+#include "support/await.h"
 
 #include <QTest>
 
@@ -43,8 +48,10 @@ protected:
     // The format chooser over formats of every kind, tab by tab, with every bucket open.
     void walkFormatChooser() {
         using namespace format_samples;
+        // Beside the usual ones, a video stream the site tells nothing about but its id.
+        const VideoFormat unknown = VideoFormat::fromJson(Json{{"format_id", "0"}, {"vcodec", "avc1.640028"}, {"acodec", "none"}, {"ext", "mp4"}});
         const FormatSelectionRequest request =
-            format_samples::request({ready("18", 360, 600), video("137", 1080, 4400), video("136", 720, 2300),
+            format_samples::request({ready("18", 360, 600), video("137", 1080, 4400), video("136", 720, 2300), unknown,
                                      audio("140", 129), audio("251", 160, "opus")},
                                     {{u"137+140"_s, 1}}, englishAndGermanTracks());
         openPage(u"FormatSelectionPage"_s, {{u"request"_s, QVariant::fromValue(request)}});
@@ -76,25 +83,52 @@ protected:
         }
     }
 
-    // The library with downloads, and the question before it is cleared.
+    // The library with downloads, the details of two, and the questions before downloads leave
+    // it: one download, a selection, the whole library.
     void walkLibrary() {
         goTo(u"/downloads"_s);
         audit(u"library"_s);
+        EXPECT_TRUE(showsAsIs(namedDownloadTitle));
         QQuickItem* page = itemOfType(u"DownloadsLibraryPage"_s);
         ASSERT_NE(page, nullptr);
-        // The details of the download with a cover and subtitles, then the question before the
-        // library is cleared.
         const QList<DownloadItem>& items = root().downloads()->items();
         const auto withCover = std::find_if(items.begin(), items.end(), [](const DownloadItem& item) {
             return item.coverPath().has_value();
         });
+        const auto named = std::find_if(items.begin(), items.end(), [](const DownloadItem& item) {
+            return item.title() == namedDownloadTitle;
+        });
         ASSERT_NE(withCover, items.end());
-        QMetaObject::invokeMethod(page, "showDetails", Q_ARG(QVariant, QVariant(*withCover->id())));
+        ASSERT_NE(named, items.end());
+        // The download with a cover and subtitles, and the one without a known quality.
+        for (const auto& [download, screen] : {std::pair{withCover, u"library, details"_s},
+                                               std::pair{named, u"library, details of a download of unknown quality"_s}}) {
+            QMetaObject::invokeMethod(page, "showDetails", Q_ARG(QVariant, QVariant(*download->id())));
+            settle();
+            ASSERT_TRUE(isOpen(page->findChild<QObject*>(u"downloadDetailsSheet"_s)));
+            audit(screen);
+            QTest::keyClick(_window.get(), Qt::Key_Escape);
+            settle();
+        }
+        QMetaObject::invokeMethod(page, "askRemove", Q_ARG(QVariant, u"one"_s), Q_ARG(QVariant, QVariant(*named->id())));
         settle();
-        ASSERT_TRUE(isOpen(page->findChild<QObject*>(u"downloadDetailsSheet"_s)));
-        audit(u"library, details"_s);
+        audit(u"library, removing one download"_s);
+        EXPECT_TRUE(showsAsIs(namedDownloadTitle)) << "the title in the question";
         QTest::keyClick(_window.get(), Qt::Key_Escape);
         settle();
+
+        auto* library = page->findChild<DownloadsLibraryViewModel*>();
+        ASSERT_NE(library, nullptr);
+        for (const DownloadItem& item : items.first(2)) {
+            library->toggleSelection(QVariant(*item.id()));
+        }
+        QMetaObject::invokeMethod(page, "askRemove", Q_ARG(QVariant, u"selected"_s), Q_ARG(QVariant, QVariant()));
+        settle();
+        audit(u"library, removing a selection"_s);
+        QTest::keyClick(_window.get(), Qt::Key_Escape);
+        library->finishSelecting();
+        settle();
+
         QMetaObject::invokeMethod(page, "askRemove", Q_ARG(QVariant, u"all"_s), Q_ARG(QVariant, QVariant()));
         settle();
         audit(u"library, clearing question"_s);
@@ -117,6 +151,9 @@ TEST_P(ScreenWalk, EveryScreenIsTranslatedAndNamed) {
     audit(u"recent links, empty"_s);
     goTo(u"/settings"_s);
     audit(u"settings"_s);
+    // Paths are the file system's: shown as they are on the settings screen and the download
+    // folder's page.
+    QStringList paths{item(u"settingsFileRow"_s)->property("subtitle").toString()};
     const QList<std::pair<QString, QVariantMap>> subPages{
         {u"DownloadPathSettings"_s, {}},
         {u"AppearanceSettingsPage"_s, {}},
@@ -128,7 +165,24 @@ TEST_P(ScreenWalk, EveryScreenIsTranslatedAndNamed) {
         goTo(u"/settings"_s);
         openShellPage(pageType, properties);
         audit(pageType);
+        if (pageType == u"DownloadPathSettings"_s) {
+            paths << item(u"restoreDefaultRow"_s)->property("subtitle").toString();
+        } else if (pageType == u"CookieManagerPage"_s) {
+            // The accounts were never read in this walk: a change of account says so.
+            auto* accounts = itemOfType(u"CookieManagerPage"_s)->findChild<CookieManagerViewModel*>();
+            ASSERT_NE(accounts, nullptr);
+            accounts->disable();
+            ASSERT_TRUE(test_support::waitUntil([&] {
+                return showsAsIs(LocalizationController::instance()->translate(
+                    u"The saved YouTube accounts could not be read, so they were left unchanged."_s));
+            }));
+            audit(u"CookieManagerPage, accounts that could not be read"_s);
+        }
     }
+    for (const QString& path : paths) {
+        EXPECT_TRUE(path.startsWith(u'/')) << path.toStdString();
+    }
+    EXPECT_EQ(userDataLookedUp(paths), QStringList());
     walkYtDlpSettings();
     goTo(u"/home"_s);
     walkFormatChooser();
@@ -156,6 +210,28 @@ TEST_P(ScreenWalk, EveryScreenIsTranslatedAndNamed) {
         showDialog(dialogType, properties);
         ASSERT_TRUE(isOpen(_window->findChild<QObject*>(u"dialog"_s))) << qPrintable(dialogType);
         audit(dialogType + u' ' + properties);
+    }
+
+    // A cookie file that cannot be read: its name and the system's reason as they come.
+    showDialog(u"ImportYouTubeAccountDialog"_s);
+    auto* form = _window->findChild<ImportAccountForm*>();
+    ASSERT_NE(form, nullptr);
+    _dialogs.openPath = _appData.path(u"gone/cookies.txt"_s);
+    form->setFileDialogs(&_dialogs);
+    form->pick();
+    settle();
+    ASSERT_TRUE(form->error().startsWith(u"Could not read cookies.txt: "_s)) << form->error().toStdString();
+    userData << form->error().mid(form->error().indexOf(u": "_s) + 2);
+    audit(u"ImportYouTubeAccountDialog, a file that cannot be read"_s);
+
+    // Presets the user named as texts the lookup knows, shown as they were named.
+    const QStringList presetNames{u"History"_s, u"Error: Night mix"_s};
+    userData << presetNames;
+    showDialog(u"PresetSelectionDialog"_s, u"presets: [{ id: \"a\", name: \"History\" }, { id: \"b\", name: \"Error: Night mix\" }]"_s);
+    ASSERT_TRUE(isOpen(_window->findChild<QObject*>(u"dialog"_s)));
+    audit(u"PresetSelectionDialog"_s);
+    for (const QString& name : presetNames) {
+        EXPECT_TRUE(showsAsIs(name)) << name.toStdString();
     }
 }
 

@@ -4,6 +4,7 @@
 // run from the rows through their dialogs.
 
 #include "settings_page_fixture.h"
+#include "screen_look.h"
 
 #include "core/navigation/floating_navigation.h"
 #include "services/storage/preference_keys.h"
@@ -13,6 +14,7 @@
 #include "support/test_files.h"
 
 #include <QFile>
+#include <QTextLayout>
 #include <QTest>
 
 #include <functional>
@@ -80,6 +82,68 @@ TEST_F(SettingsPage, EveryRowShowsItsValue) {
     // A value changed elsewhere shows at once.
     await(root().deletePreference()->setPreference(DeletePreference::fileOnly));
     EXPECT_EQ(subtitleOf("deleteBehaviorRow"), u"Delete file only"_s);
+}
+
+// The settings file's path is shown as it is and, where it needs two lines, breaks after a
+// separator (or where a name breaks anyway, after a hyphen or a space): never inside
+// "settings.json".
+TEST_F(SettingsPage, TheSettingsFilesPathBreaksAfterASeparator) {
+    show(QSize(400, 700));
+    const QString path = _settingsFile.getSettingsFilePath().value();
+    QQuickItem* row = item(u"settingsFileRow"_s);
+    ASSERT_NE(row, nullptr);
+    QQuickItem* shown = nullptr;
+    const std::function<void(QQuickItem*)> look = [&](QQuickItem* under) {
+        for (QQuickItem* child : under->childItems()) {
+            if (child->inherits("QQuickText") && child->property("text").toString().contains(u"settings.json"_s)) {
+                shown = child;
+            }
+            look(child);
+        }
+    };
+    look(row);
+    ASSERT_NE(shown, nullptr);
+    const QString text = shown->property("text").toString();
+    EXPECT_EQ(QString(text).remove(QChar(0x200B)), path);
+    // Laid out as the text element lays it out: its font, width and wrap mode.
+    QTextLayout layout(text, shown->property("font").value<QFont>());
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapMode(shown->property("wrapMode").toInt()));
+    layout.setTextOption(option);
+    layout.beginLayout();
+    QStringList lines;
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(shown->width());
+        lines << text.mid(line.textStart(), line.textLength());
+    }
+    layout.endLayout();
+    ASSERT_GT(lines.size(), 1) << "a path that fits on one line shows nothing here: " << path.toStdString();
+    EXPECT_TRUE(lines.last().remove(QChar(0x200B)).endsWith(u"/settings.json"_s) || lines.last() == u"settings.json"_s)
+        << lines.join(u" | ").toStdString();
+    // Between the parts of a name only where it has a word break of its own.
+    for (const QString& line : lines.first(lines.size() - 1)) {
+        const QString bare = QString(line).remove(QChar(0x200B));
+        EXPECT_TRUE(bare.endsWith(u'/') || bare.endsWith(u'-') || bare.endsWith(u' ')) << lines.join(u" | ").toStdString();
+    }
+}
+
+// German with text at 130 % on a 420 px window: every title and supporting line is whole.
+TEST_F(SettingsPage, RowTextsAreWholeInGermanWithLargeText) {
+    applyScreenLook(AppThemeMode::light, AppLocaleOption::german, AppThemeColor::violet,
+                    stillPictures().copyWith({.textScale = 1.3}));
+    await(root().appLocale()->setLocale(AppLocaleOption::german, false));
+    show(QSize(420, 760));
+    QStringList cut;
+    const std::function<void(QQuickItem*)> look = [&](QQuickItem* under) {
+        for (QQuickItem* child : under->childItems()) {
+            if (child->isVisible() && isA(child, "AppText") && child->property("truncated").toBool()) {
+                cut << child->property("text").toString();
+            }
+            look(child);
+        }
+    };
+    look(item(u"settingsBody"_s));
+    EXPECT_TRUE(cut.isEmpty()) << cut.join(u" | ").toStdString();
 }
 
 TEST_F(SettingsPage, WideWindowsShowTwoColumnsAndNarrowOnesOneInTheirOrder) {

@@ -30,8 +30,8 @@ protected:
     }
     bool systemFFmpeg() const override { return true; }
 
-    void take(const ScreenLook& shot, QSize size) {
-        applyScreenLook(shot.mode, shot.language, AppThemeColor::violet, stillPictures());
+    void take(const ScreenLook& shot, QSize size, const AppAppearanceSettings& appearance = stillPictures()) {
+        applyScreenLook(shot.mode, shot.language, AppThemeColor::violet, appearance);
         await(root().appLocale()->setLocale(shot.language, false));
         show(size);
         ASSERT_NE(_window, nullptr);
@@ -55,6 +55,13 @@ TEST_F(SettingsScreenshots, TopMiddleAndBottomInLightDarkAndPersian) {
         for (const QSize size : {QSize(1280, 800), QSize(400, 700)}) {
             take(shot, size);
         }
+    }
+}
+
+// German, whose words are long, with text at 130 %: nothing cut, no labels running together.
+TEST_F(SettingsScreenshots, GermanWithLargeText) {
+    for (const QSize size : {QSize(1280, 800), QSize(420, 760)}) {
+        take({u"german-130"_s, AppThemeMode::light, AppLocaleOption::german}, size, stillPictures().copyWith({.textScale = 1.3}));
     }
 }
 

@@ -36,7 +36,7 @@ protected:
     }
 
     void take(const QString& dialog, const QString& setup, const QString& name) {
-        for (const ScreenLook& look : standardLooks()) {
+        for (const ScreenLook& look : looksWithGerman()) {
             applyScreenLook(look.mode, look.language, AppThemeColor::violet, stillPictures());
             for (const QSize size : {QSize(1280, 800), QSize(400, 700)}) {
                 _window.reset(qobject_cast<QQuickWindow*>(

@@ -80,6 +80,8 @@ TEST_F(ShellDialogs, ATapBesideTheCloseDialogKeepsItAndNoTrayMeansNoMinimize) {
 
 TEST_F(ShellDialogs, TheSignInDialogAnswers) {
     QObject* dialog = open(u"YouTubeSignInDialog"_s, u"message: \"Sign in to confirm you're not a bot\""_s);
+    // Its content takes up to 560 in a wide window.
+    EXPECT_DOUBLE_EQ(item(u"signInIssueMessage"_s)->width(), 560.0);
     QSignalSpy answered(dialog, SIGNAL(answered(bool)));
     click(item(u"fixSignInButton"_s));
     ASSERT_EQ(answered.count(), 1);
