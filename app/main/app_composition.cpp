@@ -3,6 +3,7 @@
 #include "services/cache/allowed_folders.h"
 #include "services/cache/thumbnail_cache_service.h"
 #include "services/download_path/download_path_service.h"
+#include "services/lifecycle/process_exit.h"
 #include "shared/utils/app_errors.h"
 #include "shared/utils/blocking_run.h"
 
@@ -41,9 +42,12 @@ AppComposition::AppComposition(const AppServices& services, QObject* parent)
     if (QCoreApplication* application = QCoreApplication::instance()) {
         connect(application, &QCoreApplication::aboutToQuit, this, &AppComposition::flushBeforeExit);
     }
+    // An update's installation ends the process without leaving the event loop.
+    ProcessExit::setStepBeforeExit([this] { flushBeforeExit(); });
 }
 
 AppComposition::~AppComposition() {
+    ProcessExit::setStepBeforeExit({});
     // The cache outlives the root: it goes back to the application's own folders.
     _services.thumbnails->setAllowedLocalFolders(AllowedFolders::applicationFolders);
     runRoot = nullptr;

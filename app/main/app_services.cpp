@@ -9,6 +9,7 @@
 #include "services/downloader/ffmpeg_manager.h"
 #include "services/downloader/media_source_resolver.h"
 #include "services/downloader/youtube_js/youtube_js_fallback_service.h"
+#include "services/downloader/yt_dlp_credential_file.h"
 #include "services/downloader/yt_dlp_manager.h"
 #include "services/lifecycle/app_relaunch_service.h"
 #include "services/network/windows_system_proxy_service.h"
@@ -41,6 +42,13 @@ AppServices AppServices::processWide() {
     static WindowsSystemProxyService systemProxy;
     static MediaSourceResolver resolver;
     static YoutubeJsFallbackService youtubeJs(systemProxy);
+    // Options files an earlier run left behind go once, before anything of this run can have
+    // written one for a yt-dlp it is starting.
+    static const bool optionsFolderEmptied = [] {
+        YtDlpCredentialFile::removeLeftovers();
+        return true;
+    }();
+    Q_UNUSED(optionsFolderEmptied);
     static YtDlpManager ytDlpTool;
     static FFmpegManager ffmpegTool;
     static DownloadService engine(

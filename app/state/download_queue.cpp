@@ -5,27 +5,34 @@
 #include "shared/log/app_logger.h"
 #include "shared/utils/media_url_classifier.h"
 #include "shared/utils/signal_wait.h"
+#include "state/app_closed_text.h"
 #include "state/downloads_notifier.h"
 #include "state/youtube_auth_issue_notifier.h"
 
 #include <QPointer>
 
+#include <algorithm>
 #include <iterator>
 #include <vector>
 
 namespace {
 
-const QString& cancelledText() {
-    static const QString text = QStringLiteral("Download cancelled by user.");
-    return text;
+DownloadItem stoppedCopy(const DownloadItem& item, const QString& why) {
+    DownloadItem::Changes changes;
+    changes.status = DownloadStatus::cancelled;
+    changes.errorMessage = why;
+    changes.clearCurrentPhase = true;
+    return item.copyWith(changes);
 }
 
 DownloadItem cancelledCopy(const DownloadItem& item) {
-    DownloadItem::Changes changes;
-    changes.status = DownloadStatus::cancelled;
-    changes.errorMessage = cancelledText();
-    changes.clearCurrentPhase = true;
-    return item.copyWith(changes);
+    static const QString text = QStringLiteral("Download cancelled by user.");
+    return stoppedCopy(item, text);
+}
+
+// Ended by the program on its way out: a Retry at the next start goes on from its files.
+DownloadItem closedCopy(const DownloadItem& item) {
+    return stoppedCopy(item, appClosedText());
 }
 
 // Waiting for its turn again, as a retry leaves it.
@@ -158,6 +165,11 @@ QCoro::Task<bool> DownloadQueue::restoreCancellationIfNeeded(std::optional<qint6
     if (!id || !_cancelledIds.remove(*id)) {
         co_return false;
     }
+    // A Retry pressed while the cancelled run was still ending has queued the download again:
+    // that is the user's last word, and its own turn comes next.
+    if (isQueued(*id)) {
+        co_return true;
+    }
     const std::optional<DownloadItem> current = _list.findById(id);
     if (current && current->status() != DownloadStatus::cancelled) {
         const DownloadItem cancelled = cancelledCopy(*current);
@@ -191,14 +203,28 @@ QCoro::Task<> DownloadQueue::retryDownload(DownloadItem item, YtDlpSettings sett
     pump();
 }
 
+bool DownloadQueue::isQueued(qint64 id) const {
+    return std::any_of(_queue.cbegin(), _queue.cend(), [id](const QueuedDownload& entry) { return entry.item.id() == id; });
+}
+
 bool DownloadQueue::dropQueued(qint64 id) {
     const auto holds = [id](const QueuedDownload& entry) { return entry.item.id() == id; };
     std::erase_if(_stoppedEntries, holds);
     return std::erase_if(_queue, holds) > 0;
 }
 
-QList<qint64> DownloadQueue::stopQueue() {
+QCoro::Task<QList<qint64>> DownloadQueue::stopQueue() {
     _stopped = true;
+    ++_stops;
+    // An undo under way is writing its downloads back as waiting: this stop comes after it and
+    // takes them all off the queue again once those writes have landed.
+    const QPointer<DownloadQueue> alive(this);
+    while (_undoing) {
+        co_await firstSignal(this, &DownloadQueue::undoEnded, std::chrono::milliseconds(-1));
+        if (!alive) {
+            co_return {};
+        }
+    }
     QList<qint64> ids;
     const auto collect = [&ids](const std::optional<qint64>& id) {
         if (id && !ids.contains(*id)) {
@@ -218,11 +244,15 @@ QList<qint64> DownloadQueue::stopQueue() {
     for (const DownloadItem& item : _list.unfinishedDownloads()) {
         collect(item.id());
     }
-    return ids;
+    co_return ids;
 }
 
 QCoro::Task<> DownloadQueue::stopForAppReset() {
-    const QList<qint64> ids = stopQueue();
+    const QPointer<DownloadQueue> alive(this);
+    const QList<qint64> ids = co_await stopQueue();
+    if (!alive) {
+        co_return;
+    }
     for (const qint64 id : ids) {
         _cancelledIds.insert(id);
     }
@@ -241,9 +271,10 @@ QCoro::Task<> DownloadQueue::stopForAppReset() {
 }
 
 QCoro::Task<> DownloadQueue::resumeAfterStop() {
-    if (!_stopped) {
+    if (!_stopped || _undoing) {
         co_return;
     }
+    const quint64 undone = _stops;
     const QPointer<DownloadQueue> alive(this);
     // The turn the stop ended records its own end first; the entries put back come after it.
     while (_pumping) {
@@ -252,6 +283,11 @@ QCoro::Task<> DownloadQueue::resumeAfterStop() {
             co_return;
         }
     }
+    // A later stop (a quit while a failed install is undone) wins.
+    if (_stops != undone || _undoing) {
+        co_return;
+    }
+    _undoing = true;
     // With no turn under way, no id waits for the end of its turn any more.
     _cancelledIds.clear();
     QSet<qint64> queued;
@@ -285,6 +321,11 @@ QCoro::Task<> DownloadQueue::resumeAfterStop() {
             co_return;
         }
     }
+    _undoing = false;
+    emit undoEnded();
+    if (_stops != undone) {
+        co_return;
+    }
     _stopped = false;
     AppLogger::info(QStringLiteral("The download queue runs again"));
     pump();
@@ -295,7 +336,12 @@ bool DownloadQueue::hasUnfinishedDownloads() const {
 }
 
 QCoro::Task<> DownloadQueue::stopForQuit(std::chrono::milliseconds limit) {
-    stopQueue();
+    const QPointer<DownloadQueue> alive(this);
+    co_await stopQueue();
+    if (!alive) {
+        co_return;
+    }
+    const std::optional<qint64> turnId = _turnEntry ? _turnEntry->item.id() : std::nullopt;
     QList<DownloadItem> unfinished;
     for (const DownloadItem& item : _list.unfinishedDownloads()) {
         if (item.id()) {
@@ -313,8 +359,8 @@ QCoro::Task<> DownloadQueue::stopForQuit(std::chrono::milliseconds limit) {
                                AppLogger::describe(error));
         }
         try {
-            const DownloadItem cancelled = cancelledCopy(item);
-            co_await _writes.write(cancelled);
+            const DownloadItem closed = closedCopy(item);
+            co_await _writes.write(closed);
         } catch (const std::exception&) {
             // logged by the write itself; the other downloads are still stopped
         }
@@ -324,6 +370,16 @@ QCoro::Task<> DownloadQueue::stopForQuit(std::chrono::milliseconds limit) {
         const bool ended = co_await firstSignal(this, &DownloadQueue::idle, limit);
         if (!ended) {
             AppLogger::warning(QStringLiteral("The running download did not stop in time before quitting"));
+        }
+    }
+    // The engine records the end of the run it was asked to stop as its own cancel: the quit's
+    // word goes over it.
+    if (const std::optional<DownloadItem> ended = _list.findById(turnId);
+        ended && ended->status() == DownloadStatus::cancelled && ended->errorMessage() == appClosedText()) {
+        try {
+            co_await _writes.write(*ended);
+        } catch (const std::exception&) {
+            // logged by the write itself
         }
     }
     // Writers woken on the way may chain writes of their own: they land before the stop returns.

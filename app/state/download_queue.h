@@ -38,12 +38,13 @@ public:
     // landed.
     QCoro::Task<> stopForAppReset();
     // Before the program ends: stops the queue, records every unfinished download as cancelled
-    // (as a cancellation by the user is recorded) and waits, at most `limit`, until the running
-    // download's processes are gone and the writes have landed.
+    // by the program's end (a Retry goes on from it) and waits, at most `limit`, until the
+    // running download's processes are gone and the writes have landed.
     QCoro::Task<> stopForQuit(std::chrono::milliseconds limit = std::chrono::seconds(8));
-    // Undoes a stop after which the program did not end (a failed reset, update install or
-    // quit): once the turn the stop ended is over, every download the stop took off the queue
-    // waits again (pending) in its old order, ahead of those added since, and the queue runs.
+    // Undoes a stop after which the program did not end (a failed update install or quit):
+    // once the turn the stop ended is over, every download the stop took off the queue waits
+    // again (pending) in its old order, ahead of those added since, and the queue runs. A stop
+    // that comes meanwhile wins: the queue stays stopped.
     QCoro::Task<> resumeAfterStop();
     // Whether a download is queued or under way.
     bool hasUnfinishedDownloads() const;
@@ -51,6 +52,8 @@ public:
 signals:
     // The queue has no turn under way any more.
     void idle();
+    // An undo of a stop has written back what it puts on the queue again.
+    void undoEnded();
 
 private:
     struct QueuedDownload {
@@ -64,7 +67,9 @@ private:
     QCoro::Task<bool> restoreCancellationIfNeeded(std::optional<qint64> id);
     // Stops the queue: the entries of the turn under way and of the queue are kept aside for
     // resumeAfterStop, and the ids of every unfinished download are given.
-    QList<qint64> stopQueue();
+    QCoro::Task<QList<qint64>> stopQueue();
+    // Whether the queue holds an entry of `id` waiting for its turn.
+    bool isQueued(qint64 id) const;
     // Removes the queued entries of `id` (also those a stop keeps aside); whether the queue held one.
     bool dropQueued(qint64 id);
 
@@ -83,4 +88,8 @@ private:
     bool _pumping = false;
     bool _toolsInitialized = false;
     bool _stopped = false;
+    // Stops so far: an undo gives way to a stop that came after the one it undoes.
+    quint64 _stops = 0;
+    // An undo is writing back the downloads it puts on the queue again.
+    bool _undoing = false;
 };

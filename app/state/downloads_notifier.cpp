@@ -4,15 +4,11 @@
 #include "services/database/database_service.h"
 #include "services/downloader/download_error_mapper.h"
 #include "shared/log/app_logger.h"
+#include "state/app_closed_text.h"
 
 #include <QPointer>
 
 namespace {
-
-const QString& restartText() {
-    static const QString text = QStringLiteral("The app closed before this download finished. Tap Retry to continue.");
-    return text;
-}
 
 bool isUnfinished(DownloadStatus status) {
     return status == DownloadStatus::pending || status == DownloadStatus::processing ||
@@ -137,7 +133,7 @@ QCoro::Task<QList<DownloadItem>> DownloadsNotifier::build() {
             }
             DownloadItem::Changes changes;
             changes.status = DownloadStatus::failed;
-            changes.errorMessage = restartText();
+            changes.errorMessage = appClosedText();
             changes.clearCurrentPhase = true;
             row = row.copyWith(changes);
             co_await _database.updateDownload(row);

@@ -10,8 +10,9 @@ AT-SPI's actions, so it works whether or not the controls answer them.
 The road: the first-run language screen, "Continue", a link to a clip served on 127.0.0.1 typed
 into "Media link", "Inspect formats", the clip's format row chosen by its visible title, "Add";
 the file found in the download folder with a video and an audio stream (ffprobe). Then a slow
-download, cancelled from the Downloads page and retried to its end. Then the program is closed
-and started again, and both downloads are still listed.
+download, cancelled from the Downloads page (the server holds it until the cancel is shown) and
+retried to its end. Then the program is closed and started again, and both downloads are still
+listed, each shown as finished.
 
 Usage: main_road.py <program>
 Prints the times from "Inspect formats" to the format chooser and from "Add" to the file.
@@ -297,29 +298,56 @@ def inspect(program, link):
     return time.monotonic()
 
 
-def format_row(program, title):
-    """The format row whose visible title is `title`: the row holding a label that shows it; while
-    the rows show no title (only their accessible names carry it), the row of that name."""
+def shown_text(node, role, name):
+    """What a text on screen shows: its text, or the name it is told by where it offers none."""
+    if role not in (pyatspi.ROLE_LABEL, pyatspi.ROLE_STATIC):
+        return None
+    return text_of(node) or name
+
+
+def format_title(program, title):
+    """The text on screen that shows the format row's title `title`, as the user reads it."""
     nodes = program.nodes()
-    rows = [node for node, role, name in nodes if role == pyatspi.ROLE_CHECK_BOX and name == title]
-    labels = [node for node, role, name in nodes
-              if role in (pyatspi.ROLE_LABEL, pyatspi.ROLE_STATIC) and text_of(node) == title]
-    if labels:
-        return labels[0], True
-    return (rows[0], False) if rows else (None, False)
+    rows = [node for node, role, name in nodes
+            if name == title and role in (pyatspi.ROLE_PUSH_BUTTON, pyatspi.ROLE_CHECK_BOX)]
+    for node, role, name in nodes:
+        if shown_text(node, role, name) == title and any(node != row and inside(node, row) for row in rows):
+            return node
+    return None
+
+
+def inside(node, outer):
+    try:
+        while node is not None:
+            if node == outer:
+                return True
+            node = node.parent
+    except Exception:
+        pass
+    return False
+
+
+def status_of(program, name):
+    """The status the download card `name` in the library shows ("Ready", "Cancelled", ...), as
+    assistive technology reads it with the card."""
+    card = program.find(pyatspi.ROLE_PUSH_BUTTON, name)
+    try:
+        return card.description.split(" · ")[0] if card is not None else None
+    except Exception:
+        return None  # gone while it was read
 
 
 def choose_and_add(program, title):
-    wait_until(f"the format row {title!r}", lambda: format_row(program, title)[0])
+    # The row is found and clicked by the title it shows, as a person finds it.
+    row = wait_until(f"the format row showing {title!r}", lambda: format_title(program, title))
     chooser_shown = time.monotonic()
-    row, by_visible_title = format_row(program, title)
     box = program.find(pyatspi.ROLE_CHECK_BOX, title)
     if box is None or not checked(box):
         program.click(row)
         wait_until("the format chosen", lambda: (lambda b: b is not None and checked(b))(
             program.find(pyatspi.ROLE_CHECK_BOX, title)), limit=10)
     program.press(pyatspi.ROLE_PUSH_BUTTON, "Add 1 output")
-    return chooser_shown, time.monotonic(), by_visible_title
+    return chooser_shown, time.monotonic()
 
 
 def main(executable):
@@ -357,9 +385,7 @@ def main(executable):
         step("inspect the clip and add it")
         pressed = inspect(program, server.url("clip.mp4"))
         title = "Unknown codec • MP4 + audio"  # a direct file: yt-dlp names no codec
-        chooser_shown, added, by_visible_title = choose_and_add(program, title)
-        if not by_visible_title:
-            print("  note: the format rows show no visible title; the row was chosen by its accessible name")
+        chooser_shown, added = choose_and_add(program, title)
         clip = wait_until("the clip in the download folder", lambda: downloaded(home, "clip"))
         finished = time.monotonic()
         streams = streams_of(clip)
@@ -371,7 +397,11 @@ def main(executable):
         inspect(program, server.url("slow.mp4"))
         choose_and_add(program, title)
         program.press(pyatspi.ROLE_PUSH_BUTTON, "Downloads")
+        wait_until("the slow download under way", lambda: status_of(program, "slow") == "Downloading")
         program.press(pyatspi.ROLE_PUSH_BUTTON, "Cancel")
+        # The held clip goes on only once the cancel has landed, so the cancelled run cannot
+        # finish the file itself.
+        wait_until("the slow download cancelled", lambda: status_of(program, "slow") == "Cancelled")
         server.release.set()
         program.press(pyatspi.ROLE_PUSH_BUTTON, "Retry")
         slow = wait_until("the slow clip in the download folder", lambda: downloaded(home, "slow"))
@@ -379,12 +409,13 @@ def main(executable):
             fail(f"{slow} holds {streams_of(slow)}")
         program.quit()
 
-        step("second start: both downloads are still listed")
+        step("second start: both downloads are still listed, finished")
         program = Program(executable, environment)
         programs.append(program)
         program.press(pyatspi.ROLE_PUSH_BUTTON, "Downloads")
         for name in ("clip", "slow"):
             program.wait_for(None, name)
+            wait_until(f"{name!r} shown as Ready", lambda: status_of(program, name) == "Ready")
         program.quit()
     finally:
         for program in programs:

@@ -15,6 +15,7 @@
 #include "services/download_path/download_path_service.h"
 #include "services/downloader/download_runner.h"
 #include "services/downloader/engine_exceptions.h"
+#include "services/lifecycle/process_exit.h"
 #include "services/storage/preference_file.h"
 #include "services/storage/settings_storage_service.h"
 #include "services/storage/storage_service.h"
@@ -316,6 +317,31 @@ TEST_F(AppCompositionTest, AChangeStillWaitingWhenTheProgramEndsIsStored) {
 
     EXPECT_EQ(_store->value(u"accessibility_interface_scale"_s), ordered_json(0.9));
     EXPECT_EQ(settingsJson()["ytdlp_settings"]["retries"], 7);
+}
+
+// Installing an update ends the process from the middle of the event loop (the installer has
+// been started): the settings still waiting for their quiet period are stored before it ends.
+TEST_F(AppCompositionTest, AChangeStillWaitingWhenAnUpdateEndsTheProgramIsStored) {
+    AppComposition root(services());
+    root.ytDlpSettings()->setQuietPeriod(1h);
+    YtDlpSettingsNotifier& settings = *root.ytDlpSettings();
+    settings.updateSettings(settings.settings().copyWith({.retries = 7}));
+
+    std::optional<ordered_json> storedAtEnd;
+    const ProcessExit::Handler previous = ProcessExit::setHandler([&](int) {
+        QFile file(*_settingsFile.getSettingsFilePath());
+        if (file.open(QIODevice::ReadOnly)) {
+            const ordered_json stored = ordered_json::parse(file.readAll().toStdString(), nullptr, false);
+            if (stored.is_object() && stored.contains("ytdlp_settings")) {
+                storedAtEnd = stored["ytdlp_settings"].value("retries", ordered_json());
+            }
+        }
+    });
+    ProcessExit::exit(0);  // as the update client does once the installer runs
+    ProcessExit::setHandler(previous);
+
+    ASSERT_TRUE(storedAtEnd.has_value());
+    EXPECT_EQ(*storedAtEnd, 7);
 }
 
 }  // namespace

@@ -83,6 +83,31 @@ TEST_F(DownloadQueueTest, AStopAfterWhichTheProgramGoesOnIsUndone) {
     }
 }
 
+// A quit that comes while a stop is being undone (a failed install) wins: nothing starts during
+// it, and every download the undo put back on the queue is recorded as ended by the quit.
+TEST_F(DownloadQueueTest, AQuitWhileAStopIsUndoneWins) {
+    await(notifier.build());
+    const qint64 running = *await(queue.enqueueDownload(newItem("running"), YtDlpSettings())).id();
+    ASSERT_TRUE(waitUntil([&] { return runner.started.size() == 1; }));
+    const qint64 waiting = *await(queue.enqueueDownload(newItem("waiting"), YtDlpSettings())).id();
+    await(queue.stopForQuit());
+
+    // The undo writes its downloads back as waiting; the quit comes before those writes land.
+    QCoro::Task<> undo = queue.resumeAfterStop();
+    await(queue.stopForQuit());
+    await(std::move(undo));
+    const qint64 late = *await(queue.enqueueDownload(newItem("late"), YtDlpSettings())).id();
+    EXPECT_FALSE(waitUntil([&] { return runner.started.size() > 1; }, 500ms)) << "a download started during the quit";
+    EXPECT_EQ(runner.started, QList<qint64>{running});
+    const QString closed = QStringLiteral("The app closed before this download finished. Tap Retry to continue.");
+    for (const qint64 id : {running, waiting}) {
+        EXPECT_EQ(listedStatus(id), DownloadStatus::cancelled) << id;
+        EXPECT_EQ(listed(id)->errorMessage(), closed) << id;
+        EXPECT_EQ(stored(id)->status(), DownloadStatus::cancelled) << id;
+    }
+    EXPECT_EQ(listedStatus(late), DownloadStatus::pending);
+}
+
 TEST_F(DownloadQueueTest, CancellingAQueuedItemDropsItAndRetryRunsIt) {
     await(notifier.build());
     const DownloadItem running = await(queue.enqueueDownload(newItem("running"), YtDlpSettings()));

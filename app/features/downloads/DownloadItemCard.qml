@@ -34,6 +34,8 @@ Rectangle {
     border.color: Theme.colors.primary
     Accessible.role: Accessible.Button
     Accessible.name: card.title || ""
+    // The status line as the card shows it ("Ready", "Cancelled", ...).
+    Accessible.description: qsTr(card.statusLabel || "") + (card.statusDetail || "")
     Accessible.onPressAction: activate()
 
     MouseArea {

@@ -71,6 +71,9 @@ T.AbstractButton {
                     spacing: 8
                     AppText {
                         objectName: "formatTitle_" + tile.formatId
+                        // Assistive technology reads the title as the row shows it.
+                        Accessible.role: Accessible.StaticText
+                        Accessible.name: text
                         english: tile.title
                         textRole: "titleSmall"
                         baseWeight: Font.Bold

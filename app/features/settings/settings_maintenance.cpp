@@ -25,6 +25,11 @@ const QString logsTitle = QStringLiteral("Application logs");
 const QString backupTitle = QStringLiteral("Preset backup");
 const QString restoreTitle = QStringLiteral("Preset restore");
 
+// A reset that failed after it had removed data leaves a run that cannot go on over it.
+QString restartAfterFailedResetText() {
+    return QStringLiteral("Restart Tavrane to finish the reset.");
+}
+
 QString textOf(const std::exception& error) {
     return AppLogger::describe(error);
 }
@@ -310,9 +315,11 @@ QCoro::Task<> SettingsMaintenance::runResetApp() {
         co_await relaunch->relaunch();
     } catch (const std::exception& error) {
         AppLogger::error(QStringLiteral("Failed to reset app"), textOf(error));
-        // What was removed stays removed; the rest of the run goes on with the queue open again,
-        // and the user learns what is still on disk.
-        if (queueStopped && downloads) {
+        // What was removed stays removed. With nothing removed the run goes on with the queue
+        // open again; once data went (the history with it), downloads would be written over a
+        // new, empty history, so the queue stays stopped until the program starts again.
+        const bool removed = reset->removedAnything();
+        if (queueStopped && downloads && !removed) {
             downloads->resumeAfterStop();
         }
         const QStringList remaining = reset->remainingLocations();
@@ -321,6 +328,9 @@ QCoro::Task<> SettingsMaintenance::runResetApp() {
             QString message = QStringLiteral("Failed to reset app: ") + textOf(error);
             if (!remaining.isEmpty()) {
                 message += QStringLiteral("\nStill on disk: ") + remaining.join(QStringLiteral(", "));
+            }
+            if (removed) {
+                message += QLatin1Char('\n') + restartAfterFailedResetText();
             }
             emit notice(message, settingsTitle, AppNotificationKind::error);
         }

@@ -1,7 +1,9 @@
 // The tree is a process group led by the tool: the child makes itself the leader of a new group
 // before the tool's program runs, and every process it starts joins that group. The tool is also
 // tied to the program: the kernel ends it when the program dies, however it dies (a cancel still
-// stops the whole group, politely first).
+// stops the whole group, politely first). What the tool starts in turn (the ffmpeg yt-dlp runs)
+// is no child of the program, and the kernel would leave it running: a watch, a process of the
+// group that the tool's end wakes, ends the whole group then.
 #include "platform/child_process_tree.h"
 
 #include <QDir>
@@ -11,10 +13,47 @@
 #include <csignal>
 
 #include <sys/prctl.h>
+#include <sys/syscall.h>
 #include <sys/types.h>
 #include <unistd.h>
 
 namespace {
+
+// The signal the watch hears when the tool has ended; no stop of the tree sends it.
+constexpr int kToolEnded = SIGUSR1;
+
+// Forks the watch of the group from the child before the tool's program runs there. Only raw
+// system calls: the child of a multi-threaded program may hold none of its locks.
+void startGroupWatch() {
+    const pid_t tool = ::getpid();
+    // Not glibc's fork: no fork handlers of the program's libraries run in the watch.
+    const long forked = ::syscall(SYS_clone, SIGCHLD, nullptr, nullptr, nullptr, nullptr);
+    if (forked != 0) {
+        return;  // the tool (without a watch when the fork failed)
+    }
+    // Every signal stays pending, the group's polite stop and its own wake alike: the watch
+    // outlives the tool's polite end and goes only with the group it ends.
+    sigset_t all;
+    ::sigfillset(&all);
+    ::sigprocmask(SIG_SETMASK, &all, nullptr);
+    ::prctl(PR_SET_PDEATHSIG, kToolEnded);
+    ::prctl(PR_SET_NAME, "tool-watch");
+    // The program waits for the ends of the tool's pipes: the watch holds none of them.
+    if (::syscall(SYS_close_range, 0U, ~0U, 0U) != 0) {
+        for (int descriptor = 0; descriptor < 1024; ++descriptor) {
+            ::close(descriptor);
+        }
+    }
+    if (::getppid() == tool) {
+        sigset_t woken;
+        ::sigemptyset(&woken);
+        ::sigaddset(&woken, kToolEnded);
+        while (::sigwaitinfo(&woken, nullptr) != kToolEnded) {
+        }
+    }
+    ::kill(0, SIGKILL);
+    ::_exit(0);
+}
 
 // Sends `signal` to the group led by `group`; false when no process of it is left. The group id
 // is checked first: 0 and -1 would reach the application's own group or every process.
@@ -64,6 +103,7 @@ void ChildProcessTree::systemPrepare() {
         if (::getppid() != program) {
             ::_exit(127);
         }
+        startGroupWatch();
     });
 }
 

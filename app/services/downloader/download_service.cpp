@@ -42,8 +42,12 @@ DownloadService::~DownloadService() {
 }
 
 QCoro::Task<> DownloadService::initialize() {
+    if (_toolsSearched) {
+        co_return;
+    }
     const std::function<QCoro::Task<bool>()> start = [this] { return prepareTools(); };
     co_await _initialization.join(start);
+    _toolsSearched = true;
 }
 
 bool DownloadService::toolsInPlace() const {
@@ -55,7 +59,6 @@ bool DownloadService::toolsInPlace() const {
 }
 
 QCoro::Task<bool> DownloadService::prepareTools() {
-    YtDlpCredentialFile::removeLeftovers();
     auto ytDlpBootstrap = ytDlp().ensureBundledBootstrapReady();
     auto ffmpegBootstrap = ffmpeg().ensureBundledBootstrapReady();
     const bool ytDlpReady = co_await std::move(ytDlpBootstrap);
@@ -143,8 +146,34 @@ QCoro::Task<bool> DownloadService::prepareYtDlp(ProgressCallback onProgress, Sta
     _ytDlpPath = ytDlp().getYtDlpPath();
     if (_ytDlpPath) {
         _ytDlpVersion = co_await ytDlp().getCurrentVersion();
+        if (_ytDlpVersion) {
+            _checkedYtDlp.remember(*_ytDlpPath, *_ytDlpVersion);
+        }
     }
     co_return _ytDlpPath.has_value();
+}
+
+QCoro::Task<> DownloadService::readYtDlpVersionIfStale() {
+    if (!_ytDlpPath) {
+        co_return;
+    }
+    const QString path = *_ytDlpPath;
+    // An update from the tool's card replaces the file behind the engine's back.
+    const bool replaced = QFileInfo(path).isFile() && !_checkedYtDlp.versionOf(path);
+    if (_ytDlpVersion && !replaced) {
+        co_return;
+    }
+    try {
+        const QStringList args{QStringLiteral("--version")};
+        const CollectedOutput version = co_await runCollected(path, args, std::nullopt, kVersionCheckLimit);
+        if (version.exitCode == 0 && _ytDlpPath == path) {
+            _ytDlpVersion = version.standardOutput.trimmed();
+            _checkedYtDlp.remember(path, *_ytDlpVersion);
+            AppLogger::info(QStringLiteral("yt-dlp version read again: ") + *_ytDlpVersion);
+        }
+    } catch (const std::exception& error) {
+        AppLogger::warning(QStringLiteral("yt-dlp version read failed: ") + AppLogger::describe(error));
+    }
 }
 
 QStringList DownloadService::fitForYtDlp(const QStringList& args) {

@@ -68,7 +68,8 @@ public:
     ~DownloadService() override;
 
     // --- tools
-    // Callers that arrive while the tools are being found share that search.
+    // Callers that arrive while the tools are being found share that search; once it has ended,
+    // later callers return at once (each preparation finds the tools again itself).
     QCoro::Task<> initialize() override;
     // The managed yt-dlp exists and FFmpeg needs no install.
     bool toolsInPlace() const override;
@@ -120,6 +121,9 @@ private:
     QCoro::Task<bool> prepareTools();
     QCoro::Task<bool> prepareYtDlp(ProgressCallback onProgress, StatusCallback onStatus, QString updateChannel);
     QCoro::Task<QStringList> detectJsRuntime();
+    // Reads the version of the yt-dlp in use again when it is not known or the file has changed
+    // since it was read, so that fitForYtDlp decides on the program that will run.
+    QCoro::Task<> readYtDlpVersionIfStale();
     // `args` without the options the yt-dlp in use is too old for; each such option is logged
     // once and kept for the notice.
     QStringList fitForYtDlp(const QStringList& args);
@@ -162,6 +166,7 @@ private:
     Dependencies _dependencies;
     QStringList _jsRuntimeNames;
     SharedRun<bool> _initialization;  // the search for the tools (its answer carries nothing)
+    bool _toolsSearched = false;
     SharedToolPreparation _ytDlpPreparation;
     SharedToolPreparation _ffmpegPreparation;
     std::optional<QString> _ytDlpPath;

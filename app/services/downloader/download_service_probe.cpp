@@ -182,6 +182,7 @@ QCoro::Task<DownloadService::Json> DownloadService::extractDesktopData(QString l
             runArgs << QStringLiteral("--no-playlist");
         }
         runArgs << link;
+        co_await readYtDlpVersionIfStale();
         YtDlpCredentialFile credentials;
         const QStringList startedArgs = credentials.protect(fitForYtDlp(runArgs));
         // No time limit: yt-dlp may take long for a slow site, and Cancel ends it.

@@ -199,6 +199,7 @@ QCoro::Task<> DownloadService::startDownloadAttempt(DownloadItem item, UpdateCal
         if (DownloadRunArguments::takesSystemProxy(settings)) {
             inputs.systemProxy = co_await proxy().ytDlpArgsFor(link);
         }
+        co_await readYtDlpVersionIfStale();
         const QStringList args = fitForYtDlp(DownloadRunArguments::build(inputs));
         DownloadProcessFollower follower(item, onUpdate, cookieFile);
         AppLogger::info(QStringLiteral("Starting download for: ") + item.title());

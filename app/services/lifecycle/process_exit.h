@@ -8,8 +8,13 @@ namespace ProcessExit {
 
 using Handler = std::function<void(int exitCode)>;
 
-// Ends the process with `exitCode` (the log is flushed first), or calls the installed handler.
+// Ends the process with `exitCode` (the step before the end has run and the log is flushed
+// first), or calls the installed handler.
 void exit(int exitCode);
+
+// Sets what runs before the process ends through exit (the composition root stores the
+// settings still waiting to be written); empty: nothing. Gives back the previous step.
+std::function<void()> setStepBeforeExit(std::function<void()> step);
 
 // Installs a handler in place of the real exit and gives back the previous one (empty: the real
 // exit). Tests install a recorder and put the previous handler back afterwards.

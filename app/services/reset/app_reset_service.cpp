@@ -75,7 +75,9 @@ QCoro::Task<> AppResetService::clearAllPreferences() {
 }
 
 QCoro::Task<> AppResetService::reset(const QString& folderToKeep) {
+    _removedAnything = false;
     co_await _operations.closeDatabase();
+    _removedAnything = true;
     co_await _operations.clearAccounts();
     co_await _operations.clearPreferences();
     // The log file lies in a removed folder, and an open file cannot be deleted on Windows.

@@ -37,6 +37,9 @@ public:
 
     // Fails with the first error; what was removed before it stays removed.
     QCoro::Task<> reset(const QString& folderToKeep);
+    // Whether the last reset got as far as removing data (the stored accounts on): the run can
+    // then not go on over what it had, whatever was left.
+    bool removedAnything() const { return _removedAnything; }
     // The folders and files a reset removes that are still there (after a failed reset: what
     // remains to be removed by hand or by another reset).
     QStringList remainingLocations() const;
@@ -50,4 +53,5 @@ private:
     QCoro::Task<> deleteWithRetry(const QString& path);
 
     Operations _operations;
+    bool _removedAnything = false;
 };

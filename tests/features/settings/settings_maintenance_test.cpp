@@ -234,7 +234,9 @@ TEST_F(MaintenanceTest, ResetKeepsTheDownloadFolderAndRelaunches) {
     EXPECT_TRUE(notices.isEmpty());
 }
 
-TEST_F(MaintenanceTest, AResetThatFailsPartWaySaysWhatRemainsAndTheRunGoesOn) {
+// The failed reset had removed the history with the rest: the queue stays stopped (a download
+// would be written over a new, empty history) and the user is asked to restart.
+TEST_F(MaintenanceTest, AResetThatFailsPartWaySaysWhatRemainsAndAsksForARestart) {
     // Nobody, not even root, can delete a file of the kernel's own file system.
     const QString locked = u"/proc/version"_s;
     _resetFiles.append(locked);
@@ -245,19 +247,23 @@ TEST_F(MaintenanceTest, AResetThatFailsPartWaySaysWhatRemainsAndTheRunGoesOn) {
     ASSERT_EQ(notices.size(), 1);
     // The error's text alone on the first line; what remains on a line of its own.
     const QStringList lines = notices[0].message.split(u'\n');
-    ASSERT_EQ(lines.size(), 2) << notices[0].message.toStdString();
+    ASSERT_EQ(lines.size(), 3) << notices[0].message.toStdString();
     EXPECT_TRUE(lines[0].startsWith(u"Failed to reset app: Could not remove app data after 3 attempts"_s)) << lines[0];
     EXPECT_TRUE(lines[1].startsWith(u"Still on disk: "_s)) << lines[1];
     EXPECT_TRUE(lines[1].endsWith(locked)) << lines[1];
+    EXPECT_EQ(lines[2], u"Restart Tavrane to finish the reset."_s);
     EXPECT_EQ(notices[0].kind, AppNotificationKind::error);
     EXPECT_FALSE(QFile::exists(relaunchRecord()));
     EXPECT_TRUE(_exitCodes.isEmpty());
-    // The database opens again on its next use, and the log writes on.
+    // A download added now waits for the next start; the log writes on.
     DownloadItem::Fields fields;
     fields.url = u"https://example.com/clip"_s;
     fields.title = u"Clip"_s;
-    const DownloadItem added = await(root().downloads()->addDownload(DownloadItem(fields)));
-    EXPECT_TRUE(added.id().has_value());
+    const DownloadItem added = await(root().downloads()->enqueueDownload(DownloadItem(fields), YtDlpSettings()));
+    ASSERT_TRUE(added.id().has_value());
+    EXPECT_FALSE(waitUntil([&] { return root().downloads()->findById(added.id())->status() != DownloadStatus::pending; },
+                           500ms))
+        << "the queue ran over the new history";
     AppLogger::warning(u"After the failed reset"_s);
     EXPECT_TRUE(await(AppLogger::getLogContent()).contains(u"After the failed reset"_s));
 }

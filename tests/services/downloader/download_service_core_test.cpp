@@ -3,6 +3,9 @@
 #include "services/downloader/download_error_mapper.h"
 #include "services/downloader/engine_exceptions.h"
 #include "services/downloader/media_source_resolving.h"
+#include "support/test_files.h"
+
+#include <QThread>
 
 class DownloadServiceInspector {
 public:
@@ -65,6 +68,48 @@ TEST_F(EngineTest, AnInspectionDuringTheStartupCheckSharesItsRunOfYtDlp) {
     QFile counted(runs);
     ASSERT_TRUE(counted.open(QIODevice::ReadOnly));
     EXPECT_EQ(counted.readAll().count("run"), 1);
+}
+
+// Whether to leave out an option an older yt-dlp lacks is decided on the yt-dlp that will run:
+// its version is read again when the start-up read found none, or when its file was replaced
+// since (an update from the tool's card).
+TEST_F(EngineTest, TheVersionIsReadAgainBeforeDecidingWhenUnknownOrReplaced) {
+    const QString given = appData.path(QStringLiteral("given"));
+    // The managed yt-dlp: an old release that records what a download gives it.
+    const QByteArray oldRelease = QStringLiteral("#!/bin/sh\n"
+                                                 "if [ \"$1\" = --version ]; then echo 2023.03.04; exit 0; fi\n"
+                                                 "printf '%s\\n' \"$@\" > '%1'\n")
+                                      .arg(given)
+                                      .toUtf8();
+    struct Case {
+        const char* name;
+        QByteArray atStart;  // the managed yt-dlp the start-up reads
+    };
+    const QList<Case> cases{
+        {"unknown", "#!/bin/sh\nexit 1\n"},
+        {"replaced", "#!/bin/sh\necho 2025.11.12\n"},
+    };
+    YtDlpSettings::Changes node;
+    node.jsRuntime = QStringLiteral("node");
+    for (const Case& entry : cases) {
+        QFile::remove(given);
+        test_support::writeExecutable(ytDlp.getYtDlpFile(), entry.atStart);
+        DownloadService engine(parts.with(ytDlp, ffmpeg, database));
+        await(engine.initialize());
+        ASSERT_EQ(engine.ytDlpPath(), ytDlp.getYtDlpFile()) << entry.name;
+        QThread::msleep(20);  // a replaced file differs in its time as well
+        test_support::writeExecutable(ytDlp.getYtDlpFile(), oldRelease);
+        Updates updates;
+        try {
+            await(engine.startDownload(storedItem(url(QStringLiteral("/clip.mp4"))), updates.callback(), settingsIn(node)));
+        } catch (const std::exception&) {
+            // the stand-in writes no file: only what it was given counts here
+        }
+        const QByteArray arguments = test_support::readFile(given);
+        ASSERT_FALSE(arguments.isEmpty()) << entry.name << ": yt-dlp did not run";
+        EXPECT_FALSE(arguments.contains("--js-runtimes")) << entry.name << ": an old yt-dlp was given an option it lacks";
+        EXPECT_TRUE(arguments.contains("--ignore-config\n")) << entry.name;
+    }
 }
 
 TEST_F(EngineTest, TheFirstJavaScriptRuntimeThatAnswersIsUsedForTheWholeRun) {

@@ -1,12 +1,17 @@
 #include "engine_fixture.h"
 
 #include "services/cache/thumbnail_cache_service.h"
+#include "services/downloader/yt_dlp_credential_file.h"
 #include "state/downloads_notifier.h"
 #include "state/youtube_auth_issue_notifier.h"
+#include "support/test_files.h"
 
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QProcess>
+
+#include <csignal>
 
 namespace engine_test {
 namespace {
@@ -82,6 +87,35 @@ TEST_F(QueueOnEngine, AnEarlyCancellationNeverEndsCompleted) {
     EXPECT_EQ(listed(*item.id())->status(), DownloadStatus::cancelled);
 }
 
+// A Retry pressed at once after a Cancel, while the cancelled yt-dlp is still ending, runs the
+// download again to its end: the end of the cancelled run does not take it back.
+TEST_F(QueueOnEngine, ARetryPressedWhileTheCancelledRunEndsRunsTheDownload) {
+    serveSlowClip();
+    await(notifier.build());
+    const DownloadItem item = await(notifier.enqueueDownload(pending(url("/slow.mp4")), settingsIn({})));
+    ASSERT_TRUE(waitUntil([&] { return listed(*item.id())->status() == DownloadStatus::downloading; }, 60s));
+    await(notifier.cancelDownload(*listed(*item.id())));
+    ASSERT_EQ(listed(*item.id())->status(), DownloadStatus::cancelled);
+    // The retried run fetches the clip at full speed.
+    server.serveFile("/slow.mp4", MediaSite::instance().path(QStringLiteral("clip.mp4")));
+    await(notifier.retryDownload(*listed(*item.id()), settingsIn({})));
+
+    ASSERT_TRUE(waitUntil([&] { return !notifier.hasUnfinishedDownloads(); }, 60s));
+    EXPECT_EQ(listed(*item.id())->status(), DownloadStatus::completed) << listed(*item.id())->errorMessage()->toStdString();
+    EXPECT_EQ(stored(*item.id()), DownloadStatus::completed);
+}
+
+// The queue's first turn does not search the tools again: the folder of private yt-dlp options
+// files keeps the file a link inspection with a proxy password is using meanwhile.
+TEST_F(QueueOnEngine, TheFirstDownloadLeavesTheOptionsFileOfAnInspectionUnderWay) {
+    const QString inUse = QDir(YtDlpCredentialFile::folder()).filePath(QStringLiteral("options-inspection.conf"));
+    test_support::writeFile(inUse, "--proxy http://user:secret@127.0.0.1:9\n");
+    await(notifier.build());
+    const DownloadItem item = await(notifier.enqueueDownload(pending(url("/clip.mp4")), settingsIn({})));
+    ASSERT_TRUE(waitUntil([&] { return listed(*item.id())->status() == DownloadStatus::completed; }, 60s));
+    EXPECT_TRUE(QFile::exists(inUse)) << "a download's start emptied the folder of options files";
+}
+
 // Processes whose command line names `text` (yt-dlp and the ffmpeg it starts name the download
 // folder of the test).
 int processesNaming(const QString& text) {
@@ -109,9 +143,66 @@ TEST_F(QueueOnEngine, StoppingForQuitEndsTheRunningDownloadAndRecordsItCancelled
     await(notifier.stopForQuit(), 20s);
 
     EXPECT_EQ(processesNaming(appData.root()), 0) << "a tool of the download outlived the quit";
-    EXPECT_EQ(stored(*running.id()), DownloadStatus::cancelled);
-    EXPECT_EQ(stored(*behind.id()), DownloadStatus::cancelled);
+    const QString closed = QStringLiteral("The app closed before this download finished. Tap Retry to continue.");
+    for (const qint64 id : {*running.id(), *behind.id()}) {
+        EXPECT_EQ(stored(id), DownloadStatus::cancelled);
+        EXPECT_EQ(listed(id)->errorMessage(), closed);
+        for (const DownloadItem& row : await(database.getAllDownloads())) {
+            if (row.id() == id) {
+                EXPECT_EQ(row.errorMessage(), closed) << "the quit is told as the program's end, not the user's cancel";
+            }
+        }
+    }
     EXPECT_EQ(server.requestCount("/clip.mp4"), 0);
+}
+
+// Whether the process runs; a zombie waiting for whoever adopted it does not count.
+bool processRuns(qint64 pid) {
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (pid <= 1 || !stat.open(QIODevice::ReadOnly)) {
+        return false;
+    }
+    const QByteArray line = stat.readAll();
+    const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+    return !fields.isEmpty() && fields.first() != "Z";
+}
+
+// The program holding the queue is killed (-9: no destructor, no stop) while yt-dlp runs a
+// download with the ffmpeg it started, and that ffmpeg ends with it, although it never writes to
+// anyone whose end would stop it.
+TEST_F(QueueOnEngine, WhatYtDlpStartedEndsWhenTheProgramIsKilled) {
+    const QString ffmpegPid = appData.path(QStringLiteral("ffmpeg.pid"));
+    // yt-dlp's stand-in: a current release to the version read; for a download it starts ffmpeg
+    // on an endless stream, quiet, as yt-dlp starts it to fetch one, and waits for it.
+    test_support::writeExecutable(
+        QDir(tools.folder()).filePath(QStringLiteral("yt-dlp")),
+        QStringLiteral("#!/bin/sh\n"
+                       "if [ \"$1\" = --version ]; then echo 2025.11.12; exit 0; fi\n"
+                       "ffmpeg -nostdin -loglevel quiet -re -f lavfi -i testsrc=size=32x32:rate=5 -f null - "
+                       "</dev/null >/dev/null 2>&1 &\n"
+                       "echo $! > '%1'\n"
+                       "wait\n")
+            .arg(ffmpegPid)
+            .toUtf8());
+    QProcess program;
+    program.setProgram(QStringLiteral(QUEUE_HOLDER_PATH));
+    program.setArguments({url(QStringLiteral("/clip.mp4")), appData.path(QStringLiteral("Downloads"))});
+    program.start();
+    ASSERT_TRUE(program.waitForStarted());
+    ASSERT_TRUE(waitUntil([&] { return program.canReadLine(); }, 60s)) << program.readAllStandardError().toStdString();
+    ASSERT_EQ(program.readLine().trimmed(), QByteArray("downloading"));
+    qint64 ffmpeg = 0;
+    ASSERT_TRUE(waitUntil([&] {
+        ffmpeg = test_support::readFile(ffmpegPid).trimmed().toLongLong();
+        return processRuns(ffmpeg);
+    }, 30s));
+
+    ASSERT_EQ(::kill(static_cast<pid_t>(program.processId()), SIGKILL), 0);
+    ASSERT_TRUE(program.waitForFinished(5000));
+    EXPECT_TRUE(waitUntil([&] { return !processRuns(ffmpeg); }, 3s)) << "the ffmpeg yt-dlp started outlived the program";
+    if (processRuns(ffmpeg)) {
+        ::kill(static_cast<pid_t>(ffmpeg), SIGKILL);
+    }
 }
 
 // The files yt-dlp keeps while a download is under way (".part", fragments), below the temp

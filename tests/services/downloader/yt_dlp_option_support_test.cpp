@@ -42,4 +42,31 @@ TEST(YtDlpOptionSupportTest, AReleaseIsGivenOnlyTheOptionsItKnows) {
     }
 }
 
+// Only an option in option position is left out: a gated option's name given as another
+// option's value (a user agent, an output template) stays, and so does what follows it.
+TEST(YtDlpOptionSupportTest, AGatedNameAsAnotherOptionsValueStays) {
+    struct Case {
+        QStringList args;
+        QStringList fitted;
+        QStringList leftOut;
+    };
+    const QList<Case> cases{
+        {{"--user-agent", "--impersonate", "-f", "18", "https://example.com/v"},
+         {"--user-agent", "--impersonate", "-f", "18", "https://example.com/v"},
+         {}},
+        {{"-o", "--js-runtimes", "--no-color", "https://example.com/v"},
+         {"-o", "--js-runtimes", "--no-color", "https://example.com/v"},
+         {}},
+        {{"--extractor-args", "--no-js-runtimes", "--impersonate", "chrome", "--proxy", "--remote-components",
+          "https://example.com/v"},
+         {"--extractor-args", "--no-js-runtimes", "--proxy", "--remote-components", "https://example.com/v"},
+         {"--impersonate"}},
+    };
+    for (const Case& entry : cases) {
+        const YtDlpOptionSupport::FittedArguments fitted = YtDlpOptionSupport::fitFor(entry.args, "2023.03.04");
+        EXPECT_EQ(fitted.args, entry.fitted) << entry.args.join(' ').toStdString();
+        EXPECT_EQ(fitted.leftOut, entry.leftOut) << entry.args.join(' ').toStdString();
+    }
+}
+
 }  // namespace
