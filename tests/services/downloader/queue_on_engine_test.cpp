@@ -4,6 +4,7 @@
 #include "services/cache/thumbnail_cache_service.h"
 #include "services/download_path/download_temp_folder.h"
 #include "shared/utils/app_folders.h"
+#include "support/test_files.h"
 #include "state/downloads_notifier.h"
 #include "state/youtube_auth_issue_notifier.h"
 
@@ -326,18 +327,39 @@ TEST_F(RemovalOnEngine, RemovingFromTheListOnlyTakesTheUnfinishedFilesAndKeepsTh
     EXPECT_TRUE(notices.isEmpty()) << notices.join(u'\n').toStdString();
 }
 
-// "Remove" with files of a running download: its run has ended, yt-dlp and everything it started
-// gone, before any file is deleted; so every file goes and nothing comes back.
+// "Remove" with files of a running download deletes them only once its run has ended. yt-dlp
+// may take a moment to end after it is asked to, writing meanwhile: the stand-in for it goes on
+// writing its unfinished file for a second after the request to end, making its folder again as
+// yt-dlp does. Nothing of it is left, and no process outlives the removal.
 TEST_F(RemovalOnEngine, RemovingARunningDownloadWaitsForItsRunToEnd) {
-    serveSlowClip();
-    const DownloadItem running = await(notifier.enqueueDownload(pending(url("/slow.mp4")), todaysSettings));
+    test_support::writeExecutable(QDir(tools.folder()).filePath(QStringLiteral("yt-dlp")), R"sh(#!/bin/sh
+PATH=/usr/bin:/bin
+[ "$1" = "--version" ] && { echo 2023.03.04; exit 0; }
+temp=
+previous=
+for arg in "$@"; do
+    case "$previous" in -P) case "$arg" in temp:*) temp=${arg#temp:};; esac;; esac
+    previous=$arg
+done
+asked=0
+trap 'asked=1' TERM
+echo 'KOVRA_PROGRESS: 5.0%'
+left=10
+while [ $left -gt 0 ]; do
+    mkdir -p "$temp" && echo piece >> "$temp/clip.mp4.part"
+    sleep 0.1
+    [ $asked = 1 ] && left=$((left - 1))
+done
+exit 143
+)sh");
+    const DownloadItem running = await(notifier.enqueueDownload(pending(url("/clip.mp4")), todaysSettings));
     ASSERT_TRUE(waitUntil([&] { return unfinishedFiles(folder) > 0; }, 60s));
 
     EXPECT_TRUE(await(actions.deleteItem(*listed(*running.id()), true), 30s));
     EXPECT_EQ(processesNaming(appData.root()), 0) << "the files were deleted while yt-dlp still ran";
     EXPECT_FALSE(listed(*running.id()).has_value());
     EXPECT_TRUE(notices.isEmpty()) << notices.join(u'\n').toStdString();
-    ASSERT_TRUE(waitUntil([&] { return !notifier.hasUnfinishedDownloads(); }));
+    ASSERT_TRUE(waitUntil([&] { return !notifier.hasUnfinishedDownloads() && processesNaming(appData.root()) == 0; }));
     EXPECT_TRUE(leftInTempFolder(folder).isEmpty()) << leftInTempFolder(folder).join(u' ').toStdString();
     EXPECT_TRUE(await(database.getAllDownloads()).isEmpty());
 }
