@@ -34,6 +34,8 @@ public:
     QCoro::Task<DownloadItem> enqueueDownload(DownloadItem item, YtDlpSettings settings);
     QCoro::Task<> cancelDownload(DownloadItem item);
     QCoro::Task<> retryDownload(DownloadItem item, YtDlpSettings settings);
+    // Completes once the engine's run of that download (if one is under way) has ended.
+    QCoro::Task<> waitUntilRunEnded(qint64 id) { return _runner.waitUntilRunEnded(id); }
     // Stops the queue and the running downloads; returns once the pending database writes have
     // landed.
     QCoro::Task<> stopForAppReset();

@@ -70,6 +70,7 @@ public:
     QCoro::Task<> retryDownload(DownloadItem item, YtDlpSettings settings) {
         return _queue.retryDownload(std::move(item), std::move(settings));
     }
+    QCoro::Task<> waitUntilRunEnded(qint64 id) { return _queue.waitUntilRunEnded(id); }
     QCoro::Task<> stopForAppReset() { return _queue.stopForAppReset(); }
     QCoro::Task<> stopForQuit(std::chrono::milliseconds limit = std::chrono::seconds(8)) {
         return _queue.stopForQuit(limit);

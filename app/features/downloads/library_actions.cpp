@@ -24,17 +24,13 @@ DownloadsNotifier& downloadsOf(const LibraryActionContext& context) {
     return *context.downloads;
 }
 
-// The folders a run may have written to: today's download folder and the default one.
+// The folders the download's runs may have written to: today's download folder, the default
+// one and every other the runs were noted in.
 QStringList downloadFoldersOf(const LibraryActionContext& context) {
-    QStringList folders;
-    if (!context.settings.downloadPath().isEmpty()) {
-        folders << context.settings.downloadPath();
+    if (!context.downloadFolders) {
+        return context.settings.downloadPath().isEmpty() ? QStringList() : QStringList{context.settings.downloadPath()};
     }
-    const QString fallback = context.downloadFolders ? context.downloadFolders->defaultDownloadPath() : QString();
-    if (!fallback.isEmpty() && !folders.contains(fallback)) {
-        folders << fallback;
-    }
-    return folders;
+    return context.downloadFolders->foldersRunsMayHaveUsed(context.settings.downloadPath());
 }
 
 QString counted(int n, const QString& noun) {
@@ -110,25 +106,32 @@ QCoro::Task<bool> LibraryActions::cancelOne(LibraryActionContext context, Downlo
     co_return false;
 }
 
-QCoro::Task<LibraryActions::Removal> LibraryActions::removeOne(LibraryActionContext context, DownloadItem item,
-                                                              bool deleteFiles) {
-    Removal removal;
+QCoro::Task<bool> LibraryActions::removeOne(LibraryActionContext context, DownloadItem item, bool deleteFiles) {
     if (!item.id()) {
-        co_return removal;
+        co_return false;
     }
+    const qint64 id = *item.id();
     try {
-        if (DownloadLibrary::isActive(item.status())) {
-            co_await downloadsOf(context).cancelDownload(item);
+        DownloadsNotifier& downloads = downloadsOf(context);
+        // As the download is now, not as the page showed it: a retry may have started it since.
+        const DownloadItem current = downloads.findById(id).value_or(item);
+        if (DownloadLibrary::isActive(current.status())) {
+            co_await downloads.cancelDownload(current);
+            // Its files go only once its processes have ended and can no longer write them.
+            co_await downloadsOf(context).waitUntilRunEnded(id);
         }
+        const QStringList folders = downloadFoldersOf(context);
         if (deleteFiles) {
-            removal.refusedFiles = DownloadFileRemoval::removeFiles(item, downloadFoldersOf(context));
+            DownloadFileRemoval::removeFiles(item, folders);
         }
-        co_await downloadsOf(context).deleteDownload(*item.id());
-        removal.removed = true;
+        // Unfinished files serve only a retry, which goes with the entry.
+        DownloadFileRemoval::removeUnfinishedFiles(item, folders);
+        co_await downloadsOf(context).deleteDownload(id);
+        co_return true;
     } catch (const std::exception& error) {
         AppLogger::error(QStringLiteral("Could not remove download"), AppLogger::describe(error));
     }
-    co_return removal;
+    co_return false;
 }
 
 QCoro::Task<bool> LibraryActions::retryItem(DownloadItem item, bool notify) {
@@ -159,22 +162,21 @@ QCoro::Task<bool> LibraryActions::cancelItem(DownloadItem item, bool notify) {
     co_return cancelled;
 }
 
-void LibraryActions::noteRemoval(const DownloadItem& item, const Removal& removal, bool notify) {
-    if (removal.removed) {
-        emit removed(*item.id());
-    }
-    if (notify && item.id() && (!removal.removed || !removal.refusedFiles.isEmpty())) {
+void LibraryActions::noteRemoval(qint64 id, bool entryRemoved, bool notify) {
+    if (entryRemoved) {
+        emit removed(id);
+    } else if (notify) {
         say(QStringLiteral("Some files could not be removed."), AppNotificationKind::error);
     }
 }
 
 QCoro::Task<bool> LibraryActions::deleteItem(DownloadItem item, bool deleteFiles, bool notify) {
     const QPointer<LibraryActions> alive(this);
-    const Removal removal = co_await removeOne(_context(), item, deleteFiles);
-    if (alive) {
-        noteRemoval(item, removal, notify);
+    const bool removed = co_await removeOne(_context(), item, deleteFiles);
+    if (alive && item.id()) {
+        noteRemoval(*item.id(), removed, notify);
     }
-    co_return removal.removed;
+    co_return removed;
 }
 
 QCoro::Task<> LibraryActions::retryAll(QList<DownloadItem> items) {
@@ -202,11 +204,11 @@ QCoro::Task<> LibraryActions::removeAll(QList<DownloadItem> items, bool deleteFi
     // The helper keeps its copy of the step, and with it what the step holds, while it runs.
     const QPointer<LibraryActions> alive(this);
     const BulkStep step = [alive, deleteFiles](LibraryActionContext context, DownloadItem item) -> QCoro::Task<bool> {
-        const Removal removal = co_await removeOne(std::move(context), item, deleteFiles);
-        if (alive) {
-            alive->noteRemoval(item, removal, false);
+        const bool removed = co_await removeOne(std::move(context), item, deleteFiles);
+        if (alive && item.id()) {
+            alive->noteRemoval(*item.id(), removed, false);
         }
-        co_return removal.removed;
+        co_return removed;
     };
     co_await runThenReport(std::move(items), &anyStatus, step, texts);
 }
@@ -262,9 +264,9 @@ QCoro::Task<> LibraryActions::clear(bool completedOnly, bool deleteFiles) {
     }
     const QPointer<LibraryActions> alive(this);
     for (const DownloadItem& item : items) {
-        const Removal removal = co_await removeOne(context, item, deleteFiles);
-        if (alive) {
-            noteRemoval(item, removal, true);
+        const bool removed = co_await removeOne(context, item, deleteFiles);
+        if (alive && item.id()) {
+            noteRemoval(*item.id(), removed, true);
         }
     }
 }

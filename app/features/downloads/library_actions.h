@@ -40,11 +40,6 @@ class LibraryActions : public QObject {
 
 public:
     enum class RetryOutcome { queued, noSavedFormat, failed };
-    struct Removal {
-        bool removed = false;
-        // Files the download names outside every download folder: left on the device.
-        QStringList refusedFiles;
-    };
     using ContextSource = std::function<LibraryActionContext()>;
 
     // `context` gives what an action works with, each time one starts.
@@ -68,8 +63,10 @@ public:
     // The awaitable forms the actions run; tests await them.
     QCoro::Task<bool> retryItem(DownloadItem item, bool notify = true);
     QCoro::Task<bool> cancelItem(DownloadItem item, bool notify = true);
-    // Cancels an unfinished download first; with `deleteFiles`, deletes its files inside the
-    // download folders (today's and the default one) before the entry goes.
+    // Cancels an unfinished download first and waits for its run to end; with `deleteFiles`,
+    // deletes its files inside the folders its runs may have written to, and in any case the
+    // unfinished files its runs left, before the entry goes. A file it names elsewhere is left,
+    // and then the entry stays too: the removal failed.
     QCoro::Task<bool> deleteItem(DownloadItem item, bool deleteFiles, bool notify = true);
     // The bulk actions: each acts on the items it applies to and then says what it did.
     QCoro::Task<> retryAll(QList<DownloadItem> items);
@@ -98,15 +95,16 @@ private:
     // The steps on one download, on what was taken when the action started.
     static QCoro::Task<RetryOutcome> queueAgain(LibraryActionContext context, DownloadItem item);
     static QCoro::Task<bool> cancelOne(LibraryActionContext context, DownloadItem item);
-    static QCoro::Task<Removal> removeOne(LibraryActionContext context, DownloadItem item, bool deleteFiles);
+    // Whether the entry went.
+    static QCoro::Task<bool> removeOne(LibraryActionContext context, DownloadItem item, bool deleteFiles);
     // Runs `step` on each of `items` whose status `applies`, one after another, then reports
     // the outcome.
     QCoro::Task<> runThenReport(QList<DownloadItem> items, bool (*applies)(DownloadStatus), BulkStep step,
                                  BulkActionTexts texts);
     // What a bulk action says: what succeeded, then what failed (each only when it happened).
     static QString bulkOutcomeText(int done, int failed, const BulkActionTexts& texts);
-    // Tells that a download went and, with `notify`, what stayed behind.
-    void noteRemoval(const DownloadItem& item, const Removal& removal, bool notify);
+    // Tells that a download went or, with `notify`, that its removal failed.
+    void noteRemoval(qint64 id, bool entryRemoved, bool notify);
     std::optional<DownloadItem> findItem(const QVariant& id) const;
     void say(const QString& message, AppNotificationKind kind, const QString& title = QStringLiteral("Downloads"));
 

@@ -14,7 +14,26 @@ DownloadPathService& DownloadPathService::instance() {
     return service;
 }
 
-DownloadPathService::DownloadPathService(StandardFolders folders) : _folders(std::move(folders)) {}
+DownloadPathService::DownloadPathService(StandardFolders folders, UsedDownloadFolders usedFolders)
+    : _folders(std::move(folders)), _usedFolders(std::move(usedFolders)) {}
+
+void DownloadPathService::rememberRunFolder(const QString& folder) const {
+    _usedFolders.remember(folder);
+}
+
+QStringList DownloadPathService::foldersRunsMayHaveUsed(const QString& current) const {
+    QStringList folders;
+    if (!current.isEmpty()) {
+        folders << current;
+    }
+    const QString fallback = defaultDownloadPath();
+    if (!fallback.isEmpty()) {
+        folders << fallback;
+    }
+    folders << _usedFolders.all();
+    folders.removeDuplicates();
+    return folders;
+}
 
 QString DownloadPathService::defaultDownloadPath() const {
     try {

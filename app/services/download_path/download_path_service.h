@@ -1,5 +1,7 @@
 #pragma once
 
+#include "services/download_path/used_download_folders.h"
+
 #include <QList>
 #include <QPair>
 #include <QString>
@@ -12,7 +14,8 @@
 
 // The rules about the download folder the screens share: the default folder, showing a folder in
 // the file manager, and how many finished files of a video exist per format selector (so that a
-// repeated download of the same format becomes a copy instead of overwriting). None raises.
+// repeated download of the same format becomes a copy instead of overwriting), and the folders
+// download runs have written into. None raises.
 class DownloadPathService {
 public:
     // Each format selector found with its count of finished files, in the order first found.
@@ -24,7 +27,8 @@ public:
     };
 
     static DownloadPathService& instance();
-    explicit DownloadPathService(StandardFolders folders);
+    // `usedFolders` keeps the folders download runs write into.
+    explicit DownloadPathService(StandardFolders folders, UsedDownloadFolders usedFolders = UsedDownloadFolders());
 
     // The "Tavrane" folder in the user's Downloads folder (Documents when there is none);
     // the empty text after a failure.
@@ -38,8 +42,15 @@ public:
     // The default folder at once, for callers that cannot wait; the empty text after a failure.
     QString defaultDownloadPath() const;
 
+    // Notes `folder` as one a download run writes into, for good.
+    void rememberRunFolder(const QString& folder) const;
+    // Every folder a download's run may have written into: `current` (the download folder
+    // setting, when not empty), the default folder and the folders runs were noted in.
+    QStringList foldersRunsMayHaveUsed(const QString& current) const;
+
 private:
     SelectorCounts countSelectors(const QString& root, const QString& videoId) const;
 
     StandardFolders _folders;
+    UsedDownloadFolders _usedFolders;
 };

@@ -65,9 +65,9 @@ bool liesInside(const QString& path, const QStringList& folders) {
     return false;
 }
 
-QStringList removeFiles(const DownloadItem& item, const QStringList& downloadFolders) {
+void removeFiles(const DownloadItem& item, const QStringList& downloadFolders) {
     const QStringList allowed = mediaFoldersOf(downloadFolders);
-    QStringList refused;
+    int refused = 0;
     for (const QString& path : filesOf(item)) {
         const QFileInfo info(path);
         if (!info.exists() && !info.isSymLink()) {
@@ -75,7 +75,7 @@ QStringList removeFiles(const DownloadItem& item, const QStringList& downloadFol
         }
         if (!liesInside(path, allowed)) {
             AppLogger::warning(QStringLiteral("Refused to delete a file outside the download folders: ") + path);
-            refused << path;
+            ++refused;
             continue;
         }
         // A link is removed itself, never what it leads to.
@@ -84,15 +84,17 @@ QStringList removeFiles(const DownloadItem& item, const QStringList& downloadFol
             throw FileSystemError(QStringLiteral("Could not delete ") + path + QStringLiteral(": ") + file.errorString());
         }
     }
-    if (item.id()) {
-        for (const QString& base : downloadFolders) {
-            const QString unfinished = DownloadTempFolder::runFolderFor(base, *item.id());
-            if (!DownloadTempFolder::removeRunFolder(unfinished)) {
-                throw FileSystemError(QStringLiteral("Could not delete the unfinished files in ") + unfinished);
-            }
+    if (refused > 0) {
+        throw FileSystemError(QStringLiteral("Left %1 file(s) outside the download folders").arg(refused));
+    }
+}
+
+void removeUnfinishedFiles(const DownloadItem& item, const QStringList& downloadFolders) {
+    for (const QString& base : downloadFolders) {
+        if (const std::optional<QString> left = DownloadTempFolder::removeRunFolders(base, item)) {
+            throw FileSystemError(QStringLiteral("Could not delete the unfinished files in ") + *left);
         }
     }
-    return refused;
 }
 
 }  // namespace DownloadFileRemoval

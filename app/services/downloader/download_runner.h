@@ -27,4 +27,6 @@ public:
     // The user's cancel: stops the run as cancelDownload does, and its unfinished files go once
     // its processes have ended.
     virtual QCoro::Task<> cancelDownloadDiscardingPartialFiles(qint64 id) { co_await cancelDownload(id); }
+    // Completes once the run of that id (if one is under way) has ended, its processes gone.
+    virtual QCoro::Task<> waitUntilRunEnded(qint64 /*id*/) { co_return; }
 };

@@ -8,6 +8,7 @@
 #include "shared/models/resolved_media_source.h"
 #include "shared/models/video_format.h"
 #include "shared/utils/checked_file_version.h"
+#include "shared/utils/run_signal.h"
 #include "shared/utils/shared_run.h"
 #include "shared/utils/stop_request.h"
 
@@ -93,6 +94,7 @@ public:
     QCoro::Task<> startDownload(DownloadItem item, UpdateCallback onUpdate, YtDlpSettings settings) override;
     QCoro::Task<> cancelDownload(qint64 id) override;
     QCoro::Task<> cancelDownloadDiscardingPartialFiles(qint64 id) override;
+    QCoro::Task<> waitUntilRunEnded(qint64 id) override;
 
 private:
     friend class DownloadServiceInspector;  // tests look at the runtime detection
@@ -194,4 +196,6 @@ private:
     QSet<qint64> _cancelledBeforeStart;
     // Runs under way whose unfinished files go when their cancel has ended them.
     QSet<qint64> _discardPartialFiles;
+    // Fired each time a run has ended.
+    RunSignal _runEnded;
 };

@@ -21,6 +21,7 @@
 #include "services/downloader/yt_dlp_credential_file.h"
 #include "shared/log/app_logger.h"
 #include "shared/log/log_sanitizer.h"
+#include "shared/utils/signal_wait.h"
 #include "services/network/windows_system_proxy_service.h"
 
 #include <QDir>
@@ -29,9 +30,9 @@
 namespace {
 
 // A failure is logged: the run's outcome stands.
-void removeUnfinishedFiles(const QString& runFolder) {
-    if (!DownloadTempFolder::removeRunFolder(runFolder)) {
-        AppLogger::warning(QStringLiteral("Could not remove the unfinished files in ") + runFolder);
+void removeUnfinishedFiles(const QString& downloadFolder, const DownloadItem& item) {
+    if (const std::optional<QString> left = DownloadTempFolder::removeRunFolders(downloadFolder, item)) {
+        AppLogger::warning(QStringLiteral("Could not remove the unfinished files in ") + *left);
     }
 }
 
@@ -52,6 +53,7 @@ QCoro::Task<> DownloadService::startDownload(DownloadItem item, UpdateCallback o
         _activeRuns.remove(*id);
         _cancelledBeforeStart.remove(*id);
         _discardPartialFiles.remove(*id);
+        emit _runEnded.fired();
     }
     if (failure) {
         std::rethrow_exception(failure);
@@ -134,6 +136,9 @@ QCoro::Task<DownloadRunFolders> DownloadService::prepareFolders(const YtDlpSetti
         AppLogger::info(logText + folder);
     };
     ensure(base, QStringLiteral("Created base download directory: "));
+    // Before anything is written there: the download's removal may delete its files there after
+    // the download folder setting has moved on.
+    _dependencies.downloadFolders.rememberRunFolder(base);
     const DownloadRunFolders folders = DownloadRunFolders::below(base);
     const bool makesTemp = !QDir(folders.temp).exists();
     for (const QString& folder : {folders.temp, folders.video, folders.audio, folders.subtitle, folders.cover}) {
@@ -171,10 +176,7 @@ QCoro::Task<> DownloadService::startDownloadAttempt(DownloadItem item, UpdateCal
     const qint64 id = *item.id();
     const DownloadRunFolders folders = co_await prepareFolders(settings);
     RunContext run{item, settings, folders};
-    run.folders.temp = DownloadTempFolder::runFolderFor(folders.base, id);
-    if (!QDir().mkpath(run.folders.temp)) {
-        throw PlainException(QStringLiteral("Could not create the folder ") + run.folders.temp);
-    }
+    run.folders.temp = DownloadTempFolder::claimRunFolder(folders.base, item);
     run.audioOnly = DownloadRunArguments::isAudioOnly(settings);
     run.youtubeJsSubtitleInfoPath = youtubeJsSubtitleInfoPath;
     run.ffmpegPath = ffmpeg().getFFmpegPath();
@@ -215,7 +217,7 @@ QCoro::Task<> DownloadService::startDownloadAttempt(DownloadItem item, UpdateCal
         // A failed run (it ends in the recorder's failure) and one stopped without the user
         // asking keep their unfinished files for a retry to go on from.
         if (!outcome.cancelled || _discardPartialFiles.contains(id)) {
-            removeUnfinishedFiles(run.folders.temp);
+            removeUnfinishedFiles(run.folders.base, item);
         }
     } catch (...) {
         failure = std::current_exception();
@@ -297,6 +299,16 @@ QCoro::Task<> DownloadService::cancelDownloadDiscardingPartialFiles(qint64 id) {
         _discardPartialFiles.insert(id);
     }
     co_await cancelDownload(id);
+}
+
+QCoro::Task<> DownloadService::waitUntilRunEnded(qint64 id) {
+    const std::chrono::milliseconds noLimit(-1);
+    while (_activeRuns.contains(id)) {
+        const bool ended = co_await firstSignal(&_runEnded, &RunSignal::fired, noLimit);
+        if (!ended) {
+            co_return;  // the engine is gone
+        }
+    }
 }
 
 QCoro::Task<> DownloadService::cancelDownload(qint64 id) {

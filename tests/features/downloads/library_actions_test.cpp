@@ -38,7 +38,8 @@ TEST_F(LibraryActionsTest, RemovalDeletesFilesOnlyWhenAskedAndEachOnce) {
     f.title = QStringLiteral("kept");
     f.url = QStringLiteral("https://media.example.test/kept");
     const QList<DownloadItem> stored = store({DownloadItem(f), withFiles});
-    const QString unfinished = DownloadTempFolder::runFolderFor(downloadFolder(), *stored[1].id());
+    DownloadTempFolder::prepare(downloadFolder());
+    const QString unfinished = DownloadTempFolder::claimRunFolder(downloadFolder(), stored[1]);
     file(QStringLiteral("clip.f137.mp4.part-Frag3"), unfinished);
     QList<qint64> removed;
     QObject::connect(&actions, &LibraryActions::removed, [&removed](qint64 id) { removed << id; });
@@ -56,7 +57,8 @@ TEST_F(LibraryActionsTest, RemovalDeletesFilesOnlyWhenAskedAndEachOnce) {
 // A download names its files as its run reported them. Only files in the folders a run writes
 // to (Video, Audio, Subtitle, Cover of a download folder) are deleted: a path elsewhere, one that
 // climbs out with "..", one through a link that leads out, and a file beside those folders all
-// stay. The entry goes, and the user learns that files were left.
+// stay. Leaving a file is a failed removal: the entry stays, and the user learns that files
+// were left.
 TEST_F(LibraryActionsTest, RemovalDeletesNothingOutsideTheDownloadFolders) {
     const QString elsewhere = appData.path(QStringLiteral("elsewhere"));
     const QString outside = file(QStringLiteral("thesis.odt"), elsewhere);
@@ -75,12 +77,12 @@ TEST_F(LibraryActionsTest, RemovalDeletesNothingOutsideTheDownloadFolders) {
     f.relatedFilePaths = {beside, media};
     const QList<DownloadItem> stored = store({DownloadItem(f)});
 
-    EXPECT_TRUE(await(actions.deleteItem(stored[0], true)));
+    EXPECT_FALSE(await(actions.deleteItem(stored[0], true)));
     for (const QString& kept : {outside, secret, above, beside}) {
         EXPECT_TRUE(QFile::exists(kept)) << kept.toStdString();
     }
     EXPECT_FALSE(QFile::exists(media) || QFile::exists(subtitle)) << "a file inside the download folder stays";
-    EXPECT_EQ(downloads.count(), 0);
+    EXPECT_EQ(downloads.count(), 1);
     EXPECT_EQ(notices, QStringList{QStringLiteral("error: Some files could not be removed.")});
 }
 

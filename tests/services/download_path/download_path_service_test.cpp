@@ -90,3 +90,40 @@ TEST_F(DownloadPathServiceTest, BlankIdsAndMissingFoldersGiveNothingAndLogNothin
     EXPECT_TRUE(logMessages().filter("download").isEmpty());
     EXPECT_EQ(await(service.deletePublishedAndroidFiles({"content://media/1"})), 0);
 }
+
+// The folders runs wrote into outlive the service (a later start reads them), each once
+// however often and however it is named, the latest 64 of them; a damaged record counts as none
+// and is written anew at the next one noted.
+TEST_F(DownloadPathServiceTest, FoldersRunsWroteIntoAreKeptForLaterStarts) {
+    const auto standard = [this]() -> DownloadPathService::StandardFolders {
+        return {[this] { return std::optional<QString>(_appData.path(QStringLiteral("Downloads"))); }, none};
+    };
+    const QString fallback = QDir(_appData.path(QStringLiteral("Downloads"))).filePath(QStringLiteral("Tavrane"));
+    const QString first = _appData.path(QStringLiteral("first"));
+    const QString second = _appData.path(QStringLiteral("second"));
+    {
+        const DownloadPathService service(standard());
+        service.rememberRunFolder(first);
+        service.rememberRunFolder(first + QStringLiteral("/./"));
+        service.rememberRunFolder(second);
+    }
+    const DownloadPathService later(standard());
+    EXPECT_EQ(later.foldersRunsMayHaveUsed(QString()), (QStringList{fallback, first, second}));
+    EXPECT_EQ(later.foldersRunsMayHaveUsed(second), (QStringList{second, fallback, first}));
+
+    for (int n = 0; n < UsedDownloadFolders::limit - 1; ++n) {
+        later.rememberRunFolder(_appData.path(QStringLiteral("many/%1").arg(n)));
+    }
+    const QStringList kept = UsedDownloadFolders().all();
+    ASSERT_EQ(kept.size(), UsedDownloadFolders::limit);
+    EXPECT_EQ(kept.first(), second);
+    EXPECT_EQ(kept.last(), _appData.path(QStringLiteral("many/62")));
+
+    QFile damaged(UsedDownloadFolders::defaultFile());
+    ASSERT_TRUE(damaged.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    damaged.write("{\"folders\": [");
+    damaged.close();
+    EXPECT_EQ(later.foldersRunsMayHaveUsed(QString()), QStringList{fallback});
+    later.rememberRunFolder(first);
+    EXPECT_EQ(UsedDownloadFolders().all(), QStringList{first});
+}

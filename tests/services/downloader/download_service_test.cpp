@@ -120,7 +120,8 @@ TEST_F(EngineTest, DownloadsAPageWithSubtitlesAndCover) {
     EXPECT_TRUE(done.subtitlePaths().first().endsWith(QStringLiteral(".en.srt")));
     EXPECT_EQ(done.relatedFilePaths().size(), 2);
     EXPECT_FALSE(done.currentPhase().has_value());
-    EXPECT_FALSE(QFileInfo::exists(DownloadTempFolder::runFolderFor(base, *item.id())))
+    EXPECT_EQ(QDir(DownloadTempFolder::pathFor(base)).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{QString::fromLatin1(DownloadTempFolder::markerName)})
         << "a finished run leaves its folder of unfinished files behind";
 
     const QList<DownloadItem> rows = await(database.getAllDownloads());

@@ -1,7 +1,10 @@
 #include "engine_fixture.h"
 
+#include "features/downloads/library_actions.h"
 #include "services/cache/thumbnail_cache_service.h"
+#include "services/download_path/download_temp_folder.h"
 #include "services/downloader/yt_dlp_credential_file.h"
+#include "shared/utils/app_folders.h"
 #include "state/downloads_notifier.h"
 #include "state/youtube_auth_issue_notifier.h"
 #include "support/test_files.h"
@@ -236,6 +239,259 @@ TEST_F(QueueOnEngine, AUsersCancelTakesTheUnfinishedFilesAndAQuitKeepsThem) {
     await(notifier.stopForQuit(), 20s);
     EXPECT_EQ(stored(*interrupted.id()), DownloadStatus::cancelled);
     EXPECT_GT(unfinishedFiles(folder), 0) << "the quit took the unfinished files a Retry goes on from";
+}
+
+
+// The bytes of the files yt-dlp keeps while a download is under way, below the temp folder of
+// `downloadFolder`.
+qint64 unfinishedBytes(const QString& downloadFolder) {
+    qint64 bytes = 0;
+    QDirIterator files(QDir(downloadFolder).filePath(QStringLiteral("temp")), QDir::Files | QDir::Hidden,
+                       QDirIterator::Subdirectories);
+    while (files.hasNext()) {
+        const QString path = files.next();
+        bytes += path.contains(QStringLiteral(".part")) ? QFileInfo(path).size() : 0;
+    }
+    return bytes;
+}
+
+// What is left in the temp folder of `downloadFolder` besides its mark.
+QStringList leftInTempFolder(const QString& downloadFolder) {
+    QStringList left = QDir(DownloadTempFolder::pathFor(downloadFolder))
+                           .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    left.removeAll(QString::fromLatin1(DownloadTempFolder::markerName));
+    return left;
+}
+
+// A Retry after a quit goes on from the unfinished files the quit kept: at the next start, yt-dlp
+// asks the site only for the bytes it lacks.
+TEST_F(QueueOnEngine, ARetryAfterAQuitGoesOnFromTheUnfinishedFiles) {
+    QFile media(MediaSite::instance().path(QStringLiteral("clip.mp4")));
+    ASSERT_TRUE(media.open(QIODevice::ReadOnly));
+    test_support::HttpResponse clip = test_support::HttpResponse::text(media.readAll(), "video/mp4");
+    clip.acceptRanges = true;
+    test_support::HttpResponse slow = clip;
+    slow.chunkSize = 1024;
+    slow.chunkDelayMs = 200;
+    server.serve("/clip-slow.mp4", slow);
+    const QString folder = appData.path(QStringLiteral("Downloads"));
+    await(notifier.build());
+    const DownloadItem item = await(notifier.enqueueDownload(pending(url("/clip-slow.mp4")), settingsIn({})));
+    ASSERT_TRUE(waitUntil([&] { return unfinishedBytes(folder) >= 4 * 1024; }, 60s));
+    await(notifier.stopForQuit(), 20s);
+    ASSERT_GT(unfinishedBytes(folder), 0);
+
+    // The next start; the site answers at once now.
+    server.serve("/clip-slow.mp4", clip);
+    server.clearRequests();
+    DownloadsNotifier restarted{authIssues, service, database, thumbnails};
+    await(restarted.build());
+    const std::optional<DownloadItem> interrupted = restarted.findById(item.id());
+    ASSERT_TRUE(interrupted && interrupted->status() == DownloadStatus::cancelled);
+    await(restarted.retryDownload(*interrupted, settingsIn({})));
+    ASSERT_TRUE(waitUntil([&] { return !restarted.hasUnfinishedDownloads(); }, 60s));
+    EXPECT_EQ(restarted.findById(item.id())->status(), DownloadStatus::completed)
+        << restarted.findById(item.id())->errorMessage().value_or(QString()).toStdString();
+
+    QList<QByteArray> ranges;
+    for (const test_support::HttpRequest& request : server.requests()) {
+        if (request.path == "/clip-slow.mp4" && !request.header("range").isEmpty()) {
+            ranges << request.header("range");
+        }
+    }
+    ASSERT_FALSE(ranges.isEmpty()) << "the retry downloaded the whole file again";
+    EXPECT_TRUE(ranges.first().startsWith("bytes=") && !ranges.first().startsWith("bytes=0-"))
+        << ranges.first().toStdString();
+    EXPECT_TRUE(leftInTempFolder(folder).isEmpty());
+}
+
+// The library's removal over the real engine: the list, the queue and yt-dlp's files.
+class RemovalOnEngine : public QueueOnEngine {
+protected:
+    void SetUp() override {
+        QueueOnEngine::SetUp();
+        QObject::connect(&actions, &LibraryActions::notice,
+                         [this](const QString& message, const QString&, AppNotificationKind kind) {
+                             notices << (kind == AppNotificationKind::error ? QStringLiteral("error: ")
+                                                                            : QStringLiteral("other: ")) +
+                                            message;
+                         });
+        await(notifier.build());
+    }
+    DownloadItem finish(const QString& link, YtDlpSettings settings) {
+        const DownloadItem item = await(notifier.enqueueDownload(pending(link), settings));
+        EXPECT_TRUE(waitUntil([&] { return !notifier.hasUnfinishedDownloads(); }, 60s));
+        return *listed(*item.id());
+    }
+    static YtDlpSettings settingsFor(const QString& downloadFolder, YtDlpSettings::Changes changes = {}) {
+        changes.downloadPath = downloadFolder;
+        return YtDlpSettings().copyWith(changes);
+    }
+    static void writeFile(const QString& path) {
+        QDir().mkpath(QFileInfo(path).path());
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("the user's own");
+    }
+
+    const QString folder = appData.path(QStringLiteral("Downloads"));
+    // Where the actions look: the settings of the moment, and the download folders as a later
+    // start of the program finds them.
+    YtDlpSettings todaysSettings = settingsIn({});
+    DownloadPathService laterStart{{AppFolders::downloadsFolder, AppFolders::documentsFolder}};
+    LibraryActions actions{[this] { return LibraryActionContext{&notifier, todaysSettings, &laterStart}; }};
+    QStringList notices;
+};
+
+// A folder in the temp folder that the program did not make for a download is never the
+// download's: a user's own folder named as a download's run folder stays through that download's
+// run, its user's cancel and its removal with files, while the run keeps its unfinished files in
+// a folder of its own.
+TEST_F(RemovalOnEngine, AFolderThatWasThereBeforeIsNeitherUsedNorDeleted) {
+    serveSlowClip();
+    const DownloadItem finished = storedItem(url(QStringLiteral("/clip.mp4")));
+    const DownloadItem cancelled = storedItem(url(QStringLiteral("/slow.mp4")));
+    QStringList mine;
+    for (const DownloadItem& item : {finished, cancelled}) {
+        mine << QDir(folder).filePath(QStringLiteral("temp/%1/mine.txt").arg(*item.id()));
+        writeFile(mine.last());
+    }
+
+    Updates updates;
+    await(service.startDownload(finished, updates.callback(), todaysSettings));
+    ASSERT_EQ(updates.last().status(), DownloadStatus::completed);
+    Updates cancelUpdates;
+    bool ended = false;
+    auto run = runInBackground(&service, cancelled, &cancelUpdates, todaysSettings, &ended);
+    ASSERT_TRUE(waitUntil([&] { return unfinishedFiles(folder) > 0; }, 60s));
+    EXPECT_EQ(QDir(QFileInfo(mine.last()).path()).entryList(QDir::Files | QDir::Hidden), QStringList{"mine.txt"})
+        << "the run wrote into the user's folder";
+    await(service.cancelDownloadDiscardingPartialFiles(*cancelled.id()));
+    ASSERT_TRUE(waitUntil([&] { return ended; }));
+    EXPECT_EQ(unfinishedFiles(folder), 0);
+
+    await(notifier.loadDownloads());
+    EXPECT_TRUE(await(actions.deleteItem(*listed(*finished.id()), true)));
+    EXPECT_TRUE(await(actions.deleteItem(*listed(*cancelled.id()), true)));
+    EXPECT_FALSE(QFile::exists(*updates.last().filePath()));
+    for (const QString& path : mine) {
+        EXPECT_TRUE(QFile::exists(path)) << path.toStdString();
+    }
+    EXPECT_EQ(leftInTempFolder(folder), (QStringList{QString::number(*finished.id()), QString::number(*cancelled.id())}));
+    EXPECT_TRUE(notices.isEmpty()) << notices.join(u'\n').toStdString();
+}
+
+// Removing a failed or an interrupted download from the list only takes the unfinished files its
+// runs left (a retry, their one use, goes with the entry) and keeps every finished file.
+TEST_F(RemovalOnEngine, RemovingFromTheListOnlyTakesTheUnfinishedFilesAndKeepsTheFinishedOnes) {
+    serveSlowClip();
+    // Cut short after 1 MB; asked again for the rest, the site refuses: the run fails, its
+    // unfinished file kept.
+    server.route("/broken.mp4", [](const test_support::HttpRequest& request) {
+        if (!request.header("range").isEmpty()) {
+            return test_support::HttpResponse::withStatus(403);
+        }
+        test_support::HttpResponse cut = test_support::HttpResponse::text(QByteArray(4 * 1024 * 1024, 'x'), "video/mp4");
+        cut.sendBodyBytes = 1024 * 1024;
+        return cut;
+    });
+    const DownloadItem failed = finish(url("/broken.mp4"), todaysSettings);
+    ASSERT_EQ(failed.status(), DownloadStatus::failed);
+    ASSERT_GT(unfinishedFiles(folder), 0);
+    const DownloadItem interrupted = await(notifier.enqueueDownload(pending(url("/slow.mp4")), todaysSettings));
+    ASSERT_TRUE(waitUntil([&] { return unfinishedFiles(folder) > 1; }, 60s));
+    await(notifier.stopForQuit(), 20s);
+    // A failed retry keeps the file of the run that finished before.
+    const QString earlier = QDir(folder).filePath(QStringLiteral("Video/earlier run.mp4"));
+    writeFile(earlier);
+    DownloadItem::Changes withFile;
+    withFile.filePath = earlier;
+    await(notifier.updateDownload(failed.copyWith(withFile)));
+
+    EXPECT_TRUE(await(actions.deleteItem(*listed(*failed.id()), false)));
+    EXPECT_TRUE(await(actions.deleteItem(*listed(*interrupted.id()), false)));
+    EXPECT_EQ(unfinishedFiles(folder), 0);
+    EXPECT_TRUE(leftInTempFolder(folder).isEmpty()) << leftInTempFolder(folder).join(u' ').toStdString();
+    EXPECT_TRUE(QFile::exists(earlier));
+    EXPECT_EQ(notifier.count(), 0);
+    EXPECT_TRUE(notices.isEmpty()) << notices.join(u'\n').toStdString();
+}
+
+// "Remove" with files of a running download deletes them only once its run has ended. yt-dlp
+// may take a moment to end after it is asked to, writing meanwhile: the stand-in for it goes on
+// writing its unfinished file for a second after the request to end, making its folder again as
+// yt-dlp does. Nothing of it is left, and no process outlives the removal.
+TEST_F(RemovalOnEngine, RemovingARunningDownloadWaitsForItsRunToEnd) {
+    test_support::writeExecutable(QDir(tools.folder()).filePath(QStringLiteral("yt-dlp")), R"sh(#!/bin/sh
+PATH=/usr/bin:/bin
+[ "$1" = "--version" ] && { echo 2023.03.04; exit 0; }
+temp=
+previous=
+for arg in "$@"; do
+    case "$previous" in -P) case "$arg" in temp:*) temp=${arg#temp:};; esac;; esac
+    previous=$arg
+done
+asked=0
+trap 'asked=1' TERM
+echo 'KOVRA_PROGRESS: 5.0%'
+left=10
+while [ $left -gt 0 ]; do
+    mkdir -p "$temp" && echo piece >> "$temp/clip.mp4.part"
+    sleep 0.1
+    [ $asked = 1 ] && left=$((left - 1))
+done
+exit 143
+)sh");
+    const DownloadItem running = await(notifier.enqueueDownload(pending(url("/clip.mp4")), todaysSettings));
+    ASSERT_TRUE(waitUntil([&] { return unfinishedFiles(folder) > 0; }, 60s));
+
+    EXPECT_TRUE(await(actions.deleteItem(*listed(*running.id()), true), 30s));
+    EXPECT_EQ(processesNaming(appData.root()), 0) << "the files were deleted while yt-dlp still ran";
+    EXPECT_FALSE(listed(*running.id()).has_value());
+    EXPECT_TRUE(notices.isEmpty()) << notices.join(u'\n').toStdString();
+    ASSERT_TRUE(waitUntil([&] { return !notifier.hasUnfinishedDownloads() && processesNaming(appData.root()) == 0; }));
+    EXPECT_TRUE(leftInTempFolder(folder).isEmpty()) << leftInTempFolder(folder).join(u' ').toStdString();
+    EXPECT_TRUE(await(database.getAllDownloads()).isEmpty());
+}
+
+// After the download folder setting has moved on twice, removing with files deletes what the
+// runs wrote in each folder it held, also after the program started again; a file a download
+// names anywhere else stays, and that removal counts as failed in the bulk message as in the
+// single one.
+TEST_F(RemovalOnEngine, RemovalDeletesWhatRunsWroteInEveryFolderTheSettingHeld) {
+    YtDlpSettings::Changes extras;
+    extras.downloadSubtitlesEnabled = true;
+    extras.downloadThumbnailEnabled = true;
+    const DownloadItem first = finish(servePage(), settingsFor(appData.path(QStringLiteral("First")), extras));
+    const DownloadItem second = finish(url("/clip.mp4"), settingsFor(appData.path(QStringLiteral("Second"))));
+    ASSERT_EQ(first.status(), DownloadStatus::completed);
+    ASSERT_EQ(second.status(), DownloadStatus::completed);
+    const QString thesis = appData.path(QStringLiteral("elsewhere/thesis.odt"));
+    writeFile(thesis);
+    DownloadItem::Fields f = pending(url("/thesis")).fields();
+    f.status = DownloadStatus::completed;
+    f.filePath = thesis;
+    const DownloadItem foreign = await(notifier.addDownload(DownloadItem(f)));
+    QStringList written{*first.filePath(), *first.coverPath(), *second.filePath()};
+    written << first.subtitlePaths() << first.relatedFilePaths();
+    for (const QString& path : written) {
+        ASSERT_TRUE(QFile::exists(path)) << path.toStdString();
+    }
+
+    todaysSettings = settingsFor(appData.path(QStringLiteral("Today")));
+    await(actions.removeAll({first, second, foreign}, true));
+    EXPECT_EQ(notices, QStringList{QStringLiteral("error: 2 downloads removed. 1 download could not be removed.")});
+    for (const QString& path : written) {
+        EXPECT_FALSE(QFile::exists(path)) << path.toStdString();
+    }
+    EXPECT_TRUE(QFile::exists(thesis));
+    ASSERT_EQ(notifier.count(), 1);
+
+    notices.clear();
+    EXPECT_FALSE(await(actions.deleteItem(foreign, true)));
+    EXPECT_EQ(notices, QStringList{QStringLiteral("error: Some files could not be removed.")});
+    EXPECT_TRUE(QFile::exists(thesis));
+    EXPECT_EQ(notifier.count(), 1);
 }
 
 }  // namespace
