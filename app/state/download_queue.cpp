@@ -196,15 +196,31 @@ QCoro::Task<> DownloadQueue::retryDownload(DownloadItem item, YtDlpSettings sett
     if (!item.id()) {
         co_return;
     }
-    dropQueued(*item.id());
+    const qint64 id = *item.id();
+    dropQueued(id);
     const DownloadItem retryCopy = pendingCopy(item);
-    co_await _list.updateDownload(retryCopy);
+    // Counted as queued from now on: a cancelled turn that ends while the item is written back
+    // as waiting must not take it back.
+    _retrying.insert(id);
+    const QPointer<DownloadQueue> alive(this);
+    try {
+        co_await _list.updateDownload(retryCopy);
+    } catch (...) {
+        if (alive) {
+            _retrying.remove(id);
+        }
+        throw;
+    }
+    if (!alive) {
+        co_return;
+    }
+    _retrying.remove(id);
     _queue.push_back({retryCopy, settings});
     pump();
 }
 
 bool DownloadQueue::isQueued(qint64 id) const {
-    return std::any_of(_queue.cbegin(), _queue.cend(), [id](const QueuedDownload& entry) { return entry.item.id() == id; });
+    return _retrying.contains(id) || std::any_of(_queue.cbegin(), _queue.cend(), [id](const QueuedDownload& entry) { return entry.item.id() == id; });
 }
 
 bool DownloadQueue::dropQueued(qint64 id) {

@@ -70,7 +70,7 @@ private:
     // Stops the queue: the entries of the turn under way and of the queue are kept aside for
     // resumeAfterStop, and the ids of every unfinished download are given.
     QCoro::Task<QList<qint64>> stopQueue();
-    // Whether the queue holds an entry of `id` waiting for its turn.
+    // Whether the queue holds an entry of `id` waiting for its turn, or a retry is putting one in.
     bool isQueued(qint64 id) const;
     // Removes the queued entries of `id` (also those a stop keeps aside); whether the queue held one.
     bool dropQueued(qint64 id);
@@ -87,6 +87,8 @@ private:
     // What the last stop took off the queue (the turn under way first), for its undoing.
     std::deque<QueuedDownload> _stoppedEntries;
     QSet<qint64> _cancelledIds;
+    // Ids a retry is writing back as waiting before it queues them.
+    QSet<qint64> _retrying;
     bool _pumping = false;
     bool _toolsInitialized = false;
     bool _stopped = false;

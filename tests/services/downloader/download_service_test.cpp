@@ -378,8 +378,8 @@ TEST_F(EngineTest, AnInspectionWithAnAccountRunsYtDlpOnceAndAnotherAccountProbes
 TEST_F(EngineTest, AnOptionsFileLeftByAKilledProgramGoesAtTheNextStart) {
     const QString left = QDir(YtDlpCredentialFile::folder()).filePath(QStringLiteral("options-Left01.conf"));
     test_support::writeFile(left, "'--proxy'\n'http://user:secret@127.0.0.1:1'\n");
-    DownloadService restarted(parts.with(ytDlp, ffmpeg, database));
-    await(restarted.initialize());
+    // What the program's start does once, before any of its services runs yt-dlp.
+    YtDlpCredentialFile::removeLeftovers();
     EXPECT_FALSE(QFileInfo::exists(left));
     EXPECT_TRUE(QDir(YtDlpCredentialFile::folder()).isEmpty());
 }
