@@ -29,6 +29,23 @@ protected:
         ScreensFixture::SetUp();
     }
 
+    // Taps the card titled `title` and gives the content of the details sheet once it is open.
+    QQuickItem* openDetailsSheet(const QString& title) {
+        QQuickItem* card = nullptr;
+        EXPECT_TRUE(QTest::qWaitFor([&] { return (card = text(title)) != nullptr; }));
+        click(card);
+        QObject* sheet = nullptr;
+        EXPECT_TRUE(QTest::qWaitFor([&] {
+            const QList<QObject*> objects = _window->findChildren<QObject*>();
+            const auto found = std::find_if(objects.cbegin(), objects.cend(), [](QObject* object) {
+                return QByteArray(object->metaObject()->className()).startsWith("DownloadDetailsSheet");
+            });
+            sheet = found == objects.cend() ? nullptr : *found;
+            return sheet && sheet->property("opened").toBool();
+        }));
+        return sheet ? qvariant_cast<QQuickItem*>(sheet->property("contentItem")) : nullptr;
+    }
+
     // `prepare` brings the shown page into the state to picture (nothing: as it opens) and gives
     // an item of the sheet it opened over the page, if any.
     void takeAll(const QString& pageType, const QString& name, const std::function<QQuickItem*()>& prepare = {},
@@ -65,19 +82,7 @@ TEST_F(LibraryScreenshots, DetailsSheet) {
     // The newest download: its card is the first, in view at every size.
     const QString newest = _root->downloads()->items().first().title();
     takeAll(u"DownloadsLibraryPage"_s, u"library-details"_s, [&]() -> QQuickItem* {
-        QQuickItem* title = nullptr;
-        EXPECT_TRUE(QTest::qWaitFor([&] { return (title = text(newest)) != nullptr; }));
-        click(title);
-        QObject* sheet = nullptr;
-        EXPECT_TRUE(QTest::qWaitFor([&] {
-            const QList<QObject*> objects = _window->findChildren<QObject*>();
-            const auto found = std::find_if(objects.cbegin(), objects.cend(), [](QObject* object) {
-                return QByteArray(object->metaObject()->className()).startsWith("DownloadDetailsSheet");
-            });
-            sheet = found == objects.cend() ? nullptr : *found;
-            return sheet && sheet->property("opened").toBool();
-        }));
-        return sheet ? qvariant_cast<QQuickItem*>(sheet->property("contentItem")) : nullptr;
+        return openDetailsSheet(newest);
     }, looksWithGerman());
 }
 
@@ -92,19 +97,7 @@ TEST_F(LibraryScreenshots, DetailsSheetOfAHugeTitle) {
     fields.createdAt = QDateTime::currentDateTime();
     test_support::await(_root->downloads()->addDownload(DownloadItem(fields)));
     takeAll(u"DownloadsLibraryPage"_s, u"library-details-huge-title"_s, [&]() -> QQuickItem* {
-        QQuickItem* title = nullptr;
-        EXPECT_TRUE(QTest::qWaitFor([&] { return (title = text(huge)) != nullptr; }));
-        click(title);
-        QObject* sheet = nullptr;
-        EXPECT_TRUE(QTest::qWaitFor([&] {
-            const QList<QObject*> objects = _window->findChildren<QObject*>();
-            const auto found = std::find_if(objects.cbegin(), objects.cend(), [](QObject* object) {
-                return QByteArray(object->metaObject()->className()).startsWith("DownloadDetailsSheet");
-            });
-            sheet = found == objects.cend() ? nullptr : *found;
-            return sheet && sheet->property("opened").toBool();
-        }));
-        return sheet ? qvariant_cast<QQuickItem*>(sheet->property("contentItem")) : nullptr;
+        return openDetailsSheet(huge);
     });
 }
 
