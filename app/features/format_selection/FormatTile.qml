@@ -92,7 +92,10 @@ T.AbstractButton {
                     Item { Layout.fillWidth: true }
                 }
                 AppText {
-                    text: tile.details
+                    // The id is the site's own; only its label is the interface's. Shown as
+                    // one line that starts with the measures, so it reads left to right in
+                    // every language, as resolutions and bit rates do.
+                    text: [tile.details, qsTr("ID %1").arg(tile.formatId)].filter(part => part !== "").join("  •  ")
                     textRole: "bodySmall"
                     color: Theme.colors.onSurfaceVariant
                     wrapMode: Text.Wrap

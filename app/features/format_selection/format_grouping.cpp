@@ -121,7 +121,6 @@ QString rowDetails(const VideoFormat& format) {
     if (orZero(format.fps()) > 0) {
         parts << QString::number(FormatLabels::roundedWhole(*format.fps())) + QStringLiteral(" fps");
     }
-    parts << QStringLiteral("ID ") + format.formatId();
     return parts.join(QStringLiteral("  •  "));
 }
 

@@ -31,7 +31,8 @@ QList<FormatBucket> groupVideoFormats(const QList<VideoFormat>& formatsInVideoOr
 // Buckets by the rounded bit rate, highest first; streams without one last, as "Other audio".
 QList<FormatBucket> groupAudioFormats(const QList<VideoFormat>& formatsInAudioOrder);
 
-// The second line of a format row: size, bit rate, frame rate and id, as far as known.
+// The measures on the second line of a format row: size, bit rate and frame rate, as far as
+// known. The row adds the format's id after them, with its label in the interface's language.
 QString rowDetails(const VideoFormat& format);
 // The metadata chips of a format row, in display order.
 QStringList rowChips(const VideoFormat& format);

@@ -82,7 +82,7 @@ TEST(FormatGrouping, RowDetailsAndChips) {
          {"acodec", "none"}, {"ext", "mp4"}, {"format_note", "1080p"}, {"dynamic_range", "sdr"}, {"protocol", "https"}});
     const QString details = FormatGrouping::rowDetails(format);
     EXPECT_TRUE(details.startsWith(QStringLiteral("1920×1080  •  "))) << details;
-    EXPECT_TRUE(details.endsWith(QStringLiteral("  •  30 fps  •  ID 137"))) << details;
+    EXPECT_TRUE(details.endsWith(QStringLiteral("  •  30 fps"))) << details;
     EXPECT_EQ(FormatGrouping::rowChips(format),
               QStringList({QStringLiteral("1080p"), QStringLiteral("SDR"), QStringLiteral("HTTPS"), QStringLiteral("V: avc1.640028")}));
 }

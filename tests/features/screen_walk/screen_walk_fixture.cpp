@@ -92,7 +92,7 @@ const QStringList& neutralWords() {
         u"Opus"_s, u"Vorbis"_s, u"AV1"_s, u"VP8"_s, u"VP9"_s,
         u"JSON"_s, u"URL"_s, u"kbps"_s, u"MiB"_s, u"KiB"_s, u"GiB"_s, u"KB"_s, u"MB"_s, u"GB"_s,
         // Values of yt-dlp's options and the log's level names, shown as the tools write them.
-        u"srt"_s, u"auto"_s, u"nightly"_s, u"NIGHTLY"_s, u"WARNING"_s, u"ID"_s, u"VTT"_s,
+        u"srt"_s, u"auto"_s, u"nightly"_s, u"NIGHTLY"_s, u"WARNING"_s, u"VTT"_s,
         // The languages as the language screen lists them, in their own words and in English, and
         // the language codes of subtitle tracks.
         u"English"_s, u"Persian"_s, u"Arabic"_s, u"Spanish"_s, u"French"_s, u"German"_s, u"Russian"_s,
