@@ -3,6 +3,8 @@
 #include "shared/utils/app_errors.h"
 
 #include <windows.h>
+
+// Needs the types of windows.h above.
 #include <wincrypt.h>
 
 namespace {
