@@ -16,6 +16,8 @@
 // Each rule is also run over a small planted tree, so that a rule that stops finding anything
 // fails here too.
 
+#include "support/qt_printing.h"
+
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
