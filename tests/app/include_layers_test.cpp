@@ -3,15 +3,20 @@
 // controls, the features and last main/. This test reads every source under app/ and names each
 // place that breaks the rules docs/architecture.md states:
 // - a file in a folder no layer names;
-// - an include that goes up a layer, or that names a file of another folder by its bare name
-//   (which only works through an include path and hides where the file lives);
+// - an include, in quotes or angle brackets, that goes up a layer (a path relative to the
+//   including file counts where it leads), or that names a file of another folder by its bare
+//   name (which only works through an include path and hides where the file lives);
 // - an include from one feature into another;
 // - `X::instance()` under features/ or controls/ (they receive what they use by name), and
-//   under services/ or state/ outside X's own files for any X but the application frame's
+//   under core/, services/ or state/ outside X's own files for any X but the application frame's
 //   singletons (they receive their collaborators from the composition root);
-// - a feature's QML using a QML type that another feature's folder, or main/, defines.
+// - QML using a QML type that a higher layer defines (a feature may read the composition root,
+//   `Providers`, to hand its view model what it names), or a feature's QML using a type of
+//   another feature.
 // Each rule is also run over a small planted tree, so that a rule that stops finding anything
 // fails here too.
+
+#include "support/qt_printing.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -106,8 +111,17 @@ void checkFolders(const QList<SourceFile>& files, QStringList& found) {
     }
 }
 
+// The file an include names, relative to app/: a path that starts at the including file's folder
+// ("./", "../") is followed from there; any other is read from app/, as the include path does.
+QString includedPath(const SourceFile& file, const QString& written) {
+    if (written.startsWith(QLatin1String("./")) || written.startsWith(QLatin1String("../"))) {
+        return QDir::cleanPath(folderOf(file.path) + u'/' + written);
+    }
+    return written;
+}
+
 void checkIncludes(const QList<SourceFile>& files, QStringList& found) {
-    static const QRegularExpression includeLine(QStringLiteral(R"re(^\s*#\s*include\s+"([^"]+)")re"));
+    static const QRegularExpression includeLine(QStringLiteral(R"re(^\s*#\s*include\s*(?:"([^"]+)"|<([^>]+)>))re"));
     QHash<QString, QStringList> foldersOfName;
     for (const SourceFile& file : files) {
         foldersOfName[QFileInfo(file.path).fileName()] << folderOf(file.path);
@@ -123,7 +137,8 @@ void checkIncludes(const QList<SourceFile>& files, QStringList& found) {
             if (!match.hasMatch()) {
                 return;
             }
-            const QString included = match.captured(1);
+            const QString written = match.hasCaptured(1) ? match.captured(1) : match.captured(2);
+            const QString included = includedPath(file, written);
             if (!included.contains(u'/')) {
                 // Only a file of our own tree counts: generated headers have no folder here.
                 const QStringList folders = foldersOfName.value(included);
@@ -133,13 +148,14 @@ void checkIncludes(const QList<SourceFile>& files, QStringList& found) {
                 }
                 return;
             }
+            const QString named = written == included ? included : QStringLiteral("%1 (%2)").arg(written, included);
             const std::optional<int> includedLayer = layerOf(included);
             if (ownLayer && includedLayer && *includedLayer > *ownLayer) {
-                found << place(file, lineNumber) + QStringLiteral(": includes %1 from a higher layer").arg(included);
+                found << place(file, lineNumber) + QStringLiteral(": includes %1 from a higher layer").arg(named);
             }
             const std::optional<QString> includedFeature = featureOf(included);
             if (ownFeature && includedFeature && *ownFeature != *includedFeature) {
-                found << place(file, lineNumber) + QStringLiteral(": includes %1 from another feature").arg(included);
+                found << place(file, lineNumber) + QStringLiteral(": includes %1 from another feature").arg(named);
             }
         });
     }
@@ -167,8 +183,9 @@ QString withoutExtension(const QString& path) {
 }
 
 // A process-wide object of ours reached by name; Qt's own (the application object) is not ours.
-// Features and controls reach none; services and state holders reach none but their own and the
-// application frame's singletons (theme, localization), which QML shares with them.
+// Features and controls reach none; the application frame, services and state holders reach none
+// but their own and the application frame's singletons (theme, localization), which QML shares
+// with them.
 void checkInstanceCalls(const QList<SourceFile>& files, QStringList& found) {
     static const QRegularExpression call(QStringLiteral(R"re(\b(\w+)::instance\s*\(\s*\))re"));
     // The definition of a class's own instance(): a return type in front, a body after.
@@ -177,7 +194,8 @@ void checkInstanceCalls(const QList<SourceFile>& files, QStringList& found) {
     for (const SourceFile& file : files) {
         const QString path = file.path;
         const bool receivesByName = path.startsWith(QLatin1String("features/")) || path.startsWith(QLatin1String("controls/"));
-        const bool receivesFromRoot = path.startsWith(QLatin1String("services/")) || path.startsWith(QLatin1String("state/"));
+        const bool receivesFromRoot = path.startsWith(QLatin1String("core/")) || path.startsWith(QLatin1String("services/")) ||
+                                      path.startsWith(QLatin1String("state/"));
         if (!isCpp(path) || !(receivesByName || receivesFromRoot)) {
             continue;
         }
@@ -228,28 +246,34 @@ QHash<QString, QString> qmlTypeFolders(const QList<SourceFile>& files) {
 const QString kRootSingleton = QStringLiteral("Providers");
 
 void checkQmlTypes(const QList<SourceFile>& files, QStringList& found) {
-    // A type is used where an object of it is declared ("Name {"), or where its attached
-    // properties, enumerations or singleton members are read ("Name.").
-    static const QRegularExpression use(QStringLiteral(R"re((?<![\w.])([A-Z]\w*)\s*(?:\{|\.))re"));
+    // A type is used where an object of it is declared ("Name {"), where its attached
+    // properties, enumerations or singleton members are read ("Name."), and where a property is
+    // declared of it ("property Name x", "property list<Name> x").
+    static const QRegularExpression use(
+        QStringLiteral(R"re((?<![\w.])([A-Z]\w*)\s*(?:\{|\.)|\bproperty\s+(?:list\s*<\s*)?([A-Z]\w*))re"));
     const QHash<QString, QString> folders = qmlTypeFolders(files);
     for (const SourceFile& file : files) {
+        const std::optional<int> ownLayer = layerOf(file.path);
         const std::optional<QString> ownFeature = featureOf(file.path);
-        if (!isQml(file.path) || !ownFeature) {
+        if (!isQml(file.path) || !ownLayer) {
             continue;
         }
         forEachCodeLine(file, [&](int lineNumber, const QString& line) {
             QRegularExpressionMatchIterator uses = use.globalMatch(line);
             while (uses.hasNext()) {
-                const QString type = uses.next().captured(1);
+                const QRegularExpressionMatch match = uses.next();
+                const QString type = match.hasCaptured(1) ? match.captured(1) : match.captured(2);
                 const auto folder = folders.constFind(type);
                 if (folder == folders.constEnd()) {
                     continue;
                 }
+                const std::optional<int> typeLayer = layerOf(*folder + u'/');
                 const std::optional<QString> typeFeature = featureOf(*folder + u'/');
                 // The composition root's face in QML, from which a page hands its view model the
                 // holders and services it names.
-                const bool fromMain = folder->startsWith(QLatin1String("main")) && type != kRootSingleton;
-                if (fromMain || (typeFeature && *typeFeature != *ownFeature)) {
+                const bool rootForAFeature = ownFeature && type == kRootSingleton;
+                const bool fromAbove = typeLayer && *typeLayer > *ownLayer && !rootForAFeature;
+                if (fromAbove || (ownFeature && typeFeature && *typeFeature != *ownFeature)) {
                     found << place(file, lineNumber) + QStringLiteral(": uses %1 from %2").arg(type, *folder);
                 }
             }
@@ -344,6 +368,54 @@ TEST(IncludeLayers, EachKindOfViolationIsFound) {
         u"features/home/HomePage.qml:6: uses Scaffold from main/scaffold"_s,
     };
     EXPECT_EQ(violations(tree), expected);
+}
+
+// Ways around the rules that once went unseen, each planted on its own beside the files it names,
+// and each with a neighbour that keeps the rules: the planted one is reported, the neighbour not.
+TEST(IncludeLayers, EachWayAroundTheRulesIsReported) {
+    const QList<SourceFile> defined{
+        {u"state/holder.h"_s, u"#pragma once\nclass Holder {\n    QML_ELEMENT\n};\n"_s},
+        {u"shared/utils/folders.h"_s, u"#pragma once\n"_s},
+        {u"features/logs/LogsPage.qml"_s, u"Item {}\n"_s},
+        {u"main/window/WindowFrame.qml"_s, u"Item {}\n"_s},
+        {u"main/root.h"_s, u"#pragma once\nclass Root {\n    QML_NAMED_ELEMENT(Providers)\n};\n"_s},
+        {u"core/theme/theme.h"_s, u"#pragma once\nclass Theme {};\n"_s},
+        {u"services/s/service.h"_s, u"#pragma once\nclass Service {};\n"_s},
+    };
+    const struct {
+        const char* what;
+        SourceFile planted;
+        const char* expected;  // nullptr: nothing is reported
+    } cases[] = {
+        {"an include in angle brackets", {u"services/x/up.cpp"_s, u"#include <QDir>\n#include <state/holder.h>\n"_s},
+         "services/x/up.cpp:2: includes state/holder.h from a higher layer"},
+        {"an include in angle brackets of a lower layer", {u"state/down.cpp"_s, u"#include <shared/utils/folders.h>\n"_s},
+         nullptr},
+        {"a relative include", {u"services/x/up.cpp"_s, u"#include \"../../state/holder.h\"\n"_s},
+         "services/x/up.cpp:1: includes ../../state/holder.h (state/holder.h) from a higher layer"},
+        {"a relative include of a lower layer", {u"state/down.cpp"_s, u"#include \"../shared/utils/folders.h\"\n"_s},
+         nullptr},
+        {"a feature's QML type in a control", {u"controls/Card.qml"_s, u"Item {\n    LogsPage {}\n}\n"_s},
+         "controls/Card.qml:2: uses LogsPage from features/logs"},
+        {"a feature's QML type as a control's property", {u"controls/Card.qml"_s, u"Item {\n    property LogsPage page\n}\n"_s},
+         "controls/Card.qml:2: uses LogsPage from features/logs"},
+        {"the composition root in a control", {u"controls/Card.qml"_s, u"Item {\n    x: Providers.router.x\n}\n"_s},
+         "controls/Card.qml:2: uses Providers from main"},
+        {"the composition root in a feature", {u"features/home/HomePage.qml"_s, u"Item {\n    x: Providers.router.x\n}\n"_s},
+         nullptr},
+        {"a state type in a control", {u"controls/Card.qml"_s, u"Item {\n    Holder {}\n}\n"_s}, nullptr},
+        {"main's QML type in the application frame", {u"core/navigation/Frame.qml"_s, u"Item {\n    WindowFrame {}\n}\n"_s},
+         "core/navigation/Frame.qml:2: uses WindowFrame from main/window"},
+        {"a singleton accessor in the application frame",
+         {u"core/navigation/router.cpp"_s, u"void Router::go() {\n    Theme::instance()->x();\n    Service::instance().run();\n}\n"_s},
+         "core/navigation/router.cpp:3: reaches Service::instance()"},
+    };
+    for (const auto& testCase : cases) {
+        QList<SourceFile> tree = defined;
+        tree.append(testCase.planted);
+        const QStringList expected = testCase.expected ? QStringList{QString::fromUtf8(testCase.expected)} : QStringList{};
+        EXPECT_EQ(violations(tree), expected) << testCase.what;
+    }
 }
 
 }  // namespace

@@ -4,6 +4,3 @@ target_sources(${_target} PRIVATE ${CMAKE_SOURCE_DIR}/tests/features/support/pag
 target_include_directories(${_target} PRIVATE ${CMAKE_SOURCE_DIR}/tests/main ${CMAKE_SOURCE_DIR}/tests/features/support)
 # The frame pictures need a real X server: run that suite once more under Xvfb.
 tavrane_xvfb_test(main/FrameScreenshots.UnderXvfb ${_target} "FrameScreenshots.*" 300)
-
-# The control tests turn the platform's accessibility on, as a screen reader does.
-target_link_libraries(${_target} PRIVATE Qt6::GuiPrivate)

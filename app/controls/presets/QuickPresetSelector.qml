@@ -5,14 +5,17 @@ import Tavrane.App
 // The quick preset card: one chip per quick preset (a tap loads that preset's transport values,
 // also when it is already chosen, and `presetApplied` follows once they are loaded) and a line
 // naming the active one. With `showDetailsLink` it
-// also leads to the full yt-dlp settings.
+// also offers the full yt-dlp settings: `detailsRequested` asks the page to open them.
 AppCard {
     id: card
 
+    // The yt-dlp settings holder the chips load presets into, handed in by the page.
+    required property QtObject settings
     property bool showDetailsLink: false
     signal presetApplied()
+    signal detailsRequested()
 
-    readonly property string _preset: Providers.ytDlpSettings.settings.preset || ""
+    readonly property string _preset: card.settings.settings.preset || ""
     readonly property int _active: QuickPresetOptions.activeIndex(_preset)
     readonly property var _options: QuickPresetOptions.options
 
@@ -21,7 +24,7 @@ AppCard {
 
     QuickPresetApplier {
         id: applier
-        settings: Providers.ytDlpSettings
+        settings: card.settings
         onApplied: card.presetApplied()
     }
 
@@ -80,7 +83,7 @@ AppCard {
                     iconName: "tune"
                     text: "Detailed yt-dlp settings"
                     iconColor: Theme.colors.onSecondaryContainer
-                    onClicked: Providers.router.push("/ytdlp-settings")
+                    onClicked: card.detailsRequested()
                 }
             }
         }
@@ -130,7 +133,7 @@ AppCard {
                 kind: "text"
                 text: "Detailed settings"
                 iconName: Localization.isRtl ? "arrow_back" : "arrow_forward"
-                onClicked: Providers.router.push("/ytdlp-settings")
+                onClicked: card.detailsRequested()
             }
         }
 

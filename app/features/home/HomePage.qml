@@ -265,8 +265,10 @@ Rectangle {
 
             QuickPresetSelector {
                 objectName: "quickPresetSelector"
+                settings: Providers.ytDlpSettings
                 showDetailsLink: true
                 Layout.fillWidth: true
+                onDetailsRequested: Providers.router.push("/ytdlp-settings")
             }
 
             // The queue summary.

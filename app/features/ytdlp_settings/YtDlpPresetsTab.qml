@@ -22,6 +22,7 @@ Flickable {
 
         QuickPresetSelector {
             objectName: "presetsTabQuickPresets"
+            settings: Providers.ytDlpSettings
             width: parent.width
             showDetailsLink: false
             onPresetApplied: tab.viewModel.presetApplied()

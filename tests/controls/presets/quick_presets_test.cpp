@@ -1,8 +1,10 @@
-// The two ways to pick a quick preset without the full settings: the preset card, which tells its
-// user once the chosen preset has loaded, and the YouTube preset prompt, which only answers.
+// The two ways to pick a quick preset without the full settings: the preset card, which loads
+// presets into the settings its page hands it, tells its page once the chosen preset has loaded
+// and asks it to open the full settings, and the YouTube preset prompt, which only answers.
 
 #include "settings_page_fixture.h"
 
+#include "core/navigation/app_router.h"
 #include "support/await.h"
 #include "support/test_files.h"
 
@@ -33,7 +35,9 @@ protected:
 TEST_F(QuickPresets, TheCardAnnouncesAPresetOnceItHasLoadedAndIsStored) {
     // The holder stores a change after a quiet moment: the announcement waits for it.
     root().ytDlpSettings()->setQuietPeriod(150ms);
-    ASSERT_NE(showScene(u"QuickPresetSelector { objectName: \"card\"; width: parent.width }"_s, {900, 600}), nullptr);
+    ASSERT_NE(showScene(u"QuickPresetSelector { objectName: \"card\"; settings: Providers.ytDlpSettings; width: parent.width }"_s,
+                        {900, 600}),
+              nullptr);
     QQuickItem* card = item(u"card"_s);
     ASSERT_NE(card, nullptr);
     QSignalSpy announced(card, SIGNAL(presetApplied()));
@@ -44,6 +48,19 @@ TEST_F(QuickPresets, TheCardAnnouncesAPresetOnceItHasLoadedAndIsStored) {
         ASSERT_TRUE(waitUntil([&] { return announced.count() == tap; }));
         EXPECT_EQ(storedPreset(), u"speed"_s);
     }
+}
+
+// Both ways to the full settings ask the page to open them; the card itself goes nowhere.
+TEST_F(QuickPresets, TheDetailsButtonAndLinkAskThePageToOpenTheFullSettings) {
+    ASSERT_NE(showScene(u"QuickPresetSelector { objectName: \"card\"; settings: Providers.ytDlpSettings; "
+                        u"showDetailsLink: true; width: parent.width }"_s,
+                        {900, 600}),
+              nullptr);
+    QSignalSpy asked(item(u"card"_s), SIGNAL(detailsRequested()));
+    click(item(u"quickPresetDetailsButton"_s));
+    click(item(u"quickPresetDetailsLink"_s));
+    EXPECT_EQ(asked.count(), 2);
+    EXPECT_TRUE(root().router()->pushedLocations().isEmpty());
 }
 
 // The prompt starts on Gentle YouTube whatever preset is active; "Keep current preset" answers
