@@ -138,7 +138,7 @@ Window {
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
         const QString name = QStringLiteral("controls-") + QLatin1String(shot.name);
         const QImage image = PageWindow::saveShot(window.get(), name);
-        PageWindow::expectPage(image, name);
+        PageWindow::expectPage(image, window.get(), name);
         // The card is drawn on the background: its surface below the controls is not the window's.
         EXPECT_NE(PageWindow::pixelAt(image, QPointF(1000, 740)).rgb(), PageWindow::pixelAt(image, QPointF(2, 2)).rgb()) << name;
         EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warnings().join(QLatin1Char('\n'));

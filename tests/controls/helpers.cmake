@@ -4,5 +4,5 @@ tavrane_page_window(${_target})
 # The control tests turn the platform's accessibility on, as a screen reader does.
 target_link_libraries(${_target} PRIVATE Qt6::GuiPrivate)
 
-# The control pictures need a real X server: run their suite once more under Xvfb.
-tavrane_xvfb_test(controls/ControlScreenshots.UnderXvfb ${_target} "ControlScreenshots.*" 300)
+# The control pictures need a real X server: their suite runs under Xvfb only.
+tavrane_xvfb_only_test(controls/ControlScreenshots.UnderXvfb ${_target} "ControlScreenshots.*" 300)

@@ -68,6 +68,7 @@ TEST(FrameScreenshots, LightDarkAmoledAndPersian) {
         EXPECT_EQ(titleBar.rgb(), QColor::fromRgba(theme->current().colors.surfaceContainerHigh).rgb()) << shot.name;
         const QColor body = image.pixelColor(image.width() / 8, image.height() / 2);
         EXPECT_EQ(body.rgb(), theme->scaffoldBackground().rgb()) << shot.name;
+        EXPECT_TRUE(PageWindow::showsContent(image, window->contentItem())) << shot.name;
         EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warnings().join(QLatin1Char('\n'));
     }
 }
@@ -112,7 +113,7 @@ TEST(FrameScreenshots, StartUpSurfaces) {
                                             .arg(name, QLatin1String(shot.name))
                                             .arg(size.width())
                                             .arg(size.height());
-                PageWindow::expectPage(PageWindow::saveShot(window.get(), picture), picture);
+                PageWindow::expectPage(PageWindow::saveShot(window.get(), picture), window.get(), picture);
                 EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warnings().join(QLatin1Char('\n'));
             }
         }

@@ -39,7 +39,7 @@ void apply(const Look& look) {
 
 // The scaffold's picture: a page in its place, on the look's background.
 void save(QQuickWindow* window, const QString& name) {
-    PageWindow::expectPage(PageWindow::saveShot(window, name), name);
+    PageWindow::expectPage(PageWindow::saveShot(window, name), window, name);
 }
 
 void backToDefaults() {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/missing_program.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -17,8 +19,19 @@ void writeExecutable(const QString& path, const QByteArray& content);
 // belong to someone else. Only root, or a user namespace that maps that user (unshare
 // --map-root-user --map-auto), may do so: false when the system refuses.
 bool giveToAnotherUser(const QString& path);
-// The message of a test that skips the other-user case where the system refuses it.
+// Why a test ends where the system refuses the other-user case.
 inline constexpr const char* kNoOtherUser =
     "giving a file to another user needs root or a user namespace (unshare --map-root-user --map-auto)";
 
 }  // namespace test_support
+
+// Ends a test whose file giveToAnotherUser could not give away: skipped on a developer's machine
+// without root, failed in continuous integration (which runs as root), where a skip would hide
+// the test for good.
+#define END_WITHOUT_ANOTHER_USER()                                                \
+    do {                                                                          \
+        if (::test_support::inContinuousIntegration()) {                          \
+            GTEST_FAIL() << ::test_support::kNoOtherUser << ", and CI needs it";  \
+        }                                                                         \
+        GTEST_SKIP() << ::test_support::kNoOtherUser;                             \
+    } while (false)

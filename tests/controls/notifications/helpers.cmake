@@ -3,6 +3,6 @@ tavrane_page_window(${_target})
 # Turning assistive technology on, as a screen reader does, takes the platform's own switch.
 target_link_libraries(${_target} PRIVATE Qt6::GuiPrivate)
 
-# The banner pictures need a real X server: run their suite once more under Xvfb.
-tavrane_xvfb_test(controls/notifications/NotificationScreenshots.UnderXvfb ${_target}
+# The banner pictures need a real X server: their suite runs under Xvfb only.
+tavrane_xvfb_only_test(controls/notifications/NotificationScreenshots.UnderXvfb ${_target}
   "NotificationScreenshots.*" 120)

@@ -102,13 +102,14 @@ protected:
     }
 
     // Saves the window's picture and checks that each banner shows its surface colour just inside
-    // its leading edge.
+    // its leading edge, and that the texts and icons lie in the window, drawn.
     void save(QQuickWindow* window, const QList<QQuickItem*>& banners, const QString& name) {
         const QImage image = PageWindow::saveShot(window, u"notification-"_s + name);
         const QRgb surface = QColor::fromRgba(ThemeController::instance()->current().colors.surfaceContainerHighest).rgb();
         for (QQuickItem* banner : banners) {
             EXPECT_EQ(PageWindow::pixelAt(image, banner->mapToScene(QPointF(6, banner->height() / 2))).rgb(), surface) << name;
         }
+        EXPECT_TRUE(PageWindow::showsContent(image, window->contentItem())) << name;
     }
 };
 

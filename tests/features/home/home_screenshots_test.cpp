@@ -58,7 +58,7 @@ protected:
     // Pictures the window: the page itself, or the dialog that `dialogItem` lies in over it.
     void take(const QString& name, QQuickItem* dialogItem = nullptr) {
         const QImage image = PageWindow::saveShot(_window->window(), QStringLiteral("home-") + name);
-        dialogItem ? PageWindow::expectCovered(image, dialogItem, name) : PageWindow::expectPage(image, name);
+        dialogItem ? PageWindow::expectCovered(image, dialogItem, name) : PageWindow::expectPage(image, _window->window(), name);
     }
 
     std::unique_ptr<HomeWindow> _window;

@@ -6,7 +6,7 @@ target_link_libraries(${_target} PRIVATE Qt6::QuickPrivate)
 # The screen reader's road scripts its link inspection the way the home screen's tests do.
 target_include_directories(${_target} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/features/home)
 
-# The screen reader's tests run once more on Xvfb, on a private session bus with the AT-SPI bus
+# The screen reader's tests run on Xvfb only, on a private session bus with the AT-SPI bus
 # launcher and a screen reader turned on, as a desktop with assistive technology runs a program.
 find_program(XVFB_RUN xvfb-run)
 find_program(TAVRANE_DBUS_RUN_SESSION dbus-run-session REQUIRED)
@@ -18,5 +18,7 @@ if(XVFB_RUN)
       $<TARGET_FILE:${_target}> --gtest_filter=ScreenReader*)
   set_tests_properties(features/screen_walk/ScreenReader.UnderXvfb PROPERTIES
     ENVIRONMENT "QT_QPA_PLATFORM=xcb;ASAN_OPTIONS=detect_leaks=0:abort_on_error=1"
+    FAIL_REGULAR_EXPRESSION "${TAVRANE_NO_TEST_RAN}"
     TIMEOUT 300)
+  tavrane_xvfb_only(${_target} "ScreenReader*")
 endif()

@@ -4,9 +4,9 @@
 # Called from a feature folder's helpers.cmake: its test program shows pages, so it loads the
 # application's QML module the way tests/main does, with its harness and the page window of
 # tests/features/support.
-#   SCREENSHOTS     the tests that take pictures need a real X server: they run once more under
-#                   Xvfb as the test <folder>/<suite>.UnderXvfb (filter <suite>.* unless FILTER
-#                   says otherwise; 120 seconds unless TIMEOUT does).
+#   SCREENSHOTS     the tests that take pictures need a real X server: they run under Xvfb only,
+#                   as the test <folder>/<suite>.UnderXvfb (filter <suite>.* unless FILTER says
+#                   otherwise; 120 seconds unless TIMEOUT does), and not among the offscreen tests.
 #   SETTINGS_PAGES  the program uses the settings sub-page fixture (SettingsPageFixture).
 #   SESSION_BUS     each run gets the private, bare session bus of the platform tests, with their
 #                   recording file manager (opening a folder talks to the file manager over D-Bus).
@@ -38,6 +38,6 @@ function(tavrane_page_tests)
     if(NOT arg_TIMEOUT)
       set(arg_TIMEOUT 120)
     endif()
-    tavrane_xvfb_test(${_rel}/${arg_SCREENSHOTS}.UnderXvfb ${_target} "${arg_FILTER}" ${arg_TIMEOUT})
+    tavrane_xvfb_only_test(${_rel}/${arg_SCREENSHOTS}.UnderXvfb ${_target} "${arg_FILTER}" ${arg_TIMEOUT})
   endif()
 endfunction()

@@ -4,10 +4,13 @@
 #include "support/qt_printing.h"
 
 #include <QDir>
+#include <QHash>
 #include <QSignalSpy>
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -32,6 +35,39 @@ bool isShown(QQuickItem* item, PageWindow::Shown shown) {
         return item->isVisible() && noTransparentAncestor(item);
     }
     return false;
+}
+
+// A text or image that shows something: what a page's content is made of (its backgrounds,
+// surfaces and dividers are drawn by other items).
+bool isContent(QQuickItem* item) {
+    if (item->inherits("QQuickText") || item->inherits("QQuickTextInput") || item->inherits("QQuickTextEdit")) {
+        return !item->property("text").toString().isEmpty();
+    }
+    constexpr int ready = 1;  // QQuickImageBase::Ready
+    return item->inherits("QQuickImageBase") && item->property("status").toInt() == ready;
+}
+
+// Adds to `box` the scene area of each content item below `item` that is drawn within `view`:
+// an item that clips its children, and every scroll view, narrows the view for what lies in it.
+void addContentInView(QQuickItem* item, const QRectF& view, QRectF& box) {
+    if (!item->isVisible() || item->opacity() == 0) {
+        return;
+    }
+    const QRectF area = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+    if (isContent(item)) {
+        box |= area & view;
+    }
+    const QRectF inner = item->clip() || item->inherits("QQuickFlickable") ? area & view : view;
+    if (inner.isEmpty()) {
+        return;
+    }
+    for (QQuickItem* child : item->childItems()) {
+        addContentInView(child, inner, box);
+    }
+}
+
+std::string describe(const QRectF& area) {
+    return u"%1,%2 %3x%4"_s.arg(area.x()).arg(area.y()).arg(area.width()).arg(area.height()).toStdString();
 }
 
 }  // namespace
@@ -134,8 +170,49 @@ QColor PageWindow::pixelAt(const QImage& picture, QPointF at) {
     return picture.pixelColor((at * picture.devicePixelRatio()).toPoint());
 }
 
-void PageWindow::expectPage(const QImage& picture, const QString& name) {
+testing::AssertionResult PageWindow::showsContent(const QImage& picture, QQuickItem* root) {
+    if (!root) {
+        return testing::AssertionFailure() << "no scene";
+    }
+    // Far beyond any window: what lies outside the window is found too.
+    const QRectF everywhere(-1e6, -1e6, 2e6, 2e6);
+    QRectF content;
+    addContentInView(root, everywhere, content);
+    if (content.isEmpty()) {
+        return testing::AssertionFailure() << "no text or image is drawn in view";
+    }
+    const QRectF window(QPointF(0, 0), QSizeF(picture.size()) / picture.devicePixelRatio());
+    // Half a pixel of rounding either way.
+    if (!window.adjusted(-0.5, -0.5, 0.5, 0.5).contains(content)) {
+        return testing::AssertionFailure() << "the content lies at " << describe(content) << ", outside the window " << describe(window);
+    }
+    // Where the content lies, the picture shows more than the one colour of its surface.
+    const qreal ratio = picture.devicePixelRatio();
+    const QRect pixels = QRectF(content.topLeft() * ratio, content.bottomRight() * ratio).toAlignedRect() & picture.rect();
+    QHash<QRgb, int> counts;
+    for (int y = pixels.top(); y <= pixels.bottom(); ++y) {
+        for (int x = pixels.left(); x <= pixels.right(); ++x) {
+            ++counts[picture.pixel(x, y)];
+        }
+    }
+    const int surface = counts.isEmpty() ? 0 : *std::max_element(counts.cbegin(), counts.cend());
+    const qsizetype drawn = pixels.width() * pixels.height() - surface;
+    // A single short word in the smallest text the interface uses still inks more than this.
+    constexpr qsizetype leastInk = 20;
+    if (drawn < leastInk) {
+        return testing::AssertionFailure() << "the picture is a plain fill where the content lies (" << describe(content) << ")";
+    }
+    return testing::AssertionSuccess();
+}
+
+void PageWindow::expectPage(const QImage& picture, QQuickWindow* window, const QString& name) {
+    ASSERT_NE(window, nullptr) << name;
     EXPECT_EQ(pixelAt(picture, QPointF(2, 2)).rgb(), ThemeController::instance()->scaffoldBackground().rgb()) << name;
+    EXPECT_TRUE(showsContent(picture, window->contentItem())) << name;
+}
+
+void PageWindow::expectPage(const QImage& picture, const QString& name) const {
+    expectPage(picture, _window.get(), name);
 }
 
 void PageWindow::expectCovered(const QImage& picture, QQuickItem* inside, const QString& name) {
@@ -146,4 +223,5 @@ void PageWindow::expectCovered(const QImage& picture, QQuickItem* inside, const 
     const QRectF window(QPointF(0, 0), QSizeF(picture.size()) / picture.devicePixelRatio());
     EXPECT_TRUE(inside->isVisible() && window.contains(area)) << name << " lies outside the window";
     EXPECT_NE(pixelAt(picture, area.center()).rgb(), dimmed.rgb()) << "the dialog is not drawn: " << name;
+    EXPECT_TRUE(showsContent(picture, inside)) << name;
 }

@@ -12,6 +12,8 @@
 #include <QSize>
 #include <QString>
 
+#include <gtest/gtest.h>
+
 #include <functional>
 #include <memory>
 
@@ -71,14 +73,24 @@ public:
     // The colour the picture of a window shows at the scene's point `at`.
     static QColor pixelAt(const QImage& picture, QPointF at);
 
-    // What a picture shows, checked: the page itself, in the look's background colour at its
-    // top-left corner (a page that drew nothing, or in another theme, fails)...
-    static void expectPage(const QImage& picture, const QString& name);
+    // Whether `picture` shows the content of the scene below `root` in its place: the texts and
+    // images drawn in view (neither clipped away by an item around them nor scrolled out of a
+    // view) lie within the window, and where they lie the picture is no plain fill. A page whose
+    // content was moved out of the window, or that drew none of it, fails.
+    static testing::AssertionResult showsContent(const QImage& picture, QQuickItem* root);
+
+    // What a picture shows, checked: the page itself, its content in its place (see above) on the
+    // look's background colour at its top-left corner (a page that drew nothing, or in another
+    // theme, fails)...
+    static void expectPage(const QImage& picture, QQuickWindow* window, const QString& name);
     // ...or a dialog or sheet over the page: the page around it dimmed, and `inside` (an item of
-    // the dialog) whole within the window, its middle drawn in the dialog's colours, not dimmed.
+    // the dialog) whole within the window, its middle drawn in the dialog's colours, not dimmed,
+    // and the dialog's content in its place.
     static void expectCovered(const QImage& picture, QQuickItem* inside, const QString& name);
 
 protected:
+    // The same for the fixture's own window.
+    void expectPage(const QImage& picture, const QString& name) const;
 
     std::unique_ptr<QmlHarness> _harness;
     std::unique_ptr<QQuickWindow> _window;

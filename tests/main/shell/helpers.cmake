@@ -2,5 +2,5 @@
 # (the one of tests/platform) and load the shell's dialogs in the page window of tests/features/support.
 tavrane_private_session_bus(${_target})
 tavrane_page_window(${_target})
-# The dialogs' pictures need a real X server: run them once more under Xvfb.
-tavrane_xvfb_test(main/shell/ShellDialogScreenshots.UnderXvfb ${_target} "ShellDialogScreenshots.*" 120)
+# The dialogs' pictures need a real X server: they run under Xvfb only.
+tavrane_xvfb_only_test(main/shell/ShellDialogScreenshots.UnderXvfb ${_target} "ShellDialogScreenshots.*" 120)

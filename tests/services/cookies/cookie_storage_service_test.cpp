@@ -357,7 +357,7 @@ TEST_F(CookieStorageServiceTest, ASharedFolderNameTakenByALinkOrAnotherUserIsPas
              QFile::setPermissions(tempFolder(), QFile::Permissions(0x7777));
              test_support::writeFile(planted, "someone else's");
              if (!test_support::giveToAnotherUser(tempFolder())) {
-                 GTEST_SKIP() << test_support::kNoOtherUser;
+                 END_WITHOUT_ANOTHER_USER();
              }
          },
          nullptr, QDir(AppFolders::applicationSupportFolder()).filePath("tavrane_youtube_auth")},
@@ -365,7 +365,7 @@ TEST_F(CookieStorageServiceTest, ASharedFolderNameTakenByALinkOrAnotherUserIsPas
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         c.takeTheName();
-        if (::testing::Test::IsSkipped()) {
+        if (::testing::Test::IsSkipped() || ::testing::Test::HasFatalFailure()) {
             return;
         }
         if (c.runtimeFolder) {

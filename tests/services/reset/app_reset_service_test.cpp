@@ -201,7 +201,7 @@ TEST_F(AppResetServiceTest, SharedTemporaryNamesHeldByAnotherUserAreLeftToThem) 
     for (const char* name : {"Tavrane", "tavrane_youtube_auth"}) {
         touch(temp(QString::fromLatin1(name) + "/theirs.txt"));
         if (!test_support::giveToAnotherUser(temp(QString::fromLatin1(name)))) {
-            GTEST_SKIP() << test_support::kNoOtherUser;
+            END_WITHOUT_ANOTHER_USER();
         }
     }
     await(_accounts->initialize());

@@ -1,0 +1,116 @@
+// The check of what a picture shows (PageWindow::showsContent), on a real X server (Xvfb): a
+// screen in its place passes, and the same screen with its content moved out of the window, or
+// covered by a plain fill, fails.
+
+#include "page_window.h"
+#include "qml_harness.h"
+#include "screen_look.h"
+
+#include "core/localization/localization_controller.h"
+#include "core/theme/theme_controller.h"
+
+#include <QGuiApplication>
+#include <QQmlContext>
+#include <QQmlExpression>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QScopeGuard>
+#include <QTest>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest-spi.h>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+class PictureCheck : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (QGuiApplication::platformName() != u"xcb"_s) {
+            GTEST_SKIP() << "pictures are taken under Xvfb (the screenshot test of this folder)";
+        }
+        applyScreenLook(AppThemeMode::light, AppLocaleOption::english, AppThemeColor::violet, stillPictures());
+    }
+    void TearDown() override {
+        _window.reset();
+        EXPECT_TRUE(_harness.warnings().isEmpty()) << _harness.warnings().join(u'\n').toStdString();
+        LocalizationController::instance()->setOption(AppLocaleOption::english);
+        ThemeController::instance()->setInputs({});
+    }
+
+    // The screen shown when the local data cannot be opened, filling a window of the program's
+    // size: a page with a title, a detail, a path and a button.
+    QQuickItem* showFailureSurface() {
+        _window.reset(qobject_cast<QQuickWindow*>(_harness.create(uR"(
+Window {
+    width: 1280; height: 800; visible: true; color: Theme.scaffoldBackground
+    StartupFailureSurface {
+        objectName: "surface"
+        anchors.fill: parent
+        what: "its preference store"; detail: "The preference file is a folder"
+        logFilePath: "/home/someone/.local/share/Tavrane/logs/tavrane.log"
+    }
+})"_s).release()));
+        EXPECT_NE(_window, nullptr) << _harness.warnings().join(u'\n').toStdString();
+        if (!_window) {
+            return nullptr;
+        }
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(_window.get()));
+        return PageWindow::findIn(_window->contentItem(), [](QQuickItem* item) { return item->objectName() == u"surface"_s; });
+    }
+
+    // Runs `script` on `item`, in its own QML context, and waits for the frame that shows it.
+    void change(QQuickItem* item, const QString& script) {
+        QQmlExpression expression(qmlContext(item), item, script);
+        expression.evaluate();
+        ASSERT_FALSE(expression.hasError()) << expression.error().toString().toStdString();
+        QTest::qWait(100);
+    }
+
+    QImage picture(const QString& name) { return PageWindow::saveShot(_window.get(), u"picture-check-"_s + name); }
+
+    QmlHarness _harness;
+    std::unique_ptr<QQuickWindow> _window;
+};
+
+TEST_F(PictureCheck, AScreenInItsPlacePasses) {
+    ASSERT_NE(showFailureSurface(), nullptr);
+    EXPECT_TRUE(PageWindow::showsContent(picture(u"in-place"_s), _window->contentItem()));
+}
+
+TEST_F(PictureCheck, AScreenWhoseContentWasMovedOutOfTheWindowFails) {
+    QQuickItem* surface = showFailureSurface();
+    ASSERT_NE(surface, nullptr);
+    ASSERT_FALSE(surface->childItems().isEmpty());
+    // The screen's one child, its column of texts, far to the right; the screen's own background
+    // still fills the window, with the look's colour in its corner.
+    change(surface->childItems().first(), u"anchors.centerIn = undefined; x = 5000"_s);
+    const QImage moved = picture(u"moved-out"_s);
+    EXPECT_EQ(PageWindow::pixelAt(moved, QPointF(2, 2)).rgb(), ThemeController::instance()->scaffoldBackground().rgb());
+    const testing::AssertionResult check = PageWindow::showsContent(moved, _window->contentItem());
+    EXPECT_FALSE(check);
+    EXPECT_THAT(check.message(), testing::HasSubstr("outside the window"));
+    EXPECT_NONFATAL_FAILURE(PageWindow::expectPage(moved, _window.get(), u"moved out"_s), "outside the window");
+}
+
+TEST_F(PictureCheck, AScreenWhoseContentIsNotInThePictureFails) {
+    QQuickItem* surface = showFailureSurface();
+    ASSERT_NE(surface, nullptr);
+    // Every text, icon and button of the screen still in its place, but covered by a plain fill of
+    // the background's colour.
+    std::unique_ptr<QObject> cover = _harness.create(u"Rectangle { color: Theme.scaffoldBackground }"_s);
+    auto* fill = qobject_cast<QQuickItem*>(cover.get());
+    ASSERT_NE(fill, nullptr);
+    fill->setParentItem(surface);
+    fill->setSize(surface->size());
+    QTest::qWait(100);
+    const testing::AssertionResult check = PageWindow::showsContent(picture(u"not-drawn"_s), _window->contentItem());
+    EXPECT_FALSE(check);
+    EXPECT_THAT(check.message(), testing::HasSubstr("plain fill"));
+}
+
+}  // namespace
