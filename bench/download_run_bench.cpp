@@ -7,7 +7,6 @@
 
 #include "services/database/database_service.h"
 #include "services/downloader/collected_process.h"
-#include "services/downloader/download_service.h"
 #include "services/downloader/ffmpeg_manager.h"
 #include "services/downloader/yt_dlp_manager.h"
 #include "support/engine_collaborators.h"
@@ -59,7 +58,7 @@ struct EngineWorld {
     test_support::EngineCollaborators parts;
     YtDlpManager ytDlp{YtDlpManagerSettings{QUrl(QStringLiteral("http://127.0.0.1:9/")), data.filePath("none")}};
     FFmpegManager ffmpeg;  // the system's pair from PATH, as on Linux
-    DownloadService service{parts.with(ytDlp, ffmpeg, database)};
+    test_support::DownloadEngine engine{parts.with(ytDlp, ffmpeg, database)};
     QString program;
 
     explicit EngineWorld(int lines) {
@@ -67,7 +66,7 @@ struct EngineWorld {
         program = makeBin(bin, lines);
         qputenv("PATH", bin.path().toUtf8());
         QCoro::waitFor(DatabaseService::initialize());
-        QCoro::waitFor(service.initialize());
+        QCoro::waitFor(engine.runner.initialize());
     }
     ~EngineWorld() {
         QCoro::waitFor(database.close());
@@ -102,7 +101,7 @@ void BM_ProgressLines(benchmark::State& state) {
     for (auto _ : state) {
         QElapsedTimer clock;
         clock.start();
-        QCoro::waitFor(world.service.startDownload(world.newItem(link), [&updates](const DownloadItem&) { ++updates; },
+        QCoro::waitFor(world.engine.runner.startDownload(world.newItem(link), [&updates](const DownloadItem&) { ++updates; },
                                                    world.settings()));
         engineSeconds += clock.nsecsElapsed() / 1e9;
         clock.restart();

@@ -7,7 +7,6 @@
 
 #include "features/accounts/import_account_form.h"
 #include "services/database/database_service.h"
-#include "services/downloader/download_service.h"
 #include "services/downloader/ffmpeg_manager.h"
 #include "services/downloader/yt_dlp_manager.h"
 #include "services/settings_backup/scripted_file_dialogs.h"
@@ -185,7 +184,7 @@ struct ProbeWorld {
     test_support::EngineCollaborators parts;
     YtDlpManager ytDlp{YtDlpManagerSettings{QUrl(QStringLiteral("http://127.0.0.1:9/")), folders.path(QStringLiteral("none"))}};
     FFmpegManager ffmpeg{FFmpegManagerSettings{.buildSite = QUrl(), .bundledFolder = folders.path(QStringLiteral("none"))}};
-    DownloadService service{parts.with(ytDlp, ffmpeg, database)};
+    test_support::DownloadEngine engine{parts.with(ytDlp, ffmpeg, database)};
 
     ProbeWorld(const char* kind, qint64 size) {
         const QString answer = QDir(bin.path()).filePath(QStringLiteral("answer.py"));
@@ -206,7 +205,7 @@ else:
         QFile::setPermissions(tool, QFile::permissions(tool) | QFileDevice::ExeOwner);
         qputenv("PATH", bin.path().toUtf8() + ":/usr/bin:/bin");
         settle(DatabaseService::initialize());
-        settle(service.initialize());
+        settle(engine.runner.initialize());
     }
     ~ProbeWorld() {
         settle(database.close());
@@ -217,8 +216,8 @@ else:
     void inspect() {
         const QString link = QStringLiteral("https://media.example/clip");
         try {
-            benchmark::DoNotOptimize(settle(service.extractVideoInfo(link, false, YtDlpSettings())));
-            benchmark::DoNotOptimize(settle(service.getAvailableFormats(link, false, YtDlpSettings())));
+            benchmark::DoNotOptimize(settle(engine.probe.extractVideoInfo(link, false, YtDlpSettings())));
+            benchmark::DoNotOptimize(settle(engine.probe.getAvailableFormats(link, false, YtDlpSettings())));
         } catch (const std::exception& e) {
             std::fprintf(stderr, "refused: %s\n", e.what());
         }

@@ -38,7 +38,7 @@ struct AppServices {
     SettingsExportService* settingsBackup;
     AppResetService* reset;
     AppRelaunchService* relaunch;
-    // The link inspection's side of the download engine (the same engine in the program).
+    // The download engine's link probe, which shares its tools with `downloadEngine` in the program.
     MediaProbing* mediaProbe = nullptr;
     // The desktop notifications of finished downloads, which the shell shows.
     WindowsDownloadNotificationService* notifications = nullptr;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "services/downloader/yt_dlp_option_gap.h"
 #include "shared/models/video_format.h"
 #include "shared/models/yt_dlp_settings.h"
 
@@ -13,12 +14,6 @@
 #include <optional>
 
 #include <qcoro/qcorotask.h>
-
-// Options the program chose that the yt-dlp in use is too old for: they were left out.
-struct YtDlpOptionGap {
-    QString version;
-    QStringList options;
-};
 
 // What the link inspection needs of the engine: the two tools made ready (with progress and
 // status texts) and a link read into its information and its formats.

@@ -4,7 +4,6 @@
 
 #include "home_fixture.h"
 
-#include "services/downloader/download_service.h"
 #include "services/downloader/ffmpeg_manager.h"
 #include "services/downloader/yt_dlp_manager.h"
 #include "support/engine_collaborators.h"
@@ -21,10 +20,10 @@ protected:
         for (const QString& file : test_support::MediaSite::instance().files()) {
             _server.serveFile(("/" + file).toUtf8(), test_support::MediaSite::instance().path(file));
         }
-        _engine = std::make_unique<DownloadService>(DownloadServiceDependencies{
+        _engine = std::make_unique<test_support::DownloadEngine>(test_support::DownloadEngineDependencies{
             .ytDlp = _ytDlp, .ffmpeg = _ffmpeg, .database = _database, .cookies = _accounts, .proxy = _parts.proxy,
             .resolver = resolver(), .youtubeJs = _parts.youtubeJs, .downloadFolders = _downloadFolders});
-        test_support::await(_engine->initialize());
+        test_support::await(_engine->runner.initialize());
         _root = std::make_unique<AppComposition>(services());
         _root->start();
         ASSERT_TRUE(test_support::waitUntil(
@@ -46,9 +45,9 @@ protected:
     // The link resolver the engine uses; none: the process-wide one.
     virtual MediaSourceResolving& resolver() { return _parts.resolver; }
 
-    DownloadRunner& engine() override { return *_engine; }
+    DownloadRunner& engine() override { return _engine->runner; }
     AppUpdateClient& updates() override { return _updates; }
-    MediaProbing* probe() override { return _engine.get(); }
+    MediaProbing* probe() override { return &_engine->probe; }
 
     QString url(const QString& path) const { return _server.url(path).toString(); }
     QString downloadFolder() const { return _appData.path(QStringLiteral("Downloads")); }
@@ -73,7 +72,7 @@ protected:
     test_support::EngineCollaborators _parts;
     YtDlpManager _ytDlp{YtDlpManagerSettings{QUrl(QStringLiteral("http://127.0.0.1:9/")), _appData.path(QStringLiteral("no-tools"))}};
     FFmpegManager _ffmpeg;  // the system's pair from PATH, as on Linux
-    std::unique_ptr<DownloadService> _engine;
+    std::unique_ptr<test_support::DownloadEngine> _engine;
     QuietUpdates _updates;
     std::unique_ptr<AppComposition> _root;
 };

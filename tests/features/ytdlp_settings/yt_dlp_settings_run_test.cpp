@@ -54,7 +54,7 @@ TEST_F(YtDlpSettingsRun, TheScreensChangesReachYtDlp) {
         _holder->settings().copyWith({.downloadPath = appData.path(u"Downloads"_s)});
     const DownloadItem item = storedItem(url(u"/clip.mp4"_s));
     engine_test::Updates updates;
-    await(service.startDownload(item, updates.callback(), settings));
+    await(engine.runner.startDownload(item, updates.callback(), settings));
     ASSERT_EQ(updates.last().status(), DownloadStatus::completed) << updates.last().errorMessage().value_or(QString());
 
     bool sawAgent = false;

@@ -15,27 +15,27 @@ class BundledYtDlpTest : public EngineTest {
 protected:
     YtDlpManager bundled{YtDlpManagerSettings{QUrl(QStringLiteral("http://127.0.0.1:9/")),
                                               QStringLiteral(TAVRANE_BUNDLED_YT_DLP_FOLDER)}};
-    DownloadService engine{parts.with(bundled, ffmpeg, database)};
+    test_support::DownloadEngine bundledEngine{parts.with(bundled, ffmpeg, database)};
 };
 
 TEST_F(BundledYtDlpTest, TheFirstStartInstallsItAndItTakesTheCurrentOptions) {
-    await(engine.initialize());
-    ASSERT_TRUE(engine.ytDlpPath().has_value());
-    EXPECT_EQ(engine.ytDlpPath(), bundled.getYtDlpPath());
+    await(bundledEngine.runner.initialize());
+    ASSERT_TRUE(bundledEngine.tools.ytDlpPath().has_value());
+    EXPECT_EQ(bundledEngine.tools.ytDlpPath(), bundled.getYtDlpPath());
     EXPECT_EQ(await(bundled.getCurrentVersion()), QStringLiteral(TAVRANE_BUNDLED_YT_DLP_VERSION));
     EXPECT_TRUE(logText().contains(QStringLiteral("Installed bundled yt-dlp " TAVRANE_BUNDLED_YT_DLP_VERSION " without a download")));
 
     const YtDlpSettings settings = settingsIn({});
     const QString link = url(QStringLiteral("/clip.mp4"));
-    ASSERT_TRUE(await(engine.ensureYtDlpReady({}, {}, settings.updateChannel())));
-    EXPECT_EQ(await(engine.extractVideoInfo(link, false, settings))["title"], "clip");
-    EXPECT_EQ(await(engine.getAvailableFormats(link, false, settings)).size(), 1);
+    ASSERT_TRUE(await(bundledEngine.probe.ensureYtDlpReady({}, {}, settings.updateChannel())));
+    EXPECT_EQ(await(bundledEngine.probe.extractVideoInfo(link, false, settings))["title"], "clip");
+    EXPECT_EQ(await(bundledEngine.probe.getAvailableFormats(link, false, settings)).size(), 1);
     Updates updates;
-    await(engine.startDownload(storedItem(link), updates.callback(), settings));
+    await(bundledEngine.runner.startDownload(storedItem(link), updates.callback(), settings));
     ASSERT_EQ(updates.last().status(), DownloadStatus::completed) << updates.last().errorMessage().value_or("").toStdString();
     EXPECT_TRUE(QFileInfo::exists(*updates.last().filePath()));
 
-    EXPECT_EQ(engine.takeOptionGapNotice(), std::nullopt);
+    EXPECT_EQ(bundledEngine.probe.takeOptionGapNotice(), std::nullopt);
     EXPECT_TRUE(logText().contains(QStringLiteral("--js-runtimes node"))) << "Node.js is on the PATH setup leaves";
 }
 

@@ -51,7 +51,7 @@ wait
 
     // Starts a download in the background and waits until the stand-in runs with its child.
     qint64 startRun(const DownloadItem& item, const YtDlpSettings& settings) {
-        _run.emplace(runInBackground(&service, item, &updates, settings, &ended));
+        _run.emplace(runInBackground(&engine.runner, item, &updates, settings, &ended));
         EXPECT_TRUE(waitUntil([&] {
             return std::any_of(updates.seen.begin(), updates.seen.end(),
                                [](const DownloadItem& update) { return update.progress() > 0; });
@@ -73,7 +73,7 @@ TEST_F(FakeYtDlpTest, CancellingARunEndsTheProcessesYtDlpStarted) {
     ASSERT_GT(child, 0);
     ASSERT_TRUE(fake_tools::processRuns(child));
 
-    await(service.cancelDownload(*item.id()));
+    await(engine.runner.cancelDownload(*item.id()));
     ASSERT_TRUE(waitUntil([&] { return ended; }));
     EXPECT_FALSE(fake_tools::processRuns(child)) << "yt-dlp's own child outlived the cancellation";
     EXPECT_EQ(updates.last().status(), DownloadStatus::cancelled);
@@ -87,7 +87,7 @@ TEST_F(FakeYtDlpTest, CredentialsReachYtDlpOnlyThroughAPrivateFile) {
     changes.proxy = QStringLiteral("http://proxyuser:pr0xy-s3cret@127.0.0.1:9");
     const YtDlpSettings settings = settingsIn(changes);
     const QString link = url(QStringLiteral("/clip.mp4"));
-    EXPECT_EQ(await(service.extractVideoInfo(link, false, settings))["title"], "Fake");
+    EXPECT_EQ(await(engine.probe.extractVideoInfo(link, false, settings))["title"], "Fake");
     const DownloadItem item = storedItem(link);
     startRun(item, settings);
 
@@ -102,7 +102,7 @@ TEST_F(FakeYtDlpTest, CredentialsReachYtDlpOnlyThroughAPrivateFile) {
     EXPECT_EQ(recorded("configs").count(QStringLiteral("'--proxy'\n'http://proxyuser:pr0xy-s3cret@127.0.0.1:9'")), 2);
     EXPECT_EQ(recorded("modes"), QStringLiteral("600\n700\n600\n700\n"));
 
-    await(service.cancelDownload(*item.id()));
+    await(engine.runner.cancelDownload(*item.id()));
     ASSERT_TRUE(waitUntil([&] { return ended; }));
     EXPECT_TRUE(QDir(YtDlpCredentialFile::folder()).isEmpty()) << "the files go with their runs";
     EXPECT_FALSE(logText().contains(QStringLiteral("pr0xy-s3cret")));

@@ -7,7 +7,6 @@
 
 #include "services/database/database_service.h"
 #include "services/downloader/collected_process.h"
-#include "services/downloader/download_service.h"
 #include "services/downloader/ffmpeg_manager.h"
 #include "services/downloader/yt_dlp_manager.h"
 #include "shared/log/app_logger.h"
@@ -42,10 +41,10 @@ struct Updates {
 };
 
 // Runs a download to its end in the background, noting when it has ended.
-inline QCoro::Task<> runInBackground(DownloadService* service, DownloadItem item, Updates* updates,
+inline QCoro::Task<> runInBackground(YtDlpDownloadRunner* runner, DownloadItem item, Updates* updates,
                                      YtDlpSettings settings, bool* ended) {
     try {
-        co_await service->startDownload(item, updates->callback(), settings);
+        co_await runner->startDownload(item, updates->callback(), settings);
     } catch (...) {
     }
     *ended = true;
@@ -60,7 +59,7 @@ protected:
         for (const QString& file : MediaSite::instance().files()) {
             server.serveFile(("/" + file).toUtf8(), MediaSite::instance().path(file));
         }
-        test_support::await(service.initialize());
+        test_support::await(engine.runner.initialize());
     }
     void TearDown() override {
         test_support::await(database.close());
@@ -114,7 +113,7 @@ protected:
     test_support::EngineCollaborators parts;
     YtDlpManager ytDlp{YtDlpManagerSettings{QUrl(QStringLiteral("http://127.0.0.1:9/")), appData.path(QStringLiteral("no-tools"))}};
     FFmpegManager ffmpeg;  // the system's pair from PATH, as on Linux
-    DownloadService service{parts.with(ytDlp, ffmpeg, database)};
+    test_support::DownloadEngine engine{parts.with(ytDlp, ffmpeg, database)};
 };
 
 }  // namespace engine_test

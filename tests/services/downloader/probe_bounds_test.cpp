@@ -66,7 +66,7 @@ TEST_F(ProbeBoundsTest, OutputPastTheCapStopsTheProbe) {
         SCOPED_TRACE(mode);
         behave(mode);
         try {
-            await(service.extractVideoInfo(link(), false, YtDlpSettings()));
+            await(engine.probe.extractVideoInfo(link(), false, YtDlpSettings()));
             ADD_FAILURE() << "an endless probe returned";
         } catch (const InputLimitError& error) {
             EXPECT_TRUE(error.message().contains(QStringLiteral("wrote more than %1 bytes of output")
@@ -79,9 +79,9 @@ TEST_F(ProbeBoundsTest, OutputPastTheCapStopsTheProbe) {
 
 TEST_F(ProbeBoundsTest, CancelEndsAProbeThatWouldNeverEnd) {
     behave("hang");
-    auto probe = service.extractVideoInfo(link(), false, YtDlpSettings());
+    auto probe = engine.probe.extractVideoInfo(link(), false, YtDlpSettings());
     ASSERT_TRUE(waitUntil([&] { return recordedPid("child.pid") > 0; }));
-    service.cancelProbes();
+    engine.probe.cancelProbes();
     EXPECT_THROW(await(std::move(probe), 10s), CancelledError);
     EXPECT_FALSE(fake_tools::processRuns(recordedPid("probe.pid")));
     // The kill reaches yt-dlp's child at once, but a loaded machine may take a moment to end it.
@@ -90,15 +90,15 @@ TEST_F(ProbeBoundsTest, CancelEndsAProbeThatWouldNeverEnd) {
 
     // The cancel ended that probe only: the next one runs as usual.
     behave("plain");
-    EXPECT_EQ(await(service.extractVideoInfo(link(), false, YtDlpSettings()))["title"], "Fake");
+    EXPECT_EQ(await(engine.probe.extractVideoInfo(link(), false, YtDlpSettings()))["title"], "Fake");
 }
 
 TEST_F(ProbeBoundsTest, AnAnswerKeepsABoundedTitleAndFormatListAndTheLogSaysWhatWasCut) {
     behave("large");
-    const Json info = await(service.extractVideoInfo(link(), false, YtDlpSettings()));
+    const Json info = await(engine.probe.extractVideoInfo(link(), false, YtDlpSettings()));
     const QString title = QString::fromStdString(info["title"].get<std::string>());
     EXPECT_EQ(title, QString(ProbeAnswerBounds::maxTitleLength, QLatin1Char('T')) + QChar(0x2026));
-    const QList<VideoFormat> formats = await(service.getAvailableFormats(link(), false, YtDlpSettings()));
+    const QList<VideoFormat> formats = await(engine.probe.getAvailableFormats(link(), false, YtDlpSettings()));
     EXPECT_EQ(formats.size(), qsizetype(ProbeAnswerBounds::maxFormats));
     EXPECT_EQ(formats.last().formatId(), QString::number(ProbeAnswerBounds::maxFormats - 1));
     const QString log = logText();
@@ -109,7 +109,7 @@ TEST_F(ProbeBoundsTest, AnAnswerKeepsABoundedTitleAndFormatListAndTheLogSaysWhat
 TEST_F(ProbeBoundsTest, AHugeErrorKeepsItsEndAndSaysHowMuchWasCut) {
     behave("error");
     try {
-        await(service.extractVideoInfo(link(), false, YtDlpSettings()));
+        await(engine.probe.extractVideoInfo(link(), false, YtDlpSettings()));
         ADD_FAILURE() << "a failed probe returned";
     } catch (const PlainException& error) {
         const QString text = error.message();

@@ -5,7 +5,6 @@
 
 #include "services/cache/thumbnail_cache_service.h"
 #include "services/database/database_service.h"
-#include "services/downloader/download_service.h"
 #include "services/downloader/ffmpeg_manager.h"
 #include "services/downloader/yt_dlp_manager.h"
 #include "state/downloads_notifier.h"
@@ -21,7 +20,7 @@
 
 namespace {
 
-QCoro::Task<> startDownload(DownloadsNotifier& list, DownloadService& engine, QString link, QString folder) {
+QCoro::Task<> startDownload(DownloadsNotifier& list, DownloadRunner& engine, QString link, QString folder) {
     co_await DatabaseService::initialize();
     co_await engine.initialize();
     co_await list.build();
@@ -47,17 +46,17 @@ int main(int argc, char** argv) {
     YtDlpManager ytDlp{YtDlpManagerSettings{QUrl(QStringLiteral("http://127.0.0.1:9/")),
                                             QDir(arguments.at(2)).filePath(QStringLiteral("no-tools"))}};
     FFmpegManager ffmpeg;
-    DownloadService engine{parts.with(ytDlp, ffmpeg, database)};
+    test_support::DownloadEngine engine{parts.with(ytDlp, ffmpeg, database)};
     ThumbnailCacheService thumbnails{ThumbnailCacheService::Options{
         [&arguments] { return QDir(arguments.at(2)).filePath(QStringLiteral("cache")); }, {}, {}}};
     YouTubeAuthIssueNotifier authIssues;
-    DownloadsNotifier list{authIssues, engine, database, thumbnails};
+    DownloadsNotifier list{authIssues, engine.runner, database, thumbnails};
     QObject::connect(&list, &DownloadsNotifier::itemChanged, &list, [&list](int row) {
         if (list.items().at(row).status() == DownloadStatus::downloading) {
             std::printf("downloading\n");
             std::fflush(stdout);
         }
     });
-    startDownload(list, engine, arguments.at(1), arguments.at(2));
+    startDownload(list, engine.runner, arguments.at(1), arguments.at(2));
     return application.exec();
 }

@@ -59,7 +59,7 @@ protected:
 
     ThumbnailCacheService thumbnails{ThumbnailCacheService::Options{[this] { return appData.path("cache"); }, {}, {}}};
     YouTubeAuthIssueNotifier authIssues;
-    DownloadsNotifier notifier{authIssues, service, database, thumbnails};
+    DownloadsNotifier notifier{authIssues, engine.runner, database, thumbnails};
 };
 
 TEST_F(QueueOnEngine, RunsQueuedDownloadsThroughYtDlpInOrder) {
@@ -284,7 +284,7 @@ TEST_F(QueueOnEngine, ARetryAfterAQuitGoesOnFromTheUnfinishedFiles) {
     // The next start; the site answers at once now.
     server.serve("/clip-slow.mp4", clip);
     server.clearRequests();
-    DownloadsNotifier restarted{authIssues, service, database, thumbnails};
+    DownloadsNotifier restarted{authIssues, engine.runner, database, thumbnails};
     await(restarted.build());
     const std::optional<DownloadItem> interrupted = restarted.findById(item.id());
     ASSERT_TRUE(interrupted && interrupted->status() == DownloadStatus::cancelled);
@@ -358,15 +358,15 @@ TEST_F(RemovalOnEngine, AFolderThatWasThereBeforeIsNeitherUsedNorDeleted) {
     }
 
     Updates updates;
-    await(service.startDownload(finished, updates.callback(), todaysSettings));
+    await(engine.runner.startDownload(finished, updates.callback(), todaysSettings));
     ASSERT_EQ(updates.last().status(), DownloadStatus::completed);
     Updates cancelUpdates;
     bool ended = false;
-    auto run = runInBackground(&service, cancelled, &cancelUpdates, todaysSettings, &ended);
+    auto run = runInBackground(&engine.runner, cancelled, &cancelUpdates, todaysSettings, &ended);
     ASSERT_TRUE(waitUntil([&] { return unfinishedFiles(folder) > 0; }, 60s));
     EXPECT_EQ(QDir(QFileInfo(mine.last()).path()).entryList(QDir::Files | QDir::Hidden), QStringList{"mine.txt"})
         << "the run wrote into the user's folder";
-    await(service.cancelDownloadDiscardingPartialFiles(*cancelled.id()));
+    await(engine.runner.cancelDownloadDiscardingPartialFiles(*cancelled.id()));
     ASSERT_TRUE(waitUntil([&] { return ended; }));
     EXPECT_EQ(unfinishedFiles(folder), 0);
 

@@ -81,7 +81,7 @@ protected:
         info.videoInfo = Json{{"title", "From YouTube.js"}, {"id", "dQw4w9WgXcQ"}};
         info.formats = {format("136", true, false, 120, nullptr), format("140", false, true, std::nullopt, "en-US")};
         fallback.media = info;
-        await(youtube.initialize());
+        await(youtube.runner.initialize());
     }
 
     DownloadItem youtubeJsItem(const QString& link) {
@@ -96,16 +96,16 @@ protected:
 
     LocalYouTube resolver;
     ScriptedYoutubeJs fallback{appData.path(QString())};
-    DownloadService youtube{{ytDlp, ffmpeg, database, parts.cookies, parts.proxy,
-                             resolver, fallback, parts.downloadFolders}};
+    test_support::DownloadEngine youtube{{ytDlp, ffmpeg, database, parts.cookies, parts.proxy,
+                                         resolver, fallback, parts.downloadFolders}};
 };
 
 TEST_F(YoutubeJsRoutes, TheProbeTakesTheChosenYouTubeJsRouteWithoutYtDlp) {
     const QString link = url(QStringLiteral("/clip.mp4"));
-    const Json info = await(youtube.extractVideoInfo(link, true, YtDlpSettings()));
+    const Json info = await(youtube.probe.extractVideoInfo(link, true, YtDlpSettings()));
     EXPECT_EQ(info["title"], "From YouTube.js");
     EXPECT_EQ(info["sourceProvider"], "youtube");
-    EXPECT_EQ(await(youtube.getAvailableFormats(link, true, YtDlpSettings())).size(), 2);
+    EXPECT_EQ(await(youtube.probe.getAvailableFormats(link, true, YtDlpSettings())).size(), 2);
     EXPECT_EQ(fallback.resolved, (QList<bool>{true, false}));
     EXPECT_EQ(server.requestCount("/clip.mp4"), 0);
 }
@@ -113,8 +113,8 @@ TEST_F(YoutubeJsRoutes, TheProbeTakesTheChosenYouTubeJsRouteWithoutYtDlp) {
 TEST_F(YoutubeJsRoutes, AFailedYtDlpProbeFallsBackToYouTubeJsAndReportsBothFailures) {
     server.serve("/gone", test_support::HttpResponse::withStatus(404));
     const QString link = url(QStringLiteral("/gone"));
-    EXPECT_EQ(await(youtube.extractVideoInfo(link, false, YtDlpSettings()))["title"], "From YouTube.js");
-    EXPECT_EQ(await(youtube.getAvailableFormats(link, false, YtDlpSettings())).size(), 2);
+    EXPECT_EQ(await(youtube.probe.extractVideoInfo(link, false, YtDlpSettings()))["title"], "From YouTube.js");
+    EXPECT_EQ(await(youtube.probe.getAvailableFormats(link, false, YtDlpSettings())).size(), 2);
     EXPECT_EQ(fallback.resolved, (QList<bool>{false, false}));
 
     // A result of the last five minutes answers the formats without yt-dlp.
@@ -122,12 +122,12 @@ TEST_F(YoutubeJsRoutes, AFailedYtDlpProbeFallsBackToYouTubeJsAndReportsBothFailu
     recent.formats = {format("18", true, true, 360, nullptr)};
     fallback.cached = recent;
     const int probes = server.requestCount("/gone");
-    EXPECT_EQ(await(youtube.getAvailableFormats(link, false, YtDlpSettings())).size(), 1);
+    EXPECT_EQ(await(youtube.probe.getAvailableFormats(link, false, YtDlpSettings())).size(), 1);
     EXPECT_EQ(server.requestCount("/gone"), probes);
 
     fallback.media.reset();
     try {
-        await(youtube.extractVideoInfo(link, false, YtDlpSettings()));
+        await(youtube.probe.extractVideoInfo(link, false, YtDlpSettings()));
         FAIL() << "both methods fail";
     } catch (const YoutubeFallbackExhaustedException& error) {
         EXPECT_STREQ(error.what(), "yt-dlp could not download this YouTube video, and the YouTube.js fallback also "
@@ -149,7 +149,7 @@ TEST_F(YoutubeJsRoutes, TheYouTubeJsRouteDownloadsWithTheMappedSelectorAndItsOwn
     changes.downloadSubtitlesEnabled = true;
     changes.embedSubtitles = true;
     Updates updates;
-    await(youtube.startDownload(youtubeJsItem(url(QStringLiteral("/clip.mp4"))), updates.callback(), settingsIn(changes)));
+    await(youtube.runner.startDownload(youtubeJsItem(url(QStringLiteral("/clip.mp4"))), updates.callback(), settingsIn(changes)));
 
     const DownloadItem& done = updates.last();
     ASSERT_EQ(done.status(), DownloadStatus::completed) << done.errorMessage().value_or(QString()).toStdString();
@@ -171,7 +171,7 @@ TEST_F(YoutubeJsRoutes, AFailedYtDlpRunIsRetriedThroughYouTubeJs) {
     YtDlpSettings::Changes changes;
     changes.selectedFormatId = QStringLiteral("nonexistent");
     Updates updates;
-    await(youtube.startDownload(storedItem(url(QStringLiteral("/clip.mp4"))), updates.callback(), settingsIn(changes)));
+    await(youtube.runner.startDownload(storedItem(url(QStringLiteral("/clip.mp4"))), updates.callback(), settingsIn(changes)));
 
     QList<DownloadStatus> ends;
     for (const DownloadItem& update : updates.seen) {
@@ -191,7 +191,7 @@ TEST_F(YoutubeJsRoutes, AFailedYouTubeJsRouteFailsAsItselfAndLeavesNoFile) {
     fallback.media.reset();
     Updates updates;
     try {
-        await(youtube.startDownload(youtubeJsItem(url(QStringLiteral("/clip.mp4"))), updates.callback(),
+        await(youtube.runner.startDownload(youtubeJsItem(url(QStringLiteral("/clip.mp4"))), updates.callback(),
                                     settingsIn({})));
         ADD_FAILURE() << "the route did not fail";
     } catch (const YoutubeFallbackExhaustedException& error) {
@@ -205,7 +205,7 @@ TEST_F(YoutubeJsRoutes, AFailedYouTubeJsRouteFailsAsItselfAndLeavesNoFile) {
     // A failure that is not a failed yt-dlp run is not retried.
     YtDlpSettings::Changes unwritable;
     unwritable.downloadPath = QStringLiteral("/proc/version/Downloads");
-    EXPECT_THROW(await(youtube.startDownload(storedItem(url(QStringLiteral("/clip.mp4"))), updates.callback(),
+    EXPECT_THROW(await(youtube.runner.startDownload(storedItem(url(QStringLiteral("/clip.mp4"))), updates.callback(),
                                              YtDlpSettings().copyWith(unwritable))),
                  PlainException);
     EXPECT_EQ(fallback.resolved, QList<bool>{true});

@@ -21,7 +21,7 @@ QCoro::Task<> nothingToClear() {
 TEST_F(EngineTest, TheResetRemovesTheTempFolderADownloadRunMade) {
     const QString downloads = appData.path(QStringLiteral("Downloads"));
     Updates updates;
-    await(service.startDownload(storedItem(url(QStringLiteral("/clip.mp4"))), updates.callback(), settingsIn({})));
+    await(engine.runner.startDownload(storedItem(url(QStringLiteral("/clip.mp4"))), updates.callback(), settingsIn({})));
     ASSERT_EQ(updates.last().status(), DownloadStatus::completed);
     const QString temp = DownloadTempFolder::pathFor(downloads);
     ASSERT_TRUE(QFileInfo(temp).isDir());
@@ -47,7 +47,7 @@ TEST_F(EngineTest, TheResetLeavesATempFolderTheUserHadBeforeTheRun) {
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.close();
     Updates updates;
-    await(service.startDownload(storedItem(url(QStringLiteral("/clip.mp4"))), updates.callback(), settingsIn({})));
+    await(engine.runner.startDownload(storedItem(url(QStringLiteral("/clip.mp4"))), updates.callback(), settingsIn({})));
     ASSERT_EQ(updates.last().status(), DownloadStatus::completed);
 
     AppResetService reset({[] { return AppResetLocations{}; }, [this] { return database.close(); }, nothingToClear,
@@ -64,10 +64,10 @@ TEST_F(EngineTest, AfterTheResetNoToolFolderIsLeft) {
     YtDlpManager bundled{YtDlpManagerSettings{QUrl(QStringLiteral("http://127.0.0.1:9/")),
                                               QStringLiteral(TAVRANE_BUNDLED_YT_DLP_FOLDER)}};
     FFmpegManager systemFFmpeg;
-    DownloadService engine(parts.with(bundled, systemFFmpeg, database));
-    await(engine.initialize());
-    ASSERT_TRUE(engine.ytDlpPath().has_value());
-    EXPECT_TRUE(await(engine.ensureFFmpegReady({}, {})));
+    test_support::DownloadEngine firstStart(parts.with(bundled, systemFFmpeg, database));
+    await(firstStart.runner.initialize());
+    ASSERT_TRUE(firstStart.tools.ytDlpPath().has_value());
+    EXPECT_TRUE(await(firstStart.probe.ensureFFmpegReady({}, {})));
 
     AppResetService reset({AppResetLocations::resolveDefault, [this] { return database.close(); }, nothingToClear,
                            nothingToClear});

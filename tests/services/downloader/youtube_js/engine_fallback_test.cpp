@@ -4,7 +4,6 @@
 #include "fake_youtube.h"
 
 #include "services/database/database_service.h"
-#include "services/downloader/download_service.h"
 #include "services/downloader/ffmpeg_manager.h"
 #include "services/downloader/youtube_js_exceptions.h"
 #include "services/downloader/yt_dlp_manager.h"
@@ -65,7 +64,7 @@ protected:
         script.setPermissions(script.permissions() | QFileDevice::ExeOwner);
         script.close();
         qputenv("PATH", appData.path(QStringLiteral("bin")).toUtf8() + ':' + _savedPath);
-        await(service.initialize());
+        await(engine.runner.initialize());
     }
     void TearDown() override {
         qputenv("PATH", _savedPath);
@@ -112,32 +111,32 @@ protected:
         settings.infoFolder = appData.path(QStringLiteral("info"));
         return settings;
     }()};
-    DownloadService service{{ytDlp, ffmpeg, database, parts.cookies, parts.proxy, parts.resolver, youtubeJs, parts.downloadFolders},
-                            {QStringLiteral("no-js-runtime")}};
+    test_support::DownloadEngine engine{{ytDlp, ffmpeg, database, parts.cookies, parts.proxy, parts.resolver, youtubeJs, parts.downloadFolders},
+                                        {QStringLiteral("no-js-runtime")}};
 };
 
 TEST_F(EngineWithYoutubeJs, TheUsersChoiceOfTheNewMethodSkipsYtDlp) {
-    const auto info = await(service.extractVideoInfo(kVideoLink, true, YtDlpSettings()));
+    const auto info = await(engine.probe.extractVideoInfo(kVideoLink, true, YtDlpSettings()));
     EXPECT_EQ(info["sourceEngine"], "youtubejs");
     EXPECT_EQ(info["title"], "Test clip \u00e9t\u00e9");
     EXPECT_EQ(info["sourceProvider"], "youtube");
-    const QList<VideoFormat> formats = await(service.getAvailableFormats(kVideoLink, true, YtDlpSettings()));
+    const QList<VideoFormat> formats = await(engine.probe.getAvailableFormats(kVideoLink, true, YtDlpSettings()));
     EXPECT_EQ(formats.size(), 6);
     EXPECT_EQ(youtube.playerRequests(), 1);
     EXPECT_TRUE(ytDlpCalls().isEmpty());
 }
 
 TEST_F(EngineWithYoutubeJs, AFailedProbeFallsBackToYouTubeJs) {
-    const auto info = await(service.extractVideoInfo(kVideoLink, false, YtDlpSettings()));
+    const auto info = await(engine.probe.extractVideoInfo(kVideoLink, false, YtDlpSettings()));
     EXPECT_EQ(info["sourceEngine"], "youtubejs");
-    const QList<VideoFormat> formats = await(service.getAvailableFormats(kVideoLink, false, YtDlpSettings()));
+    const QList<VideoFormat> formats = await(engine.probe.getAvailableFormats(kVideoLink, false, YtDlpSettings()));
     EXPECT_EQ(formats.size(), 6);
     EXPECT_EQ(ytDlpCalls().size(), 1) << "the format request takes the kept YouTube.js result";
     EXPECT_EQ(youtube.playerRequests(), 1);
 
     youtube.answerWith([](const std::string&) { return HttpResponse::withStatus(403); });
     try {
-        await(service.extractVideoInfo(QStringLiteral("https://youtu.be/aaaaaaaaaaa"), false, YtDlpSettings()));
+        await(engine.probe.extractVideoInfo(QStringLiteral("https://youtu.be/aaaaaaaaaaa"), false, YtDlpSettings()));
         ADD_FAILURE() << "no failure";
     } catch (const YoutubeFallbackExhaustedException& error) {
         EXPECT_TRUE(QString::fromUtf8(error.what())
@@ -149,7 +148,7 @@ TEST_F(EngineWithYoutubeJs, AFailedProbeFallsBackToYouTubeJs) {
 TEST_F(EngineWithYoutubeJs, AFailedRunIsRetriedThroughYouTubeJs) {
     const DownloadItem item = storedItem(std::nullopt);
     QList<DownloadItem> updates;
-    await(service.startDownload(item, [&updates](const DownloadItem& update) { updates << update; }, chosenFormat()));
+    await(engine.runner.startDownload(item, [&updates](const DownloadItem& update) { updates << update; }, chosenFormat()));
 
     const QStringList calls = ytDlpCalls();
     ASSERT_EQ(calls.size(), 2);
@@ -173,7 +172,7 @@ TEST_F(EngineWithYoutubeJs, TheUsersChoiceFailsWithoutBlamingYtDlp) {
         return HttpResponse::json(R"({"playabilityStatus": {"status": "UNPLAYABLE", "reason": "Video unavailable"}})");
     });
     try {
-        await(service.startDownload(storedItem(QStringLiteral("youtubejs")), [](const DownloadItem&) {}, chosenFormat()));
+        await(engine.runner.startDownload(storedItem(QStringLiteral("youtubejs")), [](const DownloadItem&) {}, chosenFormat()));
         ADD_FAILURE() << "no failure";
     } catch (const YoutubeJsFallbackException& error) {
         EXPECT_EQ(error.message(), QStringLiteral("Error: Video unavailable"));

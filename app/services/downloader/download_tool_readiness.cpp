@@ -1,17 +1,10 @@
-#include "services/downloader/download_service.h"
+#include "services/downloader/download_tool_readiness.h"
 
-#include "platform/child_process_tree.h"
-#include "services/cookies/cookie_storage_service.h"
-#include "services/database/database_service.h"
 #include "services/downloader/collected_process.h"
 #include "services/downloader/ffmpeg_manager.h"
-#include "services/downloader/media_source_resolving.h"
-#include "services/downloader/youtube_js_exceptions.h"
-#include "services/downloader/yt_dlp_credential_file.h"
 #include "services/downloader/yt_dlp_manager.h"
 #include "services/downloader/yt_dlp_option_support.h"
 #include "shared/log/app_logger.h"
-#include "services/network/windows_system_proxy_service.h"
 
 #include <QFileInfo>
 
@@ -28,20 +21,14 @@ constexpr std::chrono::seconds kRuntimeProbeLimit{3};
 
 }  // namespace
 
-QStringList DownloadService::defaultJsRuntimeNames() {
+QStringList DownloadToolReadiness::defaultJsRuntimeNames() {
     return {QStringLiteral("deno"), QStringLiteral("node"), QStringLiteral("qjs"), QStringLiteral("bun")};
 }
 
-DownloadService::DownloadService(Dependencies dependencies, QStringList jsRuntimeNames)
-    : _dependencies(dependencies), _jsRuntimeNames(std::move(jsRuntimeNames)) {}
+DownloadToolReadiness::DownloadToolReadiness(YtDlpManager& ytDlp, FFmpegManager& ffmpeg, QStringList jsRuntimeNames)
+    : _ytDlp(ytDlp), _ffmpeg(ffmpeg), _jsRuntimeNames(std::move(jsRuntimeNames)) {}
 
-DownloadService::~DownloadService() {
-    for (ChildProcessTree* tree : std::as_const(_processes)) {
-        tree->kill();
-    }
-}
-
-QCoro::Task<> DownloadService::initialize() {
+QCoro::Task<> DownloadToolReadiness::initialize() {
     if (_toolsSearched) {
         co_return;
     }
@@ -50,25 +37,25 @@ QCoro::Task<> DownloadService::initialize() {
     _toolsSearched = true;
 }
 
-bool DownloadService::toolsInPlace() const {
+bool DownloadToolReadiness::toolsInPlace() const {
     try {
-        return ytDlp().getYtDlpPath() && (ffmpeg().usesSystemTools() || ffmpeg().getFFmpegPath());
+        return _ytDlp.getYtDlpPath() && (_ffmpeg.usesSystemTools() || _ffmpeg.getFFmpegPath());
     } catch (const std::exception&) {
         return false;  // no data folder: initialize reports it
     }
 }
 
-QCoro::Task<bool> DownloadService::prepareTools() {
-    auto ytDlpBootstrap = ytDlp().ensureBundledBootstrapReady();
-    auto ffmpegBootstrap = ffmpeg().ensureBundledBootstrapReady();
+QCoro::Task<bool> DownloadToolReadiness::prepareTools() {
+    auto ytDlpBootstrap = _ytDlp.ensureBundledBootstrapReady();
+    auto ffmpegBootstrap = _ffmpeg.ensureBundledBootstrapReady();
     const bool ytDlpReady = co_await std::move(ytDlpBootstrap);
     const bool ffmpegReady = co_await std::move(ffmpegBootstrap);
     if (!ytDlpReady || !ffmpegReady) {
         AppLogger::warning(QStringLiteral("One or more bundled Windows download tools could not be prepared"));
     }
-    _ytDlpPath = ytDlp().getYtDlpPath();
+    _ytDlpPath = _ytDlp.getYtDlpPath();
     if (_ytDlpPath) {
-        _ytDlpVersion = co_await ytDlp().getCurrentVersion();
+        _ytDlpVersion = co_await _ytDlp.getCurrentVersion();
         if (_ytDlpVersion) {
             // It answered, so it is healthy: the first inspection need not run it again.
             _checkedYtDlp.remember(*_ytDlpPath, *_ytDlpVersion);
@@ -93,8 +80,8 @@ QCoro::Task<bool> DownloadService::prepareTools() {
     co_return true;
 }
 
-QCoro::Task<bool> DownloadService::ensureYtDlpReady(ProgressCallback onProgress, StatusCallback onStatus,
-                                                    QString updateChannel) {
+QCoro::Task<bool> DownloadToolReadiness::ensureYtDlpReady(ProgressCallback onProgress, StatusCallback onStatus,
+                                                          QString updateChannel) {
     // Named first: g++ 12 mishandles temporaries with destructors inside a co_await expression.
     const SharedToolPreparation::Start start = [this, updateChannel](ProgressCallback progress, StatusCallback status) {
         return prepareYtDlp(std::move(progress), std::move(status), updateChannel);
@@ -103,8 +90,8 @@ QCoro::Task<bool> DownloadService::ensureYtDlpReady(ProgressCallback onProgress,
     co_return ready;
 }
 
-QCoro::Task<bool> DownloadService::prepareYtDlp(ProgressCallback onProgress, StatusCallback onStatus,
-                                                 QString updateChannel) {
+QCoro::Task<bool> DownloadToolReadiness::prepareYtDlp(ProgressCallback onProgress, StatusCallback onStatus,
+                                                      QString updateChannel) {
     // The start-up search may still be under way behind the interface: what it finds is what
     // this preparation starts from, and running the same executable beside it would only ask
     // the same question twice.
@@ -136,16 +123,16 @@ QCoro::Task<bool> DownloadService::prepareYtDlp(ProgressCallback onProgress, Sta
     if (onStatus) {
         onStatus(QStringLiteral("Preparing yt-dlp..."));
     }
-    const bool ready = co_await ytDlp().ensureYtDlpReady(updateChannel, onProgress, onStatus);
+    const bool ready = co_await _ytDlp.ensureYtDlpReady(updateChannel, onProgress, onStatus);
     if (!ready) {
         if (healthyVersion) {
             _ytDlpVersion = healthyVersion;
         }
         co_return healthyVersion.has_value();
     }
-    _ytDlpPath = ytDlp().getYtDlpPath();
+    _ytDlpPath = _ytDlp.getYtDlpPath();
     if (_ytDlpPath) {
-        _ytDlpVersion = co_await ytDlp().getCurrentVersion();
+        _ytDlpVersion = co_await _ytDlp.getCurrentVersion();
         if (_ytDlpVersion) {
             _checkedYtDlp.remember(*_ytDlpPath, *_ytDlpVersion);
         }
@@ -153,7 +140,7 @@ QCoro::Task<bool> DownloadService::prepareYtDlp(ProgressCallback onProgress, Sta
     co_return _ytDlpPath.has_value();
 }
 
-QCoro::Task<> DownloadService::readYtDlpVersionIfStale() {
+QCoro::Task<> DownloadToolReadiness::readYtDlpVersionIfStale() {
     if (!_ytDlpPath) {
         co_return;
     }
@@ -176,7 +163,7 @@ QCoro::Task<> DownloadService::readYtDlpVersionIfStale() {
     }
 }
 
-QStringList DownloadService::fitForYtDlp(const QStringList& args) {
+QStringList DownloadToolReadiness::fitForYtDlp(const QStringList& args) {
     const QString version = _ytDlpVersion.value_or(QString());
     const YtDlpOptionSupport::FittedArguments fitted = YtDlpOptionSupport::fitFor(args, version);
     const bool announced = _announcedGapVersions.contains(version);
@@ -197,7 +184,7 @@ QStringList DownloadService::fitForYtDlp(const QStringList& args) {
     return fitted.args;
 }
 
-std::optional<YtDlpOptionGap> DownloadService::takeOptionGapNotice() {
+std::optional<YtDlpOptionGap> DownloadToolReadiness::takeOptionGapNotice() {
     std::optional<YtDlpOptionGap> gap;
     std::swap(gap, _pendingGap);
     if (gap) {
@@ -206,9 +193,9 @@ std::optional<YtDlpOptionGap> DownloadService::takeOptionGapNotice() {
     return gap;
 }
 
-QCoro::Task<bool> DownloadService::ensureFFmpegReady(ProgressCallback onProgress, StatusCallback onStatus) {
+QCoro::Task<bool> DownloadToolReadiness::ensureFFmpegReady(ProgressCallback onProgress, StatusCallback onStatus) {
     const SharedToolPreparation::Start start = [this](ProgressCallback progress, StatusCallback status) {
-        return ffmpeg().ensureFFmpegReady(std::move(progress), std::move(status));
+        return _ffmpeg.ensureFFmpegReady(std::move(progress), std::move(status));
     };
     const bool ready = co_await _ffmpegPreparation.join(onProgress, onStatus, start);
     co_return ready;
@@ -216,7 +203,7 @@ QCoro::Task<bool> DownloadService::ensureFFmpegReady(ProgressCallback onProgress
 
 // The answers are copied into constants first: QCoro moves out of a non-const lvalue given to
 // co_return, which would empty the kept member.
-QCoro::Task<QStringList> DownloadService::detectJsRuntime() {
+QCoro::Task<QStringList> DownloadToolReadiness::detectJsRuntime() {
     if (_jsRuntimeArgs) {
         const QStringList kept = *_jsRuntimeArgs;
         co_return kept;
@@ -240,22 +227,4 @@ QCoro::Task<QStringList> DownloadService::detectJsRuntime() {
     _jsRuntimeArgs = QStringList();
     AppLogger::warning(QStringLiteral("No desktop JavaScript runtime detected; YouTube formats may be limited"));
     co_return QStringList();
-}
-
-QCoro::Task<ResolvedMediaSource> DownloadService::resolveMediaSource(QString link) {
-    co_return co_await resolver().resolve(link);
-}
-
-bool DownloadService::canUseYoutubeJsFallback(const ResolvedMediaSource& source) const {
-    const bool youtube =
-        source.provider() == MediaProvider::youtube || source.provider() == MediaProvider::youtubeMusic;
-    return youtube && youtubeJs().canHandle(source.effectiveUrl());
-}
-
-void DownloadService::refuseUnavailableYoutubeJs(const ResolvedMediaSource& source) const {
-    const bool youtube =
-        source.provider() == MediaProvider::youtube || source.provider() == MediaProvider::youtubeMusic;
-    if (youtube && !youtubeJs().isAvailable()) {
-        throw YoutubeJsFallbackException(YoutubeJsFallback::notAvailableMessage());
-    }
 }

@@ -1,17 +1,18 @@
-// The link probe of DownloadService: resolve, then yt-dlp "--dump-single-json" (or, for YouTube,
-// the YouTube.js resolver when chosen or as the fallback), remembered for the next call.
-#include "services/downloader/download_service.h"
+#include "services/downloader/media_probe.h"
 
+#include "services/cookies/cookie_storage_service.h"
 #include "services/downloader/collected_process.h"
+#include "services/downloader/download_tool_readiness.h"
 #include "services/downloader/engine_exceptions.h"
 #include "services/downloader/link_safety.h"
+#include "services/downloader/media_source_resolving.h"
 #include "services/downloader/probe_answer_bounds.h"
 #include "services/downloader/video_info_map.h"
 #include "services/downloader/youtube_js_exceptions.h"
+#include "services/downloader/youtube_js_route.h"
 #include "services/downloader/yt_dlp_credential_file.h"
-#include "shared/log/app_logger.h"
 #include "services/network/windows_system_proxy_service.h"
-#include "services/cookies/cookie_storage_service.h"
+#include "shared/log/app_logger.h"
 #include "shared/utils/media_url_classifier.h"
 #include "shared/utils/bounded_json.h"
 #include "shared/utils/stop_request.h"
@@ -26,17 +27,33 @@ QString label(const ResolvedMediaSource& source) {
 
 }  // namespace
 
-QCoro::Task<DownloadService::Json> DownloadService::extractVideoInfo(QString link, bool preferYoutubeJs,
-                                                                     YtDlpSettings settings) {
-    const ResolvedMediaSource source = co_await resolveMediaSource(link);
+MediaProbe::MediaProbe(Dependencies dependencies) : _dependencies(dependencies) {}
+
+QCoro::Task<bool> MediaProbe::ensureYtDlpReady(ProgressCallback onProgress, StatusCallback onStatus,
+                                               QString updateChannel) {
+    const bool ready = co_await tools().ensureYtDlpReady(onProgress, onStatus, updateChannel);
+    co_return ready;
+}
+
+QCoro::Task<bool> MediaProbe::ensureFFmpegReady(ProgressCallback onProgress, StatusCallback onStatus) {
+    const bool ready = co_await tools().ensureFFmpegReady(onProgress, onStatus);
+    co_return ready;
+}
+
+std::optional<YtDlpOptionGap> MediaProbe::takeOptionGapNotice() {
+    return tools().takeOptionGapNotice();
+}
+
+QCoro::Task<MediaProbe::Json> MediaProbe::extractVideoInfo(QString link, bool preferYoutubeJs, YtDlpSettings settings) {
+    const ResolvedMediaSource source = co_await resolver().resolve(link);
     if (preferYoutubeJs) {
-        refuseUnavailableYoutubeJs(source);
-        if (canUseYoutubeJsFallback(source)) {
+        YoutubeJsRoute::refuseWhenUnavailable(youtubeJs(), source);
+        if (YoutubeJsRoute::canTake(youtubeJs(), source)) {
             const YoutubeJsMediaInfo media = co_await youtubeJs().resolve(source.effectiveUrl(), settings, true);
             co_return VideoInfoMap::decorate(media.videoInfo, source);
         }
     }
-    if (!_ytDlpPath) {
+    if (!tools().ytDlpPath()) {
         throw PlainException(QStringLiteral("yt-dlp is not available"));
     }
     AppLogger::info(QStringLiteral("Extracting ") + label(source) + QStringLiteral(" media information"));
@@ -62,19 +79,19 @@ QCoro::Task<DownloadService::Json> DownloadService::extractVideoInfo(QString lin
         AppLogger::error(QStringLiteral("Error extracting video info"), AppLogger::describe(error));
         failure = std::current_exception();
     }
-    if (!canUseYoutubeJsFallback(source)) {
+    if (!YoutubeJsRoute::canTake(youtubeJs(), source)) {
         std::rethrow_exception(failure);
     }
     const YoutubeJsMediaInfo media = co_await resolveYoutubeJsFallback(source, settings, failure);
     co_return VideoInfoMap::decorate(media.videoInfo, source);
 }
 
-QCoro::Task<QList<VideoFormat>> DownloadService::getAvailableFormats(QString link, bool preferYoutubeJs,
-                                                                     YtDlpSettings settings) {
-    const ResolvedMediaSource source = co_await resolveMediaSource(link);
+QCoro::Task<QList<VideoFormat>> MediaProbe::getAvailableFormats(QString link, bool preferYoutubeJs,
+                                                                YtDlpSettings settings) {
+    const ResolvedMediaSource source = co_await resolver().resolve(link);
     if (preferYoutubeJs) {
-        refuseUnavailableYoutubeJs(source);
-        if (canUseYoutubeJsFallback(source)) {
+        YoutubeJsRoute::refuseWhenUnavailable(youtubeJs(), source);
+        if (YoutubeJsRoute::canTake(youtubeJs(), source)) {
             const YoutubeJsMediaInfo media = co_await youtubeJs().resolve(source.effectiveUrl(), settings, false);
             co_return media.formats;
         }
@@ -87,13 +104,13 @@ QCoro::Task<QList<VideoFormat>> DownloadService::getAvailableFormats(QString lin
                         QStringLiteral(" Spotify formats"));
         co_return probe.formats;
     }
-    const bool fallbackPossible = canUseYoutubeJsFallback(source);
+    const bool fallbackPossible = YoutubeJsRoute::canTake(youtubeJs(), source);
     if (fallbackPossible) {
         if (const auto cached = youtubeJs().cachedFor(source.effectiveUrl())) {
             co_return cached->formats;
         }
     }
-    if (!_ytDlpPath) {
+    if (!tools().ytDlpPath()) {
         throw PlainException(QStringLiteral("yt-dlp is not available"));
     }
     AppLogger::info(QStringLiteral("Fetching ") + label(source) + QStringLiteral(" formats"));
@@ -128,9 +145,8 @@ QCoro::Task<QList<VideoFormat>> DownloadService::getAvailableFormats(QString lin
     co_return media.formats;
 }
 
-QCoro::Task<YoutubeJsMediaInfo> DownloadService::resolveYoutubeJsFallback(ResolvedMediaSource source,
-                                                                           YtDlpSettings settings,
-                                                                           std::exception_ptr primaryError) {
+QCoro::Task<YoutubeJsMediaInfo> MediaProbe::resolveYoutubeJsFallback(ResolvedMediaSource source, YtDlpSettings settings,
+                                                                     std::exception_ptr primaryError) {
     AppLogger::warning(QStringLiteral("Primary yt-dlp YouTube extraction failed; trying YouTube.js fallback"),
                        AppLogger::describe(primaryError));
     std::exception_ptr failure;
@@ -143,12 +159,12 @@ QCoro::Task<YoutubeJsMediaInfo> DownloadService::resolveYoutubeJsFallback(Resolv
     throw YoutubeFallbackExhaustedException(failure);
 }
 
-QCoro::Task<DownloadService::Json> DownloadService::extractDesktopData(QString link, YtDlpSettings settings,
-                                                                        std::shared_ptr<StopRequest> stop) {
+QCoro::Task<MediaProbe::Json> MediaProbe::extractDesktopData(QString link, YtDlpSettings settings,
+                                                             std::shared_ptr<StopRequest> stop) {
     requireDownloadableLink(link);
     QStringList args = settings.toExtractionArgs();
     if (!args.contains(QStringLiteral("--js-runtimes")) && !args.contains(QStringLiteral("--no-js-runtimes"))) {
-        const QStringList runtime = co_await detectJsRuntime();
+        const QStringList runtime = co_await tools().detectJsRuntime();
         args << runtime;
     }
     if (!args.contains(QStringLiteral("--proxy"))) {
@@ -182,12 +198,12 @@ QCoro::Task<DownloadService::Json> DownloadService::extractDesktopData(QString l
             runArgs << QStringLiteral("--no-playlist");
         }
         runArgs << link;
-        co_await readYtDlpVersionIfStale();
+        co_await tools().readYtDlpVersionIfStale();
         YtDlpCredentialFile credentials;
-        const QStringList startedArgs = credentials.protect(fitForYtDlp(runArgs));
+        const QStringList startedArgs = credentials.protect(tools().fitForYtDlp(runArgs));
         // No time limit: yt-dlp may take long for a slow site, and Cancel ends it.
         const ToolProcess::Bounds bounds{std::nullopt, ProbeAnswerBounds::maxOutputBytes, stop.get()};
-        const CollectedOutput output = co_await runCollected(*_ytDlpPath, startedArgs, std::nullopt, bounds);
+        const CollectedOutput output = co_await runCollected(*tools().ytDlpPath(), startedArgs, std::nullopt, bounds);
         if (output.exitCode != 0) {
             const QString error = ProbeAnswerBounds::errorText(output.standardError.trimmed());
             throw PlainException(error.isEmpty() ? QStringLiteral("yt-dlp extraction failed") : error);
@@ -211,15 +227,15 @@ QCoro::Task<DownloadService::Json> DownloadService::extractDesktopData(QString l
     std::rethrow_exception(failure);
 }
 
-void DownloadService::cancelProbes() {
+void MediaProbe::cancelProbes() {
     // Probes started from now on answer to a new request.
     const std::shared_ptr<StopRequest> stopping = std::exchange(_probeStop, std::make_shared<StopRequest>());
     stopping->request();
 }
 
-QCoro::Task<DownloadService::ResolvedSourceProbe> DownloadService::probeSpotifySource(ResolvedMediaSource source,
-                                                                                       YtDlpSettings settings,
-                                                                                       std::shared_ptr<StopRequest> stop) {
+QCoro::Task<MediaProbe::ResolvedSourceProbe> MediaProbe::probeSpotifySource(ResolvedMediaSource source,
+                                                                            YtDlpSettings settings,
+                                                                            std::shared_ptr<StopRequest> stop) {
     if (const auto found = _spotifyProbes.find(source.sourceUrl()); found != _spotifyProbes.end()) {
         const ResolvedSourceProbe kept = *found;  // a copy: co_return would move out of the cache
         co_return kept;
@@ -231,7 +247,7 @@ QCoro::Task<DownloadService::ResolvedSourceProbe> DownloadService::probeSpotifyS
         const QString& candidate = candidates.at(index);
         const QString position = QString::number(index + 1) + QLatin1Char('/') + QString::number(total);
         try {
-            if (!_ytDlpPath) {
+            if (!tools().ytDlpPath()) {
                 throw PlainException(QStringLiteral("yt-dlp is not available"));
             }
             const Json data = co_await extractDesktopData(candidate, settings, stop);

@@ -1,8 +1,4 @@
-// The download run of DownloadService: the route for a queued item (yt-dlp, or the YouTube.js
-// route chosen or as the fallback), one yt-dlp child per attempt with its command line built by
-// DownloadRunArguments and its output read by DownloadProcessFollower, and cancellation. The
-// result of an attempt is recorded in download_service_result.cpp.
-#include "services/downloader/download_service.h"
+#include "services/downloader/yt_dlp_download_runner.h"
 
 #include "platform/child_process_tree.h"
 #include "platform/tool_process.h"
@@ -13,16 +9,20 @@
 #include "services/downloader/child_environment.h"
 #include "services/downloader/download_error_mapper.h"
 #include "services/downloader/download_process_follower.h"
+#include "services/downloader/download_tool_readiness.h"
 #include "services/downloader/engine_exceptions.h"
 #include "services/downloader/ffmpeg_manager.h"
 #include "services/downloader/format_selector_rules.h"
 #include "services/downloader/link_safety.h"
+#include "services/downloader/media_probe.h"
+#include "services/downloader/media_source_resolving.h"
 #include "services/downloader/youtube_js_exceptions.h"
+#include "services/downloader/youtube_js_route.h"
 #include "services/downloader/yt_dlp_credential_file.h"
+#include "services/network/windows_system_proxy_service.h"
 #include "shared/log/app_logger.h"
 #include "shared/log/log_sanitizer.h"
 #include "shared/utils/signal_wait.h"
-#include "services/network/windows_system_proxy_service.h"
 
 #include <QDir>
 #include <QProcess>
@@ -38,7 +38,23 @@ void removeUnfinishedFiles(const QString& downloadFolder, const DownloadItem& it
 
 }  // namespace
 
-QCoro::Task<> DownloadService::startDownload(DownloadItem item, UpdateCallback onUpdate, YtDlpSettings settings) {
+YtDlpDownloadRunner::YtDlpDownloadRunner(Dependencies dependencies) : _dependencies(dependencies) {}
+
+YtDlpDownloadRunner::~YtDlpDownloadRunner() {
+    for (ChildProcessTree* tree : std::as_const(_processes)) {
+        tree->kill();
+    }
+}
+
+QCoro::Task<> YtDlpDownloadRunner::initialize() {
+    co_await tools().initialize();
+}
+
+bool YtDlpDownloadRunner::toolsInPlace() const {
+    return tools().toolsInPlace();
+}
+
+QCoro::Task<> YtDlpDownloadRunner::startDownload(DownloadItem item, UpdateCallback onUpdate, YtDlpSettings settings) {
     const std::optional<qint64> id = item.id();
     if (id) {
         _activeRuns.insert(*id);
@@ -60,12 +76,12 @@ QCoro::Task<> DownloadService::startDownload(DownloadItem item, UpdateCallback o
     }
 }
 
-QCoro::Task<> DownloadService::startDownloadRoutes(DownloadItem item, UpdateCallback onUpdate,
-                                                    YtDlpSettings settings) {
-    const ResolvedMediaSource source = co_await resolveMediaSource(item.url());
-    const bool fallbackPossible = canUseYoutubeJsFallback(source);
+QCoro::Task<> YtDlpDownloadRunner::startDownloadRoutes(DownloadItem item, UpdateCallback onUpdate,
+                                                       YtDlpSettings settings) {
+    const ResolvedMediaSource source = co_await resolver().resolve(item.url());
+    const bool fallbackPossible = YoutubeJsRoute::canTake(youtubeJs(), source);
     if (item.sourceEngine() == QStringLiteral("youtubejs")) {
-        refuseUnavailableYoutubeJs(source);
+        YoutubeJsRoute::refuseWhenUnavailable(youtubeJs(), source);
         if (fallbackPossible) {
             co_await startYoutubeJsDownload(item, onUpdate, settings, source, false);
             co_return;
@@ -86,9 +102,9 @@ QCoro::Task<> DownloadService::startDownloadRoutes(DownloadItem item, UpdateCall
     co_await startYoutubeJsDownload(item, onUpdate, settings, source, true);
 }
 
-QCoro::Task<> DownloadService::startYoutubeJsDownload(DownloadItem item, UpdateCallback onUpdate,
-                                                       YtDlpSettings settings, ResolvedMediaSource source,
-                                                       bool afterYtDlpFailure) {
+QCoro::Task<> YtDlpDownloadRunner::startYoutubeJsDownload(DownloadItem item, UpdateCallback onUpdate,
+                                                          YtDlpSettings settings, ResolvedMediaSource source,
+                                                          bool afterYtDlpFailure) {
     std::optional<QString> infoFile;
     std::exception_ptr failure;
     try {
@@ -118,7 +134,7 @@ QCoro::Task<> DownloadService::startYoutubeJsDownload(DownloadItem item, UpdateC
     }
 }
 
-QCoro::Task<DownloadRunFolders> DownloadService::prepareFolders(const YtDlpSettings& settings) {
+QCoro::Task<DownloadRunFolders> YtDlpDownloadRunner::prepareFolders(const YtDlpSettings& settings) {
     QString base = settings.downloadPath();
     if (base.isEmpty()) {
         base = co_await _dependencies.downloadFolders.getDefaultDownloadPath();
@@ -152,21 +168,22 @@ QCoro::Task<DownloadRunFolders> DownloadService::prepareFolders(const YtDlpSetti
     co_return folders;
 }
 
-QCoro::Task<DownloadItem> DownloadService::writeStatus(DownloadItem item, const UpdateCallback& onUpdate) {
+QCoro::Task<DownloadItem> YtDlpDownloadRunner::writeStatus(DownloadItem item, const UpdateCallback& onUpdate) {
     co_await database().updateDownload(item);
     onUpdate(item);
     co_return item;
 }
 
-QCoro::Task<> DownloadService::startDownloadAttempt(DownloadItem item, UpdateCallback onUpdate, YtDlpSettings settings,
-                                                     std::optional<QString> youtubeJsSubtitleInfoPath) {
-    const ResolvedMediaSource source = co_await resolveMediaSource(item.url());
+QCoro::Task<> YtDlpDownloadRunner::startDownloadAttempt(DownloadItem item, UpdateCallback onUpdate,
+                                                        YtDlpSettings settings,
+                                                        std::optional<QString> youtubeJsSubtitleInfoPath) {
+    const ResolvedMediaSource source = co_await resolver().resolve(item.url());
     QString link = source.effectiveUrl();
     if (source.provider() == MediaProvider::spotify) {
-        const ResolvedSourceProbe matched = co_await probeSpotifySource(source, settings);
+        const MediaProbe::ResolvedSourceProbe matched = co_await probe().probeSpotifySource(source, settings);
         link = matched.matchedUrl;
     }
-    if (!_ytDlpPath) {
+    if (!tools().ytDlpPath()) {
         throw PlainException(QStringLiteral("yt-dlp is not available"));
     }
     if (!item.id()) {
@@ -196,13 +213,13 @@ QCoro::Task<> DownloadService::startDownloadAttempt(DownloadItem item, UpdateCal
         cookieFile = co_await cookies().materializeSelectedCookieForUrl(link);
         inputs.cookieFile = cookieFile;
         if (DownloadRunArguments::takesDetectedJsRuntime(settings)) {
-            inputs.detectedJsRuntime = co_await detectJsRuntime();
+            inputs.detectedJsRuntime = co_await tools().detectJsRuntime();
         }
         if (DownloadRunArguments::takesSystemProxy(settings)) {
             inputs.systemProxy = co_await proxy().ytDlpArgsFor(link);
         }
-        co_await readYtDlpVersionIfStale();
-        const QStringList args = fitForYtDlp(DownloadRunArguments::build(inputs));
+        co_await tools().readYtDlpVersionIfStale();
+        const QStringList args = tools().fitForYtDlp(DownloadRunArguments::build(inputs));
         DownloadProcessFollower follower(item, onUpdate, cookieFile);
         AppLogger::info(QStringLiteral("Starting download for: ") + item.title());
         AppLogger::info(QStringLiteral("Base output directory: ") + run.folders.base);
@@ -243,17 +260,16 @@ QCoro::Task<> DownloadService::startDownloadAttempt(DownloadItem item, UpdateCal
 // Starts yt-dlp (unless the run was cancelled before), registers its process tree for
 // cancellation, reports the downloading state and follows the output to the end. A cancelled
 // tree is given its grace to end; on a failure the tree is killed.
-QCoro::Task<DownloadService::ProcessOutcome> DownloadService::runYtDlp(qint64 id, QStringList args,
-                                                                       std::optional<QProcessEnvironment> environment,
-                                                                       UpdateCallback onUpdate,
-                                                                       DownloadProcessFollower& follower) {
+QCoro::Task<YtDlpDownloadRunner::ProcessOutcome>
+YtDlpDownloadRunner::runYtDlp(qint64 id, QStringList args, std::optional<QProcessEnvironment> environment,
+                              UpdateCallback onUpdate, DownloadProcessFollower& follower) {
     if (_cancelledBeforeStart.contains(id)) {
         const ProcessOutcome neverStarted{true};
         co_return neverStarted;
     }
     YtDlpCredentialFile credentials;
     QProcess process;
-    process.setProgram(*_ytDlpPath);
+    process.setProgram(*tools().ytDlpPath());
     process.setArguments(credentials.protect(args));
     process.setStandardInputFile(QProcess::nullDevice());
     if (environment) {
@@ -294,14 +310,14 @@ QCoro::Task<DownloadService::ProcessOutcome> DownloadService::runYtDlp(qint64 id
     co_return outcome;
 }
 
-QCoro::Task<> DownloadService::cancelDownloadDiscardingPartialFiles(qint64 id) {
+QCoro::Task<> YtDlpDownloadRunner::cancelDownloadDiscardingPartialFiles(qint64 id) {
     if (_activeRuns.contains(id)) {
         _discardPartialFiles.insert(id);
     }
     co_await cancelDownload(id);
 }
 
-QCoro::Task<> DownloadService::waitUntilRunEnded(qint64 id) {
+QCoro::Task<> YtDlpDownloadRunner::waitUntilRunEnded(qint64 id) {
     const std::chrono::milliseconds noLimit(-1);
     while (_activeRuns.contains(id)) {
         const bool ended = co_await firstSignal(&_runEnded, &RunSignal::fired, noLimit);
@@ -311,7 +327,7 @@ QCoro::Task<> DownloadService::waitUntilRunEnded(qint64 id) {
     }
 }
 
-QCoro::Task<> DownloadService::cancelDownload(qint64 id) {
+QCoro::Task<> YtDlpDownloadRunner::cancelDownload(qint64 id) {
     if (ChildProcessTree* tree = _processes.take(id)) {
         _killedIds.insert(id);
         tree->askToEnd();

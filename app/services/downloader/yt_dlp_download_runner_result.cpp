@@ -1,12 +1,13 @@
-// The result of a download attempt of DownloadService: the cancelled or failed state, or the
+// The result of a download attempt of YtDlpDownloadRunner: the cancelled or failed state, or the
 // finished file with its side files (the YouTube.js subtitle pass and embedding included) in the
 // completed state.
-#include "services/downloader/download_service.h"
+#include "services/downloader/yt_dlp_download_runner.h"
 
 #include "services/downloader/child_environment.h"
 #include "services/downloader/collected_process.h"
 #include "services/downloader/download_error_mapper.h"
 #include "services/downloader/download_process_follower.h"
+#include "services/downloader/download_tool_readiness.h"
 #include "services/downloader/engine_exceptions.h"
 #include "services/downloader/run_artifacts.h"
 #include "services/downloader/subtitle_download_arguments.h"
@@ -45,8 +46,8 @@ bool isFile(const std::optional<QString>& path) {
 
 }  // namespace
 
-QCoro::Task<> DownloadService::recordResult(const RunContext& run, ProcessOutcome outcome, UpdateCallback onUpdate,
-                                             DownloadProcessFollower& follower) {
+QCoro::Task<> YtDlpDownloadRunner::recordResult(const RunContext& run, ProcessOutcome outcome, UpdateCallback onUpdate,
+                                                DownloadProcessFollower& follower) {
     const StandardErrorTail& tail = follower.errorTail();
     if (outcome.cancelled) {
         DownloadItem::Changes cancelled;
@@ -84,8 +85,8 @@ QCoro::Task<> DownloadService::recordResult(const RunContext& run, ProcessOutcom
     co_await recordCompleted(run, *result, onUpdate, follower);
 }
 
-QCoro::Task<> DownloadService::recordCompleted(const RunContext& run, QString result, UpdateCallback onUpdate,
-                                                DownloadProcessFollower& follower) {
+QCoro::Task<> YtDlpDownloadRunner::recordCompleted(const RunContext& run, QString result, UpdateCallback onUpdate,
+                                                   DownloadProcessFollower& follower) {
     const YtDlpSettings& settings = run.settings;
     const DownloadRunFolders& folders = run.folders;
     qint64 fileSize = QFileInfo(result).size();
@@ -120,11 +121,11 @@ QCoro::Task<> DownloadService::recordCompleted(const RunContext& run, QString re
     AppLogger::info(QStringLiteral("Download completed successfully: ") + run.item.title());
 }
 
-QCoro::Task<bool> DownloadService::downloadYoutubeJsSubtitles(std::optional<QProcessEnvironment> environment,
-                                                               std::optional<QString> ffmpegPath, QString infoPath,
-                                                               YtDlpSettings settings, QString subtitleFolder,
-                                                               QString tempFolder) {
-    if (!_ytDlpPath || _ytDlpPath->isEmpty()) {
+QCoro::Task<bool> YtDlpDownloadRunner::downloadYoutubeJsSubtitles(std::optional<QProcessEnvironment> environment,
+                                                                  std::optional<QString> ffmpegPath, QString infoPath,
+                                                                  YtDlpSettings settings, QString subtitleFolder,
+                                                                  QString tempFolder) {
+    if (!tools().ytDlpPath() || tools().ytDlpPath()->isEmpty()) {
         co_return false;
     }
     YtDlpSettings::Changes withSubtitles;
@@ -140,7 +141,7 @@ QCoro::Task<bool> DownloadService::downloadYoutubeJsSubtitles(std::optional<QPro
     AppLogger::info(QStringLiteral("Downloading YouTube.js subtitles from fallback metadata"));
     AppLogger::debug(QStringLiteral("yt-dlp subtitle args: ") + LogSanitizer::commandArgs(args));
     try {
-        const CollectedOutput output = co_await runCollected(*_ytDlpPath, args, environment, kSubtitlePassLimit);
+        const CollectedOutput output = co_await runCollected(*tools().ytDlpPath(), args, environment, kSubtitlePassLimit);
         const QString text = (output.standardOutput + QLatin1Char('\n') + output.standardError).trimmed();
         for (const QString& line : text.split(QLatin1Char('\n'))) {
             const QString trimmed = line.trimmed();

@@ -29,7 +29,7 @@ std::vector<std::string> keysOf(const Json& map) {
 
 TEST_F(EngineTest, ProbesADirectFileOnceForBothCallsOfAnInspection) {
     const QString link = url(QStringLiteral("/clip.mp4"));
-    const Json info = await(service.extractVideoInfo(link, false, YtDlpSettings()));
+    const Json info = await(engine.probe.extractVideoInfo(link, false, YtDlpSettings()));
     EXPECT_EQ(keysOf(info), (std::vector<std::string>{"title", "id", "thumbnail", "duration", "uploader", "filesize",
                                                        "isPlaylist", "playlistCount", "sourceProvider",
                                                        "sourceProviderLabel"}));
@@ -38,7 +38,7 @@ TEST_F(EngineTest, ProbesADirectFileOnceForBothCallsOfAnInspection) {
     EXPECT_EQ(info["sourceProvider"], "direct");
     const int requests = server.requestCount("/clip.mp4");
 
-    const QList<VideoFormat> formats = await(service.getAvailableFormats(link, false, YtDlpSettings()));
+    const QList<VideoFormat> formats = await(engine.probe.getAvailableFormats(link, false, YtDlpSettings()));
     ASSERT_FALSE(formats.isEmpty());
     EXPECT_TRUE(formats.first().hasVideo());
     EXPECT_EQ(server.requestCount("/clip.mp4"), requests) << "the second call reuses the probe";
@@ -54,22 +54,22 @@ TEST_F(EngineTest, AnOlderYtDlpIsGivenOnlyTheOptionsItKnows) {
     changes.impersonateTarget = QStringLiteral("chrome");
     const YtDlpSettings settings = settingsIn(changes);
     const QString link = url(QStringLiteral("/clip.mp4"));
-    await(service.extractVideoInfo(link, false, settings));
-    EXPECT_EQ(await(service.getAvailableFormats(link, false, settings)).size(), 1);
-    const std::optional<YtDlpOptionGap> gap = service.takeOptionGapNotice();
+    await(engine.probe.extractVideoInfo(link, false, settings));
+    EXPECT_EQ(await(engine.probe.getAvailableFormats(link, false, settings)).size(), 1);
+    const std::optional<YtDlpOptionGap> gap = engine.probe.takeOptionGapNotice();
     ASSERT_TRUE(gap.has_value());
     EXPECT_TRUE(gap->version.startsWith(QStringLiteral("2023."))) << gap->version.toStdString();
     EXPECT_EQ(gap->options, (QStringList{"--no-js-runtimes", "--js-runtimes", "--remote-components", "--impersonate"}));
 
     Updates updates;
-    await(service.startDownload(storedItem(link), updates.callback(), settings));
+    await(engine.runner.startDownload(storedItem(link), updates.callback(), settings));
     EXPECT_EQ(updates.last().status(), DownloadStatus::completed) << updates.last().errorMessage().value_or("").toStdString();
-    EXPECT_EQ(service.takeOptionGapNotice(), std::nullopt) << "told once for a version";
+    EXPECT_EQ(engine.probe.takeOptionGapNotice(), std::nullopt) << "told once for a version";
     EXPECT_EQ(logText().count(QStringLiteral(" does not know --js-runtimes; it is left out")), 1);
 }
 
 TEST_F(EngineTest, ProbesAPageWithItsSubtitleTrackAndCover) {
-    const Json info = await(service.extractVideoInfo(servePage(), false, YtDlpSettings()));
+    const Json info = await(engine.probe.extractVideoInfo(servePage(), false, YtDlpSettings()));
     EXPECT_TRUE(info["title"].get<std::string>().starts_with("Clip page")) << info["title"];
     ASSERT_TRUE(info.contains("subtitles"));
     EXPECT_TRUE(info["subtitles"].contains("en"));
@@ -79,7 +79,7 @@ TEST_F(EngineTest, ProbesAPageWithItsSubtitleTrackAndCover) {
 TEST_F(EngineTest, AFailedProbeCarriesYtDlpsErrorText) {
     server.serve("/missing.mp4", test_support::HttpResponse::withStatus(404));
     try {
-        await(service.extractVideoInfo(url(QStringLiteral("/missing.mp4")), false, YtDlpSettings()));
+        await(engine.probe.extractVideoInfo(url(QStringLiteral("/missing.mp4")), false, YtDlpSettings()));
         FAIL() << "the probe should fail";
     } catch (const PlainException& error) {
         EXPECT_TRUE(error.message().contains(QStringLiteral("HTTP Error 404"))) << error.what();
@@ -94,7 +94,7 @@ TEST_F(EngineTest, DownloadsAPageWithSubtitlesAndCover) {
     const YtDlpSettings settings = settingsIn(changes);
     const DownloadItem item = storedItem(servePage());
     Updates updates;
-    await(service.startDownload(item, updates.callback(), settings));
+    await(engine.runner.startDownload(item, updates.callback(), settings));
 
     ASSERT_GE(updates.seen.size(), 3);
     EXPECT_EQ(updates.seen.first().status(), DownloadStatus::downloading);
@@ -139,7 +139,7 @@ TEST_F(EngineTest, DownloadsAPageWithSubtitlesAndCover) {
 
 TEST_F(EngineTest, MergesSeparateVideoAndAudioStreams) {
     const QString link = url(QStringLiteral("/dash/manifest.mpd"));
-    const QList<VideoFormat> formats = await(service.getAvailableFormats(link, false, YtDlpSettings()));
+    const QList<VideoFormat> formats = await(engine.probe.getAvailableFormats(link, false, YtDlpSettings()));
     QString video;
     QString audio;
     for (const VideoFormat& format : formats) {
@@ -154,7 +154,7 @@ TEST_F(EngineTest, MergesSeparateVideoAndAudioStreams) {
     YtDlpSettings::Changes changes;
     changes.selectedFormatId = video + QLatin1Char('+') + audio;
     Updates updates;
-    await(service.startDownload(storedItem(link), updates.callback(), settingsIn(changes)));
+    await(engine.runner.startDownload(storedItem(link), updates.callback(), settingsIn(changes)));
     ASSERT_EQ(updates.last().status(), DownloadStatus::completed);
     const CollectedOutput probe = await(runCollected(
         QStringLiteral("ffprobe"),
@@ -170,7 +170,7 @@ TEST_F(EngineTest, ExtractsAudioFromAnHlsPlaylistIntoTheAudioFolder) {
     YtDlpSettings::Changes changes;
     changes.extractAudio = true;
     Updates updates;
-    await(service.startDownload(storedItem(url(QStringLiteral("/hls/index.m3u8"))), updates.callback(),
+    await(engine.runner.startDownload(storedItem(url(QStringLiteral("/hls/index.m3u8"))), updates.callback(),
                                 settingsIn(changes)));
     const DownloadItem& done = updates.last();
     ASSERT_EQ(done.status(), DownloadStatus::completed) << done.errorMessage().value_or(QString()).toStdString();
@@ -183,7 +183,7 @@ TEST_F(EngineTest, AFailedRunKeepsYtDlpsLastErrorLines) {
     const DownloadItem item = storedItem(url(QStringLiteral("/gone.mp4")));
     Updates updates;
     try {
-        await(service.startDownload(item, updates.callback(), settingsIn({})));
+        await(engine.runner.startDownload(item, updates.callback(), settingsIn({})));
         FAIL() << "the run should fail";
     } catch (const YtDlpDownloadFailure& failure) {
         EXPECT_TRUE(failure.message().contains(QStringLiteral("ERROR:"))) << failure.what();
@@ -209,12 +209,12 @@ TEST_F(EngineTest, CancellingARunKillsYtDlpAndEndsCancelled) {
     const DownloadItem item = storedItem(url(QStringLiteral("/slow.mp4")));
     Updates updates;
     bool ended = false;
-    auto run = runInBackground(&service, item, &updates, settingsIn({}), &ended);
+    auto run = runInBackground(&engine.runner, item, &updates, settingsIn({}), &ended);
     ASSERT_TRUE(test_support::waitUntil([&] {
         return std::any_of(updates.seen.begin(), updates.seen.end(),
                            [](const DownloadItem& update) { return update.progress() > 0; });
     }));
-    await(service.cancelDownload(*item.id()));
+    await(engine.runner.cancelDownload(*item.id()));
     ASSERT_TRUE(test_support::waitUntil([&] { return ended; }));
     EXPECT_EQ(updates.last().status(), DownloadStatus::cancelled);
     EXPECT_EQ(updates.last().errorMessage(), QStringLiteral("Download cancelled by user"));
@@ -225,8 +225,8 @@ TEST_F(EngineTest, ACancellationBeforeYtDlpStartsStopsTheRunFromStarting) {
     const DownloadItem item = storedItem(url(QStringLiteral("/clip.mp4")));
     Updates updates;
     bool ended = false;
-    auto run = runInBackground(&service, item, &updates, settingsIn({}), &ended);
-    await(service.cancelDownload(*item.id()));
+    auto run = runInBackground(&engine.runner, item, &updates, settingsIn({}), &ended);
+    await(engine.runner.cancelDownload(*item.id()));
     ASSERT_TRUE(test_support::waitUntil([&] { return ended; }));
     EXPECT_EQ(server.requestCount("/clip.mp4"), 0) << "yt-dlp never ran";
     ASSERT_FALSE(updates.seen.isEmpty());
@@ -238,10 +238,10 @@ TEST_F(EngineTest, OnlyWebLinksReachYtDlp) {
     for (const QString& link : {QStringLiteral("--exec=touch pwned"), QStringLiteral("file:///etc/passwd"),
                                 QStringLiteral("https://")}) {
         Updates updates;
-        EXPECT_THROW(await(service.startDownload(storedItem(link), updates.callback(), settingsIn({}))), PlainException)
+        EXPECT_THROW(await(engine.runner.startDownload(storedItem(link), updates.callback(), settingsIn({}))), PlainException)
             << link.toStdString();
         EXPECT_TRUE(updates.seen.isEmpty());
-        EXPECT_THROW(await(service.extractVideoInfo(link, false, YtDlpSettings())), PlainException);
+        EXPECT_THROW(await(engine.probe.extractVideoInfo(link, false, YtDlpSettings())), PlainException);
     }
 }
 
@@ -251,11 +251,11 @@ TEST_F(EngineTest, ProxyCredentialsNeverReachTheLog) {
         return std::optional(SystemProxySettings{
             QStringLiteral("http=proxyuser:pr0xy-s3cret@127.0.0.1:%1").arg(proxyServer.port()), QString()});
     });
-    DownloadService proxied({ytDlp, ffmpeg, database, parts.cookies, withProxy,
-                             parts.resolver, parts.youtubeJs, parts.downloadFolders});
-    await(proxied.initialize());
+    test_support::DownloadEngine proxied({ytDlp, ffmpeg, database, parts.cookies, withProxy,
+                                         parts.resolver, parts.youtubeJs, parts.downloadFolders});
+    await(proxied.runner.initialize());
     Updates updates;
-    EXPECT_ANY_THROW(await(proxied.startDownload(storedItem(url(QStringLiteral("/clip.mp4"))), updates.callback(),
+    EXPECT_ANY_THROW(await(proxied.runner.startDownload(storedItem(url(QStringLiteral("/clip.mp4"))), updates.callback(),
                                                  settingsIn({}))));
     ASSERT_FALSE(proxyServer.requests().isEmpty()) << "yt-dlp went through the proxy";
     EXPECT_EQ(proxyServer.requests().first().header("proxy-authorization"),
@@ -274,9 +274,9 @@ TEST_F(EngineTest, YtDlpReadsAnAwkwardProxyPasswordFromItsPrivateFile) {
     changes.proxy = QStringLiteral("http://%1@127.0.0.1:%2").arg(QString::fromUtf8(credentials)).arg(proxyServer.port());
     const YtDlpSettings settings = settingsIn(changes);
     const QString link = url(QStringLiteral("/clip.mp4"));
-    EXPECT_ANY_THROW(await(service.extractVideoInfo(link, false, settings)));
+    EXPECT_ANY_THROW(await(engine.probe.extractVideoInfo(link, false, settings)));
     Updates updates;
-    EXPECT_ANY_THROW(await(service.startDownload(storedItem(link), updates.callback(), settings)));
+    EXPECT_ANY_THROW(await(engine.runner.startDownload(storedItem(link), updates.callback(), settings)));
     ASSERT_GE(proxyServer.requests().size(), 2) << "yt-dlp went through the proxy both times";
     for (const test_support::HttpRequest& request : proxyServer.requests()) {
         EXPECT_EQ(request.header("proxy-authorization"), "Basic " + credentials.toBase64());
@@ -292,15 +292,15 @@ namespace {
 
 TEST_F(EngineTest, TheYouTubeJsMethodReportsNotAvailable) {
     const QString watch = QStringLiteral("https://www.youtube.com/watch?v=dQw4w9WgXcQ");
-    EXPECT_THROW(await(service.extractVideoInfo(watch, true, YtDlpSettings())), YoutubeJsFallbackException);
-    EXPECT_THROW(await(service.getAvailableFormats(watch, true, YtDlpSettings())), YoutubeJsFallbackException);
+    EXPECT_THROW(await(engine.probe.extractVideoInfo(watch, true, YtDlpSettings())), YoutubeJsFallbackException);
+    EXPECT_THROW(await(engine.probe.getAvailableFormats(watch, true, YtDlpSettings())), YoutubeJsFallbackException);
     DownloadItem::Fields fields;
     fields.url = watch;
     fields.title = QStringLiteral("yt");
     fields.id = 7;
     fields.sourceEngine = QStringLiteral("youtubejs");
     Updates updates;
-    EXPECT_THROW(await(service.startDownload(DownloadItem(fields), updates.callback(), settingsIn({}))),
+    EXPECT_THROW(await(engine.runner.startDownload(DownloadItem(fields), updates.callback(), settingsIn({}))),
                  YoutubeJsFallbackException);
     EXPECT_TRUE(updates.seen.isEmpty());
 }
@@ -321,13 +321,13 @@ TEST_F(EngineTest, TheTemporaryCookieFileNeverReachesTheLogAndIsRemoved) {
     ServiceHosts local = saved;
     local.youtubeDomain = QStringLiteral("127.0.0.1");
     MediaUrlClassifier::setHosts(local);
-    DownloadService withAccount({ytDlp, ffmpeg, database, accounts, parts.proxy,
-                                 parts.resolver, parts.youtubeJs, parts.downloadFolders});
-    await(withAccount.initialize());
+    test_support::DownloadEngine withAccount({ytDlp, ffmpeg, database, accounts, parts.proxy,
+                                             parts.resolver, parts.youtubeJs, parts.downloadFolders});
+    await(withAccount.runner.initialize());
     Updates updates;
     const QString link = url(QStringLiteral("/clip.mp4"));
-    await(withAccount.extractVideoInfo(link, false, YtDlpSettings()));
-    await(withAccount.startDownload(storedItem(link), updates.callback(), settingsIn({})));
+    await(withAccount.probe.extractVideoInfo(link, false, YtDlpSettings()));
+    await(withAccount.runner.startDownload(storedItem(link), updates.callback(), settingsIn({})));
 
     EXPECT_EQ(updates.last().status(), DownloadStatus::completed);
     ASSERT_TRUE(accounts.materializedDir().has_value());
@@ -356,18 +356,18 @@ TEST_F(EngineTest, AnInspectionWithAnAccountRunsYtDlpOnceAndAnotherAccountProbes
     ServiceHosts local = saved;
     local.youtubeDomain = QStringLiteral("127.0.0.1");  // the local server stands in for YouTube
     MediaUrlClassifier::setHosts(local);
-    DownloadService withAccount({ytDlp, ffmpeg, database, accounts, parts.proxy,
-                                 parts.resolver, parts.youtubeJs, parts.downloadFolders});
-    await(withAccount.initialize());
+    test_support::DownloadEngine withAccount({ytDlp, ffmpeg, database, accounts, parts.proxy,
+                                             parts.resolver, parts.youtubeJs, parts.downloadFolders});
+    await(withAccount.runner.initialize());
     const QString link = url(QStringLiteral("/clip.mp4"));
 
-    await(withAccount.extractVideoInfo(link, false, YtDlpSettings()));
+    await(withAccount.probe.extractVideoInfo(link, false, YtDlpSettings()));
     const int probed = server.requestCount("/clip.mp4");
-    EXPECT_FALSE(await(withAccount.getAvailableFormats(link, false, YtDlpSettings())).isEmpty());
+    EXPECT_FALSE(await(withAccount.probe.getAvailableFormats(link, false, YtDlpSettings())).isEmpty());
     EXPECT_EQ(server.requestCount("/clip.mp4"), probed) << "the second call of the inspection ran yt-dlp again";
 
     await(accounts.selectCookie(QStringLiteral("first")));
-    await(withAccount.extractVideoInfo(link, false, YtDlpSettings()));
+    await(withAccount.probe.extractVideoInfo(link, false, YtDlpSettings()));
     EXPECT_GT(server.requestCount("/clip.mp4"), probed) << "another account reused the last probe";
     MediaUrlClassifier::setHosts(saved);
     EXPECT_TRUE(QDir(*accounts.materializedDir()).isEmpty());

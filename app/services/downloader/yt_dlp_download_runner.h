@@ -1,0 +1,125 @@
+#pragma once
+
+#include "services/downloader/download_run_arguments.h"
+#include "services/downloader/download_runner.h"
+#include "shared/models/resolved_media_source.h"
+#include "shared/utils/run_signal.h"
+
+#include <QDateTime>
+#include <QHash>
+#include <QProcessEnvironment>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+#include <qcoro/qcorotask.h>
+
+class ChildProcessTree;
+class CookieStorageService;
+class DatabaseService;
+class DownloadPathService;
+class DownloadProcessFollower;
+class DownloadToolReadiness;
+class FFmpegManager;
+class MediaProbe;
+class MediaSourceResolving;
+class WindowsSystemProxyService;
+class YoutubeJsFallback;
+
+// The collaborators of the download run.
+struct YtDlpDownloadRunnerDependencies {
+    DownloadToolReadiness& tools;
+    // Matches Spotify sources, sharing its matches with the link inspection.
+    MediaProbe& probe;
+    FFmpegManager& ffmpeg;
+    DatabaseService& database;
+    CookieStorageService& cookies;
+    WindowsSystemProxyService& proxy;
+    MediaSourceResolving& resolver;
+    YoutubeJsFallback& youtubeJs;
+    DownloadPathService& downloadFolders;
+};
+
+// Runs one yt-dlp download per queued item: the route for the item (yt-dlp, or the YouTube.js
+// route chosen or as the fallback), one yt-dlp child per attempt with its command line built by
+// DownloadRunArguments and its output read by DownloadProcessFollower, and cancellation. It
+// reports progress and the result through the queue's callback and the database.
+class YtDlpDownloadRunner : public DownloadRunner {
+public:
+    using Dependencies = YtDlpDownloadRunnerDependencies;
+
+    explicit YtDlpDownloadRunner(Dependencies dependencies);
+    ~YtDlpDownloadRunner() override;
+
+    QCoro::Task<> initialize() override;
+    bool toolsInPlace() const override;
+    QCoro::Task<> startDownload(DownloadItem item, UpdateCallback onUpdate, YtDlpSettings settings) override;
+    QCoro::Task<> cancelDownload(qint64 id) override;
+    QCoro::Task<> cancelDownloadDiscardingPartialFiles(qint64 id) override;
+    QCoro::Task<> waitUntilRunEnded(qint64 id) override;
+
+private:
+    friend class YtDlpDownloadRunnerInspector;  // tests run the YouTube.js subtitle pass alone
+
+    // One download attempt as the process runner and the result recorder see it.
+    struct RunContext {
+        DownloadItem item;  // as it was passed in
+        YtDlpSettings settings;
+        DownloadRunFolders folders;
+        bool audioOnly = false;
+        std::optional<QString> ffmpegPath;
+        std::optional<QProcessEnvironment> environment;
+        std::optional<QString> youtubeJsSubtitleInfoPath;
+        QDateTime startTime;  // taken just before yt-dlp starts
+    };
+    struct ProcessOutcome {
+        bool cancelled = false;
+        int exitCode = 0;  // -1 for a crash
+    };
+
+    QCoro::Task<> startDownloadRoutes(DownloadItem item, UpdateCallback onUpdate, YtDlpSettings settings);
+    QCoro::Task<> startDownloadAttempt(DownloadItem item, UpdateCallback onUpdate, YtDlpSettings settings,
+                                        std::optional<QString> youtubeJsSubtitleInfoPath);
+    // `afterYtDlpFailure`: the route retries a failed yt-dlp run (its failure then names both),
+    // rather than following the user's choice of YouTube.js.
+    QCoro::Task<> startYoutubeJsDownload(DownloadItem item, UpdateCallback onUpdate, YtDlpSettings settings,
+                                          ResolvedMediaSource source, bool afterYtDlpFailure);
+    QCoro::Task<DownloadRunFolders> prepareFolders(const YtDlpSettings& settings);
+    QCoro::Task<ProcessOutcome> runYtDlp(qint64 id, QStringList args, std::optional<QProcessEnvironment> environment,
+                                          UpdateCallback onUpdate, DownloadProcessFollower& follower);
+    // The attempt's outcome recorded (yt_dlp_download_runner_result.cpp): the cancelled or failed
+    // state, or the finished file with its side files in the completed state.
+    QCoro::Task<> recordResult(const RunContext& run, ProcessOutcome outcome, UpdateCallback onUpdate,
+                                DownloadProcessFollower& follower);
+    QCoro::Task<> recordCompleted(const RunContext& run, QString result, UpdateCallback onUpdate,
+                                   DownloadProcessFollower& follower);
+    QCoro::Task<bool> downloadYoutubeJsSubtitles(std::optional<QProcessEnvironment> environment,
+                                                  std::optional<QString> ffmpegPath, QString infoPath,
+                                                  YtDlpSettings settings, QString subtitleFolder, QString tempFolder);
+    QCoro::Task<DownloadItem> writeStatus(DownloadItem item, const UpdateCallback& onUpdate);
+
+    DownloadToolReadiness& tools() const { return _dependencies.tools; }
+    MediaProbe& probe() const { return _dependencies.probe; }
+    FFmpegManager& ffmpeg() const { return _dependencies.ffmpeg; }
+    DatabaseService& database() const { return _dependencies.database; }
+    CookieStorageService& cookies() const { return _dependencies.cookies; }
+    WindowsSystemProxyService& proxy() const { return _dependencies.proxy; }
+    MediaSourceResolving& resolver() const { return _dependencies.resolver; }
+    YoutubeJsFallback& youtubeJs() const { return _dependencies.youtubeJs; }
+
+    Dependencies _dependencies;
+    // The yt-dlp process tree of each run that has one.
+    QHash<qint64, ChildProcessTree*> _processes;
+    QSet<qint64> _killedIds;
+    // Ids with a run under way (from startDownload to its end), and those of them cancelled
+    // before their process was registered: such a run does not start its process, or stops it
+    // as soon as it has started.
+    QSet<qint64> _activeRuns;
+    QSet<qint64> _cancelledBeforeStart;
+    // Runs under way whose unfinished files go when their cancel has ended them.
+    QSet<qint64> _discardPartialFiles;
+    // Fired each time a run has ended.
+    RunSignal _runEnded;
+};
