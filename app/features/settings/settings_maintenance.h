@@ -38,15 +38,15 @@
 class SettingsMaintenance : public QObject {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(YtDlpSettingsNotifier* ytDlpSettings MEMBER _ytDlpSettings NOTIFY sourcesChanged)
-    Q_PROPERTY(DownloadsNotifier* downloads MEMBER _downloads NOTIFY sourcesChanged)
-    Q_PROPERTY(SettingsStorageService* settingsFile MEMBER _settingsFile NOTIFY sourcesChanged)
-    Q_PROPERTY(PresetsStorageService* presets MEMBER _presets NOTIFY sourcesChanged)
-    Q_PROPERTY(FileDialogs* fileDialogs MEMBER _fileDialogs NOTIFY sourcesChanged)
-    Q_PROPERTY(SettingsExportService* settingsBackup MEMBER _settingsBackup NOTIFY sourcesChanged)
-    Q_PROPERTY(DownloadPathService* downloadFolders MEMBER _downloadFolders NOTIFY sourcesChanged)
-    Q_PROPERTY(AppResetService* reset MEMBER _reset NOTIFY sourcesChanged)
-    Q_PROPERTY(AppRelaunchService* relaunch MEMBER _relaunch NOTIFY sourcesChanged)
+    Q_PROPERTY(YtDlpSettingsNotifier* ytDlpSettings MEMBER _ytDlpSettings NOTIFY dependenciesChanged)
+    Q_PROPERTY(DownloadsNotifier* downloads MEMBER _downloads NOTIFY dependenciesChanged)
+    Q_PROPERTY(SettingsStorageService* settingsFile MEMBER _settingsFile NOTIFY dependenciesChanged)
+    Q_PROPERTY(PresetsStorageService* presets MEMBER _presets NOTIFY dependenciesChanged)
+    Q_PROPERTY(FileDialogs* fileDialogs MEMBER _fileDialogs NOTIFY dependenciesChanged)
+    Q_PROPERTY(SettingsExportService* settingsBackup MEMBER _settingsBackup NOTIFY dependenciesChanged)
+    Q_PROPERTY(DownloadPathService* downloadFolders MEMBER _downloadFolders NOTIFY dependenciesChanged)
+    Q_PROPERTY(AppResetService* reset MEMBER _reset NOTIFY dependenciesChanged)
+    Q_PROPERTY(AppRelaunchService* relaunch MEMBER _relaunch NOTIFY dependenciesChanged)
 
 public:
     explicit SettingsMaintenance(QObject* parent = nullptr);
@@ -80,7 +80,7 @@ public:
     QCoro::Task<> runResetApp();
 
 signals:
-    void sourcesChanged();
+    void dependenciesChanged();
     void notice(const QString& message, const QString& title, AppNotificationKindEnum::AppNotificationKind kind);
     // The presets to choose from, each a map of "id" and "name"; the answer is the chosen ids.
     void presetSelectionRequested(const QVariantList& presets);
