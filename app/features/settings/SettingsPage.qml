@@ -37,7 +37,7 @@ Rectangle {
     }
 
     PresetBackup {
-        id: presetBackup
+        id: presetBackupFlow
         presets: Providers.presets
         fileDialogs: Providers.fileDialogs
         onNotice: (message, title, kind) => page.notify(message, title, kind)
@@ -48,18 +48,18 @@ Rectangle {
         onRestoreQuestionRequested: restoreDialog.open()
     }
     SettingsTransfer {
-        id: settingsTransfer
+        id: settingsTransferFlow
         settingsBackup: Providers.settingsBackup
         onNotice: (message, title, kind) => page.notify(message, title, kind)
         onSettingsImported: Providers.reloadAfterImport()
     }
     FileLocations {
-        id: fileLocations
+        id: fileLocationsFlow
         settingsFile: Providers.settingsFile
         onNotice: (message, title, kind) => page.notify(message, title, kind)
     }
     AppResetFlow {
-        id: appReset
+        id: appResetFlow
         ytDlpSettings: Providers.ytDlpSettings
         downloads: Providers.downloads
         downloadFolders: Providers.downloadFolders
@@ -215,7 +215,7 @@ Rectangle {
         id: diagnosticsSection
         SettingsDiagnosticsSection {
             viewModel: settingsViewModel
-            fileLocations: fileLocations
+            fileLocations: fileLocationsFlow
             onSubPageRequested: (pageType, properties) => page.openSubPage(pageType, properties)
             onLogLevelRequested: logLevelDialog.open()
         }
@@ -223,8 +223,8 @@ Rectangle {
     Component {
         id: backupSection
         SettingsBackupSection {
-            presetBackup: presetBackup
-            settingsTransfer: settingsTransfer
+            presetBackup: presetBackupFlow
+            settingsTransfer: settingsTransferFlow
         }
     }
     Component {
@@ -272,16 +272,16 @@ Rectangle {
     PresetSelectionDialog {
         id: presetDialog
         objectName: "presetSelectionDialog"
-        onFinished: (ids) => presetBackup.answer(ids)
+        onFinished: (ids) => presetBackupFlow.answer(ids)
     }
 
     RestorePresetsDialog {
         id: restoreDialog
-        onAnswered: (replace) => presetBackup.answer(replace)
+        onAnswered: (replace) => presetBackupFlow.answer(replace)
     }
     ResetAppDialog {
         id: resetDialog
-        onConfirmed: appReset.resetApp()
+        onConfirmed: appResetFlow.resetApp()
     }
     ResetProgressDialog {
         id: resetProgressDialog
