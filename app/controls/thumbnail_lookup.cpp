@@ -30,7 +30,7 @@ void ThumbnailLookup::setThumbnails(ThumbnailCacheService* thumbnails) {
         return;
     }
     _thumbnails = thumbnails;
-    emit sourcesChanged();
+    emit dependenciesChanged();
     scheduleLookup();
 }
 
@@ -51,7 +51,7 @@ void ThumbnailLookup::setThumbnailFileWatch(ThumbnailFileWatch* watch) {
             next->retain(_watchedFolder);
         }
     });
-    emit sourcesChanged();
+    emit dependenciesChanged();
 }
 
 QUrl ThumbnailLookup::file() const {

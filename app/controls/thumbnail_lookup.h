@@ -23,9 +23,9 @@
 class ThumbnailLookup : public QObject {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(ThumbnailCacheService* thumbnails READ thumbnails WRITE setThumbnails NOTIFY sourcesChanged)
+    Q_PROPERTY(ThumbnailCacheService* thumbnails READ thumbnails WRITE setThumbnails NOTIFY dependenciesChanged)
     Q_PROPERTY(ThumbnailFileWatch* thumbnailFileWatch READ thumbnailFileWatch WRITE setThumbnailFileWatch
-                   NOTIFY sourcesChanged)
+                   NOTIFY dependenciesChanged)
     // "recent" or "download".
     Q_PROPERTY(QString scope READ scope WRITE setScope NOTIFY requestChanged)
     Q_PROPERTY(QString sourceUrl READ sourceUrl WRITE setSourceUrl NOTIFY requestChanged)
@@ -55,7 +55,7 @@ public:
     void refresh();
 
 signals:
-    void sourcesChanged();
+    void dependenciesChanged();
     void requestChanged();
     void fileChanged();
 

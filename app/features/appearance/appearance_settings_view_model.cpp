@@ -20,7 +20,7 @@ void AppearanceSettingsViewModel::setAppearanceSettings(AppearanceSettingsNotifi
     if (!switched) {
         return;
     }
-    emit holdersChanged();
+    emit dependenciesChanged();
     emit appearanceChanged();
 }
 
@@ -43,21 +43,21 @@ void replaceHolder(QPointer<Holder>& slot, Holder* holder, AppearanceSettingsVie
 void AppearanceSettingsViewModel::setThemeModeHolder(ThemeModeNotifier* holder) {
     if (_themeMode != holder) {
         replaceHolder(_themeMode, holder, this, &AppearanceSettingsViewModel::reportStoreFailure);
-        emit holdersChanged();
+        emit dependenciesChanged();
     }
 }
 
 void AppearanceSettingsViewModel::setThemeColorHolder(ThemeColorNotifier* holder) {
     if (_themeColor != holder) {
         replaceHolder(_themeColor, holder, this, &AppearanceSettingsViewModel::reportStoreFailure);
-        emit holdersChanged();
+        emit dependenciesChanged();
     }
 }
 
 void AppearanceSettingsViewModel::setThemeVariantHolder(ThemeVariantNotifier* holder) {
     if (_themeVariant != holder) {
         replaceHolder(_themeVariant, holder, this, &AppearanceSettingsViewModel::reportStoreFailure);
-        emit holdersChanged();
+        emit dependenciesChanged();
     }
 }
 

@@ -17,10 +17,10 @@ class AppearanceSettingsViewModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(AppearanceSettingsNotifier* appearanceSettings READ appearanceSettings WRITE setAppearanceSettings
-                   NOTIFY holdersChanged)
-    Q_PROPERTY(ThemeModeNotifier* themeMode READ themeMode WRITE setThemeModeHolder NOTIFY holdersChanged)
-    Q_PROPERTY(ThemeColorNotifier* themeColor READ themeColor WRITE setThemeColorHolder NOTIFY holdersChanged)
-    Q_PROPERTY(ThemeVariantNotifier* themeVariant READ themeVariant WRITE setThemeVariantHolder NOTIFY holdersChanged)
+                   NOTIFY dependenciesChanged)
+    Q_PROPERTY(ThemeModeNotifier* themeMode READ themeMode WRITE setThemeModeHolder NOTIFY dependenciesChanged)
+    Q_PROPERTY(ThemeColorNotifier* themeColor READ themeColor WRITE setThemeColorHolder NOTIFY dependenciesChanged)
+    Q_PROPERTY(ThemeVariantNotifier* themeVariant READ themeVariant WRITE setThemeVariantHolder NOTIFY dependenciesChanged)
     Q_PROPERTY(QStringList themeModeLabels READ themeModeLabels CONSTANT)
     Q_PROPERTY(QStringList themeColorLabels READ themeColorLabels CONSTANT)
     Q_PROPERTY(QStringList themeVariantLabels READ themeVariantLabels CONSTANT)
@@ -71,7 +71,7 @@ public:
     Q_INVOKABLE void reset();
 
 signals:
-    void holdersChanged();
+    void dependenciesChanged();
     void appearanceChanged();
     void notice(const QString& message, const QString& title, AppNotificationKindEnum::AppNotificationKind kind);
 

@@ -21,7 +21,7 @@ DownloadFolderViewModel::DownloadFolderViewModel(YtDlpSettingsNotifier* ytDlpSet
 
 void DownloadFolderViewModel::setYtDlpSettings(YtDlpSettingsNotifier* holder) {
     followSourceSignal(_ytDlpSettings, holder, this, &YtDlpSettingsNotifier::changed,
-                       &DownloadFolderViewModel::sourcesChanged, &DownloadFolderViewModel::foldersChanged);
+                       &DownloadFolderViewModel::dependenciesChanged, &DownloadFolderViewModel::foldersChanged);
 }
 
 void DownloadFolderViewModel::setDownloadFolders(DownloadPathService* downloadFolders) {
@@ -29,7 +29,7 @@ void DownloadFolderViewModel::setDownloadFolders(DownloadPathService* downloadFo
         return;
     }
     _downloadFolders = downloadFolders;
-    emit sourcesChanged();
+    emit dependenciesChanged();
     if (_downloadFolders) {
         loadDefaultPath();
     }

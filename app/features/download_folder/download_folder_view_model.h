@@ -18,9 +18,9 @@
 class DownloadFolderViewModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(YtDlpSettingsNotifier* ytDlpSettings READ ytDlpSettings WRITE setYtDlpSettings NOTIFY sourcesChanged)
-    Q_PROPERTY(DownloadPathService* downloadFolders READ downloadFolders WRITE setDownloadFolders NOTIFY sourcesChanged)
-    Q_PROPERTY(FileDialogs* fileDialogs MEMBER _fileDialogs NOTIFY sourcesChanged)
+    Q_PROPERTY(YtDlpSettingsNotifier* ytDlpSettings READ ytDlpSettings WRITE setYtDlpSettings NOTIFY dependenciesChanged)
+    Q_PROPERTY(DownloadPathService* downloadFolders READ downloadFolders WRITE setDownloadFolders NOTIFY dependenciesChanged)
+    Q_PROPERTY(FileDialogs* fileDialogs MEMBER _fileDialogs NOTIFY dependenciesChanged)
     // The folder the settings name; empty when the default folder is used.
     Q_PROPERTY(QString downloadPath READ downloadPath NOTIFY foldersChanged)
     // The default folder once it is known; empty when it cannot be determined.
@@ -64,7 +64,7 @@ public:
     Q_INVOKABLE void restoreDefault();
 
 signals:
-    void sourcesChanged();
+    void dependenciesChanged();
     void foldersChanged();
     void busyChanged();
     void notice(const QString& message, const QString& title, AppNotificationKindEnum::AppNotificationKind kind);

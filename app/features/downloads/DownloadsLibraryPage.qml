@@ -20,12 +20,9 @@ Rectangle {
         onNotice: (message, title, kind) => AppNotificationCenter.show(page, message, title, kind)
     }
 
-    readonly property bool nothingMatches: viewModel.emptyState === "noMatch"
     // Cards to a row. From the page's width, which the page has from its start: the list gets its
     // width later, and a count from it would lay the list out and make its cards twice.
     readonly property int columns: width >= 1180 ? 2 : 1
-    readonly property var sortLabels: ["Newest first", "Oldest first", "Title A–Z", "Title Z–A", "Smallest first", "Largest first"]
-    readonly property var chipLabels: ["All", "Active", "Ready", "Attention"]
 
     // The removal waiting for its answer: "one" (with `pendingId`), "selected", "completed", "all".
     property string pendingRemoval: ""
@@ -75,6 +72,14 @@ Rectangle {
     function showDetails(id) {
         const sheet = detailsSheet.made()
         sheet.details = viewModel.details(id)
+        sheet.open()
+    }
+
+    function openFilters() {
+        const sheet = filtersSheet.made()
+        sheet.date = viewModel.dateFilter
+        sheet.media = viewModel.mediaFilter
+        sheet.artifact = viewModel.artifactFilter
         sheet.open()
     }
 
@@ -187,217 +192,12 @@ Rectangle {
         // Pulled down past the top: the list is read again.
         onDragEnded: if (contentY < originY - 90) viewModel.reload()
 
-        header: Item {
+        header: DownloadsLibraryHeader {
             width: list.width
-            height: headerColumn.implicitHeight + 12
-            ColumnLayout {
-                id: headerColumn
-                width: list.rowWidth
-                anchors.horizontalCenter: parent.horizontalCenter
-                spacing: 12
-
-                AppProgressIndicator {
-                    visible: viewModel.emptyState === "loading"
-                    indeterminate: true
-                    Layout.fillWidth: true
-                    Layout.topMargin: 8
-                }
-                AppCard {
-                    visible: viewModel.emptyState === "failed"
-                    Layout.fillWidth: true
-                    RowLayout {
-                        anchors.fill: parent
-                        spacing: 12
-                        ColumnLayout {
-                            Layout.fillWidth: true
-                            AppText { english: "Downloads could not be loaded"; textRole: "titleMedium"; horizontalAlignment: Text.AlignLeft }
-                            AppText { english: "Your files were not changed."; textRole: "bodyMedium"; color: Theme.colors.onSurfaceVariant; horizontalAlignment: Text.AlignLeft }
-                        }
-                        AppIconButton { iconName: "refresh"; text: "Retry"; onClicked: viewModel.reload() }
-                    }
-                }
-                ColumnLayout {
-                    visible: viewModel.emptyState !== "loading" && viewModel.emptyState !== "failed"
-                    spacing: 12
-                    Layout.fillWidth: true
-
-                    AppCard {
-                        Layout.fillWidth: true
-                        // Full width, so that the lines start on the right in right-to-left languages.
-                        ColumnLayout {
-                            width: parent.width
-                            spacing: 4
-                            AppText { english: viewModel.overviewLine; textRole: "titleMedium"; baseWeight: Font.DemiBold; horizontalAlignment: Text.AlignLeft; Layout.fillWidth: true }
-                            AppText { english: viewModel.totalsLine; textRole: "bodyMedium"; color: Theme.colors.onSurfaceVariant; horizontalAlignment: Text.AlignLeft; Layout.fillWidth: true }
-                        }
-                    }
-                    AppTextField {
-                        id: search
-                        objectName: "librarySearch"
-                        Layout.fillWidth: true
-                        label: "Search downloads"
-                        leftPadding: 52
-                        rightPadding: text !== "" ? 52 : 20
-                        inputMethodHints: Qt.ImhNoPredictiveText
-                        text: viewModel.searchText
-                        onTextEdited: viewModel.searchText = text
-                        AppIcon {
-                            name: "search"
-                            anchors.left: parent.left
-                            anchors.leftMargin: 18
-                            anchors.verticalCenter: parent.verticalCenter
-                            color: Theme.colors.onSurfaceVariant
-                        }
-                        AppIconButton {
-                            visible: search.text !== ""
-                            anchors.right: parent.right
-                            anchors.rightMargin: 4
-                            anchors.verticalCenter: parent.verticalCenter
-                            iconName: "close"
-                            text: "Clear search"
-                            onClicked: { search.clear(); viewModel.searchText = "" }
-                        }
-                    }
-                    AppText {
-                        english: "Title, source link, quality, or file type"
-                        textRole: "bodySmall"
-                        color: Theme.colors.onSurfaceVariant
-                        horizontalAlignment: Text.AlignLeft
-                        Layout.leftMargin: 20
-                        Layout.topMargin: -8
-                    }
-                    Flickable {
-                        id: chipScroller
-                        // Right-to-left, the row starts at its right end, where "All" stands.
-                        function showStart() {
-                            contentX = LayoutMirroring.enabled ? Math.max(0, contentWidth - width) : 0
-                        }
-                        Layout.fillWidth: true
-                        implicitHeight: chips.implicitHeight
-                        contentWidth: chips.implicitWidth
-                        onContentWidthChanged: showStart()
-                        onWidthChanged: showStart()
-                        flickableDirection: Flickable.HorizontalFlick
-                        clip: true
-                        Row {
-                            id: chips
-                            spacing: 8
-                            Repeater {
-                                model: page.chipLabels
-                                AppChip {
-                                    required property string modelData
-                                    required property int index
-                                    text: qsTr(modelData) + " " + (viewModel.statusCounts[index] || 0)
-                                    checked: viewModel.statusFilter === index
-                                    onClicked: { viewModel.statusFilter = index; checked = Qt.binding(() => viewModel.statusFilter === index) }
-                                }
-                            }
-                        }
-                    }
-                    RowLayout {
-                        Layout.fillWidth: true
-                        spacing: 8
-                        AppText {
-                            english: viewModel.resultText
-                            textRole: "labelLarge"
-                            color: Theme.colors.onSurfaceVariant
-                            horizontalAlignment: Text.AlignLeft
-                            Layout.fillWidth: true
-                        }
-                        AppButton {
-                            objectName: "filtersButton"
-                            kind: "text"
-                            iconName: "tune"
-                            text: "Filters"
-                            onClicked: {
-                                const sheet = filtersSheet.made()
-                                sheet.date = viewModel.dateFilter
-                                sheet.media = viewModel.mediaFilter
-                                sheet.artifact = viewModel.artifactFilter
-                                sheet.open()
-                            }
-                            Rectangle {
-                                visible: viewModel.activeFilterCount > 0
-                                anchors.right: parent.right
-                                anchors.top: parent.top
-                                anchors.margins: 4
-                                width: 18
-                                height: 18
-                                radius: 9
-                                color: Theme.colors.error
-                                AppText { anchors.centerIn: parent; text: viewModel.activeFilterCount; textRole: "labelSmall"; color: Theme.colors.onError }
-                            }
-                        }
-                        AppIconButton {
-                            id: sortButton
-                            iconName: "sort"
-                            text: "Sort downloads"
-                            onClicked: sortMenu.made().popup(sortButton, 0, sortButton.height)
-                            OnFirstUse {
-                                id: sortMenu
-                                container: sortButton
-                                AppMenu {
-                                    Repeater {
-                                        model: page.sortLabels
-                                        AppMenuItem {
-                                            required property string modelData
-                                            required property int index
-                                            text: modelData
-                                            checkable: true
-                                            checked: viewModel.sortBy === index
-                                            onTriggered: viewModel.sortBy = index
-                                        }
-                                    }
-                                }
-                            }
-                        }
-                    }
-                    AppCard {
-                        visible: viewModel.emptyState === "noItems" || viewModel.emptyState === "noMatch"
-                        Layout.fillWidth: true
-                        Layout.topMargin: 24
-                        ColumnLayout {
-                            anchors.horizontalCenter: parent.horizontalCenter
-                            spacing: 8
-                            AppIcon {
-                                name: page.nothingMatches ? "search_off" : "download"
-                                size: 40
-                                color: Theme.colors.primary
-                                Layout.alignment: Qt.AlignHCenter
-                            }
-                            AppText {
-                                english: viewModel.emptyState === "noMatch" ? "Nothing matches this view" : "Your downloads will appear here"
-                                textRole: "titleMedium"
-                                Layout.alignment: Qt.AlignHCenter
-                            }
-                            AppText {
-                                english: viewModel.emptyState === "noMatch" ? "Clear the search or filters to see the rest of your library."
-                                                                             : "Add a media link from Home to get started."
-                                textRole: "bodyMedium"
-                                color: Theme.colors.onSurfaceVariant
-                                wrapMode: Text.Wrap
-                                horizontalAlignment: Text.AlignHCenter
-                                Layout.alignment: Qt.AlignHCenter
-                                Layout.maximumWidth: 420
-                            }
-                            AppButton {
-                                Layout.alignment: Qt.AlignHCenter
-                                kind: "tonal"
-                                text: viewModel.emptyState === "noMatch" ? "Reset view" : "New download"
-                                iconName: page.nothingMatches ? "filter_alt_off" : "add"
-                                onClicked: {
-                                    if (viewModel.emptyState === "noMatch") {
-                                        search.clear()
-                                        viewModel.resetFilters()
-                                    } else {
-                                        Providers.router.go("/home")
-                                    }
-                                }
-                            }
-                        }
-                    }
-                }
-            }
+            rowWidth: list.rowWidth
+            library: viewModel
+            onFiltersRequested: page.openFilters()
+            onNewDownloadRequested: Providers.router.go("/home")
         }
 
         delegate: Item {

@@ -52,7 +52,7 @@ void DownloadsLibraryViewModel::setDownloadSort(DownloadSortNotifier* sort) {
 
 void DownloadsLibraryViewModel::connectSources() {
     if (!_downloads || !_list || !_sort || _shown) {
-        emit sourcesChanged();
+        emit dependenciesChanged();
         return;
     }
     _shown = std::make_unique<DownloadListProxyModel>(*_list, *_sort, _now);
@@ -67,7 +67,7 @@ void DownloadsLibraryViewModel::connectSources() {
     connect(_downloads, &DownloadsNotifier::changed, this, countsMoved);
     connect(_list, &DownloadListModel::tallyChanged, this, countsMoved);
     emit countsChanged();
-    emit sourcesChanged();
+    emit dependenciesChanged();
     emit viewChanged();
 }
 

@@ -26,14 +26,14 @@
 class DownloadsLibraryViewModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(DownloadsNotifier* downloads READ downloads WRITE setDownloads NOTIFY sourcesChanged)
-    Q_PROPERTY(DownloadListModel* downloadList READ downloadList WRITE setDownloadList NOTIFY sourcesChanged)
-    Q_PROPERTY(DownloadSortNotifier* downloadSort READ downloadSort WRITE setDownloadSort NOTIFY sourcesChanged)
-    Q_PROPERTY(YtDlpSettingsNotifier* ytDlpSettings MEMBER _settings NOTIFY sourcesChanged)
-    Q_PROPERTY(DownloadPathService* downloadFolders MEMBER _downloadFolders NOTIFY sourcesChanged)
+    Q_PROPERTY(DownloadsNotifier* downloads READ downloads WRITE setDownloads NOTIFY dependenciesChanged)
+    Q_PROPERTY(DownloadListModel* downloadList READ downloadList WRITE setDownloadList NOTIFY dependenciesChanged)
+    Q_PROPERTY(DownloadSortNotifier* downloadSort READ downloadSort WRITE setDownloadSort NOTIFY dependenciesChanged)
+    Q_PROPERTY(YtDlpSettingsNotifier* ytDlpSettings MEMBER _settings NOTIFY dependenciesChanged)
+    Q_PROPERTY(DownloadPathService* downloadFolders MEMBER _downloadFolders NOTIFY dependenciesChanged)
     Q_PROPERTY(LibraryActions* actions READ actions CONSTANT)
-    Q_PROPERTY(DownloadLibraryRows* rows READ rows NOTIFY sourcesChanged)
-    Q_PROPERTY(DownloadListProxyModel* shown READ shown NOTIFY sourcesChanged)
+    Q_PROPERTY(DownloadLibraryRows* rows READ rows NOTIFY dependenciesChanged)
+    Q_PROPERTY(DownloadListProxyModel* shown READ shown NOTIFY dependenciesChanged)
     Q_PROPERTY(QString searchText READ searchText WRITE setSearchText NOTIFY viewChanged)
     Q_PROPERTY(int statusFilter READ statusFilter WRITE setStatusFilter NOTIFY viewChanged)
     Q_PROPERTY(int dateFilter READ dateFilter NOTIFY viewChanged)
@@ -120,7 +120,7 @@ public:
     QCoro::Task<> removeSelection(bool deleteFiles);
 
 signals:
-    void sourcesChanged();
+    void dependenciesChanged();
     void viewChanged();
     void countsChanged();
     void selectionChanged();

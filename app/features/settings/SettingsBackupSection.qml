@@ -5,7 +5,8 @@ import Tavrane.App
 SettingsSection {
     id: section
 
-    required property SettingsMaintenance maintenance
+    required property PresetBackup presetBackup
+    required property SettingsTransfer settingsTransfer
 
     objectName: "backupSection"
     title: "Backup & data"
@@ -15,14 +16,14 @@ SettingsSection {
         iconName: "save"
         text: "Backup presets"
         subtitle: "Save custom presets to a file"
-        onClicked: section.maintenance.backupPresets()
+        onClicked: section.presetBackup.backupPresets()
     }
     SettingsRow {
         objectName: "restorePresetsRow"
         iconName: "restore"
         text: "Restore presets"
         subtitle: "Restore custom presets from a backup"
-        onClicked: section.maintenance.restorePresets()
+        onClicked: section.presetBackup.restorePresets()
     }
     AppDivider {
         x: 8
@@ -34,7 +35,7 @@ SettingsSection {
         text: "Export settings"
         subtitle: "Save all app settings to a file"
         trailingMark: "none"
-        onClicked: section.maintenance.exportSettings()
+        onClicked: section.settingsTransfer.exportSettings()
     }
     SettingsRow {
         objectName: "importSettingsRow"
@@ -42,7 +43,7 @@ SettingsSection {
         text: "Import settings"
         subtitle: "Restore app settings from a file"
         trailingMark: "none"
-        onClicked: section.maintenance.importSettings()
+        onClicked: section.settingsTransfer.importSettings()
     }
     SettingsRow {
         objectName: "exportLogsRow"
@@ -50,7 +51,7 @@ SettingsSection {
         text: "Export logs"
         subtitle: "Save application logs to a file"
         trailingMark: "none"
-        onClicked: section.maintenance.exportLogs()
+        onClicked: section.settingsTransfer.exportLogs()
     }
     SettingsRow {
         objectName: "configFolderRow"
@@ -58,6 +59,6 @@ SettingsSection {
         text: "Open config folder"
         subtitle: "View Tavrane configuration files"
         trailingMark: "external"
-        onClicked: section.maintenance.openConfigFolder()
+        onClicked: section.settingsTransfer.openConfigFolder()
     }
 }

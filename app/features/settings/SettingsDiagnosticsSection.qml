@@ -7,7 +7,7 @@ SettingsSection {
     id: section
 
     required property SettingsViewModel viewModel
-    required property SettingsMaintenance maintenance
+    required property FileLocations fileLocations
 
     signal subPageRequested(string pageType, var properties)
     signal logLevelRequested()
@@ -36,7 +36,7 @@ SettingsSection {
         text: "Open log folder"
         subtitle: "View diagnostic files in Explorer"
         trailingMark: "external"
-        onClicked: section.maintenance.openLogFolder()
+        onClicked: section.fileLocations.openLogFolder()
     }
     SettingsRow {
         objectName: "settingsFileRow"
@@ -45,12 +45,12 @@ SettingsSection {
         // The path as it is; the words shown while there is none, translated here.
         subtitle: section.viewModel.settingsFilePath !== "" ? section.viewModel.settingsFilePath : qsTr("Not initialized")
         subtitleIsPath: true
-        onClicked: section.maintenance.openSettingsFolder()
+        onClicked: section.fileLocations.openSettingsFolder()
         AppIconButton {
             objectName: "copySettingsPathButton"
             iconName: "content_copy"
             text: "Copy path"
-            onClicked: section.maintenance.copySettingsPath()
+            onClicked: section.fileLocations.copySettingsPath()
         }
     }
 }

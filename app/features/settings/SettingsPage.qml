@@ -36,24 +36,36 @@ Rectangle {
         onCloseBehaviorStored: closeBehaviorDialog.close()
     }
 
-    SettingsMaintenance {
-        id: settingsMaintenance
-        ytDlpSettings: Providers.ytDlpSettings
-        downloads: Providers.downloads
-        settingsFile: Providers.settingsFile
+    PresetBackup {
+        id: presetBackupFlow
         presets: Providers.presets
         fileDialogs: Providers.fileDialogs
-        settingsBackup: Providers.settingsBackup
-        downloadFolders: Providers.downloadFolders
-        reset: Providers.reset
-        relaunch: Providers.relaunch
         onNotice: (message, title, kind) => page.notify(message, title, kind)
-        onSettingsImported: Providers.reloadAfterImport()
         onPresetSelectionRequested: (presets) => {
             presetDialog.presets = presets
             presetDialog.open()
         }
         onRestoreQuestionRequested: restoreDialog.open()
+    }
+    SettingsTransfer {
+        id: settingsTransferFlow
+        settingsBackup: Providers.settingsBackup
+        onNotice: (message, title, kind) => page.notify(message, title, kind)
+        onSettingsImported: Providers.reloadAfterImport()
+    }
+    FileLocations {
+        id: fileLocationsFlow
+        settingsFile: Providers.settingsFile
+        onNotice: (message, title, kind) => page.notify(message, title, kind)
+    }
+    AppResetFlow {
+        id: appResetFlow
+        ytDlpSettings: Providers.ytDlpSettings
+        downloads: Providers.downloads
+        downloadFolders: Providers.downloadFolders
+        reset: Providers.reset
+        relaunch: Providers.relaunch
+        onNotice: (message, title, kind) => page.notify(message, title, kind)
         onResetStarted: resetProgressDialog.open()
         onResetFailed: resetProgressDialog.close()
     }
@@ -203,7 +215,7 @@ Rectangle {
         id: diagnosticsSection
         SettingsDiagnosticsSection {
             viewModel: settingsViewModel
-            maintenance: settingsMaintenance
+            fileLocations: fileLocationsFlow
             onSubPageRequested: (pageType, properties) => page.openSubPage(pageType, properties)
             onLogLevelRequested: logLevelDialog.open()
         }
@@ -211,7 +223,8 @@ Rectangle {
     Component {
         id: backupSection
         SettingsBackupSection {
-            maintenance: settingsMaintenance
+            presetBackup: presetBackupFlow
+            settingsTransfer: settingsTransferFlow
         }
     }
     Component {
@@ -259,16 +272,16 @@ Rectangle {
     PresetSelectionDialog {
         id: presetDialog
         objectName: "presetSelectionDialog"
-        onFinished: (ids) => settingsMaintenance.answer(ids)
+        onFinished: (ids) => presetBackupFlow.answer(ids)
     }
 
     RestorePresetsDialog {
         id: restoreDialog
-        onAnswered: (replace) => settingsMaintenance.answer(replace)
+        onAnswered: (replace) => presetBackupFlow.answer(replace)
     }
     ResetAppDialog {
         id: resetDialog
-        onConfirmed: settingsMaintenance.resetApp()
+        onConfirmed: appResetFlow.resetApp()
     }
     ResetProgressDialog {
         id: resetProgressDialog

@@ -20,7 +20,7 @@ bool inRange(int value, Enum last) {
 
 SettingsViewModel::SettingsViewModel(QObject* parent)
     : QObject(parent), _repositoryUrl(QString::fromUtf8(AppBuildInfo::kRepositoryUrl)) {
-    connect(this, &SettingsViewModel::sourcesChanged, this, &SettingsViewModel::followSources);
+    connect(this, &SettingsViewModel::dependenciesChanged, this, &SettingsViewModel::followSources);
 }
 
 SettingsViewModel::SettingsViewModel(ThemeModeNotifier* themeMode, ThemeColorNotifier* themeColor,

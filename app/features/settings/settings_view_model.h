@@ -25,15 +25,15 @@
 class SettingsViewModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(ThemeModeNotifier* themeMode MEMBER _themeMode NOTIFY sourcesChanged)
-    Q_PROPERTY(ThemeColorNotifier* themeColor MEMBER _themeColor NOTIFY sourcesChanged)
-    Q_PROPERTY(LogLevelNotifier* logLevel MEMBER _logLevel NOTIFY sourcesChanged)
-    Q_PROPERTY(DeletePreferenceNotifier* deletePreference MEMBER _deletePreference NOTIFY sourcesChanged)
-    Q_PROPERTY(WindowsCloseBehaviorNotifier* windowsCloseBehavior MEMBER _windowsCloseBehavior NOTIFY sourcesChanged)
-    Q_PROPERTY(AppearanceSettingsNotifier* appearanceSettings MEMBER _appearanceSettings NOTIFY sourcesChanged)
-    Q_PROPERTY(AppLocaleNotifier* appLocale MEMBER _appLocale NOTIFY sourcesChanged)
-    Q_PROPERTY(CookieNotifier* cookies MEMBER _cookies NOTIFY sourcesChanged)
-    Q_PROPERTY(SettingsStorageService* settingsFile MEMBER _settingsFile NOTIFY sourcesChanged)
+    Q_PROPERTY(ThemeModeNotifier* themeMode MEMBER _themeMode NOTIFY dependenciesChanged)
+    Q_PROPERTY(ThemeColorNotifier* themeColor MEMBER _themeColor NOTIFY dependenciesChanged)
+    Q_PROPERTY(LogLevelNotifier* logLevel MEMBER _logLevel NOTIFY dependenciesChanged)
+    Q_PROPERTY(DeletePreferenceNotifier* deletePreference MEMBER _deletePreference NOTIFY dependenciesChanged)
+    Q_PROPERTY(WindowsCloseBehaviorNotifier* windowsCloseBehavior MEMBER _windowsCloseBehavior NOTIFY dependenciesChanged)
+    Q_PROPERTY(AppearanceSettingsNotifier* appearanceSettings MEMBER _appearanceSettings NOTIFY dependenciesChanged)
+    Q_PROPERTY(AppLocaleNotifier* appLocale MEMBER _appLocale NOTIFY dependenciesChanged)
+    Q_PROPERTY(CookieNotifier* cookies MEMBER _cookies NOTIFY dependenciesChanged)
+    Q_PROPERTY(SettingsStorageService* settingsFile MEMBER _settingsFile NOTIFY dependenciesChanged)
     Q_PROPERTY(QString accountSubtitle READ accountSubtitle NOTIFY changed)
     Q_PROPERTY(int currentDeletePreference READ currentDeletePreference NOTIFY changed)
     Q_PROPERTY(QString deletePreferenceLabel READ deletePreferenceLabel NOTIFY changed)
@@ -90,7 +90,7 @@ public:
     Q_INVOKABLE void openRepository();
 
 signals:
-    void sourcesChanged();
+    void dependenciesChanged();
     void changed();
     void repositoryUrlChanged();
     void closeBehaviorStored();

@@ -52,14 +52,14 @@ void ToolCardViewModel::setYtDlpSettings(YtDlpSettingsNotifier* holder) {
     if (!switched) {
         return;
     }
-    emit sourcesChanged();
+    emit dependenciesChanged();
     emit channelChanged();
 }
 
 void ToolCardViewModel::setFFmpegTool(FFmpegManager* tool) {
     if (tool != _ffmpegTool) {
         _ffmpegTool = tool;
-        emit sourcesChanged();
+        emit dependenciesChanged();
         // Whether FFmpeg is the system's own is the tool's answer.
         emit toolChanged();
     }

@@ -22,9 +22,9 @@ class ToolCardViewModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
     // The channel comes from the yt-dlp settings; the versions and downloads from the tools.
-    Q_PROPERTY(YtDlpSettingsNotifier* ytDlpSettings READ ytDlpSettings WRITE setYtDlpSettings NOTIFY sourcesChanged)
-    Q_PROPERTY(YtDlpManager* ytDlpTool MEMBER _ytDlpTool NOTIFY sourcesChanged)
-    Q_PROPERTY(FFmpegManager* ffmpegTool READ ffmpegTool WRITE setFFmpegTool NOTIFY sourcesChanged)
+    Q_PROPERTY(YtDlpSettingsNotifier* ytDlpSettings READ ytDlpSettings WRITE setYtDlpSettings NOTIFY dependenciesChanged)
+    Q_PROPERTY(YtDlpManager* ytDlpTool MEMBER _ytDlpTool NOTIFY dependenciesChanged)
+    Q_PROPERTY(FFmpegManager* ffmpegTool READ ffmpegTool WRITE setFFmpegTool NOTIFY dependenciesChanged)
     // "ytdlp" or "ffmpeg".
     Q_PROPERTY(QString tool READ toolName WRITE setToolName NOTIFY toolChanged)
     Q_PROPERTY(QString currentVersion READ currentVersion NOTIFY changed)
@@ -99,7 +99,7 @@ public:
     QCoro::Task<> runDownloadUpdate();
 
 signals:
-    void sourcesChanged();
+    void dependenciesChanged();
     void toolChanged();
     void changed();
     void channelChanged();

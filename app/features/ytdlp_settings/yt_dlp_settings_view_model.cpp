@@ -53,7 +53,7 @@ void YtDlpSettingsViewModel::setPresets(PresetsStorageService* presets) {
         return;
     }
     _presets = presets;
-    emit sourcesChanged();
+    emit dependenciesChanged();
     if (_presets) {
         loadPresets();
     }
@@ -98,7 +98,7 @@ void YtDlpSettingsViewModel::setYtDlpSettings(YtDlpSettingsNotifier* holder) {
     if (!switched) {
         return;
     }
-    emit sourcesChanged();
+    emit dependenciesChanged();
     emit settingsChanged();
 }
 

@@ -20,9 +20,9 @@
 class YtDlpSettingsViewModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(YtDlpSettingsNotifier* ytDlpSettings READ ytDlpSettings WRITE setYtDlpSettings NOTIFY sourcesChanged)
+    Q_PROPERTY(YtDlpSettingsNotifier* ytDlpSettings READ ytDlpSettings WRITE setYtDlpSettings NOTIFY dependenciesChanged)
     // The user's presets are read once these are given.
-    Q_PROPERTY(PresetsStorageService* presets READ presets WRITE setPresets NOTIFY sourcesChanged)
+    Q_PROPERTY(PresetsStorageService* presets READ presets WRITE setPresets NOTIFY dependenciesChanged)
     Q_PROPERTY(QVariantMap settings READ settings NOTIFY settingsChanged)
     Q_PROPERTY(bool hasChanges READ hasChanges NOTIFY hasChangesChanged)
     // Each of the user's presets as {id, name}, in stored order.
@@ -66,7 +66,7 @@ public:
     Q_INVOKABLE void requestSaveCustomPreset(const QString& name) { saveCustomPreset(name); }
 
 signals:
-    void sourcesChanged();
+    void dependenciesChanged();
     void settingsChanged();
     void hasChangesChanged();
     void customPresetsChanged();

@@ -173,15 +173,27 @@ std::unique_ptr<SettingsViewModel> SettingsFixture::makeSettingsViewModel() {
         providers.settingsFile());
 }
 
-std::unique_ptr<SettingsMaintenance> SettingsFixture::makeMaintenance() {
+std::unique_ptr<PresetBackup> SettingsFixture::makePresetBackup() {
     AppComposition& providers = root();
-    auto made = std::make_unique<SettingsMaintenance>(
-        providers.ytDlpSettings(), providers.downloads(), providers.settingsFile(), providers.presets(),
-        providers.fileDialogs(), providers.settingsBackup(), providers.downloadFolders(), providers.reset(),
-        providers.relaunch());
+    return std::make_unique<PresetBackup>(providers.presets(), providers.fileDialogs());
+}
+
+std::unique_ptr<SettingsTransfer> SettingsFixture::makeSettingsTransfer() {
+    AppComposition& providers = root();
+    auto made = std::make_unique<SettingsTransfer>(providers.settingsBackup());
     // The page's part: an imported backup is read again by the holders.
-    QObject::connect(made.get(), &SettingsMaintenance::settingsImported, &providers, &AppComposition::reloadAfterImport);
+    QObject::connect(made.get(), &SettingsTransfer::settingsImported, &providers, &AppComposition::reloadAfterImport);
     return made;
+}
+
+std::unique_ptr<FileLocations> SettingsFixture::makeFileLocations() {
+    return std::make_unique<FileLocations>(root().settingsFile());
+}
+
+std::unique_ptr<AppResetFlow> SettingsFixture::makeAppReset() {
+    AppComposition& providers = root();
+    return std::make_unique<AppResetFlow>(providers.ytDlpSettings(), providers.downloads(), providers.downloadFolders(),
+                                          providers.reset(), providers.relaunch());
 }
 
 std::unique_ptr<ToolCardViewModel> SettingsFixture::makeToolCard(ToolCardViewModel::Tool tool) {

@@ -4,7 +4,10 @@
 // a stand-in program) and the composition root QML reads as `Providers`.
 #pragma once
 
-#include "features/settings/settings_maintenance.h"
+#include "features/settings/app_reset_flow.h"
+#include "features/settings/file_locations.h"
+#include "features/settings/preset_backup.h"
+#include "features/settings/settings_transfer.h"
 #include "features/settings/settings_view_model.h"
 #include "features/settings/tool_card_view_model.h"
 #include "main/app_composition.h"
@@ -62,7 +65,10 @@ protected:
     // The screen's view models over the root's holders and services, each given by name as the
     // page gives them from `Providers`.
     std::unique_ptr<SettingsViewModel> makeSettingsViewModel();
-    std::unique_ptr<SettingsMaintenance> makeMaintenance();
+    std::unique_ptr<PresetBackup> makePresetBackup();
+    std::unique_ptr<SettingsTransfer> makeSettingsTransfer();
+    std::unique_ptr<FileLocations> makeFileLocations();
+    std::unique_ptr<AppResetFlow> makeAppReset();
     std::unique_ptr<ToolCardViewModel> makeToolCard(ToolCardViewModel::Tool tool);
     // FFmpeg as Linux has it, the system's own from PATH; otherwise the managed pair of the local
     // build site, as Windows keeps it.

@@ -5,7 +5,7 @@
 
 #include "settings_fixture.h"
 
-#include "features/settings/settings_maintenance.h"
+#include "features/settings/settings_transfer.h"
 #include "support/await.h"
 #include "support/qt_file_dialog_user.h"
 #include "support/qt_printing.h"
@@ -27,18 +27,15 @@ struct Banner {
     AppNotificationKind kind;
 };
 
-class MaintenanceThroughQtDialog : public SettingsFixture {
+class SettingsTransferThroughQtDialog : public SettingsFixture {
 protected:
     void SetUp() override {
         SettingsFixture::SetUp();
         AppComposition& providers = root();
-        _flows = std::make_unique<SettingsMaintenance>(
-            providers.ytDlpSettings(), providers.downloads(), providers.settingsFile(), providers.presets(),
-            &FileDialogs::system(), &_systemBackup, providers.downloadFolders(), providers.reset(),
-            providers.relaunch());
-        QObject::connect(_flows.get(), &SettingsMaintenance::settingsImported, &providers,
+        _flows = std::make_unique<SettingsTransfer>(&_systemBackup);
+        QObject::connect(_flows.get(), &SettingsTransfer::settingsImported, &providers,
                          &AppComposition::reloadAfterImport);
-        QObject::connect(_flows.get(), &SettingsMaintenance::notice,
+        QObject::connect(_flows.get(), &SettingsTransfer::notice,
                          [this](const QString& message, const QString&, AppNotificationKind kind) {
                              _notices.append({message, kind});
                          });
@@ -58,12 +55,12 @@ protected:
     }
 
     SettingsExportService _systemBackup{StorageService::instance(), _settingsFile, _presets, FileDialogs::system()};
-    std::unique_ptr<SettingsMaintenance> _flows;
+    std::unique_ptr<SettingsTransfer> _flows;
     test_support::QtFileDialogUser _user;
     QList<Banner> _notices;
 };
 
-TEST_F(MaintenanceThroughQtDialog, AnExportSavedInTheDialogIsWrittenAndTold) {
+TEST_F(SettingsTransferThroughQtDialog, AnExportSavedInTheDialogIsWrittenAndTold) {
     const QString chosen = _appData.path(u"home/my-settings.json"_s);
     _user.choose(chosen);
     _flows->exportSettings();
@@ -77,7 +74,7 @@ TEST_F(MaintenanceThroughQtDialog, AnExportSavedInTheDialogIsWrittenAndTold) {
     EXPECT_EQ(_notices[0].kind, AppNotificationKind::success);
 }
 
-TEST_F(MaintenanceThroughQtDialog, AnImportCancelledInTheDialogChangesNothingAndSaysNothing) {
+TEST_F(SettingsTransferThroughQtDialog, AnImportCancelledInTheDialogChangesNothingAndSaysNothing) {
     const QString settingsFile = *_settingsFile.getSettingsFilePath();
     const QByteArray before = test_support::readFile(settingsFile);
     _user.cancel();
@@ -87,7 +84,7 @@ TEST_F(MaintenanceThroughQtDialog, AnImportCancelledInTheDialogChangesNothingAnd
     EXPECT_EQ(test_support::readFile(settingsFile), before);
 }
 
-TEST_F(MaintenanceThroughQtDialog, ABackupOpenedInTheDialogIsApplied) {
+TEST_F(SettingsTransferThroughQtDialog, ABackupOpenedInTheDialogIsApplied) {
     await(root().appLocale()->setLocale(AppLocaleOption::german, true));
     _dialogs.savePath = _appData.path(u"home/settings-backup.json"_s);
     ASSERT_TRUE(await(_settingsBackup.exportSettings()));
