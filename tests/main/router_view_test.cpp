@@ -9,6 +9,8 @@
 #include "support/qt_printing.h"
 
 #include "core/localization/localization_controller.h"
+#include "core/navigation/app_page_factory.h"
+#include "core/navigation/app_pages.h"
 #include "core/navigation/floating_navigation.h"
 #include "core/navigation/scroll_reveal.h"
 #include "core/theme/theme_controller.h"
@@ -361,6 +363,27 @@ TEST_F(RouterView, SubPagesOpenInTheScaffoldUnderTheRootPagesAndKeepTheNavigatio
     EXPECT_EQ(item("shellNavigator")->property("depth").toInt(), 1);
     EXPECT_FALSE(router().canPop());
     EXPECT_TRUE(isA(current("shellNavigator"), "DownloadsLibraryPage") || isA(current("shellNavigator"), "RecentLinksPage"));
+}
+
+// A page named for C++ is a page the module makes, and QML reads the same names.
+TEST_F(RouterView, EveryNamedPageIsAPageOfTheModule) {
+    AppPageFactory factory;
+    QQmlEngine::setContextForObject(&factory, _harness.engine().rootContext());
+    for (const QStringView type : {app_pages::home, app_pages::downloadsLibrary, app_pages::recentLinks,
+                                   app_pages::settings, app_pages::ytDlpSettings, app_pages::routeNotFound,
+                                   app_pages::formatSelection, app_pages::cookieManager, app_pages::logsViewer,
+                                   app_pages::appearanceSettings, app_pages::languageSelection}) {
+        EXPECT_NE(factory.component(type.toString()), nullptr) << type.toString();
+    }
+
+    const std::unique_ptr<QObject> names = _harness.create(
+        u"QtObject { property var names: [AppPages.routeNotFound, AppPages.cookieManager, AppPages.logsViewer, "
+        "AppPages.appearanceSettings, AppPages.languageSelection] }"_s);
+    ASSERT_NE(names, nullptr) << _harness.warnings().join(u'\n');
+    EXPECT_EQ(names->property("names").toStringList(),
+              (QStringList{app_pages::routeNotFound.toString(), app_pages::cookieManager.toString(),
+                           app_pages::logsViewer.toString(), app_pages::appearanceSettings.toString(),
+                           app_pages::languageSelection.toString()}));
 }
 
 TEST_F(RouterView, UnknownLocationShowsPageNotFoundWithAWayHome) {

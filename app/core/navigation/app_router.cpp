@@ -3,6 +3,7 @@
 #include "core/navigation/scroll_anchor.h"
 #include "core/navigation/scroll_reveal.h"
 #include "core/theme/theme_controller.h"
+#include "core/navigation/app_pages.h"
 #include "core/navigation/app_routes.h"
 #include "shared/utils/run_signal.h"
 
@@ -180,7 +181,7 @@ QString AppRouter::pageTypeOf(const QString& location) const {
         return opened->pageType;
     }
     const app_routes::Route* route = app_routes::find(pathPart(location));
-    return (route ? route->pageType : app_routes::notFoundPage).toString();
+    return (route ? route->pageType : app_pages::routeNotFound).toString();
 }
 
 QCoro::Task<> AppRouter::openAppUpdateSettings() {

@@ -1,14 +1,16 @@
 #include "core/navigation/app_routes.h"
 
+#include "core/navigation/app_pages.h"
+
 namespace app_routes {
 
 const QList<Route>& all() {
     static const QList<Route> routes{
-        {home, u"HomePage", Navigator::shell},
-        {downloads, u"DownloadsLibraryPage", Navigator::shell},
-        {history, u"RecentLinksPage", Navigator::shell},
-        {settings, u"SettingsPage", Navigator::shell},
-        {ytDlpSettings, u"YtDlpSettingsPage", Navigator::root},
+        {home, app_pages::home, Navigator::shell},
+        {downloads, app_pages::downloadsLibrary, Navigator::shell},
+        {history, app_pages::recentLinks, Navigator::shell},
+        {settings, app_pages::settings, Navigator::shell},
+        {ytDlpSettings, app_pages::ytDlpSettings, Navigator::root},
     };
     return routes;
 }

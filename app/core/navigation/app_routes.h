@@ -12,9 +12,6 @@ inline constexpr auto history = QStringView(u"/history");
 inline constexpr auto settings = QStringView(u"/settings");
 inline constexpr auto ytDlpSettings = QStringView(u"/ytdlp-settings");
 
-// The page shown for a location that matches no route.
-inline constexpr auto notFoundPage = QStringView(u"RouteNotFoundPage");
-
 // Where a route's page lives: inside the main scaffold (the shell navigator, which keeps the
 // navigation in view) or on the root navigator, above the scaffold.
 enum class Navigator { shell, root };

@@ -4,8 +4,8 @@ import Tavrane.App
 import QtQuick.Templates as T
 
 // The home screen at /home: the link field with its check, "Paste" and "Inspect formats", the
-// quick presets and the queue summary. The view model leads the inspection; this page turns its
-// requests into dialogs and banners. "?recent=<id>" reopens a remembered link.
+// quick presets and the queue summary. The view model leads the inspection; this page turns the
+// requests of its YouTube questions and inspection into dialogs and banners. "?recent=<id>" reopens a remembered link.
 Rectangle {
     id: page
 
@@ -39,13 +39,17 @@ Rectangle {
         function onLinkReplaced(text) { linkField.replaceText(text) }
         function onLinkFocusRequested() { linkField.input.forceActiveFocus() }
         function onNotice(message, title, kind) { AppNotificationCenter.show(page, message, title, kind) }
+    }
+
+    Connections {
+        target: viewModel.youTubeQuestions
         function onGentleHintRequested() {
             AppNotificationCenter.show(page, "Gentle YouTube is recommended to reduce temporary rate limits.", "Tavrane",
-                AppNotificationKind.AppNotificationKind.info, "Use Gentle", function() { viewModel.useGentlePreset() },
-                true)
+                AppNotificationKind.AppNotificationKind.info, "Use Gentle",
+                function() { viewModel.youTubeQuestions.useGentlePreset() }, true)
         }
-        function onYouTubeMethodRequested() { methodDialog.made().ask() }
-        function onYouTubePresetRequested(currentPreset) { presetDialog.made().ask(currentPreset) }
+        function onMethodRequested() { methodDialog.made().ask() }
+        function onPresetRequested(currentPreset) { presetDialog.made().ask(currentPreset) }
     }
 
     // The large top bar stays in place while the page scrolls.
@@ -310,7 +314,7 @@ Rectangle {
         id: methodDialog
         container: page
         YouTubeMethodDialog {
-            onAnswered: (choice) => viewModel.answerYouTubeMethod(choice)
+            onAnswered: (choice) => viewModel.youTubeQuestions.answerMethod(choice)
         }
     }
 
@@ -318,8 +322,8 @@ Rectangle {
         id: presetDialog
         container: page
         YouTubePresetSuggestionDialog {
-            onAnswered: (presetId) => viewModel.answerYouTubePreset(presetId)
-            onCancelled: viewModel.cancelYouTubePreset()
+            onAnswered: (presetId) => viewModel.youTubeQuestions.answerPreset(presetId)
+            onCancelled: viewModel.youTubeQuestions.cancelPreset()
         }
     }
 

@@ -1,42 +1,20 @@
 #include "features/home/home_view_model.h"
 
+#include "core/navigation/app_pages.h"
 #include "features/home/download_queueing.h"
+#include "features/home/earlier_downloads.h"
 #include "features/home/link_rules.h"
 #include "services/downloader/download_error_mapper.h"
-#include "services/storage/preference_keys.h"
 #include "shared/log/app_logger.h"
 #include "shared/utils/followed_source.h"
 #include "shared/utils/media_url_classifier.h"
-#include "shared/utils/signal_wait.h"
 
 #include <QClipboard>
-#include <QFileInfo>
 #include <QGuiApplication>
 #include <QTimer>
 
-namespace {
-
-using Json = nlohmann::ordered_json;
-
-constexpr auto noLimit = std::chrono::milliseconds(-1);
-
-bool outputStillThere(const DownloadItem& item) {
-    return !item.publicUris().isEmpty() || (item.filePath() && QFileInfo(*item.filePath()).isFile());
-}
-
-void countSelector(QList<QPair<QString, int>>& counts, const QString& selector, int count, bool keepLarger) {
-    for (auto& [known, value] : counts) {
-        if (known == selector) {
-            value = keepLarger ? std::max(value, count) : value + count;
-            return;
-        }
-    }
-    counts.append({selector, count});
-}
-
-}  // namespace
-
-HomeViewModel::HomeViewModel(QObject* parent) : QObject(parent), _inspection(nullptr, this) {
+HomeViewModel::HomeViewModel(QObject* parent)
+    : QObject(parent), _inspection(nullptr, this), _youTubeQuestions(nullptr, nullptr, this) {
     updateQueueSummary();
 }
 
@@ -51,12 +29,27 @@ HomeViewModel::HomeViewModel(YtDlpSettingsNotifier* ytDlpSettings, DownloadsNoti
       _ytDlpOptionGap(ytDlpOptionGap),
       _recentLinks(recentLinks),
       _router(router),
-      _preferences(preferences),
       _downloadFolders(downloadFolders),
-      _inspection(mediaProbe, this) {
+      _inspection(mediaProbe, this),
+      _youTubeQuestions(ytDlpSettings, preferences, this) {
     setDownloads(downloads);
     setDownloadList(downloadList);
     updateQueueSummary();
+}
+
+void HomeViewModel::setYtDlpSettings(YtDlpSettingsNotifier* settings) {
+    if (settings != _ytDlpSettings) {
+        _ytDlpSettings = settings;
+        _youTubeQuestions.setYtDlpSettings(settings);
+        emit dependenciesChanged();
+    }
+}
+
+void HomeViewModel::setPreferences(StorageService* preferences) {
+    if (preferences != _youTubeQuestions.preferences()) {
+        _youTubeQuestions.setPreferences(preferences);
+        emit dependenciesChanged();
+    }
 }
 
 void HomeViewModel::setDownloads(DownloadsNotifier* downloads) {
@@ -156,71 +149,9 @@ void HomeViewModel::inspect() {
     inspectLink();
 }
 
-void HomeViewModel::answerYouTubeMethod(int answer) {
-    _youTubeMethodAnswer = answer;
-    emit youTubeMethodAnswered();
-}
-
-void HomeViewModel::answerYouTubePreset(const QString& presetId) {
-    _youTubePresetAnswer = presetId;
-    emit youTubePresetAnswered();
-}
-
-void HomeViewModel::cancelYouTubePreset() {
-    _youTubePresetAnswer.reset();
-    emit youTubePresetAnswered();
-}
-
-void HomeViewModel::useGentlePreset() {
-    if (_ytDlpSettings) {
-        _ytDlpSettings->loadPreset(QStringLiteral("gentle_youtube"));
-    }
-}
-
 bool HomeViewModel::hasDependencies() const {
     return _ytDlpSettings && _downloads && _youTubeAuthIssue && _ytDlpOptionGap && _recentLinks && _router &&
-           _preferences && _downloadFolders;
-}
-
-QCoro::Task<std::optional<bool>> HomeViewModel::chooseYouTubeMethod() {
-    QPointer<HomeViewModel> self(this);
-    _youTubeMethodAnswer = -1;
-    emit youTubeMethodRequested();
-    const bool answered = co_await firstSignal(this, &HomeViewModel::youTubeMethodAnswered, noLimit);
-    if (!self || !answered || _youTubeMethodAnswer < 0) {
-        co_return std::nullopt;
-    }
-    co_return _youTubeMethodAnswer == 1;
-}
-
-QCoro::Task<bool> HomeViewModel::prepareYtDlpForYouTube() {
-    QPointer<HomeViewModel> self(this);
-    StorageService& preferences = *_preferences;
-    QPointer<YtDlpSettingsNotifier> settings = _ytDlpSettings;
-    const QString activePreset = settings->settings().preset();
-    const QString asked = preferenceKey(PreferenceKeys::youtubeGentleChoiceAskedV1);
-    const QString seen = preferenceKey(PreferenceKeys::youtubeGentleWarningSeenV1);
-    if (preferences.getBool(asked, false)) {
-        if (activePreset != QLatin1String("gentle_youtube") && !preferences.getBool(seen, false)) {
-            co_await preferences.setBool(seen, true);
-            if (self) {
-                emit self->gentleHintRequested();
-            }
-        }
-        co_return !self.isNull();
-    }
-    _youTubePresetAnswer.reset();
-    emit youTubePresetRequested(activePreset);
-    const bool answered = co_await firstSignal(this, &HomeViewModel::youTubePresetAnswered, noLimit);
-    if (!self || !answered || !_youTubePresetAnswer) {
-        co_return false;
-    }
-    const QString chosen = *_youTubePresetAnswer;
-    co_await preferences.setBool(asked, true);
-    if (chosen != activePreset && settings) {
-        co_await settings->loadPreset(chosen);
-    }
-    co_return !self.isNull();
+           _youTubeQuestions.preferences() && _downloadFolders;
 }
 
 QCoro::Task<int> HomeViewModel::inspectLink(InspectOptions options) {
@@ -237,20 +168,11 @@ QCoro::Task<int> HomeViewModel::inspectLink(InspectOptions options) {
     const bool isYouTube = MediaUrlClassifier::isYouTubeUrl(link);
     bool preferYoutubeJs = options.preferYoutubeJs.value_or(false);
     if (options.suggestYouTubePreset && isYouTube) {
-        std::optional<bool> method = options.preferYoutubeJs;
-        if (!method) {
-            method = co_await chooseYouTubeMethod();
-        }
+        const std::optional<bool> method = co_await _youTubeQuestions.ask(options.preferYoutubeJs);
         if (!self || !method) {
             co_return 0;
         }
         preferYoutubeJs = *method;
-        if (!preferYoutubeJs) {
-            const bool goOn = co_await prepareYtDlpForYouTube();
-            if (!goOn) {
-                co_return 0;
-            }
-        }
     }
     if (!self || !hasDependencies()) {
         co_return 0;
@@ -300,14 +222,6 @@ QCoro::Task<int> HomeViewModel::inspectLink(InspectOptions options) {
     }
 }
 
-QString HomeViewModel::formatsJson(const QList<VideoFormat>& formats) {
-    Json list = Json::array();
-    for (const VideoFormat& format : formats) {
-        list.push_back(format.toJson());
-    }
-    return QString::fromStdString(list.dump());
-}
-
 QCoro::Task<> HomeViewModel::rememberLink(QPointer<RecentLinksNotifier> recentLinks, FormatChooserInput input,
                                            Json info) {
     try {
@@ -315,7 +229,7 @@ QCoro::Task<> HomeViewModel::rememberLink(QPointer<RecentLinksNotifier> recentLi
         fields.url = input.link;
         fields.title = input.title;
         fields.thumbnail = input.thumbnail;
-        fields.formatsJson = formatsJson(input.formats);
+        fields.formatsJson = RecentLink::formatsJsonOf(input.formats);
         fields.videoInfoJson = QString::fromStdString(info.dump());
         fields.createdAt = QDateTime::currentDateTime();
         if (recentLinks) {
@@ -331,26 +245,12 @@ QCoro::Task<int> HomeViewModel::openFormatPage(FormatChooserInput input, Inspect
     if (!hasDependencies()) {
         co_return 0;
     }
-    QList<QPair<QString, int>> counts;
-    for (const DownloadItem& item : _downloads->items()) {
-        if (item.status() == DownloadStatus::completed && item.url() == input.link && item.formatId() &&
-            !item.formatId()->isEmpty() && outputStillThere(item)) {
-            countSelector(counts, *item.formatId(), 1, false);
-        }
-    }
-    if (input.videoId && !input.videoId->isEmpty()) {
-        DownloadPathService* folders = _downloadFolders;
-        QString folder = _ytDlpSettings->settings().downloadPath();
-        if (folder.isEmpty()) {
-            folder = co_await folders->getDefaultDownloadPath();
-        }
-        const DownloadPathService::SelectorCounts found = co_await folders->findExistingFormatSelectors(folder, *input.videoId);
-        for (const auto& [selector, count] : found) {
-            countSelector(counts, selector, count, true);
-        }
-        if (!self) {
-            co_return 0;
-        }
+    const QList<DownloadItem> history = _downloads->items();
+    const QString downloadFolder = _ytDlpSettings->settings().downloadPath();
+    const EarlierDownloads::Counts counts =
+        co_await EarlierDownloads::count(input, history, downloadFolder, _downloadFolders);
+    if (!self) {
+        co_return 0;
     }
     FormatSelectionRequest request;
     request.formats = input.formats;
@@ -361,7 +261,7 @@ QCoro::Task<int> HomeViewModel::openFormatPage(FormatChooserInput input, Inspect
     request.itemCount = input.catalogTracks.isEmpty() ? 1 : static_cast<int>(input.catalogTracks.size());
     QVariantMap properties;
     properties.insert(QStringLiteral("request"), QVariant::fromValue(request));
-    const QVariant answer = co_await _router->showPage(QStringLiteral("FormatSelectionPage"), properties);
+    const QVariant answer = co_await _router->showPage(app_pages::formatSelection.toString(), properties);
     if (!self || !answer.canConvert<FormatSelectionResult>()) {
         co_return 0;
     }

@@ -4,12 +4,12 @@
 #include "core/navigation/app_router.h"
 #include "features/home/format_chooser_input.h"
 #include "features/home/link_inspection.h"
+#include "features/home/youtube_questions.h"
 #include "services/download_path/download_path_service.h"
 #include "services/downloader/media_probing.h"
 #include "services/storage/storage_service.h"
 #include "shared/models/format_selection_result.h"
 #include "shared/models/recent_link.h"
-#include "shared/models/video_format.h"
 #include "state/download_list_model.h"
 #include "state/downloads_notifier.h"
 #include "state/recent_links_notifier.h"
@@ -17,7 +17,6 @@
 #include "state/yt_dlp_option_gap_notifier.h"
 #include "state/yt_dlp_settings_notifier.h"
 
-#include <QList>
 #include <QObject>
 #include <QPointer>
 #include <QQmlEngine>
@@ -35,7 +34,7 @@
 struct InspectOptions {
     // A link to inspect instead of the field's text; a valid one is also written into the field.
     std::optional<QString> urlOverride;
-    // For a YouTube link: ask for the method, and the first time yt-dlp is chosen, for a preset.
+    // For a YouTube link: ask the YouTube questions first.
     bool suggestYouTubePreset = true;
     // The method when already known (true: YouTube.js); none asks.
     std::optional<bool> preferYoutubeJs;
@@ -45,26 +44,27 @@ struct InspectOptions {
 };
 
 // The home screen: the link field's cleaning and checking, pasting, the queue summary, the
-// reopening of a recent link, and the road from a link to queued downloads (YouTube method and
-// preset questions, the link's inspection, the recent link, the format chooser, the queueing).
-// Questions go to the page as requests (the page answers through the answer methods; a dismissed
-// dialog answers "none"), messages as `notice`. Every routine checks after each wait that the
-// screen still exists before it touches it. The holders and services it uses are handed in by
-// name, as the composition root names them.
+// reopening of a recent link, and the order of the road from a link to queued downloads (the
+// YouTube questions, the link's inspection, the recent link, the format chooser, the queueing).
+// The questions and the inspection are objects of their own that the page binds; messages go to
+// the page as `notice`. Every routine checks after each wait that the screen still exists before
+// it touches it. The holders and services it uses are handed in by name, as the composition root
+// names them.
 class HomeViewModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(YtDlpSettingsNotifier* ytDlpSettings MEMBER _ytDlpSettings NOTIFY dependenciesChanged)
+    Q_PROPERTY(YtDlpSettingsNotifier* ytDlpSettings READ ytDlpSettings WRITE setYtDlpSettings NOTIFY dependenciesChanged)
     Q_PROPERTY(DownloadsNotifier* downloads READ downloads WRITE setDownloads NOTIFY dependenciesChanged)
     Q_PROPERTY(DownloadListModel* downloadList READ downloadList WRITE setDownloadList NOTIFY dependenciesChanged)
     Q_PROPERTY(YouTubeAuthIssueNotifier* youTubeAuthIssue MEMBER _youTubeAuthIssue NOTIFY dependenciesChanged)
     Q_PROPERTY(YtDlpOptionGapNotifier* ytDlpOptionGap MEMBER _ytDlpOptionGap NOTIFY dependenciesChanged)
     Q_PROPERTY(RecentLinksNotifier* recentLinks MEMBER _recentLinks NOTIFY dependenciesChanged)
     Q_PROPERTY(AppRouter* router MEMBER _router NOTIFY dependenciesChanged)
-    Q_PROPERTY(StorageService* preferences MEMBER _preferences NOTIFY dependenciesChanged)
+    Q_PROPERTY(StorageService* preferences READ preferences WRITE setPreferences NOTIFY dependenciesChanged)
     Q_PROPERTY(DownloadPathService* downloadFolders MEMBER _downloadFolders NOTIFY dependenciesChanged)
     Q_PROPERTY(MediaProbing* mediaProbe READ mediaProbe WRITE setMediaProbe NOTIFY dependenciesChanged)
     Q_PROPERTY(LinkInspection* inspection READ inspection CONSTANT)
+    Q_PROPERTY(YouTubeQuestions* youTubeQuestions READ youTubeQuestions CONSTANT)
     Q_PROPERTY(QString linkText READ linkText WRITE setLinkText NOTIFY linkTextChanged)
     Q_PROPERTY(bool isLinkValid READ isLinkValid NOTIFY linkStateChanged)
     Q_PROPERTY(LinkStatus linkStatus READ linkStatus NOTIFY linkStateChanged)
@@ -84,6 +84,10 @@ public:
                   RecentLinksNotifier* recentLinks, AppRouter* router, StorageService* preferences,
                   DownloadPathService* downloadFolders, MediaProbing* mediaProbe, QObject* parent = nullptr);
 
+    YtDlpSettingsNotifier* ytDlpSettings() const { return _ytDlpSettings; }
+    void setYtDlpSettings(YtDlpSettingsNotifier* settings);
+    StorageService* preferences() const { return _youTubeQuestions.preferences(); }
+    void setPreferences(StorageService* preferences);
     DownloadsNotifier* downloads() const { return _downloads; }
     void setDownloads(DownloadsNotifier* downloads);
     DownloadListModel* downloadList() const { return _downloadList; }
@@ -91,6 +95,7 @@ public:
     MediaProbing* mediaProbe() const { return _inspection.probe(); }
     void setMediaProbe(MediaProbing* probe);
     LinkInspection* inspection() { return &_inspection; }
+    YouTubeQuestions* youTubeQuestions() { return &_youTubeQuestions; }
     QString linkText() const { return _linkText; }
     // The field's text as typed: checks it at once.
     void setLinkText(const QString& text);
@@ -102,21 +107,11 @@ public:
 
     // "2 active • 5 completed", or "5 completed downloads" with nothing active.
     static QString queueSummaryFor(int active, int completed);
-    // The stored form of a format list (one object of the 25 format keys per format).
-    static QString formatsJson(const QList<VideoFormat>& formats);
 
     Q_INVOKABLE void paste();
     Q_INVOKABLE void clearLink();
     // "Inspect formats".
     Q_INVOKABLE void inspect();
-    // -1: none (Cancel or dismissed), 0: yt-dlp, 1: the new method.
-    Q_INVOKABLE void answerYouTubeMethod(int answer);
-    // The chosen preset id ("Keep current preset" answers the active one, which may be empty).
-    Q_INVOKABLE void answerYouTubePreset(const QString& presetId);
-    // Cancel, or the prompt dismissed.
-    Q_INVOKABLE void cancelYouTubePreset();
-    // The action of the hint towards the Gentle YouTube preset.
-    Q_INVOKABLE void useGentlePreset();
 
     // The whole road; gives the number of downloads queued (0 whenever it stops early).
     QCoro::Task<int> inspectLink(InspectOptions options = {});
@@ -133,12 +128,6 @@ signals:
     void linkFocusRequested();
     // One banner: titled "Download needs attention" (error) or "Tavrane" (info).
     void notice(const QString& message, const QString& title, AppNotificationKindEnum::AppNotificationKind kind);
-    void youTubeMethodRequested();
-    void youTubeMethodAnswered();
-    void youTubePresetRequested(const QString& currentPreset);
-    void youTubePresetAnswered();
-    // The one-time hint towards the Gentle YouTube preset, with its action "Use Gentle".
-    void gentleHintRequested();
 
 private:
     // Whether every holder and service the road to queued downloads uses was handed in.
@@ -149,8 +138,6 @@ private:
     void showFriendlyError(const std::exception_ptr& error);
     QCoro::Task<> openRecentLater(qint64 id);
 
-    QCoro::Task<std::optional<bool>> chooseYouTubeMethod();
-    QCoro::Task<bool> prepareYtDlpForYouTube();
     // Static: it runs after the probe's awaits, when the page may be gone; the link is kept all the same.
     static QCoro::Task<> rememberLink(QPointer<RecentLinksNotifier> recentLinks, FormatChooserInput input, Json info);
     QCoro::Task<int> openFormatPage(FormatChooserInput input, InspectOptions options);
@@ -163,14 +150,12 @@ private:
     YtDlpOptionGapNotifier* _ytDlpOptionGap = nullptr;
     RecentLinksNotifier* _recentLinks = nullptr;
     AppRouter* _router = nullptr;
-    StorageService* _preferences = nullptr;
     DownloadPathService* _downloadFolders = nullptr;
     LinkInspection _inspection;
+    YouTubeQuestions _youTubeQuestions;
     QString _linkText;
     bool _isLinkValid = false;
     QString _queueSummary;
     QString _recentParameter;
     std::optional<qint64> _lastRecentId;
-    int _youTubeMethodAnswer = -1;
-    std::optional<QString> _youTubePresetAnswer;
 };

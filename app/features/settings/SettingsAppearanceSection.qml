@@ -19,7 +19,7 @@ SettingsSection {
         iconName: "palette"
         text: "Appearance"
         subtitle: section.viewModel.appearanceParts.map(part => qsTr(part)).join(" · ")
-        onClicked: section.subPageRequested("AppearanceSettingsPage", {})
+        onClicked: section.subPageRequested(AppPages.appearanceSettings, {})
     }
     SettingsRow {
         objectName: "closeBehaviorRow"

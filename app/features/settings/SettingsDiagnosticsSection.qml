@@ -20,7 +20,7 @@ SettingsSection {
         iconName: "description"
         text: "Application logs"
         subtitle: "Search errors, warnings, and download details"
-        onClicked: section.subPageRequested("LogsViewerPage", {})
+        onClicked: section.subPageRequested(AppPages.logsViewer, {})
     }
     SettingsRow {
         objectName: "logLevelRow"

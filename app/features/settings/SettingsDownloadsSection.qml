@@ -33,7 +33,7 @@ SettingsSection {
         iconName: "account_circle"
         text: "YouTube accounts"
         subtitle: section.viewModel.accountSubtitle
-        onClicked: section.subPageRequested("CookieManagerPage", {})
+        onClicked: section.subPageRequested(AppPages.cookieManager, {})
     }
     SettingsRow {
         objectName: "deleteBehaviorRow"

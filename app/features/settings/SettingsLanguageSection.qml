@@ -23,6 +23,6 @@ SettingsSection {
                 height: 28
             }
         }
-        onClicked: section.subPageRequested("LanguageSelectionPage", { "isFirstRun": false })
+        onClicked: section.subPageRequested(AppPages.languageSelection, { "isFirstRun": false })
     }
 }

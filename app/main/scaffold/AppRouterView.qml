@@ -12,7 +12,7 @@ Item {
     // Where application-wide banners appear: over everything the root navigator shows.
     readonly property Item overlayArea: rootOverlayArea
 
-    readonly property string _notFoundPage: "RouteNotFoundPage"
+    readonly property string _notFoundPage: AppPages.routeNotFound
     // What the navigator shows: its bottom ("shell" or the location shown alone) and the
     // locations pushed above it.
     property string _shownBase: ""

@@ -7,6 +7,7 @@
 #include "shared/utils/next_pass_call.h"
 #include "shared/utils/signal_wait.h"
 #include "controls/notifications/app_notification_center.h"
+#include "core/navigation/app_pages.h"
 
 #include <QTimer>
 
@@ -313,7 +314,7 @@ QCoro::Task<> AppEventBanners::showYouTubeAuthIssue(QString message) {
     if (_manageAccounts && _context && providers) {
         std::exception_ptr failure;
         try {
-            co_await providers->router()->showPage(QStringLiteral("CookieManagerPage"));
+            co_await providers->router()->showPage(app_pages::cookieManager.toString());
         } catch (...) {
             failure = std::current_exception();
         }

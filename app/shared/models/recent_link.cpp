@@ -28,6 +28,14 @@ RecentLink RecentLink::copyWith(qint64 id) const {
     return RecentLink(std::move(f));
 }
 
+QString RecentLink::formatsJsonOf(const QList<VideoFormat>& formats) {
+    nlohmann::ordered_json list = nlohmann::ordered_json::array();
+    for (const VideoFormat& format : formats) {
+        list.push_back(format.toJson());
+    }
+    return QString::fromStdString(list.dump());
+}
+
 RowValues::RowMap RecentLink::toMap() const {
     using namespace RowValues;
     RowMap row = RowMap::object();

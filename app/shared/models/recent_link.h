@@ -1,6 +1,7 @@
 #pragma once
 
 #include "shared/models/row_values.h"
+#include "shared/models/video_format.h"
 
 #include <QDateTime>
 #include <QList>
@@ -35,6 +36,9 @@ public:
     const QDateTime& createdAt() const { return _f.createdAt; }
 
     RecentLink copyWith(qint64 id) const;
+
+    // The stored form of a format list (one object of the 25 format keys per format).
+    static QString formatsJsonOf(const QList<VideoFormat>& formats);
 
     RowValues::RowMap toMap() const;
     // Reads a row strictly; throws JsonTypeError or ModelErrors::RangeError.

@@ -52,7 +52,7 @@ protected:
         RecentLink::Fields fields;
         fields.url = url;
         fields.title = title;
-        fields.formatsJson = HomeViewModel::formatsJson(scriptedProbe.formats);
+        fields.formatsJson = RecentLink::formatsJsonOf(scriptedProbe.formats);
         fields.videoInfoJson = videoInfoJson;
         fields.createdAt = QDateTime::currentDateTime();
         const RecentLink stored = await(_root->recentLinks()->addRecentLink(RecentLink(fields)));
@@ -90,8 +90,9 @@ TEST_F(HomePage, TheGentleHintStaysUntilClosedAndItsTapLoadsGentleYouTube) {
     const auto normalTime = qScopeGuard([center] { center->setDisplayTimeScale(1); });
     auto* viewModel = _window->item(QStringLiteral("homePage"))->findChild<HomeViewModel*>();
     ASSERT_NE(viewModel, nullptr);
+    YouTubeQuestions* questions = viewModel->youTubeQuestions();
 
-    emit viewModel->gentleHintRequested();
+    emit questions->gentleHintRequested();
     QPointer<QQuickItem> banner = center->shownBanner();
     ASSERT_NE(banner, nullptr);
     QTest::qWait(400);
@@ -101,7 +102,7 @@ TEST_F(HomePage, TheGentleHintStaysUntilClosedAndItsTapLoadsGentleYouTube) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return center->shownBanner() == nullptr; }, 3000));
     EXPECT_EQ(_root->ytDlpSettings()->settings().preset(), QStringLiteral("default")) << "closing is not choosing";
 
-    emit viewModel->gentleHintRequested();
+    emit questions->gentleHintRequested();
     banner = center->shownBanner();
     ASSERT_NE(banner, nullptr);
     _window->click(banner->findChild<QQuickItem*>(QStringLiteral("bannerTapArea")));

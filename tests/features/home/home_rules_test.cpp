@@ -110,7 +110,7 @@ TEST(FormatChooserInput, IsTheSameForAProbeAndTheLinkItLeaves) {
     fields.url = probed.link;
     fields.title = probed.title;
     fields.thumbnail = probed.thumbnail;
-    fields.formatsJson = HomeViewModel::formatsJson(formats);
+    fields.formatsJson = RecentLink::formatsJsonOf(formats);
     fields.videoInfoJson = QString::fromStdString(info.dump());
     const FormatChooserInput reopened = FormatChooserInput::fromRecentLink(RecentLink(fields));
     EXPECT_EQ(reopened.link, probed.link);
@@ -127,16 +127,6 @@ TEST(FormatChooserInput, IsTheSameForAProbeAndTheLinkItLeaves) {
     EXPECT_EQ(bare.title, QStringLiteral("Untitled media"));
     EXPECT_FALSE(bare.thumbnail.has_value());
     EXPECT_FALSE(bare.videoId.has_value());
-}
-
-TEST(StoredFormats, HoldTheTwentyFiveKeysPerFormat) {
-    const QString text = HomeViewModel::formatsJson({format({{"format_id", "18"}, {"height", 360}, {"vcodec", "avc1"}})});
-    const Json stored = Json::parse(text.toStdString());
-    ASSERT_TRUE(stored.is_array());
-    ASSERT_EQ(stored.size(), 1u);
-    EXPECT_EQ(stored[0].size(), 25u);
-    EXPECT_EQ(stored[0].begin().key(), "format_id");
-    EXPECT_EQ(VideoFormat::fromJson(stored[0]).height(), 360);
 }
 
 TEST(PortableSelectors, KeepTheKindAndTheHeightLimit) {

@@ -1,6 +1,5 @@
 // The home screen's view model without QML, over the run's real holders: the road from a link to
-// queued downloads, its questions and stops, Cancel, reopening a remembered link, and the
-// counting of earlier downloads.
+// queued downloads, its questions and stops, Cancel, and reopening a remembered link.
 
 #include "home_fixture.h"
 
@@ -9,7 +8,6 @@
 #include "support/qt_printing.h"
 
 #include <QClipboard>
-#include <QDir>
 #include <QFile>
 #include <QGuiApplication>
 #include <QSignalSpy>
@@ -181,14 +179,15 @@ TEST_F(HomeViewModelTest, YouTubeAsksForTheMethodAndOnceForAPreset) {
     int methodAnswer = -1;
     std::optional<QString> presetAnswer;  // none: Cancel
     int presetQuestions = 0;
-    QSignalSpy hints(viewModel.get(), &HomeViewModel::gentleHintRequested);
-    QObject::connect(viewModel.get(), &HomeViewModel::youTubeMethodRequested, viewModel.get(),
-                     [&] { QTimer::singleShot(0, viewModel.get(), [&] { viewModel->answerYouTubeMethod(methodAnswer); }); });
-    QObject::connect(viewModel.get(), &HomeViewModel::youTubePresetRequested, viewModel.get(), [&](const QString& current) {
+    YouTubeQuestions* questions = viewModel->youTubeQuestions();
+    QSignalSpy hints(questions, &YouTubeQuestions::gentleHintRequested);
+    QObject::connect(questions, &YouTubeQuestions::methodRequested, questions,
+                     [&] { QTimer::singleShot(0, questions, [&] { questions->answerMethod(methodAnswer); }); });
+    QObject::connect(questions, &YouTubeQuestions::presetRequested, questions, [&](const QString& current) {
         ++presetQuestions;
         EXPECT_EQ(current, QStringLiteral("default"));
-        QTimer::singleShot(0, viewModel.get(), [&] {
-            presetAnswer ? viewModel->answerYouTubePreset(*presetAnswer) : viewModel->cancelYouTubePreset();
+        QTimer::singleShot(0, questions, [&] {
+            presetAnswer ? questions->answerPreset(*presetAnswer) : questions->cancelPreset();
         });
     });
     const QString asked = preferenceKey(PreferenceKeys::youtubeGentleChoiceAskedV1);
@@ -216,7 +215,7 @@ TEST_F(HomeViewModelTest, YouTubeAsksForTheMethodAndOnceForAPreset) {
     inspect(link);
     EXPECT_EQ(presetQuestions, 2) << "asked once";
     EXPECT_EQ(hints.size(), 1) << "the hint towards Gentle YouTube comes once";
-    viewModel->useGentlePreset();
+    questions->useGentlePreset();
     EXPECT_EQ(_root->ytDlpSettings()->settings().preset(), QStringLiteral("gentle_youtube"));
     // The preset is stored on its own time; the test waits for it before it goes on.
     await(_root->flush());
@@ -225,36 +224,6 @@ TEST_F(HomeViewModelTest, YouTubeAsksForTheMethodAndOnceForAPreset) {
     inspect(link);
     EXPECT_TRUE(scriptedProbe.lastPreferYoutubeJs);
     EXPECT_EQ(presetQuestions, 2);
-}
-
-TEST_F(HomeViewModelTest, ThePresetPromptLoadsTheChosenPreset) {
-    answerFormatPages([](const FormatSelectionRequest&) { return QVariant(); });
-    QObject::connect(viewModel.get(), &HomeViewModel::youTubePresetRequested, viewModel.get(),
-                     [&] { QTimer::singleShot(0, viewModel.get(), [&] { viewModel->answerYouTubePreset(QStringLiteral("gentle_youtube")); }); });
-    InspectOptions options;
-    options.preferYoutubeJs = false;
-    inspect(QStringLiteral("https://youtu.be/dQw4w9WgXcQ"), options);
-    EXPECT_EQ(_root->ytDlpSettings()->settings().preset(), QStringLiteral("gentle_youtube"));
-}
-
-// A stored preset may be the empty text: keeping it is an answer all the same.
-TEST_F(HomeViewModelTest, KeepingAnEmptyPresetIsAnAnswerAskedOnce) {
-    YtDlpSettings::Changes changes;
-    changes.preset = QString();
-    await(_root->ytDlpSettings()->updateSettings(_root->ytDlpSettings()->settings().copyWith(changes)));
-    answerFormatPages([](const FormatSelectionRequest&) { return QVariant(); });
-    int presetQuestions = 0;
-    QObject::connect(viewModel.get(), &HomeViewModel::youTubePresetRequested, viewModel.get(), [&](const QString& current) {
-        ++presetQuestions;
-        QTimer::singleShot(0, viewModel.get(), [&, current] { viewModel->answerYouTubePreset(current); });
-    });
-    InspectOptions options;
-    options.preferYoutubeJs = false;
-    inspect(QStringLiteral("https://youtu.be/dQw4w9WgXcQ"), options);
-    inspect(QStringLiteral("https://youtu.be/dQw4w9WgXcQ"), options);
-    EXPECT_EQ(presetQuestions, 1);
-    EXPECT_EQ(scriptedProbe.ensureCalls, 2);
-    EXPECT_EQ(_root->ytDlpSettings()->settings().preset(), QString());
 }
 
 TEST_F(HomeViewModelTest, PastingCleansTheClipboardTextAndAnEmptyClipboardChangesNothing) {
@@ -281,7 +250,7 @@ TEST_F(HomeViewModelTest, ARecentLinkReopensWithoutProbingAndOnlyOncePerId) {
     RecentLink::Fields fields;
     fields.url = QStringLiteral("https://example.com/remembered");
     fields.title = QStringLiteral("Remembered");
-    fields.formatsJson = HomeViewModel::formatsJson({ready18, video137, audio140});
+    fields.formatsJson = RecentLink::formatsJsonOf({ready18, video137, audio140});
     fields.videoInfoJson = QStringLiteral(R"({"id": "vid9", "sourceNotice": "Notice"})");
     fields.createdAt = QDateTime::currentDateTime();
     const RecentLink stored = await(_root->recentLinks()->addRecentLink(RecentLink(fields)));
@@ -308,34 +277,23 @@ TEST_F(HomeViewModelTest, ARecentLinkReopensWithoutProbingAndOnlyOncePerId) {
     EXPECT_EQ(requests[1].title, QStringLiteral("Other")) << "the same id again opened the chooser again";
 }
 
-TEST_F(HomeViewModelTest, EarlierDownloadsAreCountedFromHistoryAndTheFolderTakingTheLarger) {
-    const QString folder = _appData.path(QStringLiteral("media"));
-    YtDlpSettings::Changes changes;
-    changes.downloadPath = folder;
-    await(_root->ytDlpSettings()->updateSettings(_root->ytDlpSettings()->settings().copyWith(changes)));
-    QDir().mkpath(folder + QStringLiteral("/Video"));
-    const QString first = folder + QStringLiteral("/Video/Clip [vid1] [137+140].mp4");
-    for (const QString& name : {first, folder + QStringLiteral("/Video/Clip [vid1] [137+140] (copy 2).mp4")}) {
-        QFile file(name);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    }
+// The counting itself is the earlier downloads' own test; here its counts reach the chooser.
+TEST_F(HomeViewModelTest, TheChooserIsToldOfEarlierDownloads) {
+    const QString file = _appData.path(QStringLiteral("Clip.mp4"));
+    ASSERT_TRUE(QFile(file).open(QIODevice::WriteOnly));
     DownloadItem::Fields done;
     done.url = QStringLiteral("https://example.com/a");
     done.title = QStringLiteral("Clip");
     done.status = DownloadStatus::completed;
-    done.formatId = QStringLiteral("137+140");
-    done.filePath = first;
-    done.createdAt = QDateTime::currentDateTime();
-    await(_root->downloads()->addDownload(DownloadItem(done)));
     done.formatId = QStringLiteral("18");
-    done.filePath = folder + QStringLiteral("/Video/gone.mp4");
+    done.filePath = file;
+    done.createdAt = QDateTime::currentDateTime();
     await(_root->downloads()->addDownload(DownloadItem(done)));
 
     answerFormatPages([](const FormatSelectionRequest&) { return QVariant(); });
     inspect(QStringLiteral("https://example.com/a"));
     ASSERT_EQ(requests.size(), 1);
-    EXPECT_EQ(requests[0].usedFormatCounts, (QList<QPair<QString, int>>{{QStringLiteral("137+140"), 2}}))
-        << "history (1) and folder (2) are not added up; a missing file counts nothing";
+    EXPECT_EQ(requests[0].usedFormatCounts, (QList<QPair<QString, int>>{{QStringLiteral("18"), 1}}));
 }
 
 TEST_F(HomeViewModelTest, APartlyFailedQueueingSaysHowManyWereAdded) {

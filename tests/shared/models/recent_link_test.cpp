@@ -58,4 +58,14 @@ TEST(RecentLink, StoredTextsDecode) {
     EXPECT_THROW(link({}, QStringLiteral("")).getVideoInfo(), FormatError);
 }
 
+TEST(RecentLink, StoredFormatsHoldTheTwentyFiveKeysPerFormat) {
+    const VideoFormat format = VideoFormat::fromJson(Json{{"format_id", "18"}, {"height", 360}, {"vcodec", "avc1"}});
+    const Json stored = Json::parse(RecentLink::formatsJsonOf({format}).toStdString());
+    ASSERT_TRUE(stored.is_array());
+    ASSERT_EQ(stored.size(), 1u);
+    EXPECT_EQ(stored[0].size(), 25u);
+    EXPECT_EQ(stored[0].begin().key(), "format_id");
+    EXPECT_EQ(VideoFormat::fromJson(stored[0]).height(), 360);
+}
+
 }  // namespace
