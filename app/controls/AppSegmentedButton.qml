@@ -71,7 +71,8 @@ Item {
                     root.activated(index)
                 }
 
-                contentItem: Item {
+                // Named parts make it immediate: on the unstyled templates no style item is saved by deferring.
+                contentItem: Item { // qmllint disable deferred-property-id
                     Row {
                         anchors.centerIn: parent
                         spacing: 8

@@ -30,7 +30,8 @@ T.TabBar {
     spacing: 4
     Accessible.role: Accessible.PageTabList
 
-    contentItem: ListView {
+    // Named parts make it immediate: on the unstyled templates no style item is saved by deferring.
+    contentItem: ListView { // qmllint disable deferred-property-id
         id: tabRow
         model: control.contentModel
         currentIndex: control.currentIndex

@@ -12,7 +12,8 @@ AppCard {
     property bool showDetailsLink: false
     signal presetApplied()
 
-    readonly property string _preset: Providers.ytDlpSettings.settings.preset || ""
+    // Qt 6.4's qmllint takes the keys of a map property for properties of the map type.
+    readonly property string _preset: Providers.ytDlpSettings.settings.preset || "" // qmllint disable type
     readonly property int _active: QuickPresetOptions.activeIndex(_preset)
     readonly property var _options: QuickPresetOptions.options
 
