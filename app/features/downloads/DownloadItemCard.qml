@@ -86,7 +86,8 @@ Rectangle {
                     active: (card.coverFile || "") === "" && card.coverBroken !== true
                     sourceComponent: CachedThumbnail {
                         scope: "download"
-                        thumbnails: Providers.thumbnails
+                        // A service is a plain C++ class handed on by pointer: no QML type describes it.
+                        thumbnails: Providers.thumbnails // qmllint disable type
                         thumbnailFileWatch: Providers.thumbnailFileWatch
                         sourceUrl: card.thumbnailKey || ""
                         thumbnailUrl: card.thumbnail || ""

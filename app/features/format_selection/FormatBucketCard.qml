@@ -53,7 +53,8 @@ Rectangle {
                     shown: header.visualFocus
                 }
             }
-            contentItem: Item {
+            // Named parts make it immediate: on the unstyled templates no style item is saved by deferring.
+            contentItem: Item { // qmllint disable deferred-property-id
                 RowLayout {
                     id: headerRow
                     anchors.left: parent.left

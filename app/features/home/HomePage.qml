@@ -24,15 +24,18 @@ Rectangle {
         ytDlpOptionGap: Providers.ytDlpOptionGap
         recentLinks: Providers.recentLinks
         router: Providers.router
-        preferences: Providers.preferences
-        downloadFolders: Providers.downloadFolders
-        mediaProbe: Providers.mediaProbe
-        recentParameter: Providers.router.queryParameters.recent || ""
+        // A service is a plain C++ class handed on by pointer: no QML type describes it.
+        preferences: Providers.preferences // qmllint disable type
+        downloadFolders: Providers.downloadFolders // qmllint disable type
+        mediaProbe: Providers.mediaProbe // qmllint disable type
+        // Qt 6.4's qmllint takes the keys of a map property for properties of the map type.
+        recentParameter: Providers.router.queryParameters.recent || "" // qmllint disable type
     }
 
     // A link is what the user comes here with: the field takes the keyboard when the page opens.
     // Once the page stands in its window: focus given before that does not reach the window.
-    Component.onCompleted: Qt.callLater(() => linkField.input.forceActiveFocus())
+    // Qt 6.4's qmllint does not know Qt.callLater as a method.
+    Component.onCompleted: Qt.callLater(() => linkField.input.forceActiveFocus()) // qmllint disable type
 
     Connections {
         target: viewModel

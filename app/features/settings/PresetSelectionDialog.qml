@@ -75,7 +75,8 @@ AppDialog {
         }
     }
 
-    contentItem: Item {
+    // Named parts make it immediate: on the unstyled templates no style item is saved by deferring.
+    contentItem: Item { // qmllint disable deferred-property-id
         implicitWidth: 400
         implicitHeight: choices.implicitHeight
 

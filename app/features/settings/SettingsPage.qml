@@ -31,7 +31,8 @@ Rectangle {
         appearanceSettings: Providers.appearanceSettings
         appLocale: Providers.appLocale
         cookies: Providers.cookies
-        settingsFile: Providers.settingsFile
+        // A service is a plain C++ class handed on by pointer: no QML type describes it.
+        settingsFile: Providers.settingsFile // qmllint disable type
         onNotice: (message, title, kind) => page.notify(message, title, kind)
         onCloseBehaviorStored: closeBehaviorDialog.close()
     }
@@ -40,13 +41,14 @@ Rectangle {
         id: settingsMaintenance
         ytDlpSettings: Providers.ytDlpSettings
         downloads: Providers.downloads
-        settingsFile: Providers.settingsFile
-        presets: Providers.presets
-        fileDialogs: Providers.fileDialogs
-        settingsBackup: Providers.settingsBackup
-        downloadFolders: Providers.downloadFolders
-        reset: Providers.reset
-        relaunch: Providers.relaunch
+        // A service is a plain C++ class handed on by pointer: no QML type describes it.
+        settingsFile: Providers.settingsFile // qmllint disable type
+        presets: Providers.presets // qmllint disable type
+        fileDialogs: Providers.fileDialogs // qmllint disable type
+        settingsBackup: Providers.settingsBackup // qmllint disable type
+        downloadFolders: Providers.downloadFolders // qmllint disable type
+        reset: Providers.reset // qmllint disable type
+        relaunch: Providers.relaunch // qmllint disable type
         onNotice: (message, title, kind) => page.notify(message, title, kind)
         onSettingsImported: Providers.reloadAfterImport()
         onPresetSelectionRequested: (presets) => {
