@@ -155,10 +155,11 @@ Rectangle {
                         active: card.selecting === true
                         visible: active
                         sourceComponent: AppCheckBox {
+                            id: selectBox
                             checked: card.selected === true
                             Accessible.name: qsTr(card.selected ? "Deselect download" : "Select download")
                             onToggled: root.selectRequested(checked)
-                            AppTooltip { text: card.selected ? "Deselect download" : "Select download"; visible: parent.hovered }
+                            AppTooltip { text: card.selected ? "Deselect download" : "Select download"; visible: selectBox.hovered }
                         }
                     }
                     AppIconButton {

@@ -91,13 +91,14 @@ Rectangle {
         contentHeight: content.implicitHeight + 8 + 1
         boundsBehavior: Flickable.StopAtBounds
         T.ScrollBar.vertical: T.ScrollBar {
+            id: verticalBar
             visible: scroller.contentHeight > scroller.height + 1
             width: 8
             contentItem: Rectangle {
                 implicitWidth: 4
                 radius: 2
                 color: Theme.colors.outline
-                opacity: parent.active ? 0.9 : 0.4
+                opacity: verticalBar.active ? 0.9 : 0.4
             }
         }
 

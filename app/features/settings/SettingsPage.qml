@@ -84,12 +84,13 @@ Rectangle {
         boundsBehavior: Flickable.StopAtBounds
 
         T.ScrollBar.vertical: T.ScrollBar {
+            id: verticalBar
             width: 8
             policy: scroll.contentHeight > scroll.height ? T.ScrollBar.AsNeeded : T.ScrollBar.AlwaysOff
             contentItem: Rectangle {
                 radius: 4
                 color: Theme.colors.outlineVariant
-                opacity: parent.active ? 1 : 0.5
+                opacity: verticalBar.active ? 1 : 0.5
             }
         }
 
