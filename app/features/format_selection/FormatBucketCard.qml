@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Layouts
 import Tavrane.App
@@ -116,6 +117,7 @@ Rectangle {
             Repeater {
                 model: card.expanded ? card.rows : null
                 FormatTile {
+                    required property var model
                     formatId: model.formatId
                     title: model.title
                     details: model.details
