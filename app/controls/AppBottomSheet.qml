@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Tavrane.App
 import QtQuick.Templates as T
@@ -13,7 +14,8 @@ T.Drawer {
     // When true the sheet may take the full height its content asks for, else at most half.
     property bool isScrollControlled: false
     // The area the sheet and its scrim keep within, in the overlay's coordinates.
-    readonly property rect area: background && background.hostWindow && background.hostWindow.popupArea !== undefined
+    // The background is this sheet's own item below, which declares `hostWindow`; qmllint sees only an Item.
+    readonly property rect area: background && background.hostWindow && background.hostWindow.popupArea !== undefined // qmllint disable type
                                  ? background.hostWindow.popupArea
                                  : Qt.rect(0, 0, parent ? parent.width : 640, parent ? parent.height : 800)
     // A drawer always slides in to the window's bottom edge: the part of it below the area is

@@ -36,7 +36,8 @@ T.Button {
     Keys.onEnterPressed: (event) => AccessibleActions.clickByKey(control, event)
 
     // The icon and label stay centred however wide the button is stretched.
-    contentItem: Item {
+    // Named parts make it immediate: on the unstyled templates no style item is saved by deferring.
+    contentItem: Item { // qmllint disable deferred-property-id
         implicitWidth: content.implicitWidth
         implicitHeight: content.implicitHeight
 

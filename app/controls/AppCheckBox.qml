@@ -60,7 +60,8 @@ T.CheckBox {
         }
     }
 
-    contentItem: Column {
+    // Named parts make it immediate: on the unstyled templates no style item is saved by deferring.
+    contentItem: Column { // qmllint disable deferred-property-id
         visible: control.text !== ""
         leftPadding: control.mirrored ? 0 : control.indicator.width + control.spacing
         rightPadding: control.mirrored ? control.indicator.width + control.spacing : 0

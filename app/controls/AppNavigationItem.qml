@@ -30,7 +30,8 @@ T.Button {
     Keys.onEnterPressed: (event) => AccessibleActions.clickByKey(control, event)
 
     // The pill behind the icon (stacked) or behind icon and label (side by side).
-    background: Item {
+    // Named parts make it immediate: on the unstyled templates no style item is saved by deferring.
+    background: Item { // qmllint disable deferred-property-id
         Item {
             id: pill
 
@@ -65,7 +66,8 @@ T.Button {
             }
         }
     }
-    contentItem: Item {
+    // Named parts make it immediate: on the unstyled templates no style item is saved by deferring.
+    contentItem: Item { // qmllint disable deferred-property-id
         AppIcon {
             id: icon
             x: control.horizontal ? (control.mirrored ? parent.width - 16 - width : 16) + pill.x - control.leftPadding

@@ -59,7 +59,8 @@ Item {
             duration: 1568
             loops: Animation.Infinite
         }
-        SequentialAnimation on sweep {
+        // Qt 6.4's qmllint takes the property's starting value for a binding.
+        SequentialAnimation on sweep { // qmllint disable property
             running: root.circular && root._moving
             loops: Animation.Infinite
             NumberAnimation { from: 20; to: 270; duration: 667; easing.type: Easing.InOutCubic }
@@ -113,7 +114,8 @@ Item {
             radius: height / 2
             color: Theme.colors.surfaceContainerHighest
         }
-        NumberAnimation on head {
+        // Qt 6.4's qmllint takes the property's starting value for a binding.
+        NumberAnimation on head { // qmllint disable property
             running: !root.circular && root._moving
             from: 0
             to: 1.45

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Tavrane.App
 import QtQuick.Templates as T
@@ -71,7 +72,8 @@ Item {
                     root.activated(index)
                 }
 
-                contentItem: Item {
+                // Named parts make it immediate: on the unstyled templates no style item is saved by deferring.
+                contentItem: Item { // qmllint disable deferred-property-id
                     Row {
                         anchors.centerIn: parent
                         spacing: 8

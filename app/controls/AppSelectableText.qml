@@ -11,7 +11,8 @@ TextEdit {
     color: Theme.colors.onSurface
     selectionColor: Theme.colors.primary
     selectedTextColor: Theme.colors.onPrimary
-    font.family: Theme.fontFamily !== "" ? Theme.fontFamily : Qt.application.font.family
+    // Qt 6.4's qmllint reads Qt.application as the core application, which has no font.
+    font.family: Theme.fontFamily !== "" ? Theme.fontFamily : Qt.application.font.family // qmllint disable type
     font.pixelSize: 14 * Theme.textFactor
     font.weight: Theme.boldText ? Font.Bold : Font.Normal
     horizontalAlignment: TextEdit.AlignLeft

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Tavrane.App
 import QtQuick.Templates as T
@@ -30,7 +31,8 @@ T.TabBar {
     spacing: 4
     Accessible.role: Accessible.PageTabList
 
-    contentItem: ListView {
+    // Named parts make it immediate: on the unstyled templates no style item is saved by deferring.
+    contentItem: ListView { // qmllint disable deferred-property-id
         id: tabRow
         model: control.contentModel
         currentIndex: control.currentIndex

@@ -58,7 +58,8 @@ Item {
         fillMode: root.fillMode
         asynchronous: true
         // Decoded at the size it is drawn, off the UI thread: a long list holds small pictures.
-        sourceSize: Qt.size(Math.max(1, Math.ceil(root.width * Screen.devicePixelRatio)),
+        // Qt.size makes a size of reals; its values are whole pixels already.
+        sourceSize: Qt.size(Math.max(1, Math.ceil(root.width * Screen.devicePixelRatio)), // qmllint disable type
                             Math.max(1, Math.ceil(root.height * Screen.devicePixelRatio)))
         visible: status === Image.Ready
         // A new request first shows the placeholder: from then on the old picture belongs to

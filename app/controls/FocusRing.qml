@@ -6,7 +6,8 @@ import Tavrane.App
 Rectangle {
     property bool shown: false
     // The corner radius of the shape the ring follows: the parent's, when it has one.
-    property real shapeRadius: parent && parent.radius !== undefined ? parent.radius : 0
+    // The parent may be any item: its radius is read where it has one.
+    property real shapeRadius: parent && parent.radius !== undefined ? parent.radius : 0 // qmllint disable type
 
     anchors.fill: parent
     anchors.margins: -5

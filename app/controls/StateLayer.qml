@@ -8,7 +8,8 @@ Rectangle {
     property color tint: Theme.colors.onSurface
 
     anchors.fill: parent
-    radius: parent && parent.radius !== undefined ? parent.radius : 0
+    // The parent may be any item: its radius is read where it has one.
+    radius: parent && parent.radius !== undefined ? parent.radius : 0 // qmllint disable type
     color: tint
     opacity: pressed ? 0.12 : hovered ? 0.08 : 0
 }

@@ -3,6 +3,7 @@
 #include <QFileSystemWatcher>
 #include <QHash>
 #include <QObject>
+#include <QQmlEngine>
 #include <QString>
 
 // Watches the folders that hold the thumbnail files on screen, so that a file deleted while it
@@ -11,6 +12,7 @@
 // long as one of them is shown. The composition root keeps the one of the run.
 class ThumbnailFileWatch : public QObject {
     Q_OBJECT
+    QML_ANONYMOUS
 public:
     explicit ThumbnailFileWatch(QObject* parent = nullptr);
 

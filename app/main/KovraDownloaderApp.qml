@@ -42,9 +42,10 @@ Item {
         AppRouterView {}
     }
 
-    // The root navigator's banner area: present from the phase "ready" on.
+    // The root navigator's banner area: present from the phase "ready" on (the loader's item is the
+    // navigator then, which qmllint cannot know).
     readonly property Item _rootContext: startup.phase === AppStartupController.StartupPhase.ready
-                                         && phaseContent.item && phaseContent.item.overlayArea
+                                         && phaseContent.item && phaseContent.item.overlayArea // qmllint disable type
                                          ? phaseContent.item.overlayArea : null
 
     // The tray, close behaviour, restore and the graceful quit (which a relaunch runs too).

@@ -10,6 +10,7 @@
 #include <QHash>
 #include <QList>
 #include <QObject>
+#include <QQmlEngine>
 #include <QString>
 
 #include <chrono>
@@ -27,6 +28,7 @@ class YouTubeAuthIssueNotifier;
 // replaced.
 class DownloadsNotifier : public QObject {
     Q_OBJECT
+    QML_ANONYMOUS
     Q_PROPERTY(LoadState loadState READ loadState NOTIFY changed)
     Q_PROPERTY(int count READ count NOTIFY changed)
     Q_PROPERTY(QString loadError READ loadError NOTIFY changed)

@@ -61,7 +61,8 @@ Item {
     ]
 
     Accessible.role: Accessible.AlertMessage
-    Accessible.name: [qsTr(title), qsTr(message)].filter(text => text !== "").join(": ")
+    // Qt 6.4's qmllint does not know JavaScript's array methods on a list.
+    Accessible.name: [qsTr(title), qsTr(message)].filter(text => text !== "").join(": ") // qmllint disable type
 
     function _activate() {
         if (banner.tappable)

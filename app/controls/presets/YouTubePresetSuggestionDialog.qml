@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Layouts
 import Tavrane.App
@@ -57,7 +58,8 @@ AppDialog {
         }
     }
 
-    contentItem: Flickable {
+    // Named parts make it immediate: on the unstyled templates no style item is saved by deferring.
+    contentItem: Flickable { // qmllint disable deferred-property-id
         implicitWidth: Math.min(520, column.implicitWidth)
         implicitHeight: Math.min(column.implicitHeight, (dialog.parent ? dialog.parent.height : 700) - 260)
         contentHeight: column.implicitHeight

@@ -44,7 +44,8 @@ AppDialog {
         }
     }
 
-    contentItem: Flickable {
+    // Named parts make it immediate: on the unstyled templates no style item is saved by deferring.
+    contentItem: Flickable { // qmllint disable deferred-property-id
         implicitWidth: Math.min(520, dialog.parent ? dialog.parent.width - 96 : 520)
         implicitHeight: Math.min(fields.implicitHeight, dialog.parent ? dialog.parent.height - 260 : fields.implicitHeight)
         contentHeight: fields.implicitHeight

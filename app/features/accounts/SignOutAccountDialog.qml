@@ -41,7 +41,8 @@ AppDialog {
         }
     }
 
-    contentItem: Item {
+    // Named parts make it immediate: on the unstyled templates no style item is saved by deferring.
+    contentItem: Item { // qmllint disable deferred-property-id
         implicitWidth: Math.min(440, dialog.parent ? dialog.parent.width - 96 : 440)
         implicitHeight: signOutText.implicitHeight
         AppText {

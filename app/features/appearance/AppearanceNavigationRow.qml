@@ -22,7 +22,8 @@ T.ItemDelegate {
     Keys.onReturnPressed: (event) => AccessibleActions.clickByKey(row, event)
     Keys.onEnterPressed: (event) => AccessibleActions.clickByKey(row, event)
 
-    contentItem: Item {
+    // Named parts make it immediate: on the unstyled templates no style item is saved by deferring.
+    contentItem: Item { // qmllint disable deferred-property-id
         Loader {
             id: leadingItem
             anchors.left: parent.left

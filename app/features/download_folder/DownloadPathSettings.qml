@@ -12,8 +12,9 @@ Rectangle {
         id: viewModel
         objectName: "downloadFolderViewModel"
         ytDlpSettings: Providers.ytDlpSettings
-        downloadFolders: Providers.downloadFolders
-        fileDialogs: Providers.fileDialogs
+        // A service is a plain C++ class handed on by pointer: no QML type describes it.
+        downloadFolders: Providers.downloadFolders // qmllint disable type
+        fileDialogs: Providers.fileDialogs // qmllint disable type
         onNotice: (message, title, kind) => AppNotificationCenter.show(page, message, title, kind)
     }
 

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Layouts
 import Tavrane.App
@@ -92,7 +93,8 @@ AppBottomSheet {
         }
     }
 
-    contentItem: Flickable {
+    // Named parts make it immediate: on the unstyled templates no style item is saved by deferring.
+    contentItem: Flickable { // qmllint disable deferred-property-id
         contentHeight: column.implicitHeight
         clip: true
         boundsBehavior: Flickable.StopAtBounds

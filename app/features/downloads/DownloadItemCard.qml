@@ -86,7 +86,8 @@ Rectangle {
                     active: (card.coverFile || "") === "" && card.coverBroken !== true
                     sourceComponent: CachedThumbnail {
                         scope: "download"
-                        thumbnails: Providers.thumbnails
+                        // A service is a plain C++ class handed on by pointer: no QML type describes it.
+                        thumbnails: Providers.thumbnails // qmllint disable type
                         thumbnailFileWatch: Providers.thumbnailFileWatch
                         sourceUrl: card.thumbnailKey || ""
                         thumbnailUrl: card.thumbnail || ""
@@ -154,10 +155,11 @@ Rectangle {
                         active: card.selecting === true
                         visible: active
                         sourceComponent: AppCheckBox {
+                            id: selectBox
                             checked: card.selected === true
                             Accessible.name: qsTr(card.selected ? "Deselect download" : "Select download")
                             onToggled: root.selectRequested(checked)
-                            AppTooltip { text: card.selected ? "Deselect download" : "Select download"; visible: parent.hovered }
+                            AppTooltip { text: card.selected ? "Deselect download" : "Select download"; visible: selectBox.hovered }
                         }
                     }
                     AppIconButton {

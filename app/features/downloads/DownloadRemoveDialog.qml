@@ -20,7 +20,8 @@ AppDialog {
 
     signal answered(bool confirmed, bool deleteFiles)
 
-    contentItem: ColumnLayout {
+    // Named parts make it immediate: on the unstyled templates no style item is saved by deferring.
+    contentItem: ColumnLayout { // qmllint disable deferred-property-id
         spacing: 12
         AppText {
             visible: dialog.message !== ""

@@ -16,7 +16,8 @@ Rectangle {
         downloadList: Providers.downloadList
         downloadSort: Providers.downloadSort
         ytDlpSettings: Providers.ytDlpSettings
-        downloadFolders: Providers.downloadFolders
+        // A service is a plain C++ class handed on by pointer: no QML type describes it.
+        downloadFolders: Providers.downloadFolders // qmllint disable type
         onNotice: (message, title, kind) => AppNotificationCenter.show(page, message, title, kind)
     }
 

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Layouts
 import Tavrane.App
@@ -53,7 +54,8 @@ Rectangle {
                     shown: header.visualFocus
                 }
             }
-            contentItem: Item {
+            // Named parts make it immediate: on the unstyled templates no style item is saved by deferring.
+            contentItem: Item { // qmllint disable deferred-property-id
                 RowLayout {
                     id: headerRow
                     anchors.left: parent.left
@@ -115,6 +117,7 @@ Rectangle {
             Repeater {
                 model: card.expanded ? card.rows : null
                 FormatTile {
+                    required property var model
                     formatId: model.formatId
                     title: model.title
                     details: model.details

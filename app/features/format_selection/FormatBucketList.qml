@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Layouts
 import Tavrane.App
@@ -19,12 +20,13 @@ ListView {
     topMargin: 12
     bottomMargin: 16
     T.ScrollBar.vertical: T.ScrollBar {
+        id: verticalBar
         width: 8
         contentItem: Rectangle {
             implicitWidth: 4
             radius: 2
             color: Theme.colors.outline
-            opacity: parent.active ? 0.9 : 0.4
+            opacity: verticalBar.active ? 0.9 : 0.4
         }
     }
 

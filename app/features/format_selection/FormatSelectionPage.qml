@@ -63,7 +63,8 @@ Rectangle {
             Layout.maximumWidth: page.width - 24
             Layout.leftMargin: 12
             Layout.rightMargin: 12
-            labels: viewModel.tabs.map(tab => tab.label)
+            // Qt 6.4's qmllint does not know JavaScript's array methods on a list.
+            labels: viewModel.tabs.map(tab => tab.label) // qmllint disable type
             currentIndex: viewModel.initialTabIndex
             onActivated: (index) => currentIndex = index
         }

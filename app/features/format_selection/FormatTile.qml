@@ -42,7 +42,8 @@ T.AbstractButton {
         }
     }
 
-    contentItem: Item {
+    // Named parts make it immediate: on the unstyled templates no style item is saved by deferring.
+    contentItem: Item { // qmllint disable deferred-property-id
         RowLayout {
             id: row
             anchors.left: parent.left

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Layouts
 import Tavrane.App
@@ -59,6 +60,7 @@ Flickable {
             Repeater {
                 model: list.originals
                 SubtitleTrackCard {
+                    required property var model
                     trackId: model.trackId
                     title: model.title
                     details: model.details
@@ -87,6 +89,7 @@ Flickable {
             Repeater {
                 model: list.others
                 SubtitleTrackCard {
+                    required property var model
                     trackId: model.trackId
                     title: model.title
                     details: model.details

@@ -24,15 +24,18 @@ Rectangle {
         ytDlpOptionGap: Providers.ytDlpOptionGap
         recentLinks: Providers.recentLinks
         router: Providers.router
-        preferences: Providers.preferences
-        downloadFolders: Providers.downloadFolders
-        mediaProbe: Providers.mediaProbe
-        recentParameter: Providers.router.queryParameters.recent || ""
+        // A service is a plain C++ class handed on by pointer: no QML type describes it.
+        preferences: Providers.preferences // qmllint disable type
+        downloadFolders: Providers.downloadFolders // qmllint disable type
+        mediaProbe: Providers.mediaProbe // qmllint disable type
+        // Qt 6.4's qmllint takes the keys of a map property for properties of the map type.
+        recentParameter: Providers.router.queryParameters.recent || "" // qmllint disable type
     }
 
     // A link is what the user comes here with: the field takes the keyboard when the page opens.
     // Once the page stands in its window: focus given before that does not reach the window.
-    Component.onCompleted: Qt.callLater(() => linkField.input.forceActiveFocus())
+    // Qt 6.4's qmllint does not know Qt.callLater as a method.
+    Component.onCompleted: Qt.callLater(() => linkField.input.forceActiveFocus()) // qmllint disable type
 
     Connections {
         target: viewModel
@@ -92,13 +95,14 @@ Rectangle {
         contentHeight: content.implicitHeight + 8 + 1
         boundsBehavior: Flickable.StopAtBounds
         T.ScrollBar.vertical: T.ScrollBar {
+            id: verticalBar
             visible: scroller.contentHeight > scroller.height + 1
             width: 8
             contentItem: Rectangle {
                 implicitWidth: 4
                 radius: 2
                 color: Theme.colors.outline
-                opacity: parent.active ? 0.9 : 0.4
+                opacity: verticalBar.active ? 0.9 : 0.4
             }
         }
 

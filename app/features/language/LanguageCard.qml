@@ -82,7 +82,8 @@ Rectangle {
                 width: parent.width
                 text: card.nativeName
                 color: Theme.colors.onSurface
-                font.family: Theme.fontFamily !== "" ? Theme.fontFamily : Qt.application.font.family
+                // Qt 6.4's qmllint reads Qt.application as the core application, which has no font.
+                font.family: Theme.fontFamily !== "" ? Theme.fontFamily : Qt.application.font.family // qmllint disable type
                 font.pixelSize: 16 * Theme.textFactor
                 font.weight: Font.Bold
                 elide: Text.ElideRight
@@ -92,7 +93,8 @@ Rectangle {
                 width: parent.width
                 text: card.englishName
                 color: Theme.colors.onSurfaceVariant
-                font.family: Theme.fontFamily !== "" ? Theme.fontFamily : Qt.application.font.family
+                // Qt 6.4's qmllint reads Qt.application as the core application, which has no font.
+                font.family: Theme.fontFamily !== "" ? Theme.fontFamily : Qt.application.font.family // qmllint disable type
                 font.pixelSize: 12 * Theme.textFactor
                 font.weight: Theme.boldText ? Font.Bold : Font.Normal
                 elide: Text.ElideRight

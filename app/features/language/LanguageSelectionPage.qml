@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Layouts
 import QtQuick.Templates as T
@@ -97,6 +98,7 @@ Rectangle {
                     Repeater {
                         model: viewModel.options
                         LanguageCard {
+                            required property var model
                             objectName: "languageCard_" + englishName
                             width: viewModel.cardWidth
                             option: model.option

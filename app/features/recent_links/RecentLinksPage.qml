@@ -140,7 +140,8 @@ Rectangle {
                                 CachedThumbnail {
                                     anchors.fill: parent
                                     scope: "recent"
-                                    thumbnails: Providers.thumbnails
+                                    // A service is a plain C++ class handed on by pointer: no QML type describes it.
+                                    thumbnails: Providers.thumbnails // qmllint disable type
                                     thumbnailFileWatch: Providers.thumbnailFileWatch
                                     sourceUrl: linkCard.modelData.url
                                     thumbnailUrl: linkCard.modelData.thumbnail

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Tavrane.App
 import QtQuick.Templates as T
@@ -75,7 +76,8 @@ AppDialog {
         }
     }
 
-    contentItem: Item {
+    // Named parts make it immediate: on the unstyled templates no style item is saved by deferring.
+    contentItem: Item { // qmllint disable deferred-property-id
         implicitWidth: 400
         implicitHeight: choices.implicitHeight
 

@@ -18,7 +18,8 @@ SettingsSection {
         objectName: "appearanceRow"
         iconName: "palette"
         text: "Appearance"
-        subtitle: section.viewModel.appearanceParts.map(part => qsTr(part)).join(" · ")
+        // Qt 6.4's qmllint does not know JavaScript's array methods on a list.
+        subtitle: section.viewModel.appearanceParts.map(part => qsTr(part)).join(" · ") // qmllint disable type
         onClicked: section.subPageRequested(AppPages.appearanceSettings, {})
     }
     SettingsRow {

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Tavrane.App
 import QtQuick.Templates as T
@@ -40,7 +41,8 @@ AppDialog {
         }
     }
 
-    contentItem: Item {
+    // Named parts make it immediate: on the unstyled templates no style item is saved by deferring.
+    contentItem: Item { // qmllint disable deferred-property-id
         implicitWidth: Math.min(dialog.contentMaxWidth, 400)
         implicitHeight: choices.implicitHeight
 
@@ -79,7 +81,8 @@ AppDialog {
                     Accessible.onToggleAction: AccessibleActions.click(row)
                     onClicked: dialog.chosen(index)
 
-                    contentItem: Row {
+                    // Named parts make it immediate: on the unstyled templates no style item is saved by deferring.
+                    contentItem: Row { // qmllint disable deferred-property-id
                         spacing: 8
                         AppRadioButton {
                             id: radio

@@ -31,7 +31,8 @@ Rectangle {
         appearanceSettings: Providers.appearanceSettings
         appLocale: Providers.appLocale
         cookies: Providers.cookies
-        settingsFile: Providers.settingsFile
+        // A service is a plain C++ class handed on by pointer: no QML type describes it.
+        settingsFile: Providers.settingsFile // qmllint disable type
         onNotice: (message, title, kind) => page.notify(message, title, kind)
         onCloseBehaviorStored: closeBehaviorDialog.close()
     }
@@ -94,12 +95,13 @@ Rectangle {
         boundsBehavior: Flickable.StopAtBounds
 
         T.ScrollBar.vertical: T.ScrollBar {
+            id: verticalBar
             width: 8
             policy: scroll.contentHeight > scroll.height ? T.ScrollBar.AsNeeded : T.ScrollBar.AlwaysOff
             contentItem: Rectangle {
                 radius: 4
                 color: Theme.colors.outlineVariant
-                opacity: parent.active ? 1 : 0.5
+                opacity: verticalBar.active ? 1 : 0.5
             }
         }
 

@@ -40,7 +40,8 @@ T.ItemDelegate {
     Keys.onReturnPressed: (event) => AccessibleActions.clickByKey(control, event)
     Keys.onEnterPressed: (event) => AccessibleActions.clickByKey(control, event)
 
-    contentItem: Item {
+    // Named parts make it immediate: on the unstyled templates no style item is saved by deferring.
+    contentItem: Item { // qmllint disable deferred-property-id
         implicitHeight: Math.max(texts.implicitHeight, trailingSlot.implicitHeight, lead.implicitHeight, 24)
 
         Loader {

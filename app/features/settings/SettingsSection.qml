@@ -20,7 +20,8 @@ AppCard {
     implicitWidth: 320
     implicitHeight: contentHeight + topPadding + bottomPadding
 
-    contentItem: Column {
+    // Named parts make it immediate: on the unstyled templates no style item is saved by deferring.
+    contentItem: Column { // qmllint disable deferred-property-id
         id: column
         spacing: 0
 

@@ -21,8 +21,9 @@ Column {
     ToolCardViewModel {
         id: viewModel
         ytDlpSettings: Providers.ytDlpSettings
-        ytDlpTool: Providers.ytDlpTool
-        ffmpegTool: Providers.ffmpegTool
+        // A service is a plain C++ class handed on by pointer: no QML type describes it.
+        ytDlpTool: Providers.ytDlpTool // qmllint disable type
+        ffmpegTool: Providers.ffmpegTool // qmllint disable type
         tool: card.tool
         onNotice: (message, title, kind) => AppNotificationCenter.show(card, message, title, kind)
         Component.onCompleted: loadVersionInfo()

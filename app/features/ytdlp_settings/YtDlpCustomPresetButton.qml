@@ -21,7 +21,8 @@ T.Button {
     Keys.onReturnPressed: (event) => AccessibleActions.clickByKey(control, event)
     Keys.onEnterPressed: (event) => AccessibleActions.clickByKey(control, event)
 
-    contentItem: Row {
+    // Named parts make it immediate: on the unstyled templates no style item is saved by deferring.
+    contentItem: Row { // qmllint disable deferred-property-id
         id: contentRow
         spacing: 14
         AppIcon {

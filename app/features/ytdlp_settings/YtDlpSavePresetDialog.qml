@@ -14,7 +14,8 @@ AppDialog {
         nameField.forceActiveFocus()
     }
 
-    contentItem: Column {
+    // Named parts make it immediate: on the unstyled templates no style item is saved by deferring.
+    contentItem: Column { // qmllint disable deferred-property-id
         spacing: 24
         AppTextField {
             id: nameField

@@ -14,7 +14,8 @@ Rectangle {
         id: viewModel
         objectName: "ytDlpSettingsViewModel"
         ytDlpSettings: Providers.ytDlpSettings
-        presets: Providers.presets
+        // A service is a plain C++ class handed on by pointer: no QML type describes it.
+        presets: Providers.presets // qmllint disable type
         onNotice: (message, title, kind) => AppNotificationCenter.show(page.parent ? page : page._shownIn, message, title, kind)
     }
     // Where the page stood: what it says as it goes is shown there, after the page has left it.

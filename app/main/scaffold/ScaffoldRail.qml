@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Tavrane.App
 
@@ -47,6 +48,7 @@ Rectangle {
         Repeater {
             model: ScaffoldDestinations {}
             delegate: ScaffoldDestination {
+                required property var model
                 objectName: "railDestination" + model.index
                 width: destinations.width
                 text: model.label

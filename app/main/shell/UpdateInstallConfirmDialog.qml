@@ -39,7 +39,8 @@ AppDialog {
         }
     }
 
-    contentItem: Item {
+    // Named parts make it immediate: on the unstyled templates no style item is saved by deferring.
+    contentItem: Item { // qmllint disable deferred-property-id
         implicitWidth: Math.min(480, dialog.parent ? dialog.parent.width - 96 : 480)
         implicitHeight: installText.implicitHeight
         AppText {

@@ -41,7 +41,8 @@ AppDialog {
     // Wider than the other dialogs: the content alone may take 560.
     implicitWidth: implicitContentWidth + leftPadding + rightPadding
 
-    contentItem: Item {
+    // Named parts make it immediate: on the unstyled templates no style item is saved by deferring.
+    contentItem: Item { // qmllint disable deferred-property-id
         implicitWidth: Math.min(560, dialog.parent ? dialog.parent.width - 96 : 560)
         implicitHeight: signInContent.implicitHeight
 
