@@ -29,10 +29,10 @@
 #include <QDir>
 #include <QTemporaryDir>
 
-#include <SQLiteCpp/Database.h>
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 #include <sqlite3.h>
+#include <SQLiteCpp/Database.h>
 
 #include <chrono>
 
@@ -105,14 +105,11 @@ void BM_StepAllColumns(benchmark::State& state) {
         while (sqlite3_step(statement) == SQLITE_ROW) {
             for (int column = 0; column < DownloadRows::columnCount; ++column) {
                 switch (sqlite3_column_type(statement, column)) {
-                case SQLITE_INTEGER:
-                    seen += sqlite3_column_int64(statement, column);
-                    break;
+                case SQLITE_INTEGER: seen += sqlite3_column_int64(statement, column); break;
                 case SQLITE_TEXT:
                     seen += *sqlite3_column_text(statement, column) + sqlite3_column_bytes(statement, column);
                     break;
-                default:
-                    break;
+                default: break;
                 }
             }
         }

@@ -25,7 +25,6 @@ namespace {
 
 using namespace std::chrono_literals;
 
-
 QString makeBin(const QTemporaryDir& bin, int lines) {
     for (const QString& tool : {QStringLiteral("ffmpeg"), QStringLiteral("ffprobe"), QStringLiteral("python3")}) {
         QFile::link(QStandardPaths::findExecutable(tool), QDir(bin.path()).filePath(tool));
@@ -35,16 +34,17 @@ QString makeBin(const QTemporaryDir& bin, int lines) {
     // the folder named after "home:".
     QFile script(ytDlp);
     script.open(QIODevice::WriteOnly);
-    script.write(QStringLiteral("#!/bin/sh\n"
-                                "[ \"$1\" = --version ] && { echo 2023.03.04; exit 0; }\n"
-                                "home=\n"
-                                "for a; do case \"$a\" in home:*) home=${a#home:};; esac; done\n"
-                                "i=0\n"
-                                "while [ $i -lt %1 ]; do echo \"KOVRA_PROGRESS: $((i * 100 / %1)).0%%\"; i=$((i+1)); done\n"
-                                "f=\"${home:-.}/out.mp4\"; echo data > \"$f\"\n"
-                                "echo \"KOVRA_FILE:\\\"$f\\\"\"\n")
-                     .arg(lines)
-                     .toUtf8());
+    script.write(
+        QStringLiteral("#!/bin/sh\n"
+                       "[ \"$1\" = --version ] && { echo 2023.03.04; exit 0; }\n"
+                       "home=\n"
+                       "for a; do case \"$a\" in home:*) home=${a#home:};; esac; done\n"
+                       "i=0\n"
+                       "while [ $i -lt %1 ]; do echo \"KOVRA_PROGRESS: $((i * 100 / %1)).0%%\"; i=$((i+1)); done\n"
+                       "f=\"${home:-.}/out.mp4\"; echo data > \"$f\"\n"
+                       "echo \"KOVRA_FILE:\\\"$f\\\"\"\n")
+            .arg(lines)
+            .toUtf8());
     script.close();
     script.setPermissions(script.permissions() | QFileDevice::ExeOwner);
     return ytDlp;
@@ -101,8 +101,8 @@ void BM_ProgressLines(benchmark::State& state) {
     for (auto _ : state) {
         QElapsedTimer clock;
         clock.start();
-        QCoro::waitFor(world.engine.runner.startDownload(world.newItem(link), [&updates](const DownloadItem&) { ++updates; },
-                                                   world.settings()));
+        QCoro::waitFor(world.engine.runner.startDownload(
+            world.newItem(link), [&updates](const DownloadItem&) { ++updates; }, world.settings()));
         engineSeconds += clock.nsecsElapsed() / 1e9;
         clock.restart();
         const QStringList args{QStringLiteral("-P"), QStringLiteral("home:") + world.data.filePath("direct")};

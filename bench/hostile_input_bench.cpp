@@ -65,8 +65,8 @@ void writeFile(const QString& path, const QByteArray& bytes) {
 QByteArray manyKeys(int n, const QByteArray& prefix) {
     QByteArray text = "{";
     for (int i = 0; i < n; ++i) {
-        text += (i ? ",\"" : "\"") + prefix + QByteArray::number(i).rightJustified(7, '0') + "\":" +
-                QByteArray::number(i);
+        text +=
+            (i ? ",\"" : "\"") + prefix + QByteArray::number(i).rightJustified(7, '0') + "\":" + QByteArray::number(i);
     }
     return text + "}";
 }
@@ -82,9 +82,7 @@ struct StorageWorld {
         settle(StorageService::initialize());
         settle(settings.initialize());
     }
-    ~StorageWorld() {
-        StorageService::setStore(nullptr);
-    }
+    ~StorageWorld() { StorageService::setStore(nullptr); }
 
     void importSettings(const QByteArray& document) {
         dialog.openPath = folders.path(QStringLiteral("backup.json"));
@@ -107,7 +105,12 @@ void SettingsImport_keys(benchmark::State& state) {
     state.counters["file_MB"] = double(document.size()) / (1024 * 1024);
     state.counters["peak_MB"] = peakMegabytes();
 }
-BENCHMARK(SettingsImport_keys)->Name("SettingsImport/keys")->Arg(50000)->Arg(250000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(SettingsImport_keys)
+    ->Name("SettingsImport/keys")
+    ->Arg(50000)
+    ->Arg(250000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
 void SettingsImport_presets(benchmark::State& state) {
     StorageWorld world;
@@ -123,7 +126,12 @@ void SettingsImport_presets(benchmark::State& state) {
     state.counters["file_MB"] = double(document.size()) / (1024 * 1024);
     state.counters["peak_MB"] = peakMegabytes();
 }
-BENCHMARK(SettingsImport_presets)->Name("SettingsImport/presets")->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(SettingsImport_presets)
+    ->Name("SettingsImport/presets")
+    ->Arg(1000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
 void PreferenceFile_keys(benchmark::State& state) {
     TempAppData folders;
@@ -140,7 +148,8 @@ void PresetRestore_keys(benchmark::State& state) {
     StorageWorld world;
     QByteArray document = manyKeys(int(state.range(0)), "key_");
     document.chop(1);
-    document += ",\"version\":\"1.0\",\"presets\":[{\"id\":\"p\",\"name\":\"P\",\"settings\":{},\"createdAt\":1700000000000}]}";
+    document +=
+        ",\"version\":\"1.0\",\"presets\":[{\"id\":\"p\",\"name\":\"P\",\"settings\":{},\"createdAt\":1700000000000}]}";
     const QString path = world.folders.path(QStringLiteral("presets.json"));
     writeFile(path, document);
     for (auto _ : state) {
@@ -182,8 +191,10 @@ struct ProbeWorld {
     QByteArray savedPath = qgetenv("PATH");
     DatabaseService database{0ms};
     test_support::EngineCollaborators parts;
-    YtDlpManager ytDlp{YtDlpManagerSettings{QUrl(QStringLiteral("http://127.0.0.1:9/")), folders.path(QStringLiteral("none"))}};
-    FFmpegManager ffmpeg{FFmpegManagerSettings{.buildSite = QUrl(), .bundledFolder = folders.path(QStringLiteral("none"))}};
+    YtDlpManager ytDlp{
+        YtDlpManagerSettings{QUrl(QStringLiteral("http://127.0.0.1:9/")), folders.path(QStringLiteral("none"))}};
+    FFmpegManager ffmpeg{
+        FFmpegManagerSettings{.buildSite = QUrl(), .bundledFolder = folders.path(QStringLiteral("none"))}};
     test_support::DownloadEngine engine{parts.with(ytDlp, ffmpeg, database)};
 
     ProbeWorld(const char* kind, qint64 size) {
@@ -200,8 +211,8 @@ else:
 )py");
         const QString tool = QDir(bin.path()).filePath(QStringLiteral("yt-dlp"));
         writeFile(tool, "#!/bin/sh\n[ \"$1\" = --version ] && { echo 2023.03.04; exit 0; }\nexec " +
-                            QStandardPaths::findExecutable(QStringLiteral("python3")).toUtf8() + " '" + answer.toUtf8() +
-                            "' " + kind + " " + QByteArray::number(size) + "\n");
+                            QStandardPaths::findExecutable(QStringLiteral("python3")).toUtf8() + " '" +
+                            answer.toUtf8() + "' " + kind + " " + QByteArray::number(size) + "\n");
         QFile::setPermissions(tool, QFile::permissions(tool) | QFileDevice::ExeOwner);
         qputenv("PATH", bin.path().toUtf8() + ":/usr/bin:/bin");
         settle(DatabaseService::initialize());
@@ -231,8 +242,20 @@ void Probe(benchmark::State& state, const char* kind) {
     }
     state.counters["peak_MB"] = peakMegabytes();
 }
-BENCHMARK_CAPTURE(Probe, title, "title")->Arg(60'000'000)->Arg(100'000'000)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK_CAPTURE(Probe, formats, "formats")->Arg(800'000)->Arg(1'000'000)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK_CAPTURE(Probe, error, "error")->Arg(60'000'000)->Arg(100'000'000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK_CAPTURE(Probe, title, "title")
+    ->Arg(60'000'000)
+    ->Arg(100'000'000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+BENCHMARK_CAPTURE(Probe, formats, "formats")
+    ->Arg(800'000)
+    ->Arg(1'000'000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+BENCHMARK_CAPTURE(Probe, error, "error")
+    ->Arg(60'000'000)
+    ->Arg(100'000'000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
 }  // namespace

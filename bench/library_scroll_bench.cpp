@@ -1,8 +1,8 @@
 // Frame times of the downloads library as a user scrolls it: the real page (DownloadsLibraryPage) over a
-// history of 100,000 downloads whose covers are not cached yet, scrolled steadily down and back up while one running download
-// reports 100 progress lines a second. Each frame moves the list on by a fixed step, so frames
-// follow one another as fast as the scene graph draws them; the time between two buffer swaps is
-// one frame's cost. Prints the median, the 99th percentile and the longest frame.
+// history of 100,000 downloads whose covers are not cached yet, scrolled steadily down and back up while one running
+// download reports 100 progress lines a second. Each frame moves the list on by a fixed step, so frames follow one
+// another as fast as the scene graph draws them; the time between two buffer swaps is one frame's cost. Prints the
+// median, the 99th percentile and the longest frame.
 // "--without-progress" scrolls with no progress lines, for comparison; "--first-screen-only" stops
 // once the page's first screen is shown, for timing the opening over many runs. Before scrolling it
 // prints how long the history took to load and how long the page took to show its first
@@ -25,9 +25,9 @@
 
 #include <QBuffer>
 #include <QDir>
-#include <QImage>
 #include <QElapsedTimer>
 #include <QGuiApplication>
+#include <QImage>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSurfaceFormat>
@@ -46,8 +46,8 @@ namespace {
 constexpr int kRows = download_history::typicalSize;
 constexpr int kWarmUpFrames = 30;
 constexpr int kMeasuredFrames = 1500;
-constexpr qreal kStepPx = 45;           // about 2,700 px a second at 60 frames a second
-constexpr qreal kTravelPx = 60'000;     // how far down the list goes before it turns back
+constexpr qreal kStepPx = 45;            // about 2,700 px a second at 60 frames a second
+constexpr qreal kTravelPx = 60'000;      // how far down the list goes before it turns back
 constexpr int kProgressIntervalMs = 10;  // 100 progress lines a second
 
 class IdleRunner : public DownloadRunner {
@@ -71,7 +71,8 @@ bool cardInView(QQuickItem* item, const QRectF& view) {
         return top >= view.top() && top < view.bottom();
     }
     const QList<QQuickItem*> children = item->childItems();
-    return std::any_of(children.cbegin(), children.cend(), [&view](QQuickItem* child) { return cardInView(child, view); });
+    return std::any_of(children.cbegin(), children.cend(),
+                       [&view](QQuickItem* child) { return cardInView(child, view); });
 }
 
 bool cardInView(QQuickItem* list) {
@@ -131,7 +132,8 @@ int main(int argc, char** argv) {
     // as the cards come into view, as a history whose covers are not cached yet is.
     test_support::TestHttpServer thumbnails;
     thumbnails.serve("/thumbnail.jpg", coverImage());
-    download_history::fill(QDir(AppFolders::appDataFolder()).filePath(QString::fromLatin1(DatabaseService::fileName)), kRows,
+    download_history::fill(QDir(AppFolders::appDataFolder()).filePath(QString::fromLatin1(DatabaseService::fileName)),
+                           kRows,
                            thumbnails.url(QStringLiteral("/thumbnail.jpg")).toString() + QStringLiteral("?v=%1"));
 
     IdleRunner idle;
@@ -155,9 +157,10 @@ int main(int argc, char** argv) {
     AppPageFactory pages;
     QQmlEngine::setContextForObject(&pages, harness->engine().rootContext());
     std::unique_ptr<QQuickWindow> window(qobject_cast<QQuickWindow*>(
-        harness->create(QStringLiteral("Window { width: 1280; height: 800; visible: true\n"
-                                       "  Loader { objectName: \"pages\"; anchors.fill: parent; sourceComponent: home }\n"
-                                       "  Component { id: home; HomePage {} } }"))
+        harness
+            ->create(QStringLiteral("Window { width: 1280; height: 800; visible: true\n"
+                                    "  Loader { objectName: \"pages\"; anchors.fill: parent; sourceComponent: home }\n"
+                                    "  Component { id: home; HomePage {} } }"))
             .release()));
     if (!window) {
         std::fprintf(stderr, "The window could not be made:\n%s\n", qPrintable(harness->warnings().join(u'\n')));
@@ -165,8 +168,9 @@ int main(int argc, char** argv) {
     }
     const auto waitForFrame = [&window] {
         bool swapped = false;
-        QObject::connect(window.get(), &QQuickWindow::frameSwapped, window.get(), [&swapped] { swapped = true; },
-                         Qt::SingleShotConnection);
+        QObject::connect(
+            window.get(), &QQuickWindow::frameSwapped, window.get(), [&swapped] { swapped = true; },
+            Qt::SingleShotConnection);
         while (!swapped) {
             QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
         }
@@ -209,9 +213,10 @@ int main(int argc, char** argv) {
     }
     QObject::disconnect(synced);
     QObject::disconnect(shown);
-    std::printf("history of %d downloads loaded in %.0f ms; library page made in %.0f ms, first screen after %.0f ms "
-                "(frame %d)\n",
-                kRows, loadMs, madeMs, static_cast<double>(firstScreenNs) / 1e6, openingFrames.load());
+    std::printf(
+        "history of %d downloads loaded in %.0f ms; library page made in %.0f ms, first screen after %.0f ms "
+        "(frame %d)\n",
+        kRows, loadMs, madeMs, static_cast<double>(firstScreenNs) / 1e6, openingFrames.load());
     const auto tearDown = [&] {
         window.reset();
         harness.reset();
@@ -280,15 +285,16 @@ int main(int argc, char** argv) {
         frames = frameMs;
     }
     std::printf("library scroll, %d downloads, %d progress lines/s, %s backend, %zu frames in %.1f s\n", kRows,
-                withProgress ? 1000 / kProgressIntervalMs : 0, qPrintable(window->rendererInterface()->graphicsApi() ==
-                                                               QSGRendererInterface::Software
-                                                           ? QStringLiteral("software")
-                                                           : QStringLiteral("hardware")),
+                withProgress ? 1000 / kProgressIntervalMs : 0,
+                qPrintable(window->rendererInterface()->graphicsApi() == QSGRendererInterface::Software
+                               ? QStringLiteral("software")
+                               : QStringLiteral("hardware")),
                 frames.size(), seconds);
     std::printf("covers fetched while scrolling: %d\n", thumbnails.requestCount("/thumbnail.jpg"));
-    std::printf("frame time ms: median %.2f  p99 %.2f  max %.2f  over 16 ms: %zu\n", percentile(frames, 0.5),
-                percentile(frames, 0.99), *std::max_element(frames.begin(), frames.end()),
-                static_cast<std::size_t>(std::count_if(frames.begin(), frames.end(), [](double ms) { return ms > 16.0; })));
+    std::printf(
+        "frame time ms: median %.2f  p99 %.2f  max %.2f  over 16 ms: %zu\n", percentile(frames, 0.5),
+        percentile(frames, 0.99), *std::max_element(frames.begin(), frames.end()),
+        static_cast<std::size_t>(std::count_if(frames.begin(), frames.end(), [](double ms) { return ms > 16.0; })));
     if (!harness->warnings().isEmpty()) {
         std::fprintf(stderr, "QML warnings:\n%s\n", qPrintable(harness->warnings().join(u'\n')));
     }

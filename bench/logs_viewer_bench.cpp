@@ -9,9 +9,9 @@
 
 #include "features/logs/logs_viewer_view_model.h"
 #include "main/app_composition.h"
-#include "shared/log/app_logger.h"
 #include "services/storage/preference_file.h"
 #include "services/storage/storage_service.h"
+#include "shared/log/app_logger.h"
 #include "support/await.h"
 #include "support/temp_app_data.h"
 
@@ -85,7 +85,8 @@ int main(int argc, char** argv) {
     QmlHarness harness;
     QList<double> openMs;
     for (int run = 0; run < runs; ++run) {
-        std::unique_ptr<QObject> window = harness.create(QStringLiteral("Window { width: 1280; height: 800; visible: true }"));
+        std::unique_ptr<QObject> window =
+            harness.create(QStringLiteral("Window { width: 1280; height: 800; visible: true }"));
         auto* quickWindow = qobject_cast<QQuickWindow*>(window.get());
         if (!QTest::qWaitForWindowExposed(quickWindow)) {
             std::printf("the window never showed\n");

@@ -35,7 +35,8 @@ struct ReleaseArchive {
 const ReleaseArchive& releaseArchive() {
     static const ReleaseArchive archive = [] {
         QList<test_zip::Entry> entries;
-        entries.append({.name = "ffmpeg-7.1-essentials_build/bin/ffplay.exe", .content = noise(33 << 20, 1), .deflate = false});
+        entries.append(
+            {.name = "ffmpeg-7.1-essentials_build/bin/ffplay.exe", .content = noise(33 << 20, 1), .deflate = false});
         entries.append({.name = "ffmpeg-7.1-essentials_build/bin/ffmpeg.exe", .content = noise(32 << 20, 2)});
         entries.append({.name = "ffmpeg-7.1-essentials_build/bin/ffprobe.exe", .content = noise(31 << 20, 3)});
         for (int i = 0; i < 3000; ++i) {
@@ -79,8 +80,7 @@ void BM_ExtractFfmpegAndFfprobe(benchmark::State& state) {
     state.counters["directory_B"] = static_cast<double>(release.directorySize);
     state.counters["overhead_beyond_directory_pct"] =
         100.0 * (overhead - static_cast<double>(release.directorySize)) / static_cast<double>(compressed);
-    state.counters["within_goal"] =
-        transferred <= compressed + compressed / 100 + release.directorySize ? 1.0 : 0.0;
+    state.counters["within_goal"] = transferred <= compressed + compressed / 100 + release.directorySize ? 1.0 : 0.0;
 }
 BENCHMARK(BM_ExtractFfmpegAndFfprobe)->Unit(benchmark::kMillisecond)->Iterations(3);
 

@@ -43,9 +43,9 @@ void measure(benchmark::State& state, Step step) {
 void BM_EvaluateValues(benchmark::State& state) {
     jarvel::QuickJsRuntime2 runtime;
     measure(state, [&] {
-        benchmark::DoNotOptimize(runtime.evaluate(
-            QStringLiteral("({id: 'dQw4w9WgXcQ', formats: [1, 2.5, 'mp4', null], nested: {ok: true}, "
-                           "bytes: new Uint8Array(16).buffer})")));
+        benchmark::DoNotOptimize(
+            runtime.evaluate(QStringLiteral("({id: 'dQw4w9WgXcQ', formats: [1, 2.5, 'mp4', null], nested: {ok: true}, "
+                                            "bytes: new Uint8Array(16).buffer})")));
     });
 }
 BENCHMARK(BM_EvaluateValues)->Iterations(kEvaluations)->Unit(benchmark::kMicrosecond);

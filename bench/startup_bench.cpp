@@ -240,8 +240,8 @@ void prepareUser(const QString& appData, bool returning, int downloads) {
     QCoro::waitFor(database.database());
     QCoro::waitFor(database.close());
     if (downloads > 0) {
-        download_history::fill(QDir(AppFolders::appDataFolder()).filePath(QString::fromLatin1(DatabaseService::fileName)),
-                               downloads);
+        download_history::fill(
+            QDir(AppFolders::appDataFolder()).filePath(QString::fromLatin1(DatabaseService::fileName)), downloads);
     }
 }
 
@@ -312,13 +312,15 @@ int main(int argc, char* argv[]) {
             continue;
         }
         for (const UserState& state : states) {
-            if (options.isSet(QStringLiteral("state")) && options.value(QStringLiteral("state")) != QLatin1String(state.name)) {
+            if (options.isSet(QStringLiteral("state")) &&
+                options.value(QStringLiteral("state")) != QLatin1String(state.name)) {
                 continue;
             }
             const QTemporaryDir stateFolder;
             prepareUser(stateFolder.path(), state.returning, state.downloads);
             QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-            environment.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("qt.scenegraph.time.renderloop.debug=true"));
+            environment.insert(QStringLiteral("QT_LOGGING_RULES"),
+                               QStringLiteral("qt.scenegraph.time.renderloop.debug=true"));
             if (!backend.isEmpty()) {
                 environment.insert(QStringLiteral("QT_QUICK_BACKEND"), backend);
             }
@@ -330,11 +332,12 @@ int main(int argc, char* argv[]) {
                     const QTemporaryDir runFolder;
                     copyFolder(stateFolder.path(), runFolder.path());
                     environment.insert(QStringLiteral("APPDATA"), runFolder.path());
-                    const QString picture = round == 0 && !pictures.isEmpty()
-                                                ? QDir(pictures).filePath(QStringLiteral("%1-%2-%3.png").arg(
-                                                      backendName, QLatin1String(state.name),
-                                                      QString::fromLatin1(program.name).replace(u' ', u'-')))
-                                                : QString();
+                    const QString picture =
+                        round == 0 && !pictures.isEmpty()
+                            ? QDir(pictures).filePath(QStringLiteral("%1-%2-%3.png")
+                                                          .arg(backendName, QLatin1String(state.name),
+                                                               QString::fromLatin1(program.name).replace(u' ', u'-')))
+                            : QString();
                     const Run run = runOnce(screen, program.path, program.arguments, environment,
                                             program.ours ? state.probe : ProbeOf(middleOf), picture);
                     if (round >= 0) {
@@ -345,7 +348,8 @@ int main(int argc, char* argv[]) {
             for (qsizetype at = 0; at < programs.size(); ++at) {
                 const QList<Run>& own = runs[at];
                 const double toBare = at == bareAt ? -1 : median(ratios(own, runs[bareAt], &Run::screenMs));
-                const double toPeer = at == peerAt || peerAt < 0 ? -1 : median(ratios(own, runs[peerAt], &Run::screenMs));
+                const double toPeer =
+                    at == peerAt || peerAt < 0 ? -1 : median(ratios(own, runs[peerAt], &Run::screenMs));
                 std::printf("%-9s %-10s %-14s %11.0f %11.0f %11.0f %9.2f %9.2f\n", qPrintable(backendName), state.label,
                             programs[at].name, median(figures(own, &Run::screenMs)),
                             median(figures(own, &Run::firstSwapMs)), median(figures(own, &Run::residentMb)), toBare,

@@ -3,8 +3,8 @@
 // the translation tables and pattern rules (every visible text).
 // Run: build/release/bench/theme_translation_bench
 
-#include "core/localization/app_localizations.h"
 #include "core/localization/app_locale.h"
+#include "core/localization/app_localizations.h"
 #include "core/theme/app_theme.h"
 
 #include <benchmark/benchmark.h>

@@ -34,9 +34,7 @@ public:
     Heartbeat() {
         _timer.setTimerType(Qt::PreciseTimer);
         _timer.setInterval(1);
-        QObject::connect(&_timer, &QTimer::timeout, [this] {
-            _longest = std::max(_longest, _clock.restart());
-        });
+        QObject::connect(&_timer, &QTimer::timeout, [this] { _longest = std::max(_longest, _clock.restart()); });
     }
     void start() {
         _longest = 0;
@@ -86,9 +84,8 @@ void BM_ResolveOnLoadedEngine(benchmark::State& state) {
         playerResponse("dQw4w9WgXcQ", youtube.origin().toStdString(), static_cast<int>(state.range(0)),
                        static_cast<std::size_t>(state.range(1)))
             .dump();
-    youtube.answerWith([&answer](const std::string&) {
-        return test_support::HttpResponse::json(QByteArray::fromStdString(answer));
-    });
+    youtube.answerWith(
+        [&answer](const std::string&) { return test_support::HttpResponse::json(QByteArray::fromStdString(answer)); });
     WindowsSystemProxyService direct([] { return std::optional<SystemProxySettings>(); });
     YoutubeJsFallbackSettings settings = youtube.settings();
     settings.infoFolder = appData.path(QStringLiteral("info"));

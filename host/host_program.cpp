@@ -40,9 +40,8 @@ int runHostProgram(int& argc, char** argv) {
     CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
 #endif
     // Started before anything of Qt, so that the module's load overlaps the application's start.
-    BackgroundStep modulePreload([library = applicationModuleLibraryPath(runningProgramFolder())] {
-        preloadModuleLibrary(library);
-    });
+    BackgroundStep modulePreload(
+        [library = applicationModuleLibraryPath(runningProgramFolder())] { preloadModuleLibrary(library); });
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tavrane"));
     QApplication::setOrganizationName(QStringLiteral("com.kovra"));

@@ -37,7 +37,8 @@ void TextEditLineHeight::apply() {
     bool everywhere = true;
     for (QTextBlock block = _document->begin(); block.isValid() && everywhere; block = block.next()) {
         const QTextBlockFormat format = block.blockFormat();
-        everywhere = format.lineHeightType() == QTextBlockFormat::ProportionalHeight && qFuzzyCompare(format.lineHeight(), percent);
+        everywhere = format.lineHeightType() == QTextBlockFormat::ProportionalHeight &&
+                     qFuzzyCompare(format.lineHeight(), percent);
     }
     if (everywhere) {
         return;

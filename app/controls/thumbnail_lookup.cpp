@@ -1,8 +1,8 @@
 #include "controls/thumbnail_lookup.h"
 
+#include "controls/thumbnail_file_watch.h"
 #include "services/cache/thumbnail_cache_service.h"
 #include "shared/log/app_logger.h"
-#include "controls/thumbnail_file_watch.h"
 #include "shared/utils/followed_source.h"
 #include "shared/utils/next_pass_call.h"
 

@@ -24,8 +24,8 @@ class ThumbnailLookup : public QObject {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(ThumbnailCacheService* thumbnails READ thumbnails WRITE setThumbnails NOTIFY dependenciesChanged)
-    Q_PROPERTY(ThumbnailFileWatch* thumbnailFileWatch READ thumbnailFileWatch WRITE setThumbnailFileWatch
-                   NOTIFY dependenciesChanged)
+    Q_PROPERTY(ThumbnailFileWatch* thumbnailFileWatch READ thumbnailFileWatch WRITE setThumbnailFileWatch NOTIFY
+                   dependenciesChanged)
     // "recent" or "download".
     Q_PROPERTY(QString scope READ scope WRITE setScope NOTIFY requestChanged)
     Q_PROPERTY(QString sourceUrl READ sourceUrl WRITE setSourceUrl NOTIFY requestChanged)
@@ -33,7 +33,8 @@ class ThumbnailLookup : public QObject {
     Q_PROPERTY(QUrl file READ file NOTIFY fileChanged)
 public:
     explicit ThumbnailLookup(QObject* parent = nullptr);
-    ThumbnailLookup(ThumbnailCacheService* thumbnails, ThumbnailFileWatch* thumbnailFileWatch, QObject* parent = nullptr);
+    ThumbnailLookup(ThumbnailCacheService* thumbnails, ThumbnailFileWatch* thumbnailFileWatch,
+                    QObject* parent = nullptr);
     ~ThumbnailLookup() override;
 
     ThumbnailCacheService* thumbnails() const { return _thumbnails; }

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "main/app_services.h"
 #include "controls/thumbnail_file_watch.h"
 #include "core/navigation/app_router.h"
+#include "main/app_services.h"
 #include "services/cache/thumbnail_cache_service.h"
 #include "services/download_path/download_path_service.h"
 #include "services/downloader/ffmpeg_manager.h"

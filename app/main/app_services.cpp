@@ -56,8 +56,8 @@ AppServices AppServices::processWide() {
     // The link probe and the download run share the tools and the Spotify matches.
     static DownloadToolReadiness downloadTools(ytDlpTool, ffmpegTool);
     static MediaProbe mediaProbe({downloadTools, accounts, systemProxy, resolver, youtubeJs});
-    static YtDlpDownloadRunner engine({downloadTools, mediaProbe, ffmpegTool, database, accounts, systemProxy, resolver,
-                                       youtubeJs, downloadFolders});
+    static YtDlpDownloadRunner engine(
+        {downloadTools, mediaProbe, ffmpegTool, database, accounts, systemProxy, resolver, youtubeJs, downloadFolders});
     static WindowsDownloadNotificationService notifications(thumbnails);
     static AppUpdateService updates;
     // The backup works on the same stores as everything else of the run.

@@ -45,7 +45,8 @@ QCoro::Task<Result> run(QString program, QStringList arguments, Bounds bounds,
     const auto collect = [&] {
         result.standardOutput += process.readAllStandardOutput();
         result.standardError += process.readAllStandardError();
-        overflowed = bounds.outputBytes && result.standardOutput.size() + result.standardError.size() > *bounds.outputBytes;
+        overflowed =
+            bounds.outputBytes && result.standardOutput.size() + result.standardError.size() > *bounds.outputBytes;
     };
     RunSignal wake;
     QObject::connect(&process, &QProcess::readyReadStandardOutput, &wake, [&] {
@@ -105,7 +106,8 @@ QCoro::Task<Result> run(QString program, QStringList arguments, Bounds bounds,
     }
     collect();
     if (overflowed) {
-        throw InputLimitError(QStringLiteral("%1 wrote more than %2 bytes of output").arg(program).arg(*bounds.outputBytes));
+        throw InputLimitError(
+            QStringLiteral("%1 wrote more than %2 bytes of output").arg(program).arg(*bounds.outputBytes));
     }
     result.crashed = process.exitStatus() == QProcess::CrashExit;
     result.exitCode = result.crashed ? -1 : process.exitCode();

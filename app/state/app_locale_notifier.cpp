@@ -6,7 +6,8 @@
 #include <QLocale>
 
 AppLocaleNotifier::AppLocaleNotifier(StorageService& storage, QObject* parent)
-    : AppLocaleNotifier(storage, [] { return QLocale::system().uiLanguages(); }, parent) {}
+    : AppLocaleNotifier(
+          storage, [] { return QLocale::system().uiLanguages(); }, parent) {}
 
 AppLocaleNotifier::AppLocaleNotifier(StorageService& storage, SystemLanguages systemLanguages, QObject* parent)
     : QObject(parent), _storage(storage), _systemLanguages(std::move(systemLanguages)) {}

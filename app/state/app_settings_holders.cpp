@@ -5,16 +5,23 @@
 #include "services/storage/settings_storage_service.h"
 #include "services/storage/storage_service.h"
 
-AppSettingsHolders::AppSettingsHolders(StorageService& preferences, SettingsStorageService& settingsFile, QObject* parent)
-    : QObject(parent), _themeMode(preferences), _themeColor(preferences), _themeVariant(preferences),
-      _appearance(preferences), _locale(preferences), _logLevel(preferences), _deletePreference(preferences),
-      _closeBehavior(preferences), _ytDlpSettings(preferences, settingsFile) {
-    for (ChoiceSettingNotifier* holder : {static_cast<ChoiceSettingNotifier*>(&_themeMode),
-                                          static_cast<ChoiceSettingNotifier*>(&_themeColor),
-                                          static_cast<ChoiceSettingNotifier*>(&_themeVariant),
-                                          static_cast<ChoiceSettingNotifier*>(&_logLevel),
-                                          static_cast<ChoiceSettingNotifier*>(&_deletePreference),
-                                          static_cast<ChoiceSettingNotifier*>(&_closeBehavior)}) {
+AppSettingsHolders::AppSettingsHolders(StorageService& preferences, SettingsStorageService& settingsFile,
+                                       QObject* parent)
+    : QObject(parent),
+      _themeMode(preferences),
+      _themeColor(preferences),
+      _themeVariant(preferences),
+      _appearance(preferences),
+      _locale(preferences),
+      _logLevel(preferences),
+      _deletePreference(preferences),
+      _closeBehavior(preferences),
+      _ytDlpSettings(preferences, settingsFile) {
+    for (ChoiceSettingNotifier* holder :
+         {static_cast<ChoiceSettingNotifier*>(&_themeMode), static_cast<ChoiceSettingNotifier*>(&_themeColor),
+          static_cast<ChoiceSettingNotifier*>(&_themeVariant), static_cast<ChoiceSettingNotifier*>(&_logLevel),
+          static_cast<ChoiceSettingNotifier*>(&_deletePreference),
+          static_cast<ChoiceSettingNotifier*>(&_closeBehavior)}) {
         connect(holder, &ChoiceSettingNotifier::storeFailed, this, &AppSettingsHolders::storeFailed);
     }
     connect(&_appearance, &AppearanceSettingsNotifier::storeFailed, this, &AppSettingsHolders::storeFailed);
@@ -28,9 +35,9 @@ void AppSettingsHolders::bindInterface() {
         return;
     }
     _bound = true;
-    for (ChoiceSettingNotifier* holder : {static_cast<ChoiceSettingNotifier*>(&_themeMode),
-                                          static_cast<ChoiceSettingNotifier*>(&_themeColor),
-                                          static_cast<ChoiceSettingNotifier*>(&_themeVariant)}) {
+    for (ChoiceSettingNotifier* holder :
+         {static_cast<ChoiceSettingNotifier*>(&_themeMode), static_cast<ChoiceSettingNotifier*>(&_themeColor),
+          static_cast<ChoiceSettingNotifier*>(&_themeVariant)}) {
         connect(holder, &ChoiceSettingNotifier::changed, this, &AppSettingsHolders::applyToInterface);
     }
     connect(&_appearance, &AppearanceSettingsNotifier::changed, this, &AppSettingsHolders::applyToInterface);
@@ -70,7 +77,7 @@ void AppSettingsHolders::reloadAll() {
 QCoro::Task<bool> AppSettingsHolders::flush() {
     const bool appearanceStored = co_await _appearance.flush();
     const bool ytDlpStored = co_await _ytDlpSettings.flush();
-    co_return appearanceStored && ytDlpStored;
+    co_return appearanceStored&& ytDlpStored;
 }
 
 bool AppSettingsHolders::hasPendingWrites() const {

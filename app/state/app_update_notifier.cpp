@@ -1,9 +1,9 @@
 #include "state/app_update_notifier.h"
 
-#include "shared/log/app_logger.h"
 #include "services/storage/preference_keys.h"
 #include "services/storage/storage_service.h"
 #include "services/updater/app_update_client.h"
+#include "shared/log/app_logger.h"
 #include "shared/utils/app_errors.h"
 
 AppUpdateNotifier::AppUpdateNotifier(ClientSource client, StorageService& storage, QObject* parent)
@@ -14,8 +14,7 @@ AppUpdateNotifier::AppUpdateNotifier(ClientSource client, StorageService& storag
 AppUpdateState AppUpdateNotifier::build() const {
     AppUpdateState initial;
     initial.automaticChecks = _storage.getBool(preferenceKey(PreferenceKeys::appUpdateAutomaticChecks), true);
-    initial.backgroundDownloads =
-        _storage.getBool(preferenceKey(PreferenceKeys::appUpdateBackgroundDownloads), true);
+    initial.backgroundDownloads = _storage.getBool(preferenceKey(PreferenceKeys::appUpdateBackgroundDownloads), true);
     return initial;
 }
 
@@ -104,9 +103,8 @@ QCoro::Task<> AppUpdateNotifier::downloadRelease(AppRelease release) {
     update({.stage = AppUpdateStage::downloading, .progress = 0, .clearMessage = true});
     std::exception_ptr failure;
     try {
-        const QString package = co_await _client().download(release, [this](double fraction) {
-            update({.progress = fraction});
-        });
+        const QString package =
+            co_await _client().download(release, [this](double fraction) { update({.progress = fraction}); });
         update({.stage = AppUpdateStage::ready, .progress = 1, .packagePath = package});
     } catch (...) {
         failure = std::current_exception();

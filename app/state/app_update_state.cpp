@@ -1,8 +1,8 @@
 #include "state/app_update_state.h"
 
 QString appUpdateStageText(AppUpdateStage stage) {
-    static const char* const names[] = {"idle",  "checking", "upToDate",   "available",
-                                        "downloading", "ready", "installing", "error"};
+    static const char* const names[] = {"idle",        "checking", "upToDate",   "available",
+                                        "downloading", "ready",    "installing", "error"};
     return QStringLiteral("AppUpdateStage.") + QLatin1String(names[static_cast<int>(stage)]);
 }
 

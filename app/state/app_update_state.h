@@ -2,9 +2,9 @@
 
 #include "services/updater/app_release.h"
 
+#include <QtQml/qqmlregistration.h>
 #include <QObject>
 #include <QString>
-#include <QtQml/qqmlregistration.h>
 
 #include <optional>
 
@@ -30,9 +30,9 @@ struct AppUpdateState {
     AppUpdateStage stage = AppUpdateStage::idle;
     bool automaticChecks = true;
     bool backgroundDownloads = true;
-    QString currentVersion;           // the running version from the last check; empty until then
-    std::optional<AppRelease> release;  // the newer release the last check found
-    double progress = 0;              // download progress, 0 to 1
+    QString currentVersion;              // the running version from the last check; empty until then
+    std::optional<AppRelease> release;   // the newer release the last check found
+    double progress = 0;                 // download progress, 0 to 1
     std::optional<QString> packagePath;  // the downloaded, verified package
     std::optional<QString> message;      // user text of the last failure
 

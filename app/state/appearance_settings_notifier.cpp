@@ -27,15 +27,16 @@ AppAppearanceSettings AppearanceSettingsNotifier::read() const {
     // The liquid-glass style is never offered: whatever "surface_style" holds, the state is
     // `expressive`.
     return AppAppearanceSettings(
-        glass, {.surfaceStyle = AppSurfaceStyle::expressive,
-                .floatingNavigation = s.getBool(preferenceKey(Keys::floatingNavigation), true),
-                .motionMode = motion >= 0 && motion <= 2 ? AppMotionMode(motion) : AppMotionMode::system,
-                .textScale = std::clamp(s.getDouble(preferenceKey(Keys::accessibilityTextScale), 1.0), 0.8, 1.6),
-                .interfaceScale = std::clamp(s.getDouble(preferenceKey(Keys::accessibilityInterfaceScale), 1.0), 0.8, 1.2),
-                .boldText = s.getBool(preferenceKey(Keys::accessibilityBoldText), false),
-                .highContrast = s.getBool(preferenceKey(Keys::accessibilityHighContrast), false),
-                .largerTouchTargets = s.getBool(preferenceKey(Keys::accessibilityLargerTouchTargets), false),
-                .reduceTransparency = s.getBool(preferenceKey(Keys::accessibilityReduceTransparency), false)});
+        glass,
+        {.surfaceStyle = AppSurfaceStyle::expressive,
+         .floatingNavigation = s.getBool(preferenceKey(Keys::floatingNavigation), true),
+         .motionMode = motion >= 0 && motion <= 2 ? AppMotionMode(motion) : AppMotionMode::system,
+         .textScale = std::clamp(s.getDouble(preferenceKey(Keys::accessibilityTextScale), 1.0), 0.8, 1.6),
+         .interfaceScale = std::clamp(s.getDouble(preferenceKey(Keys::accessibilityInterfaceScale), 1.0), 0.8, 1.2),
+         .boldText = s.getBool(preferenceKey(Keys::accessibilityBoldText), false),
+         .highContrast = s.getBool(preferenceKey(Keys::accessibilityHighContrast), false),
+         .largerTouchTargets = s.getBool(preferenceKey(Keys::accessibilityLargerTouchTargets), false),
+         .reduceTransparency = s.getBool(preferenceKey(Keys::accessibilityReduceTransparency), false)});
 }
 
 const AppAppearanceSettings& AppearanceSettingsNotifier::settings() const {
@@ -79,27 +80,37 @@ QCoro::Task<bool> AppearanceSettingsNotifier::writeAll() {
     const AppAppearanceSettings::Glass& glass = s.glass();
     StorageService& store = _storage;
     std::vector<std::pair<QString, QCoro::Task<bool>>> writes;
-    writes.emplace_back(preferenceKey(Keys::surfaceStyle), store.setInt(preferenceKey(Keys::surfaceStyle), int(s.surfaceStyle())));
-    writes.emplace_back(preferenceKey(Keys::liquidGlassEnabled), store.setBool(preferenceKey(Keys::liquidGlassEnabled), false));
+    writes.emplace_back(preferenceKey(Keys::surfaceStyle),
+                        store.setInt(preferenceKey(Keys::surfaceStyle), int(s.surfaceStyle())));
+    writes.emplace_back(preferenceKey(Keys::liquidGlassEnabled),
+                        store.setBool(preferenceKey(Keys::liquidGlassEnabled), false));
     writes.emplace_back(preferenceKey(Keys::glassBlur), store.setDouble(preferenceKey(Keys::glassBlur), glass.blur));
-    writes.emplace_back(preferenceKey(Keys::glassOpacity), store.setDouble(preferenceKey(Keys::glassOpacity), glass.opacity));
-    writes.emplace_back(preferenceKey(Keys::glassVibrancy), store.setDouble(preferenceKey(Keys::glassVibrancy), glass.vibrancy));
-    writes.emplace_back(preferenceKey(Keys::glassRefraction), store.setDouble(preferenceKey(Keys::glassRefraction), glass.refraction));
+    writes.emplace_back(preferenceKey(Keys::glassOpacity),
+                        store.setDouble(preferenceKey(Keys::glassOpacity), glass.opacity));
+    writes.emplace_back(preferenceKey(Keys::glassVibrancy),
+                        store.setDouble(preferenceKey(Keys::glassVibrancy), glass.vibrancy));
+    writes.emplace_back(preferenceKey(Keys::glassRefraction),
+                        store.setDouble(preferenceKey(Keys::glassRefraction), glass.refraction));
     writes.emplace_back(preferenceKey(Keys::glassChromaticAberration),
-                   store.setBool(preferenceKey(Keys::glassChromaticAberration), glass.chromaticAberration));
-    writes.emplace_back(preferenceKey(Keys::glassDepthEffect), store.setBool(preferenceKey(Keys::glassDepthEffect), glass.depthEffect));
-    writes.emplace_back(preferenceKey(Keys::floatingNavigation), store.setBool(preferenceKey(Keys::floatingNavigation), s.floatingNavigation()));
-    writes.emplace_back(preferenceKey(Keys::motionMode), store.setInt(preferenceKey(Keys::motionMode), int(s.motionMode())));
-    writes.emplace_back(preferenceKey(Keys::accessibilityTextScale), store.setDouble(preferenceKey(Keys::accessibilityTextScale), s.textScale()));
+                        store.setBool(preferenceKey(Keys::glassChromaticAberration), glass.chromaticAberration));
+    writes.emplace_back(preferenceKey(Keys::glassDepthEffect),
+                        store.setBool(preferenceKey(Keys::glassDepthEffect), glass.depthEffect));
+    writes.emplace_back(preferenceKey(Keys::floatingNavigation),
+                        store.setBool(preferenceKey(Keys::floatingNavigation), s.floatingNavigation()));
+    writes.emplace_back(preferenceKey(Keys::motionMode),
+                        store.setInt(preferenceKey(Keys::motionMode), int(s.motionMode())));
+    writes.emplace_back(preferenceKey(Keys::accessibilityTextScale),
+                        store.setDouble(preferenceKey(Keys::accessibilityTextScale), s.textScale()));
     writes.emplace_back(preferenceKey(Keys::accessibilityInterfaceScale),
-                   store.setDouble(preferenceKey(Keys::accessibilityInterfaceScale), s.interfaceScale()));
-    writes.emplace_back(preferenceKey(Keys::accessibilityBoldText), store.setBool(preferenceKey(Keys::accessibilityBoldText), s.boldText()));
+                        store.setDouble(preferenceKey(Keys::accessibilityInterfaceScale), s.interfaceScale()));
+    writes.emplace_back(preferenceKey(Keys::accessibilityBoldText),
+                        store.setBool(preferenceKey(Keys::accessibilityBoldText), s.boldText()));
     writes.emplace_back(preferenceKey(Keys::accessibilityHighContrast),
-                   store.setBool(preferenceKey(Keys::accessibilityHighContrast), s.highContrast()));
+                        store.setBool(preferenceKey(Keys::accessibilityHighContrast), s.highContrast()));
     writes.emplace_back(preferenceKey(Keys::accessibilityLargerTouchTargets),
-                   store.setBool(preferenceKey(Keys::accessibilityLargerTouchTargets), s.largerTouchTargets()));
+                        store.setBool(preferenceKey(Keys::accessibilityLargerTouchTargets), s.largerTouchTargets()));
     writes.emplace_back(preferenceKey(Keys::accessibilityReduceTransparency),
-                   store.setBool(preferenceKey(Keys::accessibilityReduceTransparency), s.reduceTransparency()));
+                        store.setBool(preferenceKey(Keys::accessibilityReduceTransparency), s.reduceTransparency()));
     bool all = true;
     for (auto& [name, write] : writes) {
         if (!co_await write) {

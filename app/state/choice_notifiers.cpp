@@ -1,13 +1,14 @@
 #include "state/choice_notifiers.h"
 
-#include "shared/log/app_logger.h"
 #include "services/storage/preference_keys.h"
+#include "shared/log/app_logger.h"
 
 namespace {
 
 QStringList themeModeNames() {
     QStringList names;
-    for (AppThemeMode mode : {AppThemeMode::light, AppThemeMode::dark, AppThemeMode::darkAmoled, AppThemeMode::system}) {
+    for (AppThemeMode mode :
+         {AppThemeMode::light, AppThemeMode::dark, AppThemeMode::darkAmoled, AppThemeMode::system}) {
         names.append(toStorageString(mode));
     }
     return names;
@@ -23,9 +24,10 @@ QStringList themeVariantNames() {
 }  // namespace
 
 ThemeModeNotifier::ThemeModeNotifier(StorageService& storage, QObject* parent)
-    : ChoiceSettingNotifier(storage,
-                            choice_storage::byName(preferenceKey(PreferenceKeys::themeMode), themeModeNames(), int(AppThemeMode::system)),
-                            parent) {}
+    : ChoiceSettingNotifier(
+          storage,
+          choice_storage::byName(preferenceKey(PreferenceKeys::themeMode), themeModeNames(), int(AppThemeMode::system)),
+          parent) {}
 
 ThemeColorNotifier::ThemeColorNotifier(StorageService& storage, QObject* parent)
     : ChoiceSettingNotifier(storage,
@@ -40,7 +42,8 @@ ThemeVariantNotifier::ThemeVariantNotifier(StorageService& storage, QObject* par
                             parent) {}
 
 LogLevelNotifier::LogLevelNotifier(StorageService& storage, QObject* parent)
-    : ChoiceSettingNotifier(storage, choice_storage::byIndex(preferenceKey(PreferenceKeys::logLevel), 6, int(LogLevel::warning)),
+    : ChoiceSettingNotifier(storage,
+                            choice_storage::byIndex(preferenceKey(PreferenceKeys::logLevel), 6, int(LogLevel::warning)),
                             parent) {}
 
 void LogLevelNotifier::applied(int value) {
@@ -48,7 +51,9 @@ void LogLevelNotifier::applied(int value) {
 }
 
 DeletePreferenceNotifier::DeletePreferenceNotifier(StorageService& storage, QObject* parent)
-    : ChoiceSettingNotifier(storage, choice_storage::byIndex(preferenceKey(PreferenceKeys::deletePreference), 4, 0), parent) {}
+    : ChoiceSettingNotifier(storage, choice_storage::byIndex(preferenceKey(PreferenceKeys::deletePreference), 4, 0),
+                            parent) {}
 
 WindowsCloseBehaviorNotifier::WindowsCloseBehaviorNotifier(StorageService& storage, QObject* parent)
-    : ChoiceSettingNotifier(storage, choice_storage::byIndex(preferenceKey(PreferenceKeys::windowsCloseBehavior), 3, 0), parent) {}
+    : ChoiceSettingNotifier(storage, choice_storage::byIndex(preferenceKey(PreferenceKeys::windowsCloseBehavior), 3, 0),
+                            parent) {}

@@ -3,8 +3,8 @@
 #include "core/theme/app_theme_color.h"
 #include "core/theme/app_theme_mode.h"
 #include "core/theme/app_theme_variant.h"
-#include "shared/log/log_level.h"
 #include "services/storage/behavior_preferences.h"
+#include "shared/log/log_level.h"
 #include "state/choice_setting_notifier.h"
 
 // The stored choices of the application, each a typed face of ChoiceSettingNotifier.

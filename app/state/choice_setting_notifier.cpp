@@ -1,7 +1,7 @@
 #include "state/choice_setting_notifier.h"
 
-#include "shared/log/app_logger.h"
 #include "services/storage/storage_service.h"
+#include "shared/log/app_logger.h"
 
 ChoiceSettingNotifier::ChoiceSettingNotifier(StorageService& storage, Storage codec, QObject* parent)
     : QObject(parent), _storage(storage), _codec(std::move(codec)) {}
@@ -47,8 +47,7 @@ void ChoiceSettingNotifier::reload() {
 namespace choice_storage {
 
 ChoiceSettingNotifier::Storage byIndex(const QString& key, int count, int fallback) {
-    return {key,
-            count,
+    return {key, count,
             [key, count, fallback](const StorageService& storage) {
                 const qint64 stored = storage.getInt(key, fallback);
                 return stored >= 0 && stored < count ? int(stored) : fallback;
@@ -57,8 +56,7 @@ ChoiceSettingNotifier::Storage byIndex(const QString& key, int count, int fallba
 }
 
 ChoiceSettingNotifier::Storage byName(const QString& key, const QStringList& names, int fallback) {
-    return {key,
-            int(names.size()),
+    return {key, int(names.size()),
             [key, names, fallback](const StorageService& storage) {
                 const qsizetype index = names.indexOf(storage.getString(key, names.at(fallback)).value_or(QString()));
                 return index < 0 ? fallback : int(index);

@@ -14,14 +14,10 @@ bool passesDate(const DownloadItem& item, DateFilter filter, const QDateTime& no
     }
     const QDateTime createdAt = item.createdAt();
     switch (filter) {
-    case DateFilter::all:
-        return true;
-    case DateFilter::today:
-        return createdAt >= QDateTime(now.date(), QTime(0, 0));
-    case DateFilter::last7Days:
-        return createdAt >= now.addSecs(-604'800);
-    case DateFilter::last30Days:
-        return createdAt >= now.addSecs(-2'592'000);
+    case DateFilter::all: return true;
+    case DateFilter::today: return createdAt >= QDateTime(now.date(), QTime(0, 0));
+    case DateFilter::last7Days: return createdAt >= now.addSecs(-604'800);
+    case DateFilter::last30Days: return createdAt >= now.addSecs(-2'592'000);
     }
     return true;
 }
@@ -32,24 +28,18 @@ bool passesMedia(const DownloadItem& item, MediaFilter filter) {
     }
     const std::optional<QString> type = item.downloadType();
     switch (filter) {
-    case MediaFilter::all:
-        return true;
-    case MediaFilter::video:
-        return type && (*type == u"video" || *type == u"combined" || *type == u"separate");
-    case MediaFilter::audio:
-        return type && *type == u"audio";
+    case MediaFilter::all: return true;
+    case MediaFilter::video: return type && (*type == u"video" || *type == u"combined" || *type == u"separate");
+    case MediaFilter::audio: return type && *type == u"audio";
     }
     return true;
 }
 
 bool passesArtifact(const DownloadItem& item, ArtifactFilter filter) {
     switch (filter) {
-    case ArtifactFilter::all:
-        return true;
-    case ArtifactFilter::cover:
-        return item.coverPath().has_value();
-    case ArtifactFilter::subtitles:
-        return !item.subtitlePaths().isEmpty();
+    case ArtifactFilter::all: return true;
+    case ArtifactFilter::cover: return item.coverPath().has_value();
+    case ArtifactFilter::subtitles: return !item.subtitlePaths().isEmpty();
     case ArtifactFilter::missing:
         return item.status() == DownloadStatus::completed &&
                (!item.filePath() || item.filePath()->isEmpty() || !QFileInfo::exists(*item.filePath()));
@@ -66,30 +56,21 @@ bool isActive(DownloadStatus status) {
 
 bool passesStatus(DownloadStatus status, StatusFilter filter) {
     switch (filter) {
-    case StatusFilter::all:
-        return true;
-    case StatusFilter::active:
-        return isActive(status);
-    case StatusFilter::completed:
-        return status == DownloadStatus::completed;
-    case StatusFilter::attention:
-        return status == DownloadStatus::failed || status == DownloadStatus::cancelled;
+    case StatusFilter::all: return true;
+    case StatusFilter::active: return isActive(status);
+    case StatusFilter::completed: return status == DownloadStatus::completed;
+    case StatusFilter::attention: return status == DownloadStatus::failed || status == DownloadStatus::cancelled;
     }
     return true;
 }
 
 QString dateGroupLabel(DateGroup group) {
     switch (group) {
-    case DateGroup::today:
-        return QStringLiteral("Today");
-    case DateGroup::yesterday:
-        return QStringLiteral("Yesterday");
-    case DateGroup::earlierThisWeek:
-        return QStringLiteral("Earlier this week");
-    case DateGroup::thisMonth:
-        return QStringLiteral("This month");
-    case DateGroup::older:
-        break;
+    case DateGroup::today: return QStringLiteral("Today");
+    case DateGroup::yesterday: return QStringLiteral("Yesterday");
+    case DateGroup::earlierThisWeek: return QStringLiteral("Earlier this week");
+    case DateGroup::thisMonth: return QStringLiteral("This month");
+    case DateGroup::older: break;
     }
     return QStringLiteral("Older");
 }

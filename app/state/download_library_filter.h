@@ -2,11 +2,11 @@
 
 #include "shared/models/download_item.h"
 
+#include <QtQml/qqmlregistration.h>
 #include <QDate>
 #include <QDateTime>
 #include <QObject>
 #include <QString>
-#include <QtQml/qqmlregistration.h>
 
 #include <string>
 

@@ -73,54 +73,30 @@ QVariant DownloadListModel::data(const QModelIndex& index, int role) const {
     const DownloadItem& item = _items.at(index.row());
     switch (role) {
     case Qt::DisplayRole:
-    case TitleRole:
-        return item.title();
-    case DownloadIdRole:
-        return valueOrUndefined(item.id());
-    case UrlRole:
-        return item.url();
-    case ThumbnailRole:
-        return textOrEmpty(item.thumbnail());
-    case StatusRole:
-        return QVariant::fromValue(item.status());
-    case ProgressRole:
-        return item.progress();
-    case CurrentPhaseRole:
-        return textOrEmpty(item.currentPhase());
-    case FilePathRole:
-        return textOrEmpty(item.filePath());
-    case FileSizeRole:
-        return valueOrUndefined(item.fileSize());
-    case ErrorMessageRole:
-        return textOrEmpty(item.errorMessage());
-    case CreatedAtRole:
-        return item.createdAt();
-    case CompletedAtRole:
-        return valueOrUndefined(item.completedAt());
-    case FormatIdRole:
-        return textOrEmpty(item.formatId());
-    case VideoCodecRole:
-        return textOrEmpty(item.videoCodec());
-    case AudioCodecRole:
-        return textOrEmpty(item.audioCodec());
-    case FileExtensionRole:
-        return textOrEmpty(item.fileExtension());
-    case QualityRole:
-        return textOrEmpty(item.quality());
-    case DownloadTypeRole:
-        return textOrEmpty(item.downloadType());
-    case FormatLabelRole:
-        return textOrEmpty(item.formatLabel());
-    case SourceEngineRole:
-        return textOrEmpty(item.sourceEngine());
-    case CoverPathRole:
-        return textOrEmpty(item.coverPath());
-    case SubtitlePathsRole:
-        return item.subtitlePaths();
-    case RelatedFilePathsRole:
-        return item.relatedFilePaths();
-    default:
-        return {};
+    case TitleRole: return item.title();
+    case DownloadIdRole: return valueOrUndefined(item.id());
+    case UrlRole: return item.url();
+    case ThumbnailRole: return textOrEmpty(item.thumbnail());
+    case StatusRole: return QVariant::fromValue(item.status());
+    case ProgressRole: return item.progress();
+    case CurrentPhaseRole: return textOrEmpty(item.currentPhase());
+    case FilePathRole: return textOrEmpty(item.filePath());
+    case FileSizeRole: return valueOrUndefined(item.fileSize());
+    case ErrorMessageRole: return textOrEmpty(item.errorMessage());
+    case CreatedAtRole: return item.createdAt();
+    case CompletedAtRole: return valueOrUndefined(item.completedAt());
+    case FormatIdRole: return textOrEmpty(item.formatId());
+    case VideoCodecRole: return textOrEmpty(item.videoCodec());
+    case AudioCodecRole: return textOrEmpty(item.audioCodec());
+    case FileExtensionRole: return textOrEmpty(item.fileExtension());
+    case QualityRole: return textOrEmpty(item.quality());
+    case DownloadTypeRole: return textOrEmpty(item.downloadType());
+    case FormatLabelRole: return textOrEmpty(item.formatLabel());
+    case SourceEngineRole: return textOrEmpty(item.sourceEngine());
+    case CoverPathRole: return textOrEmpty(item.coverPath());
+    case SubtitlePathsRole: return item.subtitlePaths();
+    case RelatedFilePathsRole: return item.relatedFilePaths();
+    default: return {};
     }
 }
 

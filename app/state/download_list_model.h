@@ -3,9 +3,9 @@
 #include "shared/models/download_fields.h"
 #include "shared/models/download_item.h"
 
+#include <QtQml/qqmlregistration.h>
 #include <QAbstractListModel>
 #include <QList>
-#include <QtQml/qqmlregistration.h>
 
 #include <vector>
 

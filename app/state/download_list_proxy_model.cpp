@@ -8,8 +8,8 @@ namespace {
 
 // The fields the search reads, and those all filters and the search read.
 constexpr DownloadFields kSearchedFields = DownloadFields(DownloadField::title) | DownloadField::url |
-                                          DownloadField::formatLabel | DownloadField::quality |
-                                          DownloadField::fileExtension;
+                                           DownloadField::formatLabel | DownloadField::quality |
+                                           DownloadField::fileExtension;
 constexpr DownloadFields kFilteredFields = kSearchedFields | DownloadField::status | DownloadField::createdAt |
                                            DownloadField::downloadType | DownloadField::coverPath |
                                            DownloadField::subtitlePaths | DownloadField::filePath;
@@ -213,9 +213,9 @@ int DownloadListProxyModel::placeRow(int row) {
     const auto before = [this](int shown, int moving) { return comesBefore(shown, moving); };
     const auto at = _shown.begin() + row;
     const auto above = std::lower_bound(_shown.begin(), at, sourceRow, before);
-    const int target = above != at ? static_cast<int>(above - _shown.begin())
-                                   : static_cast<int>(std::lower_bound(at + 1, _shown.end(), sourceRow, before) -
-                                                      _shown.begin()) - 1;
+    const int target =
+        above != at ? static_cast<int>(above - _shown.begin())
+                    : static_cast<int>(std::lower_bound(at + 1, _shown.end(), sourceRow, before) - _shown.begin()) - 1;
     if (target == row) {
         return row;
     }
@@ -350,7 +350,8 @@ void DownloadListProxyModel::filterAgain(bool narrowing) {
         const std::size_t end = static_cast<std::size_t>(
             std::find(wanted.begin() + static_cast<std::ptrdiff_t>(at), wanted.end(), staying) - wanted.begin());
         beginInsertRows({}, static_cast<int>(at), static_cast<int>(end) - 1);
-        _shown.insert(_shown.begin() + static_cast<std::ptrdiff_t>(at), wanted.begin() + static_cast<std::ptrdiff_t>(at),
+        _shown.insert(_shown.begin() + static_cast<std::ptrdiff_t>(at),
+                      wanted.begin() + static_cast<std::ptrdiff_t>(at),
                       wanted.begin() + static_cast<std::ptrdiff_t>(end));
         _shownRowsStale = true;
         endInsertRows();

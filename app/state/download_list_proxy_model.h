@@ -1,13 +1,13 @@
 #pragma once
 
 #include "shared/models/download_item.h"
+#include "shared/utils/day_change_timer.h"
 #include "state/download_library_filter.h"
 #include "state/download_sort.h"
-#include "shared/utils/day_change_timer.h"
 
+#include <QtQml/qqmlregistration.h>
 #include <QAbstractProxyModel>
 #include <QString>
-#include <QtQml/qqmlregistration.h>
 
 #include <vector>
 
@@ -24,10 +24,12 @@ class DownloadListProxyModel : public QAbstractProxyModel {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("The library's view of the downloads comes from the application's providers.")
-    Q_PROPERTY(DownloadLibrary::StatusFilter statusFilter READ statusFilter WRITE setStatusFilter NOTIFY statusFilterChanged)
+    Q_PROPERTY(
+        DownloadLibrary::StatusFilter statusFilter READ statusFilter WRITE setStatusFilter NOTIFY statusFilterChanged)
     Q_PROPERTY(DownloadLibrary::DateFilter dateFilter READ dateFilter WRITE setDateFilter NOTIFY filtersChanged)
     Q_PROPERTY(DownloadLibrary::MediaFilter mediaFilter READ mediaFilter WRITE setMediaFilter NOTIFY filtersChanged)
-    Q_PROPERTY(DownloadLibrary::ArtifactFilter artifactFilter READ artifactFilter WRITE setArtifactFilter NOTIFY filtersChanged)
+    Q_PROPERTY(DownloadLibrary::ArtifactFilter artifactFilter READ artifactFilter WRITE setArtifactFilter NOTIFY
+                   filtersChanged)
     Q_PROPERTY(QString searchText READ searchText WRITE setSearchText NOTIFY searchTextChanged)
     Q_PROPERTY(int count READ count NOTIFY countChanged)
 

@@ -115,9 +115,8 @@ QCoro::Task<> DownloadQueue::runTurn(QueuedDownload entry) {
             _toolsInitialized = true;
         }
         if (!id || !_cancelledIds.contains(*id)) {
-            co_await _runner.startDownload(processingCopy, [this](const DownloadItem& update) {
-                acceptServiceUpdate(update);
-            }, entry.settings);
+            co_await _runner.startDownload(
+                processingCopy, [this](const DownloadItem& update) { acceptServiceUpdate(update); }, entry.settings);
         }
         co_await restoreCancellationIfNeeded(id);
         co_return;
@@ -128,7 +127,8 @@ QCoro::Task<> DownloadQueue::runTurn(QueuedDownload entry) {
     if (_stopped) {
         co_return;
     }
-    if (MediaUrlClassifier::isYouTubeUrl(entry.item.url()) && DownloadErrorMapper::isYouTubeAuthenticationError(failure)) {
+    if (MediaUrlClassifier::isYouTubeUrl(entry.item.url()) &&
+        DownloadErrorMapper::isYouTubeAuthenticationError(failure)) {
         _authIssues.report(DownloadErrorMapper::from(failure).displayText());
     }
     if (co_await restoreCancellationIfNeeded(id)) {
@@ -220,7 +220,8 @@ QCoro::Task<> DownloadQueue::retryDownload(DownloadItem item, YtDlpSettings sett
 }
 
 bool DownloadQueue::isQueued(qint64 id) const {
-    return _retrying.contains(id) || std::any_of(_queue.cbegin(), _queue.cend(), [id](const QueuedDownload& entry) { return entry.item.id() == id; });
+    return _retrying.contains(id) || std::any_of(_queue.cbegin(), _queue.cend(),
+                                                 [id](const QueuedDownload& entry) { return entry.item.id() == id; });
 }
 
 bool DownloadQueue::dropQueued(qint64 id) {
@@ -276,9 +277,9 @@ QCoro::Task<> DownloadQueue::stopForAppReset() {
         try {
             co_await _runner.cancelDownload(id);
         } catch (const std::exception& error) {
-            AppLogger::warning(QStringLiteral("Could not stop download ") + QString::number(id) +
-                                   QStringLiteral(" during app reset"),
-                               AppLogger::describe(error));
+            AppLogger::warning(
+                QStringLiteral("Could not stop download ") + QString::number(id) + QStringLiteral(" during app reset"),
+                AppLogger::describe(error));
         }
     }
     // Writers woken on the way may chain writes of their own: they land before the stop returns.
@@ -370,9 +371,9 @@ QCoro::Task<> DownloadQueue::stopForQuit(std::chrono::milliseconds limit) {
         try {
             co_await _runner.cancelDownload(id);
         } catch (const std::exception& error) {
-            AppLogger::warning(QStringLiteral("Could not stop download ") + QString::number(id) +
-                                   QStringLiteral(" before quitting"),
-                               AppLogger::describe(error));
+            AppLogger::warning(
+                QStringLiteral("Could not stop download ") + QString::number(id) + QStringLiteral(" before quitting"),
+                AppLogger::describe(error));
         }
         try {
             const DownloadItem closed = closedCopy(item);

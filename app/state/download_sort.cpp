@@ -27,14 +27,11 @@ DownloadSortKey downloadSortKey(const DownloadItem& item, DownloadSortBy order) 
 DownloadSortKey downloadSortKey(const DownloadItem& item, const DownloadItem::Summary& summary, DownloadSortBy order) {
     switch (order) {
     case DownloadSortBy::dateNewest:
-    case DownloadSortBy::dateOldest:
-        return {summary.createdAtMs, {}};
+    case DownloadSortBy::dateOldest: return {summary.createdAtMs, {}};
     case DownloadSortBy::titleAZ:
-    case DownloadSortBy::titleZA:
-        return {0, item.searchKey().title()};
+    case DownloadSortBy::titleZA: return {0, item.searchKey().title()};
     case DownloadSortBy::sizeSmallest:
-    case DownloadSortBy::sizeLargest:
-        break;
+    case DownloadSortBy::sizeLargest: break;
     }
     return {summary.fileSize, {}};
 }
@@ -42,15 +39,11 @@ DownloadSortKey downloadSortKey(const DownloadItem& item, const DownloadItem::Su
 bool downloadSortKeyBefore(const DownloadSortKey& a, const DownloadSortKey& b, DownloadSortBy order) {
     switch (order) {
     case DownloadSortBy::dateOldest:
-    case DownloadSortBy::sizeSmallest:
-        return a.number < b.number;
+    case DownloadSortBy::sizeSmallest: return a.number < b.number;
     case DownloadSortBy::dateNewest:
-    case DownloadSortBy::sizeLargest:
-        return a.number > b.number;
-    case DownloadSortBy::titleAZ:
-        return DownloadSearchKey::compareInUtf16Order(a.text, b.text) < 0;
-    case DownloadSortBy::titleZA:
-        return DownloadSearchKey::compareInUtf16Order(a.text, b.text) > 0;
+    case DownloadSortBy::sizeLargest: return a.number > b.number;
+    case DownloadSortBy::titleAZ: return DownloadSearchKey::compareInUtf16Order(a.text, b.text) < 0;
+    case DownloadSortBy::titleZA: return DownloadSearchKey::compareInUtf16Order(a.text, b.text) > 0;
     }
     return false;
 }
@@ -73,9 +66,8 @@ QList<DownloadItem> sortDownloads(const QList<DownloadItem>& items, DownloadSort
     for (qsizetype index = 0; index < items.size(); ++index) {
         keyed.emplace_back(downloadSortKey(items.at(index), order), index);
     }
-    std::stable_sort(keyed.begin(), keyed.end(), [order](const auto& a, const auto& b) {
-        return downloadSortKeyBefore(a.first, b.first, order);
-    });
+    std::stable_sort(keyed.begin(), keyed.end(),
+                     [order](const auto& a, const auto& b) { return downloadSortKeyBefore(a.first, b.first, order); });
     QList<DownloadItem> sorted;
     sorted.reserve(items.size());
     for (const auto& entry : keyed) {

@@ -3,10 +3,10 @@
 #include "shared/models/download_fields.h"
 #include "shared/models/download_item.h"
 
+#include <QtQml/qqmlregistration.h>
 #include <QList>
 #include <QObject>
 #include <QString>
-#include <QtQml/qqmlregistration.h>
 
 #include <string_view>
 

@@ -6,8 +6,8 @@
 
 #include <QPointer>
 
-DownloadWriteChain::DownloadWriteChain(DatabaseService& database,
-                                       std::function<void(const DownloadItem&)> showWritten, QObject* parent)
+DownloadWriteChain::DownloadWriteChain(DatabaseService& database, std::function<void(const DownloadItem&)> showWritten,
+                                       QObject* parent)
     : QObject(parent), _database(database), _showWritten(std::move(showWritten)) {}
 
 QCoro::Task<> DownloadWriteChain::write(DownloadItem item) {

@@ -25,8 +25,8 @@ class DownloadWriteChain : public QObject {
 public:
     // `database` is where the writes go; `showWritten` puts an item whose write
     // has landed in the list.
-    DownloadWriteChain(DatabaseService& database,
-                       std::function<void(const DownloadItem&)> showWritten, QObject* parent = nullptr);
+    DownloadWriteChain(DatabaseService& database, std::function<void(const DownloadItem&)> showWritten,
+                       QObject* parent = nullptr);
 
     // Writes `item` behind every write already chained, waits for it, then puts it in the list.
     // A failure is logged and passed on.

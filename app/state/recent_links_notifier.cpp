@@ -20,8 +20,7 @@ QCoro::Task<> cacheThumbnail(ThumbnailCacheService& thumbnails, QString url, std
 
 }  // namespace
 
-RecentLinksNotifier::RecentLinksNotifier(DatabaseService& database, ThumbnailCacheService& thumbnails,
-                                         QObject* parent)
+RecentLinksNotifier::RecentLinksNotifier(DatabaseService& database, ThumbnailCacheService& thumbnails, QObject* parent)
     : QObject(parent), _database(database), _thumbnails(thumbnails) {}
 
 QVariantList RecentLinksNotifier::linksForView() const {
@@ -82,7 +81,8 @@ QCoro::Task<RecentLink> RecentLinksNotifier::addRecentLink(RecentLink link) {
 QCoro::Task<> RecentLinksNotifier::deleteRecentLink(qint64 id) {
     const QPointer<RecentLinksNotifier> self(this);
     const QList<RecentLink> current = _status == Status::data ? _links : QList<RecentLink>();
-    const auto found = std::find_if(current.begin(), current.end(), [id](const RecentLink& link) { return link.id() == id; });
+    const auto found =
+        std::find_if(current.begin(), current.end(), [id](const RecentLink& link) { return link.id() == id; });
     const std::optional<RecentLink> deleted = found != current.end() ? std::optional(*found) : std::nullopt;
     ThumbnailCacheService& thumbnails = _thumbnails;
 

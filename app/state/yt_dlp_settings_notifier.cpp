@@ -1,21 +1,23 @@
 #include "state/yt_dlp_settings_notifier.h"
 
-#include "shared/models/custom_preset.h"
-#include "shared/log/app_logger.h"
 #include "services/storage/preference_keys.h"
 #include "services/storage/settings_storage_service.h"
 #include "services/storage/storage_service.h"
+#include "shared/log/app_logger.h"
+#include "shared/models/custom_preset.h"
 #include "shared/utils/signal_wait.h"
 
 #include <QJsonDocument>
 #include <QTimer>
 
-
 using namespace std::chrono_literals;
 
 YtDlpSettingsNotifier::YtDlpSettingsNotifier(StorageService& preferences, SettingsStorageService& settingsFile,
                                              QObject* parent)
-    : QObject(parent), _preferences(preferences), _settingsFile(settingsFile), _writer([this] { return save(); }, 400ms) {}
+    : QObject(parent),
+      _preferences(preferences),
+      _settingsFile(settingsFile),
+      _writer([this] { return save(); }, 400ms) {}
 
 void YtDlpSettingsNotifier::build() const {
     _settings = CustomPreset::defaultPreset().settings();
@@ -75,7 +77,8 @@ QCoro::Task<> YtDlpSettingsNotifier::loaded() {
     settings();
     while (_loading) {
         // Without a time limit the wait ends unfired only when the holder is gone.
-        const bool fired = co_await firstSignal(this, &YtDlpSettingsNotifier::loadFinished, std::chrono::milliseconds(-1));
+        const bool fired =
+            co_await firstSignal(this, &YtDlpSettingsNotifier::loadFinished, std::chrono::milliseconds(-1));
         if (!fired) {
             co_return;
         }

@@ -9,10 +9,12 @@ int main(int argc, char* argv[]) {
     QGuiApplication application(argc, argv);
     QQmlApplicationEngine engine;
     if (QCoreApplication::arguments().contains(QStringLiteral("--frameless-transparent"))) {
-        engine.loadData(QByteArrayLiteral("import QtQuick\nWindow { visible: true; width: 1120; height: 760; "
-                                          "flags: Qt.Window | Qt.FramelessWindowHint; color: \"transparent\" }\n"));
+        engine.loadData(
+            QByteArrayLiteral("import QtQuick\nWindow { visible: true; width: 1120; height: 760; "
+                              "flags: Qt.Window | Qt.FramelessWindowHint; color: \"transparent\" }\n"));
     } else {
-        engine.loadData(QByteArrayLiteral("import QtQuick\nWindow { visible: true; width: 1120; height: 760; color: \"white\" }\n"));
+        engine.loadData(QByteArrayLiteral(
+            "import QtQuick\nWindow { visible: true; width: 1120; height: 760; color: \"white\" }\n"));
     }
     return engine.rootObjects().isEmpty() ? 1 : QGuiApplication::exec();
 }

@@ -85,9 +85,9 @@ std::optional<quint32> ScreenProbe::colourAt(int x, int y) const {
 }
 
 QImage ScreenProbe::grab(const QRect& area) const {
-    XImage* image = XGetImage(_display, DefaultRootWindow(_display), area.x(), area.y(),
-                              static_cast<unsigned>(area.width()), static_cast<unsigned>(area.height()), AllPlanes,
-                              ZPixmap);
+    XImage* image =
+        XGetImage(_display, DefaultRootWindow(_display), area.x(), area.y(), static_cast<unsigned>(area.width()),
+                  static_cast<unsigned>(area.height()), AllPlanes, ZPixmap);
     if (!image) {
         return {};
     }

@@ -105,8 +105,8 @@ bool Win32Window::attach(HWND window) {
         return false;
     }
     SetPropW(window, attachedObjectProperty, this);
-    _attachedProcedure = reinterpret_cast<WNDPROC>(SetWindowLongPtrW(
-        window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&Win32Window::windowProcedure)));
+    _attachedProcedure = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&Win32Window::windowProcedure)));
     _windowHandle = window;
     applyTitleBarTheme(window);
     return afterCreate();
@@ -197,11 +197,8 @@ LRESULT Win32Window::handleWindowMessage(HWND window, UINT message, WPARAM wpara
             return 0;
         }
         break;
-    case WM_FONTCHANGE:
-        systemFontsChanged();
-        break;
-    default:
-        break;
+    case WM_FONTCHANGE: systemFontsChanged(); break;
+    default: break;
     }
     return passOn(window, message, wparam, lparam);
 }

@@ -193,8 +193,10 @@ void checkInstanceCalls(const QList<SourceFile>& files, QStringList& found) {
     const QHash<QString, QString> ours = appClasses(files);
     for (const SourceFile& file : files) {
         const QString path = file.path;
-        const bool receivesByName = path.startsWith(QLatin1String("features/")) || path.startsWith(QLatin1String("controls/"));
-        const bool receivesFromRoot = path.startsWith(QLatin1String("core/")) || path.startsWith(QLatin1String("services/")) ||
+        const bool receivesByName =
+            path.startsWith(QLatin1String("features/")) || path.startsWith(QLatin1String("controls/"));
+        const bool receivesFromRoot = path.startsWith(QLatin1String("core/")) ||
+                                      path.startsWith(QLatin1String("services/")) ||
                                       path.startsWith(QLatin1String("state/"));
         if (!isCpp(path) || !(receivesByName || receivesFromRoot)) {
             continue;
@@ -317,10 +319,18 @@ TEST(IncludeLayers, PathsFallIntoTheirLayers) {
         const char* path;
         std::optional<int> layer;
     } cases[] = {
-        {"shared/models/download_item.h", 1}, {"shared/log/app_logger.h", 1}, {"shared/log_extra/x.h", std::nullopt},
-        {"platform/tool_process.h", 2},       {"services/database/x.h", 3},   {"core/theme/app_theme.h", 4},
-        {"state/providers.h", 5},             {"controls/AppButton.qml", 6},  {"features/home/home_view_model.h", 7},
-        {"main/app_composition.h", 8},        {"widgets/x.h", std::nullopt},  {"jarvel/quick_js_runtime2.h", std::nullopt},
+        {"shared/models/download_item.h", 1},
+        {"shared/log/app_logger.h", 1},
+        {"shared/log_extra/x.h", std::nullopt},
+        {"platform/tool_process.h", 2},
+        {"services/database/x.h", 3},
+        {"core/theme/app_theme.h", 4},
+        {"state/providers.h", 5},
+        {"controls/AppButton.qml", 6},
+        {"features/home/home_view_model.h", 7},
+        {"main/app_composition.h", 8},
+        {"widgets/x.h", std::nullopt},
+        {"jarvel/quick_js_runtime2.h", std::nullopt},
     };
     for (const auto& testCase : cases) {
         EXPECT_EQ(layerOf(QString::fromLatin1(testCase.path)), testCase.layer) << testCase.path;
@@ -348,7 +358,8 @@ TEST(IncludeLayers, EachKindOfViolationIsFound) {
         {u"services/s/service.h"_s, u"#pragma once\nclass Service {};\n"_s},
         {u"services/s/service.cpp"_s, u"void Service::ready() {\n    Service::instance().run();\n}\n"_s},
         {u"core/theme/theme.h"_s, u"#pragma once\nclass Theme {};\n"_s},
-        {u"state/holder.cpp"_s, u"void Holder::show() {\n    Theme::instance()->show();\n    Service::instance().run();\n}\n"_s},
+        {u"state/holder.cpp"_s,
+         u"void Holder::show() {\n    Theme::instance()->show();\n    Service::instance().run();\n}\n"_s},
         {u"features/home/HomePage.qml"_s,
          u"Item {\n    Home {}\n    Holder {}\n    LogsPage {}\n    LogsModel.x\n    Scaffold {}\n    // LogsPage {}\n    Providers.downloads\n}\n"_s},
         {u"main/root.h"_s, u"#pragma once\nclass Root {\n    QML_NAMED_ELEMENT(Providers)\n};\n"_s},
@@ -387,33 +398,44 @@ TEST(IncludeLayers, EachWayAroundTheRulesIsReported) {
         SourceFile planted;
         const char* expected;  // nullptr: nothing is reported
     } cases[] = {
-        {"an include in angle brackets", {u"services/x/up.cpp"_s, u"#include <QDir>\n#include <state/holder.h>\n"_s},
+        {"an include in angle brackets",
+         {u"services/x/up.cpp"_s, u"#include <QDir>\n#include <state/holder.h>\n"_s},
          "services/x/up.cpp:2: includes state/holder.h from a higher layer"},
-        {"an include in angle brackets of a lower layer", {u"state/down.cpp"_s, u"#include <shared/utils/folders.h>\n"_s},
+        {"an include in angle brackets of a lower layer",
+         {u"state/down.cpp"_s, u"#include <shared/utils/folders.h>\n"_s},
          nullptr},
-        {"a relative include", {u"services/x/up.cpp"_s, u"#include \"../../state/holder.h\"\n"_s},
+        {"a relative include",
+         {u"services/x/up.cpp"_s, u"#include \"../../state/holder.h\"\n"_s},
          "services/x/up.cpp:1: includes ../../state/holder.h (state/holder.h) from a higher layer"},
-        {"a relative include of a lower layer", {u"state/down.cpp"_s, u"#include \"../shared/utils/folders.h\"\n"_s},
+        {"a relative include of a lower layer",
+         {u"state/down.cpp"_s, u"#include \"../shared/utils/folders.h\"\n"_s},
          nullptr},
-        {"a feature's QML type in a control", {u"controls/Card.qml"_s, u"Item {\n    LogsPage {}\n}\n"_s},
+        {"a feature's QML type in a control",
+         {u"controls/Card.qml"_s, u"Item {\n    LogsPage {}\n}\n"_s},
          "controls/Card.qml:2: uses LogsPage from features/logs"},
-        {"a feature's QML type as a control's property", {u"controls/Card.qml"_s, u"Item {\n    property LogsPage page\n}\n"_s},
+        {"a feature's QML type as a control's property",
+         {u"controls/Card.qml"_s, u"Item {\n    property LogsPage page\n}\n"_s},
          "controls/Card.qml:2: uses LogsPage from features/logs"},
-        {"the composition root in a control", {u"controls/Card.qml"_s, u"Item {\n    x: Providers.router.x\n}\n"_s},
+        {"the composition root in a control",
+         {u"controls/Card.qml"_s, u"Item {\n    x: Providers.router.x\n}\n"_s},
          "controls/Card.qml:2: uses Providers from main"},
-        {"the composition root in a feature", {u"features/home/HomePage.qml"_s, u"Item {\n    x: Providers.router.x\n}\n"_s},
+        {"the composition root in a feature",
+         {u"features/home/HomePage.qml"_s, u"Item {\n    x: Providers.router.x\n}\n"_s},
          nullptr},
         {"a state type in a control", {u"controls/Card.qml"_s, u"Item {\n    Holder {}\n}\n"_s}, nullptr},
-        {"main's QML type in the application frame", {u"core/navigation/Frame.qml"_s, u"Item {\n    WindowFrame {}\n}\n"_s},
+        {"main's QML type in the application frame",
+         {u"core/navigation/Frame.qml"_s, u"Item {\n    WindowFrame {}\n}\n"_s},
          "core/navigation/Frame.qml:2: uses WindowFrame from main/window"},
         {"a singleton accessor in the application frame",
-         {u"core/navigation/router.cpp"_s, u"void Router::go() {\n    Theme::instance()->x();\n    Service::instance().run();\n}\n"_s},
+         {u"core/navigation/router.cpp"_s,
+          u"void Router::go() {\n    Theme::instance()->x();\n    Service::instance().run();\n}\n"_s},
          "core/navigation/router.cpp:3: reaches Service::instance()"},
     };
     for (const auto& testCase : cases) {
         QList<SourceFile> tree = defined;
         tree.append(testCase.planted);
-        const QStringList expected = testCase.expected ? QStringList{QString::fromUtf8(testCase.expected)} : QStringList{};
+        const QStringList expected =
+            testCase.expected ? QStringList{QString::fromUtf8(testCase.expected)} : QStringList{};
         EXPECT_EQ(violations(tree), expected) << testCase.what;
     }
 }

@@ -4,8 +4,8 @@
 // back to the placeholder. Stale answers are awaited as they arrive (the cache has stored the
 // slow image), never for a fixed time.
 
-#include "services/cache/thumbnail_cache_service.h"
 #include "controls/thumbnail_lookup.h"
+#include "services/cache/thumbnail_cache_service.h"
 #include "support/await.h"
 #include "support/qt_printing.h"
 #include "support/temp_app_data.h"
@@ -52,14 +52,17 @@ protected:
     bool slowAnswerArrived(const QString& sourceUrl) {
         const QString slow = _server.url(u"/slow.png"_s).toString();
         const bool arrived = test_support::waitUntil(
-            [&] { return test_support::await(_cache->existing(sourceUrl, ThumbnailCacheScope::recent, slow)).has_value(); },
+            [&] {
+                return test_support::await(_cache->existing(sourceUrl, ThumbnailCacheScope::recent, slow)).has_value();
+            },
             std::chrono::seconds(10));
         QCoreApplication::processEvents();  // whatever the answer set off has run
         return arrived;
     }
 
     bool slowRequestStarted() {
-        return test_support::waitUntil([&] { return _server.requestCount("/slow.png") == 1; }, std::chrono::seconds(10));
+        return test_support::waitUntil([&] { return _server.requestCount("/slow.png") == 1; },
+                                       std::chrono::seconds(10));
     }
 
     QString localImage(const QString& name) {
@@ -146,7 +149,8 @@ TEST_F(CachedThumbnail, AnElementRemovedBeforeItsAnswerDropsIt) {
     lookup->setThumbnailUrl(_server.url(u"/slow.png"_s).toString());
     ASSERT_TRUE(slowRequestStarted());
     lookup.reset();
-    ASSERT_FALSE(test_support::await(_cache->existing(u"b"_s, ThumbnailCacheScope::recent, _server.url(u"/slow.png"_s).toString())))
+    ASSERT_FALSE(test_support::await(
+        _cache->existing(u"b"_s, ThumbnailCacheScope::recent, _server.url(u"/slow.png"_s).toString())))
         << "the answer came before the element went";
     ASSERT_TRUE(slowAnswerArrived(u"b"_s));
 

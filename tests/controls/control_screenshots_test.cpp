@@ -40,7 +40,8 @@ TEST(ControlScreenshots, ControlGallery) {
                              Shot{"persian", AppThemeMode::light, AppLocaleOption::persian}}) {
         applyScreenLook(shot.mode, shot.language, AppThemeColor::oceanSunset, stillPictures());
         QmlHarness harness;
-        std::unique_ptr<QQuickWindow> window(qobject_cast<QQuickWindow*>(harness.create(QStringLiteral(R"(
+        std::unique_ptr<QQuickWindow> window(qobject_cast<QQuickWindow*>(harness
+                                                                             .create(QStringLiteral(R"(
 Window {
     width: 1060; height: 780; visible: true; color: Theme.scaffoldBackground
     Item {
@@ -133,14 +134,16 @@ Window {
             AppTooltip { parent: tipped; text: "Dismiss"; visible: true; delay: 0 }
         }
     }
-})")).release()));
+})"))
+                                                                             .release()));
         ASSERT_NE(window, nullptr) << harness.warnings().join(QLatin1Char('\n'));
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
         const QString name = QStringLiteral("controls-") + QLatin1String(shot.name);
         const QImage image = PageWindow::saveShot(window.get(), name);
         PageWindow::expectPage(image, window.get(), name);
         // The card is drawn on the background: its surface below the controls is not the window's.
-        EXPECT_NE(PageWindow::pixelAt(image, QPointF(1000, 740)).rgb(), PageWindow::pixelAt(image, QPointF(2, 2)).rgb()) << name;
+        EXPECT_NE(PageWindow::pixelAt(image, QPointF(1000, 740)).rgb(), PageWindow::pixelAt(image, QPointF(2, 2)).rgb())
+            << name;
         EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warnings().join(QLatin1Char('\n'));
     }
 }

@@ -6,14 +6,14 @@
 
 #include "core/theme/theme_controller.h"
 
+#include <QtGui/private/qguiapplication_p.h>
+#include <QtGui/qpa/qplatformaccessibility.h>
+#include <QtGui/qpa/qplatformintegration.h>
 #include <QAccessible>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QRegularExpression>
 #include <QTest>
-#include <QtGui/private/qguiapplication_p.h>
-#include <QtGui/qpa/qplatformaccessibility.h>
-#include <QtGui/qpa/qplatformintegration.h>
 
 #include <gtest/gtest.h>
 
@@ -41,30 +41,58 @@ void PrintTo(const ControlCase& control, std::ostream* out) {
 const QList<ControlCase>& controlCases() {
     static const QList<ControlCase> cases{
         {"button", u"AppButton { text: \"Save\"; onClicked: note(\"clicked\") }"_s, u"Save"_s},
-        {"icon button", u"AppIconButton { iconName: \"close\"; text: \"Close\"; onClicked: note(\"clicked\") }"_s, u"Close"_s},
+        {"icon button", u"AppIconButton { iconName: \"close\"; text: \"Close\"; onClicked: note(\"clicked\") }"_s,
+         u"Close"_s},
         {"floating button", u"AppFab { iconName: \"add\"; text: \"Add\"; onClicked: note(\"clicked\") }"_s, u"Add"_s},
-        {"chip", u"AppChip { text: \"Audio\"; onToggled: note(\"toggled \" + checked); onClicked: note(\"clicked \" + checked) }"_s, u"Audio"_s},
-        {"switch", u"AppSwitch { text: \"Wrap\"; onToggled: note(\"toggled \" + checked); onClicked: note(\"clicked \" + checked) }"_s, u"Wrap"_s},
-        {"check box", u"AppCheckBox { width: 300; text: \"Keep\"; onToggled: note(\"toggled \" + checked); onClicked: note(\"clicked \" + checked) }"_s, u"Keep"_s},
+        {"chip",
+         u"AppChip { text: \"Audio\"; onToggled: note(\"toggled \" + checked); onClicked: note(\"clicked \" + checked) }"_s,
+         u"Audio"_s},
+        {"switch",
+         u"AppSwitch { text: \"Wrap\"; onToggled: note(\"toggled \" + checked); onClicked: note(\"clicked \" + checked) }"_s,
+         u"Wrap"_s},
+        {"check box",
+         u"AppCheckBox { width: 300; text: \"Keep\"; onToggled: note(\"toggled \" + checked); onClicked: note(\"clicked \" + checked) }"_s,
+         u"Keep"_s},
         // A radio button that is off turns on; one that is on stays on and still reports the click.
-        {"radio button, off", u"Column { AppRadioButton { text: \"One\"; checked: true } AppRadioButton { text: \"Two\"; "
-                              u"onToggled: note(\"toggled \" + checked); onClicked: note(\"clicked \" + checked) } }"_s, u"Two"_s},
-        {"radio button, on", u"AppRadioButton { text: \"One\"; checked: true; onToggled: note(\"toggled\"); onClicked: note(\"clicked \" + checked) }"_s, u"One"_s},
+        {"radio button, off",
+         u"Column { AppRadioButton { text: \"One\"; checked: true } AppRadioButton { text: \"Two\"; "
+         u"onToggled: note(\"toggled \" + checked); onClicked: note(\"clicked \" + checked) } }"_s,
+         u"Two"_s},
+        {"radio button, on",
+         u"AppRadioButton { text: \"One\"; checked: true; onToggled: note(\"toggled\"); onClicked: note(\"clicked \" + checked) }"_s,
+         u"One"_s},
         {"list tile", u"AppListTile { text: \"Folder\"; onClicked: note(\"clicked\") }"_s, u"Folder"_s},
-        {"navigation item", u"AppNavigationBar { width: 300; destinations: [{label: \"Home\", iconName: \"home\"}, "
-                            u"{label: \"Settings\", iconName: \"settings\"}]; onActivated: index => note(\"activated \" + index) }"_s, u"Settings"_s},
-        {"segment", u"AppSegmentedButton { labels: [\"Light\", \"Dark\"]; onActivated: index => note(\"activated \" + index + \" \" + currentIndex) }"_s, u"Dark"_s},
-        {"tab", u"AppTabBar { width: 300; labels: [\"Video\", \"Audio\"]; onActivated: index => note(\"activated \" + index + \" \" + currentIndex) }"_s, u"Audio"_s},
-        {"menu item", u"Item { AppMenu { id: menu; onClosed: note(\"closed\"); AppMenuItem { text: \"Rename\"; onTriggered: note(\"triggered\") } } "
-                      u"Component.onCompleted: menu.open() }"_s, u"Rename"_s},
-        {"menu item that chooses", u"Item { AppMenu { id: menu; onClosed: note(\"closed\"); AppMenuItem { text: \"Newest first\"; checkable: true; "
-                                   u"onToggled: note(\"toggled \" + checked); onTriggered: note(\"triggered \" + checked) } } Component.onCompleted: menu.open() }"_s,
+        {"navigation item",
+         u"AppNavigationBar { width: 300; destinations: [{label: \"Home\", iconName: \"home\"}, "
+         u"{label: \"Settings\", iconName: \"settings\"}]; onActivated: index => note(\"activated \" + index) }"_s,
+         u"Settings"_s},
+        {"segment",
+         u"AppSegmentedButton { labels: [\"Light\", \"Dark\"]; onActivated: index => note(\"activated \" + index + \" \" + currentIndex) }"_s,
+         u"Dark"_s},
+        {"tab",
+         u"AppTabBar { width: 300; labels: [\"Video\", \"Audio\"]; onActivated: index => note(\"activated \" + index + \" \" + currentIndex) }"_s,
+         u"Audio"_s},
+        {"menu item",
+         u"Item { AppMenu { id: menu; onClosed: note(\"closed\"); AppMenuItem { text: \"Rename\"; onTriggered: "
+         u"note(\"triggered\") } } "
+         u"Component.onCompleted: menu.open() }"_s,
+         u"Rename"_s},
+        {"menu item that chooses",
+         u"Item { AppMenu { id: menu; onClosed: note(\"closed\"); AppMenuItem { text: \"Newest first\"; checkable: "
+         u"true; "
+         u"onToggled: note(\"toggled \" + checked); onTriggered: note(\"triggered \" + checked) } } Component.onCompleted: menu.open() }"_s,
          u"Newest first"_s},
-        {"dropdown", u"AppDropdown { id: box; label: \"Format\"; choices: [\"mp4\", \"mkv\"]; value: \"mp4\"\n"
-                     u"Connections { target: box.popup; function onOpened() { note(\"opened\") } } }"_s, u"Format"_s},
-        {"dropdown choice", u"AppDropdown { id: box; label: \"Format\"; choices: [\"mp4\", \"mkv\"]; value: \"mp4\"; onChosen: value => note(\"chosen \" + value)\n"
-                            u"Connections { target: box.popup; function onClosed() { note(\"closed\") } }\nComponent.onCompleted: box.popup.open() }"_s, u"mkv"_s},
-        {"slider", u"AppSlider { Accessible.name: \"Volume\"; from: 0; to: 10; stepSize: 1; value: 5; onMoved: note(\"moved \" + value) }"_s,
+        {"dropdown",
+         u"AppDropdown { id: box; label: \"Format\"; choices: [\"mp4\", \"mkv\"]; value: \"mp4\"\n"
+         u"Connections { target: box.popup; function onOpened() { note(\"opened\") } } }"_s,
+         u"Format"_s},
+        {"dropdown choice",
+         u"AppDropdown { id: box; label: \"Format\"; choices: [\"mp4\", \"mkv\"]; value: \"mp4\"; onChosen: value => "
+         u"note(\"chosen \" + value)\n"
+         u"Connections { target: box.popup; function onClosed() { note(\"closed\") } }\nComponent.onCompleted: box.popup.open() }"_s,
+         u"mkv"_s},
+        {"slider",
+         u"AppSlider { Accessible.name: \"Volume\"; from: 0; to: 10; stepSize: 1; value: 5; onMoved: note(\"moved \" + value) }"_s,
          u"Volume"_s, UserMove::arrowKeys},
     };
     return cases;
@@ -94,13 +122,15 @@ protected:
         _window.reset(qobject_cast<QQuickWindow*>(
             _harness
                 .create(u"Window { width: 640; height: 480; visible: true; property string events: \"\"; "
-                        u"function note(event) { events += event + \"; \" }\n"_s + GetParam().scene + u"\n}"_s)
+                        u"function note(event) { events += event + \"; \" }\n"_s +
+                        GetParam().scene + u"\n}"_s)
                 .release()));
         if (!_window || !QTest::qWaitForWindowExposed(_window.get())) {
             return nullptr;
         }
         QQuickItem* found = nullptr;
-        return QTest::qWaitFor([&] { return (found = named(_window->contentItem())) != nullptr; }, 3000) ? found : nullptr;
+        return QTest::qWaitFor([&] { return (found = named(_window->contentItem())) != nullptr; }, 3000) ? found
+                                                                                                         : nullptr;
     }
     // The first visible control below `at` whose accessible name is the case's (before the
     // texts inside it, which carry the same name).
@@ -109,7 +139,8 @@ protected:
             return nullptr;
         }
         QAccessibleInterface* element = QAccessible::queryAccessibleInterface(at);
-        if (element && element->role() != QAccessible::StaticText && element->text(QAccessible::Name) == GetParam().name) {
+        if (element && element->role() != QAccessible::StaticText &&
+            element->text(QAccessible::Name) == GetParam().name) {
             return at;
         }
         for (QQuickItem* child : at->childItems()) {
@@ -127,7 +158,8 @@ protected:
                               target->mapToScene(QPointF(target->width() / 2, target->height() / 2)).toPoint());
         } else {
             target->forceActiveFocus();
-            QTest::keyClick(_window.get(), action == QAccessibleActionInterface::decreaseAction() ? Qt::Key_Left : Qt::Key_Right);
+            QTest::keyClick(_window.get(),
+                            action == QAccessibleActionInterface::decreaseAction() ? Qt::Key_Left : Qt::Key_Right);
         }
         QCoreApplication::processEvents();
         return events();

@@ -8,10 +8,10 @@
 #include "support/await.h"
 #include "support/qt_printing.h"
 
-#include "core/localization/localization_controller.h"
-#include "core/theme/theme_controller.h"
-#include "core/theme/color/color_roles.h"
 #include "controls/thumbnail_file_watch.h"
+#include "core/localization/localization_controller.h"
+#include "core/theme/color/color_roles.h"
+#include "core/theme/theme_controller.h"
 #include "services/cache/thumbnail_cache_service.h"
 #include "support/temp_app_data.h"
 
@@ -58,8 +58,9 @@ protected:
 
 TEST_F(Widgets, DialogWithoutBarrierDismissStaysOnATapOutside) {
     setMotion(AppMotionMode::reduced);
-    auto window = show(u"AppDialog { objectName: \"fixed\"; barrierDismissible: false; heading: \"Cancel\" } "
-                       u"AppDialog { objectName: \"loose\"; heading: \"Cancel\" }"_s);
+    auto window = show(
+        u"AppDialog { objectName: \"fixed\"; barrierDismissible: false; heading: \"Cancel\" } "
+        u"AppDialog { objectName: \"loose\"; heading: \"Cancel\" }"_s);
     for (const auto& [name, staysOpen] : {std::pair{u"fixed"_s, true}, std::pair{u"loose"_s, false}}) {
         QObject* dialog = window->findChild<QObject*>(name);
         ASSERT_NE(dialog, nullptr);
@@ -80,7 +81,8 @@ TEST_F(Widgets, DialogWithoutBarrierDismissStaysOnATapOutside) {
 }
 
 TEST_F(Widgets, DialogAnimatesOnlyWhileAnimationsAreOn) {
-    for (const auto& [mode, animated] : {std::pair{AppMotionMode::reduced, false}, std::pair{AppMotionMode::full, true}}) {
+    for (const auto& [mode, animated] :
+         {std::pair{AppMotionMode::reduced, false}, std::pair{AppMotionMode::full, true}}) {
         setMotion(mode);
         auto window = show(u"AppDialog { objectName: \"dialog\" }"_s);
         QObject* dialog = window->findChild<QObject*>(u"dialog"_s);
@@ -94,9 +96,10 @@ TEST_F(Widgets, DialogAnimatesOnlyWhileAnimationsAreOn) {
 
 TEST_F(Widgets, PageStackSwitchesAtOnceWhileAnimationsAreOff) {
     setMotion(AppMotionMode::reduced);
-    auto window = show(u"AppPageStack { id: stack; objectName: \"stack\"; anchors.fill: parent; initialItem: Rectangle {} } "
-                       u"Component { id: page; Rectangle {} } "
-                       u"function pushPage() { stack.push(page) }"_s);
+    auto window = show(
+        u"AppPageStack { id: stack; objectName: \"stack\"; anchors.fill: parent; initialItem: Rectangle {} } "
+        u"Component { id: page; Rectangle {} } "
+        u"function pushPage() { stack.push(page) }"_s);
     QObject* stack = window->findChild<QObject*>(u"stack"_s);
     ASSERT_NE(stack, nullptr);
     QMetaObject::invokeMethod(window.get(), "pushPage");
@@ -111,7 +114,8 @@ TEST_F(Widgets, ControlsShowTranslatedTexts) {
     ASSERT_NE(button, nullptr);
     QObject* label = nullptr;
     for (QObject* child : button->findChildren<QObject*>()) {
-        if (child->metaObject()->className() == QByteArray("AppText_QMLTYPE_0") || child->property("english").isValid()) {
+        if (child->metaObject()->className() == QByteArray("AppText_QMLTYPE_0") ||
+            child->property("english").isValid()) {
             label = child;
         }
     }
@@ -156,9 +160,10 @@ TEST_F(Widgets, BottomSheetDimsTheWholeWindowBesideANarrowerSheet) {
 // nothing beneath, beside the sheet as well as above it.
 TEST_F(Widgets, AClickOnTheDimmedWindowClosesTheSheetAndReachesNothingBeneath) {
     setMotion(AppMotionMode::reduced);
-    auto window = show(u"property int clicks: 0; "
-                       u"MouseArea { anchors.fill: parent; onClicked: clicks += 1 } "
-                       u"AppBottomSheet { objectName: \"sheet\"; Item { implicitHeight: 100 } }"_s);
+    auto window = show(
+        u"property int clicks: 0; "
+        u"MouseArea { anchors.fill: parent; onClicked: clicks += 1 } "
+        u"AppBottomSheet { objectName: \"sheet\"; Item { implicitHeight: 100 } }"_s);
     window->resize(1000, 480);
     ASSERT_TRUE(QTest::qWaitFor([&] { return window->contentItem()->width() == 1000; }));
     QObject* sheet = window->findChild<QObject*>(u"sheet"_s);
@@ -170,14 +175,16 @@ TEST_F(Widgets, AClickOnTheDimmedWindowClosesTheSheetAndReachesNothingBeneath) {
                           sheet->property("width").toReal(), sheet->property("height").toReal());
         ASSERT_FALSE(area.contains(dimmed)) << "the point lies on the dimmed window";
         QTest::mouseClick(window.get(), Qt::LeftButton, {}, dimmed);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return !sheet->property("visible").toBool(); })) << dimmed.x() << "," << dimmed.y();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !sheet->property("visible").toBool(); }))
+            << dimmed.x() << "," << dimmed.y();
         EXPECT_EQ(window->property("clicks").toInt(), 0) << dimmed.x() << "," << dimmed.y();
     }
 }
 
 TEST_F(Widgets, ButtonsOfEveryKindShareTheirHeightInARow) {
-    auto window = show(u"Row { objectName: \"row\"; AppButton { text: \"Save\" } AppButton { text: \"Cancel\"; kind: \"tonal\" } "
-                       u"AppButton { text: \"Retry\"; kind: \"outlined\" } AppButton { text: \"Clear\"; kind: \"text\" } }"_s);
+    auto window = show(
+        u"Row { objectName: \"row\"; AppButton { text: \"Save\" } AppButton { text: \"Cancel\"; kind: \"tonal\" } "
+        u"AppButton { text: \"Retry\"; kind: \"outlined\" } AppButton { text: \"Clear\"; kind: \"text\" } }"_s);
     QQuickItem* row = window->findChild<QQuickItem*>(u"row"_s);
     ASSERT_NE(row, nullptr);
     const QList<QQuickItem*> buttons = row->childItems();
@@ -189,8 +196,9 @@ TEST_F(Widgets, ButtonsOfEveryKindShareTheirHeightInARow) {
 }
 
 TEST_F(Widgets, SegmentedButtonIsOneOutlineWithASingleDividerBetweenSegments) {
-    auto window = show(u"color: \"white\"; AppSegmentedButton { objectName: \"group\"; x: 20; y: 20; "
-                       u"labels: [\"Light\", \"Dark\", \"System Default\"]; currentIndex: 1 }"_s);
+    auto window = show(
+        u"color: \"white\"; AppSegmentedButton { objectName: \"group\"; x: 20; y: 20; "
+        u"labels: [\"Light\", \"Dark\", \"System Default\"]; currentIndex: 1 }"_s);
     QQuickItem* group = window->findChild<QQuickItem*>(u"group"_s);
     ASSERT_NE(group, nullptr);
     const QImage image = window->grabWindow().convertToFormat(QImage::Format_RGB32);
@@ -218,9 +226,10 @@ TEST_F(Widgets, SegmentedButtonIsOneOutlineWithASingleDividerBetweenSegments) {
 
 TEST_F(Widgets, SliderTracksKeepAGapOnBothSidesOfTheHandle) {
     for (const bool mirrored : {false, true}) {
-        auto window = show(u"color: \"white\"; Item { anchors.fill: parent; LayoutMirroring.enabled: %1; "
-                           u"LayoutMirroring.childrenInherit: true; AppSlider { x: 20; y: 20; width: 204; value: 0.25 } }"_s
-                               .arg(mirrored ? u"true"_s : u"false"_s));
+        auto window = show(
+            u"color: \"white\"; Item { anchors.fill: parent; LayoutMirroring.enabled: %1; "
+            u"LayoutMirroring.childrenInherit: true; AppSlider { x: 20; y: 20; width: 204; value: 0.25 } }"_s.arg(
+                mirrored ? u"true"_s : u"false"_s));
         const QImage image = window->grabWindow().convertToFormat(QImage::Format_RGB32);
         const ColorRoles& colors = ThemeController::instance()->current().colors;
         // The handle bar stands a quarter along the track from its start: 20 + 50 to 54 (or
@@ -243,9 +252,10 @@ TEST_F(Widgets, SliderTracksKeepAGapOnBothSidesOfTheHandle) {
 TEST_F(Widgets, SwitchThumbStandsAtTheEndOfTheLineWhenOn) {
     for (const bool mirrored : {false, true}) {
         for (const bool on : {false, true}) {
-            auto window = show(u"Item { anchors.fill: parent; LayoutMirroring.enabled: %1; LayoutMirroring.childrenInherit: true; "
-                               u"AppSwitch { objectName: \"switch\"; checked: %2; Accessible.name: \"Switch\" } }"_s
-                                   .arg(mirrored ? u"true"_s : u"false"_s, on ? u"true"_s : u"false"_s));
+            auto window = show(
+                u"Item { anchors.fill: parent; LayoutMirroring.enabled: %1; LayoutMirroring.childrenInherit: true; "
+                u"AppSwitch { objectName: \"switch\"; checked: %2; Accessible.name: \"Switch\" } }"_s.arg(
+                    mirrored ? u"true"_s : u"false"_s, on ? u"true"_s : u"false"_s));
             QQuickItem* control = window->findChild<QQuickItem*>(u"switch"_s);
             ASSERT_NE(control, nullptr);
             QQuickItem* track = control->property("indicator").value<QQuickItem*>();
@@ -260,9 +270,10 @@ TEST_F(Widgets, SwitchThumbStandsAtTheEndOfTheLineWhenOn) {
 }
 
 TEST_F(Widgets, FlagsHaveRoundedCornersAndTheBrandMarkTakesTheTileColour) {
-    auto window = show(u"color: \"black\"; "
-                       u"AppLocaleFlag { x: 10; y: 10; width: 40; height: 28; option: 1 } "
-                       u"ShapedSvgImage { x: 100; y: 10; width: 96; height: 96; source: Assets.brandMark; tint: \"#ff0000\" }"_s);
+    auto window = show(
+        u"color: \"black\"; "
+        u"AppLocaleFlag { x: 10; y: 10; width: 40; height: 28; option: 1 } "
+        u"ShapedSvgImage { x: 100; y: 10; width: 96; height: 96; source: Assets.brandMark; tint: \"#ff0000\" }"_s);
     const QImage image = window->grabWindow().convertToFormat(QImage::Format_RGB32);
     // Corner radius 7: the corner pixel stays black, the flag's middle does not.
     EXPECT_TRUE(shows(image.pixel(10, 10), 0xff000000));
@@ -275,10 +286,12 @@ TEST_F(Widgets, FlagsHaveRoundedCornersAndTheBrandMarkTakesTheTileColour) {
 }
 
 TEST_F(Widgets, NavigationIndicatorGrowsOnlyWhileAnimationsAreOn) {
-    for (const auto& [mode, animated] : {std::pair{AppMotionMode::reduced, false}, std::pair{AppMotionMode::full, true}}) {
+    for (const auto& [mode, animated] :
+         {std::pair{AppMotionMode::reduced, false}, std::pair{AppMotionMode::full, true}}) {
         setMotion(mode);
-        auto window = show(u"AppNavigationBar { objectName: \"bar\"; width: 400; "
-                           u"destinations: [{ label: \"Home\", iconName: \"check\" }, { label: \"History\", iconName: \"close\" }] }"_s);
+        auto window = show(
+            u"AppNavigationBar { objectName: \"bar\"; width: 400; "
+            u"destinations: [{ label: \"Home\", iconName: \"check\" }, { label: \"History\", iconName: \"close\" }] }"_s);
         QQuickItem* bar = window->findChild<QQuickItem*>(u"bar"_s);
         ASSERT_NE(bar, nullptr);
         // The pill of the second destination.
@@ -305,7 +318,8 @@ TEST_F(Widgets, NavigationIndicatorGrowsOnlyWhileAnimationsAreOn) {
 TEST_F(Widgets, IconButtonShowsItsNameAsATooltipWhileThePointerRestsOnIt) {
     setMotion(AppMotionMode::reduced);
     LocalizationController::instance()->setOption(AppLocaleOption::french);
-    auto window = show(u"AppIconButton { objectName: \"button\"; x: 100; y: 100; iconName: \"close\"; text: \"Cancel\" }"_s);
+    auto window =
+        show(u"AppIconButton { objectName: \"button\"; x: 100; y: 100; iconName: \"close\"; text: \"Cancel\" }"_s);
     QQuickItem* button = window->findChild<QQuickItem*>(u"button"_s);
     ASSERT_NE(button, nullptr);
     const auto tooltip = [&]() -> QObject* {
@@ -356,8 +370,9 @@ TEST(CachedThumbnailElement, AFileThatCannotBeDecodedShowsThePlaceholderNotThePr
     file.write("not a picture at all");
     file.close();
 
-    const auto window = show(u"CachedThumbnail { objectName: \"thumbnail\"; width: 40; height: 40; sourceUrl: \"a\"; "
-                       u"thumbnailUrl: \"%1\"; fallback: Component { Rectangle { objectName: \"placeholder\" } } }"_s.arg(good));
+    const auto window = show(
+        u"CachedThumbnail { objectName: \"thumbnail\"; width: 40; height: 40; sourceUrl: \"a\"; "
+        u"thumbnailUrl: \"%1\"; fallback: Component { Rectangle { objectName: \"placeholder\" } } }"_s.arg(good));
     QQuickItem* thumbnail = window->findChild<QQuickItem*>(u"thumbnail"_s);
     ASSERT_NE(thumbnail, nullptr);
     // As a page gives them from `Providers`.

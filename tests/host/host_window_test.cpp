@@ -56,8 +56,8 @@ std::optional<unsigned long> opacityOf(Display* display, Window window, Atom opa
     unsigned long left = 0;
     unsigned char* data = nullptr;
     std::optional<unsigned long> value;
-    if (XGetWindowProperty(display, window, opacity, 0, 1, False, XA_CARDINAL, &type, &format, &count, &left,
-                           &data) == Success &&
+    if (XGetWindowProperty(display, window, opacity, 0, 1, False, XA_CARDINAL, &type, &format, &count, &left, &data) ==
+            Success &&
         data && count == 1) {
         value = *reinterpret_cast<unsigned long*>(data) & 0xffffffffUL;
     }
@@ -176,7 +176,8 @@ TEST(HostProgram, ShowsTheWindowOnItsFirstFrameAndExitsCleanlyWhenClosed) {
     EXPECT_EQ(*watch.opacityWhenMapped, 0u) << "the window was mapped visible, before its first frame";
     ASSERT_TRUE(watch.revealed) << "the window never became opaque";
     EXPECT_GT(distinctColours(display, window), 1u) << "the window became opaque with nothing drawn";
-    EXPECT_TRUE(test_support::waitUntil([] { return storedStatus() == DownloadStatus::failed; }, std::chrono::seconds(20)))
+    EXPECT_TRUE(
+        test_support::waitUntil([] { return storedStatus() == DownloadStatus::failed; }, std::chrono::seconds(20)))
         << "the start-up did not load the download list";
 
     sendDeleteWindow(display, window);

@@ -2,8 +2,8 @@
 // is the library the build puts beside the program, and once the load has ended the library is in
 // the process, where the engine's own load finds it. A library that is not there is no failure.
 
-#include "background_step.h"
 #include "module_preload.h"
+#include "background_step.h"
 
 #include <QFileInfo>
 

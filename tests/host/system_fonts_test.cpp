@@ -15,7 +15,8 @@
 namespace {
 
 TEST(SystemFonts, AReloadReadsTheFontsAgainAndKeepsTheApplicationsOwn) {
-    const QString file = QDir(QStringLiteral(TAVRANE_BINARY_DIR)).filePath(QStringLiteral("data/fonts/MaterialSymbolsRounded.ttf"));
+    const QString file =
+        QDir(QStringLiteral(TAVRANE_BINARY_DIR)).filePath(QStringLiteral("data/fonts/MaterialSymbolsRounded.ttf"));
     const int id = QFontDatabase::addApplicationFont(file);
     ASSERT_GE(id, 0) << file.toStdString();
     const QString family = QFontDatabase::applicationFontFamilies(id).value(0);

@@ -3,8 +3,8 @@
 // the download folder, and no settings change is lost when the program ends right after it.
 
 #include "main/app_composition.h"
-#include "qml_harness.h"
 #include "app_services_fixture.h"
+#include "qml_harness.h"
 
 #include "core/localization/localization_controller.h"
 #include "core/theme/theme_controller.h"
@@ -72,16 +72,15 @@ RecentLink rememberedLink() {
                        .createdAt = QDateTime::currentDateTime()});
 }
 
-const QStringList holderNames{u"themeMode"_s,      u"themeColor"_s,         u"themeVariant"_s,  u"appearanceSettings"_s,
-                              u"appLocale"_s,      u"logLevel"_s,           u"deletePreference"_s,
-                              u"windowsCloseBehavior"_s, u"ytDlpSettings"_s, u"downloads"_s,     u"appUpdate"_s,
-                              u"youTubeAuthIssue"_s, u"ytDlpOptionGap"_s, u"recentLinks"_s,      u"cookies"_s,
-                              u"downloadList"_s,   u"downloadSort"_s,       u"router"_s,
-                              u"thumbnailFileWatch"_s};
+const QStringList holderNames{u"themeMode"_s,      u"themeColor"_s,  u"themeVariant"_s,      u"appearanceSettings"_s,
+                              u"appLocale"_s,      u"logLevel"_s,    u"deletePreference"_s,  u"windowsCloseBehavior"_s,
+                              u"ytDlpSettings"_s,  u"downloads"_s,   u"appUpdate"_s,         u"youTubeAuthIssue"_s,
+                              u"ytDlpOptionGap"_s, u"recentLinks"_s, u"cookies"_s,           u"downloadList"_s,
+                              u"downloadSort"_s,   u"router"_s,      u"thumbnailFileWatch"_s};
 // The services the root was made with, handed on by name to the screens that use them.
-const QStringList serviceNames{u"preferences"_s, u"mediaProbe"_s,  u"settingsFile"_s, u"thumbnails"_s,
-                               u"downloadFolders"_s, u"ytDlpTool"_s, u"ffmpegTool"_s,   u"presets"_s,
-                               u"fileDialogs"_s, u"settingsBackup"_s, u"reset"_s,        u"relaunch"_s};
+const QStringList serviceNames{u"preferences"_s,     u"mediaProbe"_s,     u"settingsFile"_s, u"thumbnails"_s,
+                               u"downloadFolders"_s, u"ytDlpTool"_s,      u"ffmpegTool"_s,   u"presets"_s,
+                               u"fileDialogs"_s,     u"settingsBackup"_s, u"reset"_s,        u"relaunch"_s};
 
 class AppCompositionTest : public AppServicesFixture {
 protected:
@@ -115,7 +114,8 @@ protected:
 TEST_F(AppCompositionTest, MakesEachHolderOnceAndQmlSeesThem) {
     AppComposition root(services());
     QmlHarness harness;
-    std::unique_ptr<QObject> reader = harness.create(u"QtObject { function holder(name) { return Providers[name] } }"_s);
+    std::unique_ptr<QObject> reader =
+        harness.create(u"QtObject { function holder(name) { return Providers[name] } }"_s);
     ASSERT_NE(reader, nullptr) << harness.warnings().join(u'\n');
     const auto fromQml = [&](const QString& name) {
         QVariant holder;
@@ -155,10 +155,13 @@ TEST_F(AppCompositionTest, QmlNamesTheHoldersChoicesByTheirEnumerations) {
         u"QtObject {\n"
         u"  property bool themeMode: Providers.themeMode.value === AppThemeMode.AppThemeMode.darkAmoled\n"
         u"  property bool themeColor: Providers.themeColor.value === AppThemeColor.AppThemeColor.materialYou\n"
-        u"  property bool themeVariant: Providers.themeVariant.value === AppThemeVariant.AppThemeVariant.defaultVariant\n"
+        u"  property bool themeVariant: Providers.themeVariant.value === "
+        u"AppThemeVariant.AppThemeVariant.defaultVariant\n"
         u"  property bool logLevel: Providers.logLevel.value === LogLevel.LogLevel.error\n"
-        u"  property bool deletePreference: Providers.deletePreference.value === DeletePreference.DeletePreference.ask\n"
-        u"  property bool closeBehavior: Providers.windowsCloseBehavior.value === WindowsCloseBehavior.WindowsCloseBehavior.minimizeToTray\n"
+        u"  property bool deletePreference: Providers.deletePreference.value === "
+        u"DeletePreference.DeletePreference.ask\n"
+        u"  property bool closeBehavior: Providers.windowsCloseBehavior.value === "
+        u"WindowsCloseBehavior.WindowsCloseBehavior.minimizeToTray\n"
         u"  property bool motionMode: Providers.appearanceSettings.motionMode === AppMotionMode.AppMotionMode.reduced\n"
         u"  property bool language: Providers.appLocale.value === AppLocaleOption.AppLocaleOption.persian\n"
         u"  property bool updateStage: Providers.appUpdate.stage === AppUpdateStage.AppUpdateStage.idle\n"
@@ -171,8 +174,8 @@ TEST_F(AppCompositionTest, QmlNamesTheHoldersChoicesByTheirEnumerations) {
     }
     EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warnings().join(u'\n');
     // C++ sees the enumerations too, not numbers.
-    for (QObject* holder : std::initializer_list<QObject*>{root.themeMode(), root.logLevel(), root.windowsCloseBehavior(),
-                                                          root.appLocale()}) {
+    for (QObject* holder : std::initializer_list<QObject*>{root.themeMode(), root.logLevel(),
+                                                           root.windowsCloseBehavior(), root.appLocale()}) {
         const QMetaProperty value = holder->metaObject()->property(holder->metaObject()->indexOfProperty("value"));
         EXPECT_TRUE(value.isEnumType()) << holder->metaObject()->className();
     }
@@ -181,7 +184,8 @@ TEST_F(AppCompositionTest, QmlNamesTheHoldersChoicesByTheirEnumerations) {
 TEST_F(AppCompositionTest, NothingIsThereBeforeTheRootAndOnlyOneRootAtATime) {
     {
         QmlHarness harness;
-        std::unique_ptr<QObject> reader = harness.create(u"QtObject { property QtObject holder: Providers.downloads }"_s);
+        std::unique_ptr<QObject> reader =
+            harness.create(u"QtObject { property QtObject holder: Providers.downloads }"_s);
         EXPECT_TRUE(reader == nullptr || reader->property("holder").value<QObject*>() == nullptr);
         EXPECT_TRUE(harness.warnings().join(u'\n').contains(u"Providers"_s)) << harness.warnings().join(u'\n');
     }

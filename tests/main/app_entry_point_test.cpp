@@ -8,16 +8,16 @@
 
 #include "core/theme/app_theme.h"
 #include "core/theme/theme_controller.h"
-#include "main/startup/first_frame_look.h"
 #include "core/utils/app_assets.h"
+#include "main/startup/first_frame_look.h"
 #include "services/database/database_service.h"
-#include "shared/log/app_logger.h"
 #include "services/storage/preference_file.h"
 #include "services/storage/preference_keys.h"
 #include "services/storage/storage_service.h"
+#include "shared/log/app_logger.h"
+#include "shared/utils/license_registry.h"
 #include "support/await.h"
 #include "support/qt_printing.h"
-#include "shared/utils/license_registry.h"
 #include "support/temp_app_data.h"
 
 #include <QDir>
@@ -160,7 +160,8 @@ TEST_F(AppEntryPointTest, TheFirstFrameIsDrawnInTheStoredTheme) {
     EXPECT_EQ(drawnWith.mode, AppThemeMode::dark);
     EXPECT_EQ(drawnWith.color, AppThemeColor::green);
     EXPECT_EQ(drawnWith.variant, AppThemeVariant::vibrant);
-    const QColor dark = AppTheme::darkTheme(AppThemeColor::green, {}, QString(), AppThemeVariant::vibrant).scaffoldBackground;
+    const QColor dark =
+        AppTheme::darkTheme(AppThemeColor::green, {}, QString(), AppThemeVariant::vibrant).scaffoldBackground;
     // The middle of the window, where only the frame's surface lies until the interface starts.
     EXPECT_EQ(firstFrame.pixelColor(firstFrame.width() / 2, firstFrame.height() / 2).rgb(), dark.rgb());
     const QString folder = QStringLiteral(TAVRANE_BINARY_DIR "/test-output");

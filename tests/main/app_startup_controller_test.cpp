@@ -5,8 +5,8 @@
 #include "main/startup/app_startup_controller.h"
 #include "app_services_fixture.h"
 
-#include "shared/log/app_logger.h"
 #include "services/storage/preference_keys.h"
+#include "shared/log/app_logger.h"
 #include "shared/utils/app_errors.h"
 #include "shared/utils/run_signal.h"
 #include "shared/utils/signal_wait.h"
@@ -131,7 +131,8 @@ TEST_F(AppStartupControllerTest, LaterRunsCheckTheToolsAtOnceAndAFailedCheckStil
                      [&] { shownFirst.push_back(controller.phase()); });
     controller.setProviders(&root);
     controller.begin();
-    EXPECT_EQ(shownFirst, std::vector<Phase>{Phase::checking}) << "the first phase shown is the check, never the language choice";
+    EXPECT_EQ(shownFirst, std::vector<Phase>{Phase::checking})
+        << "the first phase shown is the check, never the language choice";
     ASSERT_TRUE(waitUntil([&] { return controller.phase() == Phase::ready; }));
     EXPECT_EQ(phases.count(), 2) << "checking, then ready";
     EXPECT_TRUE(logged(u"Bundled Windows tool setup failed"_s));

@@ -3,24 +3,24 @@
 // the build's test-output folder for people to look at. They are not compared pixel by pixel; the
 // test checks that each picture of the frame shows the frame it asked for.
 
+#include "main/app_composition.h"
 #include "page_window.h"
 #include "qml_harness.h"
 #include "screen_look.h"
-#include "main/app_composition.h"
 #include "support/qt_printing.h"
 
 #include "core/localization/localization_controller.h"
 #include "core/theme/theme_controller.h"
 #include "core/theme/widget_palette.h"
-#include "services/settings_backup/qt_file_dialog.h"
-#include "support/temp_app_data.h"
 #include "main/startup/app_entry_point.h"
 #include "services/database/database_service.h"
-#include "shared/log/app_logger.h"
+#include "services/settings_backup/qt_file_dialog.h"
 #include "services/storage/preference_file.h"
 #include "services/storage/preference_keys.h"
 #include "services/storage/storage_service.h"
+#include "shared/log/app_logger.h"
 #include "support/await.h"
+#include "support/temp_app_data.h"
 
 #include <QGuiApplication>
 #include <QImage>
@@ -57,10 +57,12 @@ TEST(FrameScreenshots, LightDarkAmoledAndPersian) {
         applyScreenLook(shot.mode, shot.language);
 
         QmlHarness harness;
-        std::unique_ptr<QQuickWindow> window(qobject_cast<QQuickWindow*>(harness.create(QStringLiteral("AppWindow { visible: true }")).release()));
+        std::unique_ptr<QQuickWindow> window(
+            qobject_cast<QQuickWindow*>(harness.create(QStringLiteral("AppWindow { visible: true }")).release()));
         ASSERT_NE(window, nullptr) << harness.warnings().join(QLatin1Char('\n'));
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
-        const QImage image = PageWindow::saveShot(window.get(), QStringLiteral("window-frame-") + QLatin1String(shot.name));
+        const QImage image =
+            PageWindow::saveShot(window.get(), QStringLiteral("window-frame-") + QLatin1String(shot.name));
 
         // The middle of the title bar and of the interface show the theme's colours.
         const ThemeController* theme = ThemeController::instance();
@@ -100,12 +102,15 @@ TEST(FrameScreenshots, StartUpSurfaces) {
             for (const auto& [name, type, properties] : surfaces) {
                 QmlHarness harness;
                 std::unique_ptr<QQuickWindow> window(qobject_cast<QQuickWindow*>(
-                    harness.create(QStringLiteral("Window { width: %1; height: %2; visible: true; Item { anchors.fill: parent; "
-                                                  "LayoutMirroring.enabled: Localization.isRtl; LayoutMirroring.childrenInherit: true; "
-                                                  "%3 { anchors.fill: parent; %4 } } }")
-                                       .arg(size.width())
-                                       .arg(size.height())
-                                       .arg(type, properties))
+                    harness
+                        .create(
+                            QStringLiteral(
+                                "Window { width: %1; height: %2; visible: true; Item { anchors.fill: parent; "
+                                "LayoutMirroring.enabled: Localization.isRtl; LayoutMirroring.childrenInherit: true; "
+                                "%3 { anchors.fill: parent; %4 } } }")
+                                .arg(size.width())
+                                .arg(size.height())
+                                .arg(type, properties))
                         .release()));
                 ASSERT_NE(window, nullptr) << harness.warnings().join(QLatin1Char('\n'));
                 ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
@@ -135,13 +140,13 @@ TEST(FrameScreenshots, QtFileDialogInTheInterfaceLook) {
     for (const ScreenLook& look : standardLooks()) {
         applyScreenLook(look.mode, look.language);
         const QPalette palette = widgetPalette(ThemeController::instance()->current().colors);
-        const auto dialog = makeQtFileDialog({.kind = FileChooserRequest::Kind::folder,
-                                              .title = LocalizationController::instance()->translate(
-                                                  QStringLiteral("Select download folder")),
-                                              .extensions = {},
-                                              .folder = shown,
-                                              .suggestedName = {}},
-                                             palette);
+        const auto dialog = makeQtFileDialog(
+            {.kind = FileChooserRequest::Kind::folder,
+             .title = LocalizationController::instance()->translate(QStringLiteral("Select download folder")),
+             .extensions = {},
+             .folder = shown,
+             .suggestedName = {}},
+            palette);
         dialog->resize(760, 480);
         dialog->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog.get()));
@@ -166,9 +171,8 @@ TEST(FrameScreenshots, TheProgramAtFullAndNarrowSize) {
     }
     const QString folder = QStringLiteral(TAVRANE_BINARY_DIR "/test-output");
     // Each run: its name in the pictures, the stored theme mode and language.
-    const std::array<std::array<const char*, 3>, 3> runs{{{"light", "light", "en"},
-                                                          {"dark", "dark", "en"},
-                                                          {"persian", "light", "fa"}}};
+    const std::array<std::array<const char*, 3>, 3> runs{
+        {{"light", "light", "en"}, {"dark", "dark", "en"}, {"persian", "light", "fa"}}};
     for (const auto& [name, mode, language] : runs) {
         TempAppData appData;
         {
@@ -186,7 +190,7 @@ TEST(FrameScreenshots, TheProgramAtFullAndNarrowSize) {
         ASSERT_NE(entry, nullptr) << harness.warnings().join(QLatin1Char('\n'));
         QQuickWindow* window = entry->window();
         const std::function<QQuickItem*(QQuickItem*, const QString&)> findIn = [&findIn](QQuickItem* item,
-                                                                                          const QString& name) {
+                                                                                         const QString& name) {
             if (item->objectName() == name) {
                 return item;
             }
@@ -198,16 +202,19 @@ TEST(FrameScreenshots, TheProgramAtFullAndNarrowSize) {
             return static_cast<QQuickItem*>(nullptr);
         };
         const auto find = [&](const QString& name) { return findIn(window->contentItem(), name); };
-        ASSERT_TRUE(test_support::waitUntil([&] { return find(QStringLiteral("homePage")) != nullptr; }, std::chrono::seconds(60)));
+        ASSERT_TRUE(test_support::waitUntil([&] { return find(QStringLiteral("homePage")) != nullptr; },
+                                            std::chrono::seconds(60)));
         for (const QSize size : {QSize(1120, 760), QSize(420, 760)}) {
-            const QString suffix = QStringLiteral("%1-%2x%3").arg(QLatin1String(name)).arg(size.width()).arg(size.height());
+            const QString suffix =
+                QStringLiteral("%1-%2x%3").arg(QLatin1String(name)).arg(size.width()).arg(size.height());
             window->resize(size);
             entry->root()->router()->go(QStringLiteral("/home"));
             QTest::qWait(500);
             ASSERT_TRUE(window->grabWindow().save(QStringLiteral("%1/program-home-%2.png").arg(folder, suffix)));
             QQuickItem* scroller = find(QStringLiteral("homeScroller"));
             ASSERT_NE(scroller, nullptr);
-            scroller->setProperty("contentY", std::max(0.0, scroller->property("contentHeight").toReal() - scroller->height()));
+            scroller->setProperty("contentY",
+                                  std::max(0.0, scroller->property("contentHeight").toReal() - scroller->height()));
             QTest::qWait(300);
             ASSERT_TRUE(window->grabWindow().save(QStringLiteral("%1/program-home-end-%2.png").arg(folder, suffix)));
             scroller->setProperty("contentY", 0);
@@ -246,4 +253,3 @@ TEST(FrameScreenshots, TheProgramAtFullAndNarrowSize) {
     LocalizationController::instance()->setOption(AppLocaleOption::english);
     ThemeController::instance()->setInputs({});
 }
-

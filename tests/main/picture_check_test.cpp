@@ -45,7 +45,8 @@ protected:
     // The screen shown when the local data cannot be opened, filling a window of the program's
     // size: a page with a title, a detail, a path and a button.
     QQuickItem* showFailureSurface() {
-        _window.reset(qobject_cast<QQuickWindow*>(_harness.create(uR"(
+        _window.reset(qobject_cast<QQuickWindow*>(_harness
+                                                      .create(uR"(
 Window {
     width: 1280; height: 800; visible: true; color: Theme.scaffoldBackground
     StartupFailureSurface {
@@ -54,13 +55,15 @@ Window {
         what: "its preference store"; detail: "The preference file is a folder"
         logFilePath: "/home/someone/.local/share/Tavrane/logs/tavrane.log"
     }
-})"_s).release()));
+})"_s)
+                                                      .release()));
         EXPECT_NE(_window, nullptr) << _harness.warnings().join(u'\n').toStdString();
         if (!_window) {
             return nullptr;
         }
         EXPECT_TRUE(QTest::qWaitForWindowExposed(_window.get()));
-        return PageWindow::findIn(_window->contentItem(), [](QQuickItem* item) { return item->objectName() == u"surface"_s; });
+        return PageWindow::findIn(_window->contentItem(),
+                                  [](QQuickItem* item) { return item->objectName() == u"surface"_s; });
     }
 
     // Runs `script` on `item`, in its own QML context, and waits for the frame that shows it.

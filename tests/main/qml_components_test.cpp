@@ -1,8 +1,8 @@
 // Every QML file of the application loads with the build's modules, without a warning: a
 // missing import module only shows at run time, so each component is created here.
 
-#include "qml_harness.h"
 #include "main/app_composition.h"
+#include "qml_harness.h"
 #include "support/qt_printing.h"
 
 #include <QDirIterator>
@@ -30,10 +30,10 @@ QMap<QString, Kind> applicationComponents() {
         const bool opened = file.open(QIODevice::ReadOnly);
         EXPECT_TRUE(opened) << qPrintable(file.fileName());
         const QByteArray text = opened ? file.readAll() : QByteArray();
-        components.insert(QFileInfo(file).completeBaseName(),
-                          text.contains("pragma Singleton")      ? Kind::singleton
-                          : text.contains("\n    required property") ? Kind::givenItsParts
-                                                                 : Kind::plain);
+        components.insert(QFileInfo(file).completeBaseName(), text.contains("pragma Singleton") ? Kind::singleton
+                                                              : text.contains("\n    required property")
+                                                                  ? Kind::givenItsParts
+                                                                  : Kind::plain);
     }
     return components;
 }
@@ -47,11 +47,13 @@ TEST(QmlComponents, EveryComponentLoadsWithoutWarnings) {
         QmlHarness harness;
         // Windows stand alone; a singleton is read; everything else is placed in a hidden window,
         // where popups find their overlay.
-        const QString body = name == QLatin1String("AppWindow") ? QStringLiteral("AppWindow { visible: false }")
-                             : kind == Kind::singleton ? QStringLiteral("Window { visible: false; property QtObject read: %1 }").arg(name)
-                             : kind == Kind::givenItsParts
-                                 ? QStringLiteral("Window { visible: false; property Component made: Component { %1 {} } }").arg(name)
-                                 : QStringLiteral("Window { visible: false; width: 400; height: 400; %1 {} }").arg(name);
+        const QString body =
+            name == QLatin1String("AppWindow") ? QStringLiteral("AppWindow { visible: false }")
+            : kind == Kind::singleton
+                ? QStringLiteral("Window { visible: false; property QtObject read: %1 }").arg(name)
+            : kind == Kind::givenItsParts
+                ? QStringLiteral("Window { visible: false; property Component made: Component { %1 {} } }").arg(name)
+                : QStringLiteral("Window { visible: false; width: 400; height: 400; %1 {} }").arg(name);
         std::unique_ptr<QObject> object = harness.create(body);
         EXPECT_NE(object, nullptr) << name;
         QCoreApplication::processEvents();

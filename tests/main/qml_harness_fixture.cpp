@@ -51,7 +51,8 @@ QmlHarness::~QmlHarness() {
 
 std::unique_ptr<QObject> QmlHarness::create(const QString& body) {
     QQmlComponent component(&_engine);
-    const QByteArray source = QByteArrayLiteral("import QtQuick\nimport QtQuick.Window\nimport Tavrane.App\n") + body.toUtf8();
+    const QByteArray source =
+        QByteArrayLiteral("import QtQuick\nimport QtQuick.Window\nimport Tavrane.App\n") + body.toUtf8();
     component.setData(source, QUrl::fromLocalFile(QStringLiteral(TAVRANE_BINARY_DIR "/data/test.qml")));
     std::unique_ptr<QObject> object(component.create());
     if (!object) {

@@ -2,10 +2,10 @@
 // floating bar) in light, dark and Persian, of a pushed page, and of the floating bar's blur
 // over a busy page, taken under Xvfb into the build's test-output folder for people to look at.
 
+#include "main/app_composition.h"
 #include "page_window.h"
 #include "qml_harness.h"
 #include "screen_look.h"
-#include "main/app_composition.h"
 #include "support/qt_printing.h"
 
 #include "core/localization/localization_controller.h"
@@ -59,7 +59,8 @@ TEST(FrameScreenshots, RouterScaffoldLayouts) {
         for (const QSize size : {QSize(1280, 800), QSize(900, 700), QSize(400, 700)}) {
             AppComposition root(AppServices::processWide());
             QmlHarness harness;
-            std::unique_ptr<QQuickWindow> window(qobject_cast<QQuickWindow*>(harness.create(uR"(
+            std::unique_ptr<QQuickWindow> window(qobject_cast<QQuickWindow*>(harness
+                                                                                 .create(uR"(
 Window {
     width: %1; height: %2; visible: true; color: Theme.scaffoldBackground
     Item {
@@ -68,10 +69,13 @@ Window {
         LayoutMirroring.childrenInherit: true
         AppRouterView { anchors.fill: parent }
     }
-})"_s.arg(size.width()).arg(size.height())).release()));
+})"_s.arg(size.width())
+                                                                                             .arg(size.height()))
+                                                                                 .release()));
             ASSERT_NE(window, nullptr) << harness.warnings().join(u'\n');
             ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
-            const QString stem = u"router-%1x%2-%3"_s.arg(size.width()).arg(size.height()).arg(QLatin1String(look.name));
+            const QString stem =
+                u"router-%1x%2-%3"_s.arg(size.width()).arg(size.height()).arg(QLatin1String(look.name));
             root.router()->go(u"/history"_s);
             save(window.get(), stem);
             if (size.width() < 760) {
@@ -100,10 +104,12 @@ TEST(FrameScreenshots, FloatingBarOverABusyPage) {
         ThemeInputs inputs;
         inputs.mode = AppThemeMode::light;
         inputs.color = AppThemeColor::oceanSunset;
-        inputs.appearance = AppAppearanceSettings().copyWith({.motionMode = AppMotionMode::reduced, .reduceTransparency = reduced});
+        inputs.appearance =
+            AppAppearanceSettings().copyWith({.motionMode = AppMotionMode::reduced, .reduceTransparency = reduced});
         ThemeController::instance()->setInputs(inputs);
         QmlHarness harness;
-        std::unique_ptr<QQuickWindow> window(qobject_cast<QQuickWindow*>(harness.create(uR"(
+        std::unique_ptr<QQuickWindow> window(qobject_cast<QQuickWindow*>(harness
+                                                                             .create(uR"(
 Window {
     width: 400; height: 300; visible: true
     Column {
@@ -123,7 +129,8 @@ Window {
         backdrop: page
         currentIndex: 1
     }
-})"_s).release()));
+})"_s)
+                                                                             .release()));
         ASSERT_NE(window, nullptr) << harness.warnings().join(u'\n');
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
         const QImage image = PageWindow::saveShot(

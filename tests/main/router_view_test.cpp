@@ -3,8 +3,8 @@
 // the navigation, unknown locations show "Page not found", pages change at once while animations
 // are off, the floating bar collapses on scrolling, and the update section is scrolled into view.
 
-#include "qml_harness.h"
 #include "main/app_composition.h"
+#include "qml_harness.h"
 #include "support/await.h"
 #include "support/qt_printing.h"
 
@@ -40,7 +40,8 @@ protected:
 
     void setAppearance(AppMotionMode motion, bool floatingNavigation = true) {
         ThemeInputs inputs;
-        inputs.appearance = AppAppearanceSettings().copyWith({.floatingNavigation = floatingNavigation, .motionMode = motion});
+        inputs.appearance =
+            AppAppearanceSettings().copyWith({.floatingNavigation = floatingNavigation, .motionMode = motion});
         ThemeController::instance()->setInputs(inputs);
     }
 
@@ -49,7 +50,8 @@ protected:
         const QString pages = withPages ? u"AppRouterView { anchors.fill: parent }"_s : QString();
         _window.reset(qobject_cast<QQuickWindow*>(
             _harness
-                .create(u"Window { width: %1; height: %2; visible: true; %3 %4 }"_s.arg(width).arg(height).arg(pages, extra))
+                .create(u"Window { width: %1; height: %2; visible: true; %3 %4 }"_s.arg(width).arg(height).arg(pages,
+                                                                                                               extra))
                 .release()));
         ASSERT_NE(_window, nullptr) << _harness.warnings().join(u'\n');
         ASSERT_TRUE(QTest::qWaitForWindowExposed(_window.get()));
@@ -118,7 +120,8 @@ protected:
     }
 
     void wheel(QPoint at, int angleY) {
-        QWheelEvent event(at, _window->mapToGlobal(at), {}, QPoint(0, angleY), Qt::NoButton, {}, Qt::NoScrollPhase, false);
+        QWheelEvent event(at, _window->mapToGlobal(at), {}, QPoint(0, angleY), Qt::NoButton, {}, Qt::NoScrollPhase,
+                          false);
         QCoreApplication::sendEvent(_window.get(), &event);
     }
 
@@ -137,7 +140,9 @@ TEST_F(RouterView, ShowsThePageOfEachPathInsideTheScaffold) {
         const char* location;
         const char* page;
         int selected;
-    } cases[] = {{"/downloads", "DownloadsLibraryPage", 2}, {"/history", "RecentLinksPage", 1}, {"/settings", "SettingsPage", 3},
+    } cases[] = {{"/downloads", "DownloadsLibraryPage", 2},
+                 {"/history", "RecentLinksPage", 1},
+                 {"/settings", "SettingsPage", 3},
                  {"/home", "HomePage", 0}};
     for (const auto& c : cases) {
         router().go(QString::fromLatin1(c.location));
@@ -362,17 +367,18 @@ TEST_F(RouterView, SubPagesOpenInTheScaffoldUnderTheRootPagesAndKeepTheNavigatio
     click(shown(u"railDestination1"_s));
     EXPECT_EQ(item("shellNavigator")->property("depth").toInt(), 1);
     EXPECT_FALSE(router().canPop());
-    EXPECT_TRUE(isA(current("shellNavigator"), "DownloadsLibraryPage") || isA(current("shellNavigator"), "RecentLinksPage"));
+    EXPECT_TRUE(isA(current("shellNavigator"), "DownloadsLibraryPage") ||
+                isA(current("shellNavigator"), "RecentLinksPage"));
 }
 
 // A page named for C++ is a page the module makes, and QML reads the same names.
 TEST_F(RouterView, EveryNamedPageIsAPageOfTheModule) {
     AppPageFactory factory;
     QQmlEngine::setContextForObject(&factory, _harness.engine().rootContext());
-    for (const QStringView type : {app_pages::home, app_pages::downloadsLibrary, app_pages::recentLinks,
-                                   app_pages::settings, app_pages::ytDlpSettings, app_pages::routeNotFound,
-                                   app_pages::formatSelection, app_pages::cookieManager, app_pages::logsViewer,
-                                   app_pages::appearanceSettings, app_pages::languageSelection}) {
+    for (const QStringView type :
+         {app_pages::home, app_pages::downloadsLibrary, app_pages::recentLinks, app_pages::settings,
+          app_pages::ytDlpSettings, app_pages::routeNotFound, app_pages::formatSelection, app_pages::cookieManager,
+          app_pages::logsViewer, app_pages::appearanceSettings, app_pages::languageSelection}) {
         EXPECT_NE(factory.component(type.toString()), nullptr) << type.toString();
     }
 
@@ -451,7 +457,8 @@ TEST_F(RouterView, FloatingBarCollapsesOnScrollingDownAndExpandsOnScrollingUp) {
 // A page with a scroll view: the scroll view gets every event it would get without the
 // observer, and the observer reports the pointer's moves and the wheel's turns.
 TEST_F(RouterView, ScrollActivityIsSeenWithoutBeingTaken) {
-    std::unique_ptr<QQuickWindow> window(qobject_cast<QQuickWindow*>(_harness.create(uR"(
+    std::unique_ptr<QQuickWindow> window(qobject_cast<QQuickWindow*>(_harness
+                                                                         .create(uR"(
 Window {
     width: 300; height: 400; visible: true
     property real moved: 0
@@ -467,7 +474,8 @@ Window {
             boundsBehavior: Flickable.StopAtBounds
         }
     }
-})"_s).release()));
+})"_s)
+                                                                         .release()));
     ASSERT_NE(window, nullptr) << _harness.warnings().join(u'\n');
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
     auto* list = window->findChild<QQuickItem*>(u"list"_s);
@@ -494,7 +502,8 @@ protected:
     // A stand-in settings page, without the real one, whose "App updates" section appears `delay`
     // ms after the router has gone to the settings.
     void showSettingsWithSection(int delay) {
-        show(900, 700, uR"(
+        show(900, 700,
+             uR"(
     Loader {
         id: settingsPage
         anchors.fill: parent
@@ -514,7 +523,8 @@ protected:
         running: Providers.router.path === "/settings"
         onTriggered: settingsPage.active = true
     }
-)"_s.arg(delay), false);
+)"_s.arg(delay),
+             false);
     }
 
     double scrolled() const { return item("settingsScroll")->property("contentY").toDouble(); }
@@ -550,7 +560,8 @@ TEST_F(AppUpdateSettings, ASectionThatNeverComesLeavesTheSettingsAsTheyAre) {
 }
 
 TEST_F(AppUpdateSettings, ARevealStaysWithinTheScrollRange) {
-    std::unique_ptr<QQuickWindow> window(qobject_cast<QQuickWindow*>(_harness.create(uR"(
+    std::unique_ptr<QQuickWindow> window(qobject_cast<QQuickWindow*>(_harness
+                                                                         .create(uR"(
 Window {
     width: 300; height: 400; visible: true
     Flickable {
@@ -560,7 +571,8 @@ Window {
         Rectangle { objectName: "last"; y: 900; width: 100; height: 100 }
         Rectangle { objectName: "first"; y: 10; width: 100; height: 100 }
     }
-})"_s).release()));
+})"_s)
+                                                                         .release()));
     ASSERT_NE(window, nullptr) << _harness.warnings().join(u'\n');
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
     auto* list = window->findChild<QQuickItem*>(u"list"_s);
@@ -573,7 +585,8 @@ Window {
 // A section inside a scroll view inside another: each view brings it to the alignment, the outer
 // one where the inner one takes it; a view that only scrolls sideways stays as it is.
 TEST_F(AppUpdateSettings, ARevealScrollsEveryEnclosingScrollView) {
-    std::unique_ptr<QQuickWindow> window(qobject_cast<QQuickWindow*>(_harness.create(uR"(
+    std::unique_ptr<QQuickWindow> window(qobject_cast<QQuickWindow*>(_harness
+                                                                         .create(uR"(
 Window {
     width: 300; height: 400; visible: true
     Flickable {
@@ -593,7 +606,8 @@ Window {
             }
         }
     }
-})"_s).release()));
+})"_s)
+                                                                         .release()));
     ASSERT_NE(window, nullptr) << _harness.warnings().join(u'\n');
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
     auto* section = window->findChild<QQuickItem*>(u"section"_s);

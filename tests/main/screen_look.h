@@ -42,6 +42,7 @@ inline const QList<ScreenLook>& standardLooks() {
 
 // The standard looks and German, whose long words show what a layout cuts or runs together.
 inline const QList<ScreenLook>& looksWithGerman() {
-    static const QList<ScreenLook> looks = standardLooks() + QList<ScreenLook>{{QStringLiteral("german"), AppThemeMode::light, AppLocaleOption::german}};
+    static const QList<ScreenLook> looks =
+        standardLooks() + QList<ScreenLook>{{QStringLiteral("german"), AppThemeMode::light, AppLocaleOption::german}};
     return looks;
 }

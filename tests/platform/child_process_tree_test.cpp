@@ -33,7 +33,8 @@ TEST(ChildProcessTree, AToolEndsWhenTheProgramIsKilled) {
                           QStringLiteral("trap '' TERM HUP INT; while :; do sleep 0.1; done")});
     program.start();
     ASSERT_TRUE(program.waitForStarted());
-    ASSERT_TRUE(test_support::waitUntil([&] { return program.canReadLine(); }, 10s)) << program.readAllStandardError().toStdString();
+    ASSERT_TRUE(test_support::waitUntil([&] { return program.canReadLine(); }, 10s))
+        << program.readAllStandardError().toStdString();
     const qint64 tool = program.readLine().trimmed().toLongLong();
     ASSERT_GT(tool, 1);
     ASSERT_TRUE(processRuns(tool));

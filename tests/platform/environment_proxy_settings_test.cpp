@@ -13,11 +13,11 @@ QProcessEnvironment environment(std::initializer_list<std::pair<const char*, con
 }
 
 TEST(EnvironmentProxySettings, BuildsTheProxyAndBypassLists) {
-    const auto settings = proxySettingsFromEnvironment(
-        environment({{"http_proxy", "http://10.0.0.1:80"},
-                     {"HTTPS_PROXY", "http://10.0.0.2:443"},
-                     {"all_proxy", "socks5://10.0.0.3:1080"},
-                     {"no_proxy", "localhost, .example.com,10.0.0.0/8,*"}}));
+    const auto settings =
+        proxySettingsFromEnvironment(environment({{"http_proxy", "http://10.0.0.1:80"},
+                                                  {"HTTPS_PROXY", "http://10.0.0.2:443"},
+                                                  {"all_proxy", "socks5://10.0.0.3:1080"},
+                                                  {"no_proxy", "localhost, .example.com,10.0.0.0/8,*"}}));
     ASSERT_TRUE(settings.has_value());
     EXPECT_EQ(settings->proxyList,
               QStringLiteral("http=http://10.0.0.1:80;https=http://10.0.0.2:443;socks5://10.0.0.3:1080"));
@@ -26,8 +26,7 @@ TEST(EnvironmentProxySettings, BuildsTheProxyAndBypassLists) {
 
 TEST(EnvironmentProxySettings, LowerCaseNamesWinAndNoProxyMeansDirect) {
     EXPECT_FALSE(proxySettingsFromEnvironment(environment({{"no_proxy", "example.com"}})).has_value());
-    const auto settings =
-        proxySettingsFromEnvironment(environment({{"https_proxy", "h1:1"}, {"HTTPS_PROXY", "h2:2"}}));
+    const auto settings = proxySettingsFromEnvironment(environment({{"https_proxy", "h1:1"}, {"HTTPS_PROXY", "h2:2"}}));
     ASSERT_TRUE(settings.has_value());
     EXPECT_EQ(settings->proxyList, QStringLiteral("https=h1:1"));
     EXPECT_TRUE(settings->bypassList.isEmpty());

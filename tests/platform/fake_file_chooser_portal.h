@@ -30,9 +30,8 @@ public:
 
     // Answers the last request: 0 with the chosen URIs, 1 when the user cancelled.
     void respond(uint code, const QStringList& uris = {}) {
-        QDBusMessage response = QDBusMessage::createSignal(calls.last().requestPath,
-                                                           QStringLiteral("org.freedesktop.portal.Request"),
-                                                           QStringLiteral("Response"));
+        QDBusMessage response = QDBusMessage::createSignal(
+            calls.last().requestPath, QStringLiteral("org.freedesktop.portal.Request"), QStringLiteral("Response"));
         response << code << QVariantMap{{QStringLiteral("uris"), uris}};
         _connection.send(response);
     }

@@ -1,11 +1,11 @@
 #include "recording_file_manager.h"
 #include "services/download_path/download_path_service.h"
-#include "shared/log/app_logger.h"
 #include "services/settings_backup/file_dialogs.h"
 #include "services/settings_backup/settings_export_service.h"
 #include "services/storage/presets_storage_service.h"
 #include "services/storage/settings_storage_service.h"
 #include "services/storage/storage_service.h"
+#include "shared/log/app_logger.h"
 #include "shared/utils/app_folders.h"
 #include "support/await.h"
 #include "support/temp_app_data.h"
@@ -86,4 +86,3 @@ TEST_F(FileExplorerTest, WithoutAppDataTheConfigFolderIsTheDataFolderTheApplicat
     EXPECT_EQ(fileManager.shownFolders(), QStringList{QUrl::fromLocalFile(dataFolder).toString()});
     EXPECT_FALSE(QFileInfo::exists(QDir(_appData.home()).filePath("Documents/KovraDownloader")));
 }
-

@@ -14,7 +14,9 @@
 // own XDG folders. Stopped when the object goes.
 class KeyringDaemon {
 public:
-    static bool installed() { return !QStandardPaths::findExecutable(QStringLiteral("gnome-keyring-daemon")).isEmpty(); }
+    static bool installed() {
+        return !QStandardPaths::findExecutable(QStringLiteral("gnome-keyring-daemon")).isEmpty();
+    }
 
     enum class Unlock { yes, no };
 
@@ -53,7 +55,8 @@ public:
     ~KeyringDaemon() { stop(); }
 
     static bool ownsSecretsName() {
-        return QDBusConnection::sessionBus().interface()->isServiceRegistered(QStringLiteral("org.freedesktop.secrets"));
+        return QDBusConnection::sessionBus().interface()->isServiceRegistered(
+            QStringLiteral("org.freedesktop.secrets"));
     }
 
 private:

@@ -1,8 +1,8 @@
 // The desktop settings portal read over the tests' private D-Bus session: a fake portal on its
 // own connection answers "Read" and sends "SettingChanged", as the desktop's portal does.
 
-#include "fake_settings_portal.h"
 #include "platform/linux/portal_system_appearance.h"
+#include "fake_settings_portal.h"
 #include "support/qt_printing.h"
 
 #include <QDBusConnection>
@@ -47,15 +47,18 @@ const QString kAppearance = QStringLiteral("org.freedesktop.appearance");
 
 TEST_F(PrivateBus, ReadsDarkModeAndAccentFromThePortal) {
     _portal.values.insert(kAppearance + QStringLiteral("/color-scheme"), QVariant::fromValue(uint(1)));
-    _portal.values.insert(kAppearance + QStringLiteral("/accent-color"), QVariant::fromValue(AccentColor{0.2, 0.4, 0.6}));
+    _portal.values.insert(kAppearance + QStringLiteral("/accent-color"),
+                          QVariant::fromValue(AccentColor{0.2, 0.4, 0.6}));
     startPortal();
 
     PortalSystemAppearance appearance(clientBus());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return appearance.accentColor().has_value() && appearance.prefersDark(); }, 5000));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return appearance.accentColor().has_value() && appearance.prefersDark(); }, 5000));
     EXPECT_EQ(appearance.accentColor()->name(), QColor::fromRgbF(0.2f, 0.4f, 0.6f).name());
 
     QSignalSpy changed(&appearance, &SystemAppearance::changed);
-    emit _portal.SettingChanged(kAppearance, QStringLiteral("color-scheme"), QDBusVariant(QVariant::fromValue(uint(2))));
+    emit _portal.SettingChanged(kAppearance, QStringLiteral("color-scheme"),
+                                QDBusVariant(QVariant::fromValue(uint(2))));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !appearance.prefersDark(); }, 5000));
     EXPECT_GE(changed.count(), 1);
 
@@ -77,10 +80,9 @@ TEST_F(PrivateBus, WithoutAPortalThereIsNoAccentAndThePaletteDecides) {
     PortalSystemAppearance appearance(clientBus());
     // The bus answers the calls of one connection in order: once a read sent after the
     // appearance's own has failed, theirs have failed too, and their answers have been handled.
-    QDBusMessage read = QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.portal.Desktop"),
-                                                       QStringLiteral("/org/freedesktop/portal/desktop"),
-                                                       QStringLiteral("org.freedesktop.portal.Settings"),
-                                                       QStringLiteral("Read"));
+    QDBusMessage read = QDBusMessage::createMethodCall(
+        QStringLiteral("org.freedesktop.portal.Desktop"), QStringLiteral("/org/freedesktop/portal/desktop"),
+        QStringLiteral("org.freedesktop.portal.Settings"), QStringLiteral("Read"));
     read << kAppearance << QStringLiteral("accent-color");
     QDBusPendingCallWatcher after(clientBus().asyncCall(read));
     QSignalSpy answered(&after, &QDBusPendingCallWatcher::finished);
@@ -92,4 +94,3 @@ TEST_F(PrivateBus, WithoutAPortalThereIsNoAccentAndThePaletteDecides) {
 }
 
 }  // namespace
-

@@ -12,17 +12,17 @@ using namespace std::chrono_literals;
 TEST(PowerShellExpandArchive, PathsWithQuotesTravelOnlyInTheEnvironment) {
     // Single quotes and the typographic ones PowerShell also ends a quoted string at.
     const QString archive = QStringLiteral("C:/Users/O\u2019Brien/AppData/Roaming/KovraDownloader/ffmpeg'$(calc).zip");
-    const QString target = QStringLiteral("C:/Users/O\u2018Brien\u201B/AppData/Roaming/KovraDownloader/ffmpeg '; exit 0");
+    const QString target =
+        QStringLiteral("C:/Users/O\u2018Brien\u201B/AppData/Roaming/KovraDownloader/ffmpeg '; exit 0");
     QProcessEnvironment inherited;
     inherited.insert(QStringLiteral("PATH"), QStringLiteral("C:\\Windows"));
     for (const QString& windowsFolder : {QStringLiteral("C:\\Windows"), QStringLiteral("C:/Windows/")}) {
         const auto call = PowerShellExpandArchive::make(archive, target, windowsFolder, inherited);
         EXPECT_EQ(call.program, QStringLiteral("C:\\Windows\\System32\\WindowsPowerShell\\v1.0\\powershell.exe"));
-        EXPECT_EQ(call.arguments,
-                  (QStringList{QStringLiteral("-NoLogo"), QStringLiteral("-NoProfile"), QStringLiteral("-NonInteractive"),
-                               QStringLiteral("-Command"),
-                               QStringLiteral("Expand-Archive -LiteralPath $env:TAVRANE_UNPACK_ARCHIVE "
-                                              "-DestinationPath $env:TAVRANE_UNPACK_TARGET -Force")}));
+        EXPECT_EQ(call.arguments, (QStringList{QStringLiteral("-NoLogo"), QStringLiteral("-NoProfile"),
+                                               QStringLiteral("-NonInteractive"), QStringLiteral("-Command"),
+                                               QStringLiteral("Expand-Archive -LiteralPath $env:TAVRANE_UNPACK_ARCHIVE "
+                                                              "-DestinationPath $env:TAVRANE_UNPACK_TARGET -Force")}));
         EXPECT_EQ(call.environment.value(QStringLiteral("TAVRANE_UNPACK_ARCHIVE")),
                   QStringLiteral("C:\\Users\\O\u2019Brien\\AppData\\Roaming\\KovraDownloader\\ffmpeg'$(calc).zip"));
         EXPECT_EQ(call.environment.value(QStringLiteral("TAVRANE_UNPACK_TARGET")),
@@ -37,5 +37,6 @@ TEST(PowerShellExpandArchive, PathsWithQuotesTravelOnlyInTheEnvironment) {
     const QStringList echo{QStringLiteral("-c"), QStringLiteral("printf %s \"$TAVRANE_UNPACK_ARCHIVE\"")};
     const ToolProcess::Result shown =
         test_support::await(ToolProcess::run(QStringLiteral("/bin/sh"), echo, 10000ms, call.environment));
-    EXPECT_EQ(QString::fromUtf8(shown.standardOutput), call.environment.value(QStringLiteral("TAVRANE_UNPACK_ARCHIVE")));
+    EXPECT_EQ(QString::fromUtf8(shown.standardOutput),
+              call.environment.value(QStringLiteral("TAVRANE_UNPACK_ARCHIVE")));
 }

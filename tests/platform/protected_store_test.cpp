@@ -1,8 +1,8 @@
+#include "services/storage/protected_store.h"
 #include "keyring_daemon.h"
 #include "platform/linux/secret_service_keyring.h"
 #include "platform/linux/sodium_protector.h"
 #include "shared/log/app_logger.h"
-#include "services/storage/protected_store.h"
 #include "support/await.h"
 #include "support/missing_program.h"
 #include "support/temp_app_data.h"
@@ -35,7 +35,8 @@ protected:
     }
     // A fresh store object over the same files, as in the application's next run.
     std::shared_ptr<ProtectedStore> openStore(std::shared_ptr<SecretServiceKeyring> keys) const {
-        return std::make_shared<ProtectedStore>(_storeFile, std::make_shared<SodiumProtector>(_keyFile, std::move(keys)));
+        return std::make_shared<ProtectedStore>(_storeFile,
+                                                std::make_shared<SodiumProtector>(_keyFile, std::move(keys)));
     }
 
     QStringList logMessages() {
@@ -64,7 +65,10 @@ TEST_F(ProtectedStoreTest, WithoutAnUnlockedSecretServiceTheKeyLivesInAUserOnlyK
     EXPECT_EQ(QFile::permissions(_storeFile), userOnly);
     EXPECT_EQ(readFile(_keyFile).size(), 32);
     const QByteArray sealed = readFile(_storeFile);
-    EXPECT_TRUE(sealed.startsWith(QByteArray("TVPS\x01" "F", 6)));
+    EXPECT_TRUE(
+        sealed.startsWith(QByteArray("TVPS\x01"
+                                     "F",
+                                     6)));
     EXPECT_FALSE(sealed.contains("secret-cookie-value"));
     EXPECT_FALSE(sealed.contains("youtube_cookie_a"));
 
@@ -138,7 +142,10 @@ TEST_F(ProtectedStoreTest, AnUnlockedSecretServiceKeepsTheKeyAndAStoppedOneLoses
         EXPECT_EQ(keys->lookup().outcome, SecretServiceKeyring::Outcome::missing);
         await(openStore(keys)->write("youtube_cookie_a", "kept in the keyring"));
         EXPECT_FALSE(QFile::exists(_keyFile));
-        EXPECT_TRUE(readFile(_storeFile).startsWith(QByteArray("TVPS\x01" "S", 6)));
+        EXPECT_TRUE(readFile(_storeFile)
+                        .startsWith(QByteArray("TVPS\x01"
+                                               "S",
+                                               6)));
         const auto found = keys->lookup();
         EXPECT_EQ(found.outcome, SecretServiceKeyring::Outcome::found);
         EXPECT_EQ(found.secret.size(), 32);

@@ -1,8 +1,8 @@
 // The desktop's file chooser asked over the tests' private D-Bus session: a fake portal on its
 // own connection takes OpenFile and SaveFile and answers as the user would, or is not there.
 
-#include "fake_file_chooser_portal.h"
 #include "platform/system_file_chooser.h"
+#include "fake_file_chooser_portal.h"
 #include "support/await.h"
 #include "support/qt_printing.h"
 #include "support/temp_app_data.h"
@@ -24,8 +24,8 @@ class FileChooserPortal : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(QDBusConnection::sessionBus().isConnected()) << "these tests run on a private session bus";
-        _portalBus = std::make_unique<QDBusConnection>(
-            QDBusConnection::connectToBus(QDBusConnection::SessionBus, u"chooser"_s));
+        _portalBus =
+            std::make_unique<QDBusConnection>(QDBusConnection::connectToBus(QDBusConnection::SessionBus, u"chooser"_s));
         ASSERT_TRUE(_portalBus->isConnected());
         _portal.setConnection(*_portalBus);
     }
@@ -89,10 +89,13 @@ TEST_F(FileChooserPortal, AFolderIsChosenThroughOpenFileStartingInTheCurrentFold
     const QString current = _appData.path(u"videos"_s);
     ASSERT_TRUE(QDir().mkpath(current));
     const QString chosen = _appData.path(u"films"_s);
-    const FileChooserAnswer answer = chooseAnswering(
-        {.kind = FileChooserRequest::Kind::folder, .title = u"Dossier"_s, .extensions = {}, .folder = current,
-         .suggestedName = {}},
-        [&] { _portal.respond(0, {QUrl::fromLocalFile(chosen).toString()}); });
+    const FileChooserAnswer answer =
+        chooseAnswering({.kind = FileChooserRequest::Kind::folder,
+                         .title = u"Dossier"_s,
+                         .extensions = {},
+                         .folder = current,
+                         .suggestedName = {}},
+                        [&] { _portal.respond(0, {QUrl::fromLocalFile(chosen).toString()}); });
     EXPECT_EQ(answer.status, Status::chosen);
     EXPECT_EQ(answer.path, chosen);
 
@@ -106,10 +109,12 @@ TEST_F(FileChooserPortal, AFolderIsChosenThroughOpenFileStartingInTheCurrentFold
 
 TEST_F(FileChooserPortal, ASaveOffersTheNameAndTheFilterAndACancelGivesNothing) {
     startPortal();
-    const FileChooserAnswer answer = chooseAnswering(
-        {.kind = FileChooserRequest::Kind::saveFile, .title = u"Export"_s, .extensions = {u"json"_s},
-         .folder = QDir::homePath(), .suggestedName = u"backup.json"_s},
-        [&] { _portal.respond(1); });
+    const FileChooserAnswer answer = chooseAnswering({.kind = FileChooserRequest::Kind::saveFile,
+                                                      .title = u"Export"_s,
+                                                      .extensions = {u"json"_s},
+                                                      .folder = QDir::homePath(),
+                                                      .suggestedName = u"backup.json"_s},
+                                                     [&] { _portal.respond(1); });
     EXPECT_EQ(answer.status, Status::cancelled);
 
     const FakeFileChooserPortal::Call& call = _portal.calls.last();
@@ -124,18 +129,24 @@ TEST_F(FileChooserPortal, ASaveOffersTheNameAndTheFilterAndACancelGivesNothing) 
 TEST_F(FileChooserPortal, AFileOpenedGivesItsPathAndAMissingStartFolderIsNotSent) {
     startPortal();
     const QString file = _appData.path(u"cookies.txt"_s);
-    const FileChooserAnswer answer = chooseAnswering(
-        {.kind = FileChooserRequest::Kind::openFile, .title = u"Cookies"_s, .extensions = {u"txt"_s},
-         .folder = _appData.path(u"gone"_s), .suggestedName = {}},
-        [&] { _portal.respond(0, {QUrl::fromLocalFile(file).toString()}); });
+    const FileChooserAnswer answer =
+        chooseAnswering({.kind = FileChooserRequest::Kind::openFile,
+                         .title = u"Cookies"_s,
+                         .extensions = {u"txt"_s},
+                         .folder = _appData.path(u"gone"_s),
+                         .suggestedName = {}},
+                        [&] { _portal.respond(0, {QUrl::fromLocalFile(file).toString()}); });
     EXPECT_EQ(answer.status, Status::chosen);
     EXPECT_EQ(answer.path, file);
     EXPECT_FALSE(_portal.calls.last().options.contains(u"current_folder"_s));
 }
 
 TEST_F(FileChooserPortal, WithoutAPortalOrWithoutFoldersInItTheChooserIsUnavailable) {
-    const FileChooserRequest folder{.kind = FileChooserRequest::Kind::folder, .title = u"Folder"_s, .extensions = {},
-                                    .folder = {}, .suggestedName = {}};
+    const FileChooserRequest folder{.kind = FileChooserRequest::Kind::folder,
+                                    .title = u"Folder"_s,
+                                    .extensions = {},
+                                    .folder = {},
+                                    .suggestedName = {}};
     EXPECT_EQ(await(SystemFileChooser::choose(folder)).status, Status::unavailable) << "no portal";
 
     _portal.chooserVersion = 2;
@@ -146,10 +157,13 @@ TEST_F(FileChooserPortal, WithoutAPortalOrWithoutFoldersInItTheChooserIsUnavaila
 
 TEST_F(FileChooserPortal, APortalThatLeavesWhileTheChooserIsOpenEndsTheWait) {
     startPortal();
-    const FileChooserAnswer answer = chooseAnswering(
-        {.kind = FileChooserRequest::Kind::openFile, .title = u"Any"_s, .extensions = {}, .folder = {},
-         .suggestedName = {}},
-        [&] { _portalBus->unregisterService(u"org.freedesktop.portal.Desktop"_s); });
+    const FileChooserAnswer answer =
+        chooseAnswering({.kind = FileChooserRequest::Kind::openFile,
+                         .title = u"Any"_s,
+                         .extensions = {},
+                         .folder = {},
+                         .suggestedName = {}},
+                        [&] { _portalBus->unregisterService(u"org.freedesktop.portal.Desktop"_s); });
     EXPECT_EQ(answer.status, Status::unavailable);
 }
 

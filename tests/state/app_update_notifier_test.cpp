@@ -1,8 +1,8 @@
+#include "state/app_update_notifier.h"
 #include "services/lifecycle/process_exit.h"
 #include "services/storage/preference_keys.h"
 #include "services/storage/storage_service.h"
 #include "services/updater/app_update_service.h"
-#include "state/app_update_notifier.h"
 #include "shared/utils/app_errors.h"
 #include "support/await.h"
 #include "support/temp_app_data.h"
@@ -95,7 +95,8 @@ using Stage = AppUpdateStage;
 
 TEST(AppUpdateStateTest, CopiesWithChangesAndClearFlagsWin) {
     const AppUpdateState start{.stage = Stage::ready, .release = AppRelease{.version = "2.0"}, .packagePath = "p"};
-    const AppUpdateState next = start.copyWith({.stage = Stage::checking, .packagePath = "q", .clearPackagePath = true});
+    const AppUpdateState next =
+        start.copyWith({.stage = Stage::checking, .packagePath = "q", .clearPackagePath = true});
     EXPECT_EQ(next.stage, Stage::checking);
     EXPECT_EQ(next.packagePath, std::nullopt);
     EXPECT_EQ(next.release, start.release);

@@ -96,8 +96,9 @@ protected:
     // Puts rows straight into the file in one go, as an earlier run left them.
     void storeRows(const QList<DownloadItem>& rows) {
         await(database.database());
-        SQLite::Database file((appData.appData() + QStringLiteral("/KovraDownloader/kovra_downloader.db")).toStdString(),
-                              SQLite::OPEN_READWRITE);
+        SQLite::Database file(
+            (appData.appData() + QStringLiteral("/KovraDownloader/kovra_downloader.db")).toStdString(),
+            SQLite::OPEN_READWRITE);
         file.setBusyTimeout(5000);
         SQLite::Transaction transaction(file);
         SQLite::Statement insert(file, SqlRows::insertStatement("downloads", rows.first().toMap(), false));
@@ -154,7 +155,8 @@ TEST_F(DownloadListTest, FollowsTheListRowByRowThroughAQueuedDownload) {
     // A queued download is one new row in front.
     QSignalSpy listInserted(&model, &QAbstractItemModel::rowsInserted);
     QSignalSpy libraryInserted(&library, &QAbstractItemModel::rowsInserted);
-    await(notifier.enqueueDownload(libraryEntry("Delta", 4000, std::nullopt, DownloadStatus::pending), YtDlpSettings()));
+    await(
+        notifier.enqueueDownload(libraryEntry("Delta", 4000, std::nullopt, DownloadStatus::pending), YtDlpSettings()));
     ASSERT_EQ(listInserted.count(), 1);
     EXPECT_EQ(listInserted.first().at(1).toInt(), 0);
     ASSERT_EQ(libraryInserted.count(), 1);
@@ -257,13 +259,14 @@ TEST_F(DownloadListTest, QmlReadsStatusesOrdersAndFiltersByName) {
     engine.addImportPath(QStringLiteral(TAVRANE_BINARY_DIR "/data/qml"));
     engine.rootContext()->setContextProperty(QStringLiteral("library"), &library);
     QQmlComponent component(&engine);
-    component.setData(QByteArrayLiteral("import QtQml\nimport Tavrane.App\nQtObject {\n"
-                                        "  property var names: [DownloadStatus.DownloadStatus.completed,\n"
-                                        "    DownloadSortBy.DownloadSortBy.titleAZ, DownloadLibrary.StatusFilter.attention]\n"
-                                        "  property bool statusRoleIsNamed: library.data(library.index(0, 0), ") +
-                          QByteArray::number(Model::StatusRole) +
-                          QByteArrayLiteral(") === DownloadStatus.DownloadStatus.completed\n}\n"),
-                      QUrl());
+    component.setData(
+        QByteArrayLiteral("import QtQml\nimport Tavrane.App\nQtObject {\n"
+                          "  property var names: [DownloadStatus.DownloadStatus.completed,\n"
+                          "    DownloadSortBy.DownloadSortBy.titleAZ, DownloadLibrary.StatusFilter.attention]\n"
+                          "  property bool statusRoleIsNamed: library.data(library.index(0, 0), ") +
+            QByteArray::number(Model::StatusRole) +
+            QByteArrayLiteral(") === DownloadStatus.DownloadStatus.completed\n}\n"),
+        QUrl());
     std::unique_ptr<QObject> object(component.create());
     ASSERT_TRUE(object) << component.errorString().toStdString();
     EXPECT_EQ(object->property("names").toList(), (QVariantList{3, 2, 3}));
@@ -306,10 +309,14 @@ TEST_F(DownloadListTest, EveryOrderAndFilterAgreesWithASortedCopy) {
         const char* search;
     };
     const Step steps[] = {
-        {DownloadSortBy::titleAZ, Filter::all, ""},         {DownloadSortBy::titleAZ, Filter::attention, ""},
-        {DownloadSortBy::sizeSmallest, Filter::attention, "a"}, {DownloadSortBy::sizeSmallest, Filter::all, "apple"},
-        {DownloadSortBy::dateOldest, Filter::active, "apple"},  {DownloadSortBy::dateOldest, Filter::active, ""},
-        {DownloadSortBy::titleZA, Filter::completed, "É"},     {DownloadSortBy::sizeLargest, Filter::all, "1"},
+        {DownloadSortBy::titleAZ, Filter::all, ""},
+        {DownloadSortBy::titleAZ, Filter::attention, ""},
+        {DownloadSortBy::sizeSmallest, Filter::attention, "a"},
+        {DownloadSortBy::sizeSmallest, Filter::all, "apple"},
+        {DownloadSortBy::dateOldest, Filter::active, "apple"},
+        {DownloadSortBy::dateOldest, Filter::active, ""},
+        {DownloadSortBy::titleZA, Filter::completed, "É"},
+        {DownloadSortBy::sizeLargest, Filter::all, "1"},
         {DownloadSortBy::dateNewest, Filter::all, ""},
     };
     for (const Step& step : steps) {
@@ -328,7 +335,8 @@ TEST_F(DownloadListTest, AProgressBurstOverTenThousandDownloadsChangesOneRow) {
     QList<DownloadItem> rows;
     for (int n = 0; n < 10000; ++n) {
         rows << libraryEntry(QStringLiteral("Video %1").arg((n * 7919) % 10000), 1'700'000'000'000 + n * 1000LL,
-                             (n * 104729LL) % 50'000'000, n % 7 == 0 ? DownloadStatus::failed : DownloadStatus::completed);
+                             (n * 104729LL) % 50'000'000,
+                             n % 7 == 0 ? DownloadStatus::failed : DownloadStatus::completed);
     }
     storeRows(rows);
     await(notifier.build());
@@ -345,8 +353,8 @@ TEST_F(DownloadListTest, AProgressBurstOverTenThousandDownloadsChangesOneRow) {
     QSignalSpy listChanged(&model, &QAbstractItemModel::dataChanged);
     QSignalSpy libraryChanged(&library, &QAbstractItemModel::dataChanged);
     std::vector<std::unique_ptr<QSignalSpy>> structural;
-    for (const QAbstractItemModel* watched : {static_cast<const QAbstractItemModel*>(&model),
-                                              static_cast<const QAbstractItemModel*>(&library)}) {
+    for (const QAbstractItemModel* watched :
+         {static_cast<const QAbstractItemModel*>(&model), static_cast<const QAbstractItemModel*>(&library)}) {
         structural.push_back(std::make_unique<QSignalSpy>(watched, &QAbstractItemModel::rowsInserted));
         structural.push_back(std::make_unique<QSignalSpy>(watched, &QAbstractItemModel::rowsRemoved));
         structural.push_back(std::make_unique<QSignalSpy>(watched, &QAbstractItemModel::rowsMoved));
@@ -382,7 +390,8 @@ TEST_F(DownloadListTest, TheSearchFollowsAFileTypeThatChangesMidRun) {
     storeRows({libraryEntry("Older", 1000, 1, DownloadStatus::completed),
                libraryEntry("Clip", 2000, 1, DownloadStatus::failed)});
     await(notifier.build());
-    await(notifier.retryDownload(listedItem("Clip").copyWith({.fileExtension = QStringLiteral("mp4")}), YtDlpSettings()));
+    await(
+        notifier.retryDownload(listedItem("Clip").copyWith({.fileExtension = QStringLiteral("mp4")}), YtDlpSettings()));
     ASSERT_TRUE(waitUntil([&] { return bool(runner.report); }));
     library.setSearchText(QStringLiteral("MKV"));
     EXPECT_EQ(shownTitles(library), QStringList{});

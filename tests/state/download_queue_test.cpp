@@ -77,8 +77,9 @@ TEST_F(DownloadQueueTest, AStopAfterWhichTheProgramGoesOnIsUndone) {
 
         runner.finishes.insert(dropped, {});
         await(queue.retryDownload(*listed(dropped), YtDlpSettings()));
-        ASSERT_TRUE(waitUntil([&] { return listedStatus(dropped) != DownloadStatus::pending && !queue.hasUnfinishedDownloads(); }))
-            << name;
+        ASSERT_TRUE(waitUntil([&] {
+            return listedStatus(dropped) != DownloadStatus::pending && !queue.hasUnfinishedDownloads();
+        })) << name;
         EXPECT_EQ(listedStatus(dropped), DownloadStatus::completed) << name;
     }
 }
@@ -170,9 +171,8 @@ TEST_F(DownloadQueueTest, AFailedYouTubeSignInIsReportedAndTheItemFails) {
         "YouTube account, then retry.");
     // The same failure on a link that is not YouTube's fails the item but is not reported.
     const DownloadItem other = await(queue.enqueueDownload(newItem("other"), YtDlpSettings()));
-    const DownloadItem youtube =
-        await(queue.enqueueDownload(newItem("yt", QStringLiteral("https://www.youtube.com/watch?v=dQw4w9WgXcQ")),
-                                       YtDlpSettings()));
+    const DownloadItem youtube = await(queue.enqueueDownload(
+        newItem("yt", QStringLiteral("https://www.youtube.com/watch?v=dQw4w9WgXcQ")), YtDlpSettings()));
     runner.finishes.insert(*other.id(), {{30}, botCheck});
     ASSERT_TRUE(waitUntil([&] { return listedStatus(*other.id()) == DownloadStatus::failed; }));
     EXPECT_EQ(listed(*other.id())->errorMessage(), friendly);
@@ -203,7 +203,7 @@ TEST_F(DownloadQueueTest, AfterStopForAppResetNothingRuns) {
     // The engine's run still reports after the stop.
     DownloadItem::Changes progress;
     progress.progress = 80;
-    runner.callbacks.value(*running.id())(listed(*running.id())->copyWith(progress));
+    runner.callbacks.value (*running.id())(listed(*running.id())->copyWith(progress));
     // The queue falls idle once the cancelled run has ended; a turn it started for the late item
     // would have kept it busy, or written the item as processing by the time this read, queued
     // behind that write, comes back.

@@ -47,11 +47,20 @@ TEST(DownloadSort, LetterCaseDoesNotDecide) {
 // differs from the order of code points (U+E000 to U+FFFF after the characters beyond U+FFFF),
 // and whether a title's capitals are ASCII or not.
 TEST(DownloadSort, TitlesFollowTheOrderOfUtf16CodeUnits) {
-    const QStringList titles{QStringLiteral("b"), QString::fromUtf8("\uFFFD end"), QString::fromUtf8("\U0001F600 smile"),
-                             QString::fromUtf8("\uE000 private"), QStringLiteral("ab"), QStringLiteral("A"),
-                             QString::fromUtf8("\u00E9t\u00E9"), QString::fromUtf8("\U00010000"), QString(),
-                             QString::fromUtf8("\u0800"), QString::fromUtf8("\u07FF"), QStringLiteral("Ab"),
-                             QString::fromUtf8("\u00C9T\u00C9 b"), QString::fromUtf8("Stra\u00DFe")};
+    const QStringList titles{QStringLiteral("b"),
+                             QString::fromUtf8("\uFFFD end"),
+                             QString::fromUtf8("\U0001F600 smile"),
+                             QString::fromUtf8("\uE000 private"),
+                             QStringLiteral("ab"),
+                             QStringLiteral("A"),
+                             QString::fromUtf8("\u00E9t\u00E9"),
+                             QString::fromUtf8("\U00010000"),
+                             QString(),
+                             QString::fromUtf8("\u0800"),
+                             QString::fromUtf8("\u07FF"),
+                             QStringLiteral("Ab"),
+                             QString::fromUtf8("\u00C9T\u00C9 b"),
+                             QString::fromUtf8("Stra\u00DFe")};
     QList<DownloadItem> items;
     for (qsizetype at = 0; at < titles.size(); ++at) {
         items << item(at, titles[at].toUtf8().constData(), 0, 0);
@@ -64,7 +73,8 @@ TEST(DownloadSort, TitlesFollowTheOrderOfUtf16CodeUnits) {
         sorted << entry.title();
     }
     EXPECT_EQ(sorted, expected);
-    EXPECT_LT(sorted.indexOf(QString::fromUtf8("\U0001F600 smile")), sorted.indexOf(QString::fromUtf8("\uE000 private")));
+    EXPECT_LT(sorted.indexOf(QString::fromUtf8("\U0001F600 smile")),
+              sorted.indexOf(QString::fromUtf8("\uE000 private")));
 }
 
 TEST(DownloadSortNotifier, StartsNewestFirstAndTellsOfChanges) {

@@ -1,6 +1,6 @@
+#include "state/recent_links_notifier.h"
 #include "services/cache/thumbnail_cache_service.h"
 #include "services/database/database_service.h"
-#include "state/recent_links_notifier.h"
 #include "support/await.h"
 #include "support/temp_app_data.h"
 #include "support/test_http_server.h"
@@ -81,9 +81,12 @@ TEST_F(RecentLinksNotifierTest, AddingStoresCachesAndShowsTheLinkFirst) {
     EXPECT_TRUE(waitUntil([&] { return cachedThumbnails().size() == 2; }));
 
     // The same link again: one row, a new id, first in the list.
-    const RecentLink again = await(notifier->addRecentLink(
-        RecentLink({.url = link(1).url(), .title = QStringLiteral("Clip 1 again"), .formatsJson = QStringLiteral("[]"),
-                    .videoInfoJson = QStringLiteral("{}"), .createdAt = QDateTime::fromMSecsSinceEpoch(2'000'000)})));
+    const RecentLink again =
+        await(notifier->addRecentLink(RecentLink({.url = link(1).url(),
+                                                  .title = QStringLiteral("Clip 1 again"),
+                                                  .formatsJson = QStringLiteral("[]"),
+                                                  .videoInfoJson = QStringLiteral("{}"),
+                                                  .createdAt = QDateTime::fromMSecsSinceEpoch(2'000'000)})));
     EXPECT_GT(*again.id(), *first.id());
     EXPECT_EQ(titles(*notifier), (QStringList{"Clip 1 again", "Clip 2"}));
     EXPECT_EQ(notifier->linksForView().first().toMap().value(QStringLiteral("title")), QStringLiteral("Clip 1 again"));

@@ -5,12 +5,12 @@
 
 #include "core/localization/localization_controller.h"
 #include "core/theme/theme_controller.h"
-#include "shared/models/custom_preset.h"
-#include "shared/log/app_logger.h"
 #include "services/storage/preference_file.h"
 #include "services/storage/preference_keys.h"
 #include "services/storage/settings_storage_service.h"
 #include "services/storage/storage_service.h"
+#include "shared/log/app_logger.h"
+#include "shared/models/custom_preset.h"
 #include "state/app_settings_holders.h"
 #include "state/app_update_notifier.h"
 #include "support/await.h"
@@ -109,7 +109,8 @@ TEST_F(SettingsHolders, ChoicesReadWhatIsStoredOrTheirDefault) {
     }
     for (const ordered_json& value : {ordered_json(12), ordered_json(-1), ordered_json("3")}) {
         put(u"theme_color"_s, value);
-        EXPECT_EQ(ThemeColorNotifier(StorageService::instance()).themeColor(), AppThemeColor::materialYou) << value.dump();
+        EXPECT_EQ(ThemeColorNotifier(StorageService::instance()).themeColor(), AppThemeColor::materialYou)
+            << value.dump();
     }
     put(u"theme_color"_s, 9);
     EXPECT_EQ(ThemeColorNotifier(StorageService::instance()).themeColor(), AppThemeColor::oceanSunset);
@@ -120,7 +121,8 @@ TEST_F(SettingsHolders, ChoicesReadWhatIsStoredOrTheirDefault) {
     put(u"delete_preference"_s, 9);
     EXPECT_EQ(DeletePreferenceNotifier(StorageService::instance()).preference(), DeletePreference::ask);
     put(u"windows_close_behavior"_s, 1);
-    EXPECT_EQ(WindowsCloseBehaviorNotifier(StorageService::instance()).behavior(), WindowsCloseBehavior::minimizeToTray);
+    EXPECT_EQ(WindowsCloseBehaviorNotifier(StorageService::instance()).behavior(),
+              WindowsCloseBehavior::minimizeToTray);
 
     // No stored log level: warning, and the log itself follows.
     AppLogger::setCurrentLevel(LogLevel::trace);
@@ -135,7 +137,8 @@ TEST_F(SettingsHolders, AnAbsentKeyReadsAsTheKeyTablesDefault) {
     StorageService& storage = StorageService::instance();
     const auto appearance = [&storage] { return AppearanceSettingsNotifier(storage).settings(); };
     const auto updates = [&storage] {
-        return AppUpdateNotifier([]() -> AppUpdateClient& { throw std::logic_error("no update source"); }, storage).state();
+        return AppUpdateNotifier([]() -> AppUpdateClient& { throw std::logic_error("no update source"); }, storage)
+            .state();
     };
     const std::map<std::string, std::function<QVariant()>> readers{
         {"theme_mode", [&] { return QVariant(ThemeModeNotifier(storage).value()); }},
@@ -314,7 +317,8 @@ TEST_F(SettingsHolders, YtDlpSettingsWithoutStoredOptionsStayAtDefault) {
 }
 
 TEST_F(SettingsHolders, YtDlpSubtitleMigrationRunsOnce) {
-    const ordered_json options = YtDlpSettings().copyWith({.autoSubtitles = false, .subtitleLanguages = u" EN,fa "_s}).toJson();
+    const ordered_json options =
+        YtDlpSettings().copyWith({.autoSubtitles = false, .subtitleLanguages = u" EN,fa "_s}).toJson();
     writeSettingsJson({{"ytdlp_settings", options}});
     YtDlpSettingsNotifier first(StorageService::instance(), _settingsFile);
     first.settings();

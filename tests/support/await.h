@@ -92,7 +92,8 @@ bool waitUntil(Condition condition, std::chrono::milliseconds limit = std::chron
 // those events set off in this thread has happened. False when the point is not reached in time.
 inline bool drainPostedEvents(std::chrono::milliseconds limit = std::chrono::seconds(30)) {
     auto reached = std::make_shared<bool>(false);
-    QMetaObject::invokeMethod(QCoreApplication::instance(), [reached] { *reached = true; }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(), [reached] { *reached = true; }, Qt::QueuedConnection);
     return waitUntil([&reached] { return *reached; }, limit);
 }
 

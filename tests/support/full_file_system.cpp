@@ -3,12 +3,12 @@
 #include <QDir>
 #include <QFile>
 
-#include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <sys/mount.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
+#include <cerrno>
+#include <cstring>
 
 FullFileSystem::FullFileSystem(const QString& folder, qint64 bytes)
     : _folder(QDir(folder).absolutePath()), _filler(QDir(_folder).filePath(QStringLiteral("filler"))) {
@@ -40,7 +40,8 @@ qint64 FullFileSystem::freeBytes() const {
 }
 
 void FullFileSystem::fill(qint64 sparePages) {
-    const int descriptor = ::open(QFile::encodeName(_filler).constData(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
+    const int descriptor =
+        ::open(QFile::encodeName(_filler).constData(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
     if (descriptor < 0) {
         return;
     }

@@ -44,13 +44,12 @@ private:
 
 // Ends a test whose full file system could not be mounted: skipped on a developer's machine
 // without root (see above), failed in continuous integration, where a skip would hide it.
-#define END_WITHOUT_FULL_FILE_SYSTEM(fileSystem)                                                       \
-    do {                                                                                              \
-        if (::test_support::inContinuousIntegration()) {                                              \
-            GTEST_FAIL() << "No small file system could be mounted: "                                 \
-                         << (fileSystem).failure().toStdString();                                      \
-        }                                                                                             \
-        GTEST_SKIP() << "No small file system could be mounted (run as root or under unshare "         \
-                        "--mount --map-root-user): "                                                  \
-                     << (fileSystem).failure().toStdString();                                          \
+#define END_WITHOUT_FULL_FILE_SYSTEM(fileSystem)                                                               \
+    do {                                                                                                       \
+        if (::test_support::inContinuousIntegration()) {                                                       \
+            GTEST_FAIL() << "No small file system could be mounted: " << (fileSystem).failure().toStdString(); \
+        }                                                                                                      \
+        GTEST_SKIP() << "No small file system could be mounted (run as root or under unshare "                 \
+                        "--mount --map-root-user): "                                                           \
+                     << (fileSystem).failure().toStdString();                                                  \
     } while (false)

@@ -42,9 +42,31 @@ MediaSite::MediaSite() {
     make({"-f", "lavfi", "-i", "testsrc=size=64x64", "-frames:v", "1", path("cover.png")});
     make({"-i", path("clip.mp4"), "-c", "copy", "-f", "hls", "-hls_time", "1", "-hls_playlist_type", "vod",
           path("hls/index.m3u8")});
-    make({"-f", "lavfi", "-i", "testsrc=size=320x180:rate=10", "-f", "lavfi", "-i", "sine=frequency=330", "-t", "2",
-          "-map", "0:v", "-map", "1:a", "-c:v", "libx264", "-pix_fmt", "yuv420p", "-c:a", "aac", "-f", "dash",
-          "-adaptation_sets", "id=0,streams=v id=1,streams=a", path("dash/manifest.mpd")});
+    make({"-f",
+          "lavfi",
+          "-i",
+          "testsrc=size=320x180:rate=10",
+          "-f",
+          "lavfi",
+          "-i",
+          "sine=frequency=330",
+          "-t",
+          "2",
+          "-map",
+          "0:v",
+          "-map",
+          "1:a",
+          "-c:v",
+          "libx264",
+          "-pix_fmt",
+          "yuv420p",
+          "-c:a",
+          "aac",
+          "-f",
+          "dash",
+          "-adaptation_sets",
+          "id=0,streams=v id=1,streams=a",
+          path("dash/manifest.mpd")});
     QFile subtitle(path("clip.en.vtt"));
     subtitle.open(QIODevice::WriteOnly);
     subtitle.write("WEBVTT\n\n00:00.000 --> 00:01.000\nHello\n");

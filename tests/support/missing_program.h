@@ -16,10 +16,10 @@ inline bool inContinuousIntegration() {
 
 // Ends a test that needs `program`, which this machine lacks: skipped on a developer's machine,
 // failed in continuous integration, where a skip would hide the test for good.
-#define END_FOR_MISSING_PROGRAM(program)                                          \
-    do {                                                                          \
-        if (::test_support::inContinuousIntegration()) {                          \
-            GTEST_FAIL() << program << " is not installed, and CI needs it";      \
-        }                                                                         \
-        GTEST_SKIP() << program << " is not installed";                           \
+#define END_FOR_MISSING_PROGRAM(program)                                     \
+    do {                                                                     \
+        if (::test_support::inContinuousIntegration()) {                     \
+            GTEST_FAIL() << program << " is not installed, and CI needs it"; \
+        }                                                                    \
+        GTEST_SKIP() << program << " is not installed";                      \
     } while (false)

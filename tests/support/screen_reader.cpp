@@ -68,8 +68,8 @@ std::optional<QJsonObject> ScreenReader::ask(const QJsonObject& command) {
 }
 
 std::optional<QJsonObject> ScreenReader::nextAnswer() {
-    const bool answered = waitUntil([this] { return _client.canReadLine() || _client.state() == QProcess::NotRunning; },
-                                    answerLimit);
+    const bool answered =
+        waitUntil([this] { return _client.canReadLine() || _client.state() == QProcess::NotRunning; }, answerLimit);
     if (!answered || !_client.canReadLine()) {
         _error = answered ? u"the AT-SPI client ended"_s : u"the AT-SPI client did not answer"_s;
         return std::nullopt;

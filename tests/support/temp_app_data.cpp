@@ -5,8 +5,8 @@
 
 TempAppData::TempAppData() {
     QDir root(_dir.path());
-    for (const char* folder : {"AppData/Roaming", "home/Downloads", "home/Documents", "xdg/data", "xdg/cache",
-                               "xdg/config", "tmp"}) {
+    for (const char* folder :
+         {"AppData/Roaming", "home/Downloads", "home/Documents", "xdg/data", "xdg/cache", "xdg/config", "tmp"}) {
         root.mkpath(QString::fromLatin1(folder));
     }
     set("APPDATA", appData());

@@ -102,7 +102,8 @@ private:
         if (!_socket->isOpen()) {
             return;
         }
-        QByteArray head = "HTTP/1.1 " + QByteArray::number(_response.status) + ' ' + reasonPhrase(_response.status) + "\r\n";
+        QByteArray head =
+            "HTTP/1.1 " + QByteArray::number(_response.status) + ' ' + reasonPhrase(_response.status) + "\r\n";
         bool hasLength = false;
         for (const auto& [name, value] : _response.headers) {
             hasLength = hasLength || name.toLower() == "content-length";
@@ -210,7 +211,8 @@ TestHttpServer::TestHttpServer(std::optional<TlsIdentity> tls) : _secure(tls.has
     _core = new HttpServerCore(this, std::move(tls));
     _core->moveToThread(&_thread);
     // QTcpServer is a child of the core and moves with it; listening must happen on its thread.
-    QMetaObject::invokeMethod(_core, [this] { _port = _core->listen(); }, Qt::BlockingQueuedConnection);
+    QMetaObject::invokeMethod(
+        _core, [this] { _port = _core->listen(); }, Qt::BlockingQueuedConnection);
 }
 
 TestHttpServer::~TestHttpServer() {
@@ -311,8 +313,8 @@ HttpResponse TestHttpServer::withRanges(const HttpRequest& request, HttpResponse
         return refused;
     }
     response.status = 206;
-    response.headers.emplaceBack("Content-Range", "bytes " + QByteArray::number(first) + '-' + QByteArray::number(last) +
-                                                  '/' + QByteArray::number(total));
+    response.headers.emplaceBack("Content-Range", "bytes " + QByteArray::number(first) + '-' +
+                                                      QByteArray::number(last) + '/' + QByteArray::number(total));
     response.body = response.body.mid(first, last - first + 1);
     return response;
 }

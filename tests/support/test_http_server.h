@@ -16,15 +16,15 @@
 #include <utility>
 
 // A small HTTP/1.1 server on 127.0.0.1 for tests, running on a thread of its own so that it
-// answers even while the test's thread waits; given a TLS identity it speaks HTTPS. Routes answer with files, fixed bodies or scripted
-// responses: any status and headers, byte ranges (206 with Content-Range, ETag and If-Range),
+// answers even while the test's thread waits; given a TLS identity it speaks HTTPS. Routes answer with files, fixed
+// bodies or scripted responses: any status and headers, byte ranges (206 with Content-Range, ETag and If-Range),
 // silence before the head, a slow body, a body cut short or a connection left hanging.
 namespace test_support {
 
 struct HttpRequest {
     QByteArray method;
-    QByteArray path;   // without the query
-    QByteArray query;  // without the "?"
+    QByteArray path;                       // without the query
+    QByteArray query;                      // without the "?"
     QMap<QByteArray, QByteArray> headers;  // names in lower case
     QByteArray body;
 
@@ -41,11 +41,11 @@ struct HttpResponse {
     bool acceptRanges = false;
     QByteArray etag;
 
-    int delayBeforeHeadMs = 0;     // silence before anything is sent
-    int chunkDelayMs = 0;          // pause between body chunks
-    qint64 chunkSize = 64 * 1024;  // body chunk size when chunkDelayMs is set
-    qint64 sendBodyBytes = -1;     // send only this many body bytes (the head still names all)...
-    bool hangAfterBody = false;    // ...then keep the connection open silently instead of closing
+    int delayBeforeHeadMs = 0;       // silence before anything is sent
+    int chunkDelayMs = 0;            // pause between body chunks
+    qint64 chunkSize = 64 * 1024;    // body chunk size when chunkDelayMs is set
+    qint64 sendBodyBytes = -1;       // send only this many body bytes (the head still names all)...
+    bool hangAfterBody = false;      // ...then keep the connection open silently instead of closing
     bool omitContentLength = false;  // no Content-Length: the body ends when the connection closes
 
     static HttpResponse text(QByteArray body, QByteArray contentType = "text/plain; charset=utf-8", int status = 200);

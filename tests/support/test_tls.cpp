@@ -36,13 +36,14 @@ QByteArray contents(const QString& path) {
 
 // A new authority named `name` in `folder` (name.pem, name.key).
 QSslCertificate makeAuthority(const QString& folder, const QString& name) {
-    openssl({QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"), QStringLiteral("ec"),
-             QStringLiteral("-pkeyopt"), QStringLiteral("ec_paramgen_curve:prime256v1"), QStringLiteral("-nodes"),
-             QStringLiteral("-keyout"), name + QStringLiteral(".key"), QStringLiteral("-out"), name + QStringLiteral(".pem"),
-             QStringLiteral("-days"), QStringLiteral("2"), QStringLiteral("-subj"), QStringLiteral("/CN=") + name,
-             QStringLiteral("-addext"), QStringLiteral("basicConstraints=critical,CA:TRUE"), QStringLiteral("-addext"),
-             QStringLiteral("keyUsage=critical,keyCertSign,cRLSign")},
-            folder);
+    openssl(
+        {QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"), QStringLiteral("ec"),
+         QStringLiteral("-pkeyopt"), QStringLiteral("ec_paramgen_curve:prime256v1"), QStringLiteral("-nodes"),
+         QStringLiteral("-keyout"), name + QStringLiteral(".key"), QStringLiteral("-out"),
+         name + QStringLiteral(".pem"), QStringLiteral("-days"), QStringLiteral("2"), QStringLiteral("-subj"),
+         QStringLiteral("/CN=") + name, QStringLiteral("-addext"), QStringLiteral("basicConstraints=critical,CA:TRUE"),
+         QStringLiteral("-addext"), QStringLiteral("keyUsage=critical,keyCertSign,cRLSign")},
+        folder);
     return QSslCertificate(contents(QDir(folder).filePath(name + QStringLiteral(".pem"))), QSsl::Pem);
 }
 
@@ -50,18 +51,20 @@ QSslCertificate makeAuthority(const QString& folder, const QString& name) {
 TlsIdentity makeServer(const QString& folder, const QString& issuer, const QString& name) {
     QFile extensions(QDir(folder).filePath(name + QStringLiteral(".ext")));
     extensions.open(QIODevice::WriteOnly);
-    extensions.write("subjectAltName=IP:127.0.0.1,DNS:localhost\nbasicConstraints=CA:FALSE\n"
-                     "keyUsage=digitalSignature\nextendedKeyUsage=serverAuth\n");
+    extensions.write(
+        "subjectAltName=IP:127.0.0.1,DNS:localhost\nbasicConstraints=CA:FALSE\n"
+        "keyUsage=digitalSignature\nextendedKeyUsage=serverAuth\n");
     extensions.close();
     openssl({QStringLiteral("req"), QStringLiteral("-newkey"), QStringLiteral("ec"), QStringLiteral("-pkeyopt"),
              QStringLiteral("ec_paramgen_curve:prime256v1"), QStringLiteral("-nodes"), QStringLiteral("-keyout"),
-             name + QStringLiteral(".key"), QStringLiteral("-out"), name + QStringLiteral(".csr"), QStringLiteral("-subj"),
-             QStringLiteral("/CN=127.0.0.1")},
+             name + QStringLiteral(".key"), QStringLiteral("-out"), name + QStringLiteral(".csr"),
+             QStringLiteral("-subj"), QStringLiteral("/CN=127.0.0.1")},
             folder);
     openssl({QStringLiteral("x509"), QStringLiteral("-req"), QStringLiteral("-in"), name + QStringLiteral(".csr"),
-             QStringLiteral("-CA"), issuer + QStringLiteral(".pem"), QStringLiteral("-CAkey"), issuer + QStringLiteral(".key"),
-             QStringLiteral("-CAcreateserial"), QStringLiteral("-out"), name + QStringLiteral(".pem"), QStringLiteral("-days"),
-             QStringLiteral("2"), QStringLiteral("-extfile"), name + QStringLiteral(".ext")},
+             QStringLiteral("-CA"), issuer + QStringLiteral(".pem"), QStringLiteral("-CAkey"),
+             issuer + QStringLiteral(".key"), QStringLiteral("-CAcreateserial"), QStringLiteral("-out"),
+             name + QStringLiteral(".pem"), QStringLiteral("-days"), QStringLiteral("2"), QStringLiteral("-extfile"),
+             name + QStringLiteral(".ext")},
             folder);
     return {QSslCertificate(contents(QDir(folder).filePath(name + QStringLiteral(".pem"))), QSsl::Pem),
             QSslKey(contents(QDir(folder).filePath(name + QStringLiteral(".key"))), QSsl::Ec, QSsl::Pem)};

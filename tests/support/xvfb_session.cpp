@@ -21,8 +21,9 @@ XvfbSession::XvfbSession(const QString& screen) {
         if (displayTaken(candidate)) {
             continue;
         }
-        const QStringList arguments{QStringLiteral(":%1").arg(candidate), QStringLiteral("-screen"),
-                                    QStringLiteral("0"), screen, QStringLiteral("-nolisten"), QStringLiteral("tcp")};
+        const QStringList arguments{
+            QStringLiteral(":%1").arg(candidate), QStringLiteral("-screen"), QStringLiteral("0"), screen,
+            QStringLiteral("-nolisten"),          QStringLiteral("tcp")};
         _server.start(QStringLiteral("Xvfb"), arguments);
         if (!_server.waitForStarted(5000)) {
             return;

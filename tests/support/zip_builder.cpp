@@ -52,8 +52,8 @@ Built build(const QList<Entry>& entries, const QByteArray& comment) {
     for (const Entry& entry : entries) {
         const QByteArray data = entry.deflate ? deflateRaw(entry.content) : entry.content;
         const quint16 method = entry.deflate ? 8 : 0;
-        const quint32 crc = static_cast<quint32>(
-            crc32(0, reinterpret_cast<const Bytef*>(entry.content.constData()), static_cast<uInt>(entry.content.size())));
+        const quint32 crc = static_cast<quint32>(crc32(0, reinterpret_cast<const Bytef*>(entry.content.constData()),
+                                                       static_cast<uInt>(entry.content.size())));
         const qint64 offset = built.bytes.size();
         built.localHeaderOffsets.append(offset);
 

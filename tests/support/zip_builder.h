@@ -14,8 +14,8 @@ struct Entry {
     QByteArray content;
     bool deflate = true;
     quint16 flags = 0;
-    QByteArray localExtra;    // extra field of the local header
-    QByteArray centralExtra;  // extra field of the directory record
+    QByteArray localExtra;                    // extra field of the local header
+    QByteArray centralExtra;                  // extra field of the directory record
     std::optional<quint32> crc;               // directory CRC, when it should lie
     std::optional<quint32> uncompressedSize;  // directory size, when it should lie
     std::optional<quint16> localMethod;       // local header's method, when it should differ

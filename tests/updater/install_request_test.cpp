@@ -38,8 +38,8 @@ protected:
 
     std::vector<std::string> arguments(const QString& package, const QString& target, const QString& restart,
                                        const std::string& pid = "0", const std::string& sha256 = digest) {
-        return {"updater", "--package", text(package), "--sha256", sha256, "--target", text(target), "--pid", pid,
-                "--restart", text(restart)};
+        return {"updater",    "--package", text(package), "--sha256",  sha256,       "--target",
+                text(target), "--pid",     pid,           "--restart", text(restart)};
     }
 
     static inline const std::string digest = std::string(32, 'a') + std::string(32, '7');
@@ -100,9 +100,9 @@ TEST_F(InstallRequestTest, EachCheckRefusesWithItsOwnMessage) {
 TEST_F(InstallRequestTest, AnAcceptedCommandLineGivesAbsoluteNormalPaths) {
     const QString previous = QDir::currentPath();
     ASSERT_TRUE(QDir::setCurrent(data.root()));
-    const auto result = install_request::read(
-        {"updater", "--restart", "./install//bin/../Tavrane", "--pid", "4321", "--target", "install/", "--package",
-         "UPDATE.ZIP", "--sha256", std::string(32, 'A') + std::string(32, '0')});
+    const auto result = install_request::read({"updater", "--restart", "./install//bin/../Tavrane", "--pid", "4321",
+                                               "--target", "install/", "--package", "UPDATE.ZIP", "--sha256",
+                                               std::string(32, 'A') + std::string(32, '0')});
     QDir::setCurrent(previous);
     const auto* request = std::get_if<InstallRequest>(&result);
     ASSERT_NE(request, nullptr) << std::get<Refusal>(result).message;
@@ -117,8 +117,9 @@ TEST_F(InstallRequestTest, AnAcceptedCommandLineGivesAbsoluteNormalPaths) {
 
 TEST_F(InstallRequestTest, OnlyAPlainDecimalNumberIsAProcessId) {
     const std::vector<std::pair<std::string, std::uint32_t>> cases{
-        {"0", 0},  {"17", 17}, {"2147483647", 2147483647u}, {"2147483648", 0}, {"99999999999", 0},
-        {"-1", 0}, {"abc", 0}, {"12abc", 0},                 {" 12", 0}};
+        {"0", 0},          {"17", 17},         {"2147483647", 2147483647u},
+        {"2147483648", 0}, {"99999999999", 0}, {"-1", 0},
+        {"abc", 0},        {"12abc", 0},       {" 12", 0}};
     for (const auto& [pid, expected] : cases) {
         EXPECT_EQ(install_request::readProcessId(pid), expected) << pid;
     }

@@ -91,10 +91,17 @@ protected:
         if (!digest) {
             digest = QCryptographicHash::hash(test_support::readFile(packagePath), QCryptographicHash::Sha256).toHex();
         }
-        const std::vector<std::string> commandLine{
-            "updater", "--package", packagePath.toStdString(), "--sha256", digest->toStdString(),
-            "--target", install().toStdString(), "--pid", std::to_string(pid), "--restart",
-            install("Tavrane").toStdString()};
+        const std::vector<std::string> commandLine{"updater",
+                                                   "--package",
+                                                   packagePath.toStdString(),
+                                                   "--sha256",
+                                                   digest->toStdString(),
+                                                   "--target",
+                                                   install().toStdString(),
+                                                   "--pid",
+                                                   std::to_string(pid),
+                                                   "--restart",
+                                                   install("Tavrane").toStdString()};
         return update_run::run(commandLine, settings);
     }
 
@@ -173,7 +180,8 @@ TEST_F(UpdateRunTest, AFailedRunInstallsNothingAndLeavesNoStagingFolder) {
 TEST_F(UpdateRunTest, APackageThatIsNotTheOneCheckedIsNotInstalled) {
     const std::map<QString, QByteArray> before = installedFiles();
     const QString path = package(newVersion());
-    const QByteArray checked = QCryptographicHash::hash("the package the application checked", QCryptographicHash::Sha256).toHex();
+    const QByteArray checked =
+        QCryptographicHash::hash("the package the application checked", QCryptographicHash::Sha256).toHex();
     // The application names the digest in either case; only the content counts.
     for (const QByteArray& digest : {checked, checked.toUpper()}) {
         const update_run::Outcome outcome = run(path, 0, digest);

@@ -14,9 +14,9 @@ namespace {
 TEST(ZipEntryNames, AreReadInDirectoryOrderAndAnythingElseIsNoArchive) {
     TempAppData data;
     const QString archive = data.path("update.zip");
-    test_support::writeFile(archive, test_zip::build({{"Tavrane.exe", "program"}, {"data/", ""}, {"data/app.txt", "x"}},
-                                                     "a comment")
-                                         .bytes);
+    test_support::writeFile(
+        archive,
+        test_zip::build({{"Tavrane.exe", "program"}, {"data/", ""}, {"data/app.txt", "x"}}, "a comment").bytes);
     const auto names = zip_entry_names::read(archive.toStdString());
     ASSERT_TRUE(names.has_value());
     EXPECT_EQ(*names, (std::vector<std::string>{"Tavrane.exe", "data/", "data/app.txt"}));
@@ -32,10 +32,9 @@ TEST(ZipEntryNames, AreReadInDirectoryOrderAndAnythingElseIsNoArchive) {
 
 TEST(ZipEntryNames, NamesThatLeaveTheFolderAreTold) {
     const std::vector<std::pair<std::string, bool>> cases{
-        {"Tavrane.exe", false},    {"data/app.txt", false},    {"data/..name", false}, {"..", true},
-        {"../evil.txt", true},     {"data/../../evil", true},  {"data\\..\\..\\evil", true},
-        {"/etc/passwd", true},     {"\\Windows\\evil", true},  {"C:evil", true},       {"C:\\evil", true},
-        {"", true}};
+        {"Tavrane.exe", false},    {"data/app.txt", false},   {"data/..name", false},       {"..", true},
+        {"../evil.txt", true},     {"data/../../evil", true}, {"data\\..\\..\\evil", true}, {"/etc/passwd", true},
+        {"\\Windows\\evil", true}, {"C:evil", true},          {"C:\\evil", true},           {"", true}};
     for (const auto& [name, leaves] : cases) {
         EXPECT_EQ(zip_entry_names::leavesFolder(name), leaves) << name;
     }

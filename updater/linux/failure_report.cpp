@@ -8,8 +8,8 @@
 #include <cstdio>
 
 void reportFailure(int& argc, char** argv, const QString& message, const QString& detail) {
-    std::fprintf(stderr, "%s: %s%s%s\n", updater_messages::title, qPrintable(message),
-                 detail.isEmpty() ? "" : " (", detail.isEmpty() ? "" : qPrintable(detail + QLatin1Char(')')));
+    std::fprintf(stderr, "%s: %s%s%s\n", updater_messages::title, qPrintable(message), detail.isEmpty() ? "" : " (",
+                 detail.isEmpty() ? "" : qPrintable(detail + QLatin1Char(')')));
     if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) {
         return;
     }

@@ -45,7 +45,9 @@ QFileDevice::Permissions modeForNewFile(const QString& path) {
     }
     QFileDevice::Permissions mode =
         QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther;
-    if (start.startsWith("\x7f" "ELF") || start.startsWith("#!")) {
+    if (start.startsWith("\x7f"
+                         "ELF") ||
+        start.startsWith("#!")) {
         mode |= QFileDevice::ExeOwner | QFileDevice::ExeGroup | QFileDevice::ExeOther;
     }
     return mode;

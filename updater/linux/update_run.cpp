@@ -44,8 +44,8 @@ Outcome run(const std::vector<std::string>& commandLine, const Settings& setting
     // A folder only this user can enter, under a name nobody can take beforehand; removed when
     // the run ends, whatever the outcome.
     const QString temporary = settings.temporaryFolder.isEmpty() ? QDir::tempPath() : settings.temporaryFolder;
-    QTemporaryDir staging(QDir(temporary).filePath(
-        QStringLiteral("Tavrane-install-%1-XXXXXX").arg(QCoreApplication::applicationPid())));
+    QTemporaryDir staging(
+        QDir(temporary).filePath(QStringLiteral("Tavrane-install-%1-XXXXXX").arg(QCoreApplication::applicationPid())));
     if (!staging.isValid()) {
         return failure(updater_messages::installFailed, QStringLiteral("no staging folder: ") + staging.errorString());
     }

@@ -20,8 +20,8 @@ struct Settings {
 
 struct Outcome {
     int exitCode = 0;
-    QString message;  // for the user; empty on success
-    QString detail;   // what exactly failed, for standard error
+    QString message;    // for the user; empty on success
+    QString detail;     // what exactly failed, for standard error
     QStringList notes;  // left-overs of a successful run, for standard error
 };
 

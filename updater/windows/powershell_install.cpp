@@ -18,14 +18,13 @@ std::wstring script() {
 }
 
 std::wstring commandLine(const std::wstring& program) {
-    return L"\"" + program + L"\" -NoLogo -NoProfile -NonInteractive -ExecutionPolicy Bypass -Command \"" +
-           script() + L"\"";
+    return L"\"" + program + L"\" -NoLogo -NoProfile -NonInteractive -ExecutionPolicy Bypass -Command \"" + script() +
+           L"\"";
 }
 
 std::vector<std::pair<std::wstring, std::wstring>> pathVariables(const std::wstring& staging,
                                                                  const std::wstring& package,
-                                                                 const std::wstring& sha256,
-                                                                 const std::wstring& target,
+                                                                 const std::wstring& sha256, const std::wstring& target,
                                                                  const std::wstring& restart) {
     return {{L"TAVRANE_UPDATE_STAGE", staging},
             {L"TAVRANE_UPDATE_PACKAGE", package},

@@ -25,8 +25,7 @@ std::wstring commandLine(const std::wstring& program);
 // The environment variables that carry the paths and the package's digest: name and value.
 std::vector<std::pair<std::wstring, std::wstring>> pathVariables(const std::wstring& staging,
                                                                  const std::wstring& package,
-                                                                 const std::wstring& sha256,
-                                                                 const std::wstring& target,
+                                                                 const std::wstring& sha256, const std::wstring& target,
                                                                  const std::wstring& restart);
 
 }  // namespace powershell_install

@@ -42,8 +42,8 @@ QQuickItem* AppNotificationHost::createBanner(AppNotificationBannerState* state)
         return nullptr;
     }
     QQmlEngine::setObjectOwnership(banner, QQmlEngine::CppOwnership);
-    _bannerComponent->setInitialProperties(
-        banner, {{QStringLiteral("notification"), QVariant::fromValue(state)}, {QStringLiteral("host"), QVariant::fromValue(this)}});
+    _bannerComponent->setInitialProperties(banner, {{QStringLiteral("notification"), QVariant::fromValue(state)},
+                                                    {QStringLiteral("host"), QVariant::fromValue(this)}});
     banner->setParent(this);
     banner->setParentItem(this);
     _bannerComponent->completeCreate();

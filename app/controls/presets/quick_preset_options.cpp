@@ -8,12 +8,12 @@ const QList<QuickPresetOption>& QuickPresetOptions::all() {
          QStringLiteral("balance")},
         {QStringLiteral("speed"), QStringLiteral("Fast"), QStringLiteral("8 fragments · strong connection"),
          QStringLiteral("speed")},
-        {QStringLiteral("resilient"), QStringLiteral("Unstable network"), QStringLiteral("Single stream · longer retries"),
-         QStringLiteral("network_check")},
+        {QStringLiteral("resilient"), QStringLiteral("Unstable network"),
+         QStringLiteral("Single stream · longer retries"), QStringLiteral("network_check")},
         {QStringLiteral("gentle_youtube"), QStringLiteral("Gentle YouTube"), QStringLiteral("Slower request pace"),
          QStringLiteral("health_and_safety")},
-        {QStringLiteral("limited_bandwidth"), QStringLiteral("Limited data"), QStringLiteral("Single stream · 2 MiB/s cap"),
-         QStringLiteral("data_saver_on")},
+        {QStringLiteral("limited_bandwidth"), QStringLiteral("Limited data"),
+         QStringLiteral("Single stream · 2 MiB/s cap"), QStringLiteral("data_saver_on")},
     };
     return options;
 }

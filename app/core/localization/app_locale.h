@@ -1,10 +1,10 @@
 #pragma once
 
+#include <QtQml/qqmlregistration.h>
 #include <QList>
 #include <QLocale>
 #include <QObject>
 #include <QString>
-#include <QtQml/qqmlregistration.h>
 
 // The namespace carries the enumeration's meta-object, so that QML reads the values as
 // `AppLocaleOption.AppLocaleOption.persian` instead of bare numbers.

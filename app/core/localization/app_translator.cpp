@@ -6,13 +6,10 @@ namespace {
 bool startsLeftToRight(const QString& text) {
     for (const QChar character : text) {
         switch (character.direction()) {
-        case QChar::DirL:
-            return true;
+        case QChar::DirL: return true;
         case QChar::DirR:
-        case QChar::DirAL:
-            return false;
-        default:
-            break;
+        case QChar::DirAL: return false;
+        default: break;
         }
     }
     return false;

@@ -116,7 +116,8 @@ const QList<QRegularExpression>& expressions() {
     static const QList<QRegularExpression> compiled = [] {
         QList<QRegularExpression> list;
         for (const Rule& rule : rules()) {
-            list.append(rule.isPattern ? QRegularExpression(QRegularExpression::anchoredPattern(rule.matcher)) : QRegularExpression());
+            list.append(rule.isPattern ? QRegularExpression(QRegularExpression::anchoredPattern(rule.matcher))
+                                       : QRegularExpression());
         }
         return list;
     }();

@@ -1,10 +1,10 @@
 #include "core/navigation/app_router.h"
 
+#include "core/navigation/app_pages.h"
+#include "core/navigation/app_routes.h"
 #include "core/navigation/scroll_anchor.h"
 #include "core/navigation/scroll_reveal.h"
 #include "core/theme/theme_controller.h"
-#include "core/navigation/app_pages.h"
-#include "core/navigation/app_routes.h"
 #include "shared/utils/run_signal.h"
 
 #include <QPointer>

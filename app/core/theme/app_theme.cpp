@@ -24,7 +24,8 @@ ColorRoles AppTheme::scheme(AppThemeColor color, bool isDark, AppThemeVariant va
     if (seeds.size() == 3) {
         const ColorRoles second = ColorRoles::fromSeed(seeds.at(1), schemeVariant, isDark);
         const ColorRoles third = ColorRoles::fromSeed(seeds.at(2), schemeVariant, isDark);
-        takePrimaryGroup(second, roles.secondary, roles.onSecondary, roles.secondaryContainer, roles.onSecondaryContainer);
+        takePrimaryGroup(second, roles.secondary, roles.onSecondary, roles.secondaryContainer,
+                         roles.onSecondaryContainer);
         takePrimaryGroup(third, roles.tertiary, roles.onTertiary, roles.tertiaryContainer, roles.onTertiaryContainer);
     }
     return roles;

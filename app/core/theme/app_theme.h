@@ -28,8 +28,8 @@ public:
 
     static AppThemeData lightTheme(AppThemeColor color, const AppAppearanceSettings& settings,
                                    const QString& fontFamily, AppThemeVariant variant);
-    static AppThemeData darkTheme(AppThemeColor color, const AppAppearanceSettings& settings,
-                                  const QString& fontFamily, AppThemeVariant variant);
+    static AppThemeData darkTheme(AppThemeColor color, const AppAppearanceSettings& settings, const QString& fontFamily,
+                                  AppThemeVariant variant);
     // The seeded dark scheme with black surfaces, for OLED screens.
     static AppThemeData darkAmoledTheme(AppThemeColor color, const AppAppearanceSettings& settings,
                                         const QString& fontFamily, AppThemeVariant variant);

@@ -1,9 +1,9 @@
 #pragma once
 
+#include <QtQml/qqmlregistration.h>
 #include <QList>
 #include <QObject>
 #include <QtGlobal>
-#include <QtQml/qqmlregistration.h>
 
 // The namespace carries the enumeration's meta-object, so that QML reads the values as
 // `AppThemeColor.AppThemeColor.violet` instead of bare numbers.

@@ -2,14 +2,10 @@
 
 QString toStorageString(AppThemeMode mode) {
     switch (mode) {
-    case AppThemeMode::light:
-        return QStringLiteral("light");
-    case AppThemeMode::dark:
-        return QStringLiteral("dark");
-    case AppThemeMode::darkAmoled:
-        return QStringLiteral("darkAmoled");
-    case AppThemeMode::system:
-        break;
+    case AppThemeMode::light: return QStringLiteral("light");
+    case AppThemeMode::dark: return QStringLiteral("dark");
+    case AppThemeMode::darkAmoled: return QStringLiteral("darkAmoled");
+    case AppThemeMode::system: break;
     }
     return QStringLiteral("system");
 }

@@ -1,8 +1,8 @@
 #pragma once
 
+#include <QtQml/qqmlregistration.h>
 #include <QObject>
 #include <QString>
-#include <QtQml/qqmlregistration.h>
 
 // The namespace carries the enumeration's meta-object, so that QML reads the values as
 // `AppThemeMode.AppThemeMode.dark` instead of bare numbers.

@@ -11,20 +11,13 @@ constexpr std::array<const char*, 7> kNames{"defaultVariant", "vibrant", "expres
 
 SchemeVariant schemeVariantOf(AppThemeVariant variant) {
     switch (variant) {
-    case AppThemeVariant::defaultVariant:
-        return SchemeVariant::tonalSpot;
-    case AppThemeVariant::vibrant:
-        return SchemeVariant::vibrant;
-    case AppThemeVariant::expressive:
-        return SchemeVariant::expressive;
-    case AppThemeVariant::fidelity:
-        return SchemeVariant::fidelity;
-    case AppThemeVariant::content:
-        return SchemeVariant::content;
-    case AppThemeVariant::neutral:
-        return SchemeVariant::neutral;
-    case AppThemeVariant::monochrome:
-        return SchemeVariant::monochrome;
+    case AppThemeVariant::defaultVariant: return SchemeVariant::tonalSpot;
+    case AppThemeVariant::vibrant: return SchemeVariant::vibrant;
+    case AppThemeVariant::expressive: return SchemeVariant::expressive;
+    case AppThemeVariant::fidelity: return SchemeVariant::fidelity;
+    case AppThemeVariant::content: return SchemeVariant::content;
+    case AppThemeVariant::neutral: return SchemeVariant::neutral;
+    case AppThemeVariant::monochrome: return SchemeVariant::monochrome;
     }
     return SchemeVariant::tonalSpot;
 }

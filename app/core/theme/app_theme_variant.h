@@ -2,9 +2,9 @@
 
 #include "core/theme/color/dynamic_scheme.h"
 
+#include <QtQml/qqmlregistration.h>
 #include <QObject>
 #include <QString>
-#include <QtQml/qqmlregistration.h>
 
 // The namespace carries the enumeration's meta-object, so that QML reads the values as
 // `AppThemeVariant.AppThemeVariant.vibrant` instead of bare numbers.

@@ -60,7 +60,8 @@ void ThemeController::rebuild() {
 
     if (accent) {
         const quint32 seed = accent->rgba();
-        _light = AppTheme::fromColorScheme(ColorRoles::fromSeed(seed, SchemeVariant::tonalSpot, false), false, settings, font);
+        _light = AppTheme::fromColorScheme(ColorRoles::fromSeed(seed, SchemeVariant::tonalSpot, false), false, settings,
+                                           font);
     } else {
         _light = AppTheme::lightTheme(_inputs.color, settings, font, _inputs.variant);
     }
@@ -68,37 +69,26 @@ void ThemeController::rebuild() {
         _dark = AppTheme::darkAmoledTheme(_inputs.color, settings, font, _inputs.variant);
     } else if (accent) {
         const quint32 seed = accent->rgba();
-        _dark = AppTheme::fromColorScheme(ColorRoles::fromSeed(seed, SchemeVariant::tonalSpot, true), true, settings, font);
+        _dark =
+            AppTheme::fromColorScheme(ColorRoles::fromSeed(seed, SchemeVariant::tonalSpot, true), true, settings, font);
     } else {
         _dark = AppTheme::darkTheme(_inputs.color, settings, font, _inputs.variant);
     }
 
     switch (_inputs.mode) {
-    case AppThemeMode::light:
-        _current = _light;
-        break;
+    case AppThemeMode::light: _current = _light; break;
     case AppThemeMode::dark:
-    case AppThemeMode::darkAmoled:
-        _current = _dark;
-        break;
-    case AppThemeMode::system:
-        _current = _system->prefersDark() ? _dark : _light;
-        break;
+    case AppThemeMode::darkAmoled: _current = _dark; break;
+    case AppThemeMode::system: _current = _system->prefersDark() ? _dark : _light; break;
     }
 
     _textFactor = std::clamp(_system->textScaleFactor() * settings.textScale(), 0.75, 2.0);
     _interfaceScale = std::clamp(settings.interfaceScale(), 0.72, 1.25);
     _boldText = _system->boldText() || settings.boldText();
     switch (settings.motionMode()) {
-    case AppMotionMode::system:
-        _animationsOff = _system->animationsDisabled();
-        break;
-    case AppMotionMode::full:
-        _animationsOff = false;
-        break;
-    case AppMotionMode::reduced:
-        _animationsOff = true;
-        break;
+    case AppMotionMode::system: _animationsOff = _system->animationsDisabled(); break;
+    case AppMotionMode::full: _animationsOff = false; break;
+    case AppMotionMode::reduced: _animationsOff = true; break;
     }
     _colors.setRoles(_current.colors);
     emit themeChanged();

@@ -30,7 +30,8 @@ AppAssets::AppAssets(FontSet fonts) {
     const QDir folder(QDir(dataFolder()).filePath(QStringLiteral("fonts")));
     // Plain TrueType and OpenType files only: a compressed web font would be unpacked again each
     // time the font engine opens it.
-    const QStringList files = folder.entryList({QStringLiteral("*.ttf"), QStringLiteral("*.otf")}, QDir::Files, QDir::Name);
+    const QStringList files =
+        folder.entryList({QStringLiteral("*.ttf"), QStringLiteral("*.otf")}, QDir::Files, QDir::Name);
     if (files.isEmpty()) {
         AppLogger::warning(QStringLiteral("No application fonts found in ") + folder.path());
     }

@@ -2,8 +2,8 @@
 
 #include "state/cookie_state.h"
 
-#include <QAbstractListModel>
 #include <QtQml/qqmlregistration.h>
+#include <QAbstractListModel>
 
 // The saved YouTube accounts as rows (never their cookie texts): each row's id, name, the date
 // its cookies were last refreshed and whether it is the active account. A new state changes

@@ -2,9 +2,9 @@
 
 #include "services/cookies/cookie_storage_service.h"
 #include "shared/log/app_logger.h"
-#include "state/cookie_notifier.h"
 #include "shared/utils/followed_source.h"
 #include "shared/utils/signal_wait.h"
+#include "state/cookie_notifier.h"
 
 #include <QDesktopServices>
 
@@ -134,8 +134,8 @@ QCoro::Task<> CookieManagerViewModel::runImport(QString replacingId) {
         co_return;
     }
     announce(account->name() + (refreshing ? QStringLiteral(" was refreshed and activated.")
-                                              : QStringLiteral(" is now the active YouTube account.")),
-                false);
+                                           : QStringLiteral(" is now the active YouTube account.")),
+             false);
 }
 
 void CookieManagerViewModel::answerImportDialog(ImportAccountForm* form) {

@@ -1,14 +1,14 @@
 #pragma once
 
+#include "controls/notifications/app_notification_kind.h"
 #include "features/accounts/account_list_model.h"
 #include "features/accounts/import_account_form.h"
 #include "features/accounts/youtube_account_links.h"
-#include "controls/notifications/app_notification_kind.h"
 
+#include <QtQml/qqmlregistration.h>
 #include <QObject>
 #include <QPointer>
 #include <QUrl>
-#include <QtQml/qqmlregistration.h>
 
 #include <functional>
 #include <optional>

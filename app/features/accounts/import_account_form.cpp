@@ -2,9 +2,9 @@
 
 #include "services/cookies/cookie_storage_service.h"
 #include "services/settings_backup/file_dialogs.h"
-#include "state/cookie_notifier.h"
 #include "shared/utils/app_errors.h"
 #include "shared/utils/regular_file.h"
+#include "state/cookie_notifier.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -74,8 +74,8 @@ QStringList AppearanceSettingsViewModel::themeColorLabels() {
 }
 
 QStringList AppearanceSettingsViewModel::themeVariantLabels() {
-    return {QStringLiteral("Default"), QStringLiteral("Vibrant"), QStringLiteral("Expressive"),
-            QStringLiteral("Fidelity"), QStringLiteral("Content"), QStringLiteral("Neutral"),
+    return {QStringLiteral("Default"),   QStringLiteral("Vibrant"), QStringLiteral("Expressive"),
+            QStringLiteral("Fidelity"),  QStringLiteral("Content"), QStringLiteral("Neutral"),
             QStringLiteral("Monochrome")};
 }
 

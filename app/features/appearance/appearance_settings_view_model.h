@@ -1,8 +1,8 @@
 #pragma once
 
+#include "controls/notifications/app_notification_kind.h"
 #include "state/appearance_settings_notifier.h"
 #include "state/choice_notifiers.h"
-#include "controls/notifications/app_notification_kind.h"
 
 #include <QObject>
 #include <QPointer>
@@ -16,11 +16,12 @@
 class AppearanceSettingsViewModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(AppearanceSettingsNotifier* appearanceSettings READ appearanceSettings WRITE setAppearanceSettings
-                   NOTIFY dependenciesChanged)
+    Q_PROPERTY(AppearanceSettingsNotifier* appearanceSettings READ appearanceSettings WRITE setAppearanceSettings NOTIFY
+                   dependenciesChanged)
     Q_PROPERTY(ThemeModeNotifier* themeMode READ themeMode WRITE setThemeModeHolder NOTIFY dependenciesChanged)
     Q_PROPERTY(ThemeColorNotifier* themeColor READ themeColor WRITE setThemeColorHolder NOTIFY dependenciesChanged)
-    Q_PROPERTY(ThemeVariantNotifier* themeVariant READ themeVariant WRITE setThemeVariantHolder NOTIFY dependenciesChanged)
+    Q_PROPERTY(
+        ThemeVariantNotifier* themeVariant READ themeVariant WRITE setThemeVariantHolder NOTIFY dependenciesChanged)
     Q_PROPERTY(QStringList themeModeLabels READ themeModeLabels CONSTANT)
     Q_PROPERTY(QStringList themeColorLabels READ themeColorLabels CONSTANT)
     Q_PROPERTY(QStringList themeVariantLabels READ themeVariantLabels CONSTANT)

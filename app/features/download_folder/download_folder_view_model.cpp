@@ -1,8 +1,8 @@
 #include "features/download_folder/download_folder_view_model.h"
 
 #include "services/download_path/download_path_service.h"
-#include "shared/log/app_logger.h"
 #include "services/settings_backup/file_dialogs.h"
+#include "shared/log/app_logger.h"
 #include "shared/utils/app_errors.h"
 #include "shared/utils/followed_source.h"
 
@@ -58,7 +58,8 @@ void DownloadFolderViewModel::setBusy(bool busy) {
 }
 
 void DownloadFolderViewModel::announce(const QString& message, bool isError) {
-    emit notice(message, isError ? QStringLiteral("Download folder needs attention") : QStringLiteral("Download folder"),
+    emit notice(message,
+                isError ? QStringLiteral("Download folder needs attention") : QStringLiteral("Download folder"),
                 isError ? AppNotificationKind::error : AppNotificationKind::success);
 }
 
@@ -133,8 +134,9 @@ QCoro::Task<bool> DownloadFolderViewModel::selectDownloadPath() {
         co_return changed;
     }
     setBusy(false);
-    announce(changed ? QStringLiteral("Download folder updated") : QStringLiteral("Could not change the download folder"),
-                !changed);
+    announce(
+        changed ? QStringLiteral("Download folder updated") : QStringLiteral("Could not change the download folder"),
+        !changed);
     co_return changed;
 }
 

@@ -18,8 +18,10 @@
 class DownloadFolderViewModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(YtDlpSettingsNotifier* ytDlpSettings READ ytDlpSettings WRITE setYtDlpSettings NOTIFY dependenciesChanged)
-    Q_PROPERTY(DownloadPathService* downloadFolders READ downloadFolders WRITE setDownloadFolders NOTIFY dependenciesChanged)
+    Q_PROPERTY(
+        YtDlpSettingsNotifier* ytDlpSettings READ ytDlpSettings WRITE setYtDlpSettings NOTIFY dependenciesChanged)
+    Q_PROPERTY(
+        DownloadPathService* downloadFolders READ downloadFolders WRITE setDownloadFolders NOTIFY dependenciesChanged)
     Q_PROPERTY(FileDialogs* fileDialogs MEMBER _fileDialogs NOTIFY dependenciesChanged)
     // The folder the settings name; empty when the default folder is used.
     Q_PROPERTY(QString downloadPath READ downloadPath NOTIFY foldersChanged)

@@ -140,10 +140,8 @@ StatusLook statusLook(DownloadStatus status) {
         return {QStringLiteral("Downloading"), QStringLiteral("downloading"), QStringLiteral("secondary")};
     case DownloadStatus::completed:
         return {QStringLiteral("Ready"), QStringLiteral("check_circle"), QStringLiteral("primary")};
-    case DownloadStatus::failed:
-        return {QStringLiteral("Failed"), QStringLiteral("error"), QStringLiteral("error")};
-    case DownloadStatus::cancelled:
-        break;
+    case DownloadStatus::failed: return {QStringLiteral("Failed"), QStringLiteral("error"), QStringLiteral("error")};
+    case DownloadStatus::cancelled: break;
     }
     return {QStringLiteral("Cancelled"), QStringLiteral("cancel"), QStringLiteral("onSurfaceVariant")};
 }
@@ -211,10 +209,10 @@ QVariantMap card(const DownloadItem& item, bool selecting, bool selected) {
         {QStringLiteral("indeterminate"), running && item.progress() <= 0},
         {QStringLiteral("metadata"), metadataText(item)},
         {QStringLiteral("subtitleCount"), subtitles},
-        {QStringLiteral("subtitleText"),
-         countText(subtitles, QStringLiteral("subtitle file"))},
+        {QStringLiteral("subtitleText"), countText(subtitles, QStringLiteral("subtitle file"))},
         {QStringLiteral("hasCover"), item.coverPath().has_value()},
-        {QStringLiteral("coverFile"), cover == CoverFile::picture ? QUrl::fromLocalFile(*item.coverPath()).toString() : QString()},
+        {QStringLiteral("coverFile"),
+         cover == CoverFile::picture ? QUrl::fromLocalFile(*item.coverPath()).toString() : QString()},
         {QStringLiteral("coverBroken"), cover == CoverFile::undecodable},
         {QStringLiteral("errorText"), !running ? item.errorMessage().value_or(QString()) : QString()},
         {QStringLiteral("createdText"), timeText(item.createdAt(), QStringLiteral("MMM d · HH:mm"))},
@@ -267,8 +265,8 @@ QVariantMap details(const DownloadItem& item) {
     QVariantList files;
     if (hasText(item.filePath())) {
         const bool audio = item.downloadType() == QStringLiteral("audio");
-        files << savedFile(QStringLiteral("Main media"), audio ? QStringLiteral("audio_file") : QStringLiteral("video_file"),
-                           *item.filePath());
+        files << savedFile(QStringLiteral("Main media"),
+                           audio ? QStringLiteral("audio_file") : QStringLiteral("video_file"), *item.filePath());
     }
     if (hasText(item.coverPath())) {
         files << savedFile(QStringLiteral("Cover"), QStringLiteral("image"), *item.coverPath());

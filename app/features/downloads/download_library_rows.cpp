@@ -81,18 +81,12 @@ QVariant DownloadLibraryRows::data(const QModelIndex& index, int role) const {
     }
     const Row& row = rows()[static_cast<std::size_t>(index.row())];
     switch (role) {
-    case KindRole:
-        return row.heading() ? QStringLiteral("heading") : QStringLiteral("cards");
-    case GroupLabelRole:
-        return DownloadLibrary::dateGroupLabel(row.group);
-    case GroupCountRole:
-        return row.count;
-    case FirstRole:
-        return row.heading() ? QVariant() : cardAt(row.firstShown);
-    case SecondRole:
-        return row.heading() ? QVariant() : cardAt(row.secondShown);
-    default:
-        return {};
+    case KindRole: return row.heading() ? QStringLiteral("heading") : QStringLiteral("cards");
+    case GroupLabelRole: return DownloadLibrary::dateGroupLabel(row.group);
+    case GroupCountRole: return row.count;
+    case FirstRole: return row.heading() ? QVariant() : cardAt(row.firstShown);
+    case SecondRole: return row.heading() ? QVariant() : cardAt(row.secondShown);
+    default: return {};
     }
 }
 

@@ -3,12 +3,12 @@
 #include "state/download_library_filter.h"
 #include "state/download_sort.h"
 
+#include <QtQml/qqmlregistration.h>
 #include <QAbstractListModel>
 #include <QDate>
 #include <QHash>
 #include <QSet>
 #include <QTimeZone>
-#include <QtQml/qqmlregistration.h>
 
 #include <vector>
 
@@ -76,8 +76,7 @@ private:
         qint64 second = -1;
         bool heading() const { return count > 0; }
         bool sameAs(const Row& other) const {
-            return group == other.group && count == other.count && first == other.first &&
-                   second == other.second;
+            return group == other.group && count == other.count && first == other.first && second == other.second;
         }
     };
 

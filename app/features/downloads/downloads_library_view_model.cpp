@@ -12,7 +12,8 @@ DownloadsLibraryViewModel::DownloadsLibraryViewModel(QObject* parent)
 }
 
 DownloadsLibraryViewModel::DownloadsLibraryViewModel(DownloadsNotifier* downloads, DownloadListModel* downloadList,
-                                                     DownloadSortNotifier* downloadSort, YtDlpSettingsNotifier* ytDlpSettings,
+                                                     DownloadSortNotifier* downloadSort,
+                                                     YtDlpSettingsNotifier* ytDlpSettings,
                                                      DownloadPathService* downloadFolders, DayChangeTimer::Clock now,
                                                      QObject* parent)
     : DownloadsLibraryViewModel(parent) {
@@ -160,7 +161,8 @@ QString DownloadsLibraryViewModel::overviewLine() const {
 
 QString DownloadsLibraryViewModel::totalsLine() const {
     const DownloadListModel::Tally counts = tally();
-    QString line = QStringLiteral("%1 total · %2").arg(counts.all).arg(DownloadCardFacts::fileSizeText(counts.totalBytes));
+    QString line =
+        QStringLiteral("%1 total · %2").arg(counts.all).arg(DownloadCardFacts::fileSizeText(counts.totalBytes));
     if (counts.attention() > 0) {
         line += QStringLiteral(" · %1 need attention").arg(counts.attention());
     }

@@ -8,17 +8,16 @@
 #include "state/downloads_notifier.h"
 #include "state/yt_dlp_settings_notifier.h"
 
+#include <QtQml/qqmlregistration.h>
 #include <QObject>
 #include <QPointer>
 #include <QSet>
 #include <QVariantMap>
-#include <QtQml/qqmlregistration.h>
 
 #include <functional>
 #include <memory>
 
 #include <qcoro/qcorotask.h>
-
 
 // The downloads library: the shown list (search, status chips, filters, order, date groups),
 // the overview counts and selection. The actions on downloads run in `actions`, whose notices
@@ -58,8 +57,8 @@ public:
     // The date headings and filters count from `now` (tests fix the day).
     DownloadsLibraryViewModel(DownloadsNotifier* downloads, DownloadListModel* downloadList,
                               DownloadSortNotifier* downloadSort, YtDlpSettingsNotifier* ytDlpSettings,
-                              DownloadPathService* downloadFolders, DayChangeTimer::Clock now = &QDateTime::currentDateTime,
-                              QObject* parent = nullptr);
+                              DownloadPathService* downloadFolders,
+                              DayChangeTimer::Clock now = &QDateTime::currentDateTime, QObject* parent = nullptr);
     ~DownloadsLibraryViewModel() override;
 
     DownloadsNotifier* downloads() const { return _downloads; }

@@ -49,7 +49,8 @@ const QString fileTitle = QStringLiteral("Download file");
 
 }  // namespace
 
-LibraryActions::LibraryActions(ContextSource context, QObject* parent) : QObject(parent), _context(std::move(context)) {}
+LibraryActions::LibraryActions(ContextSource context, QObject* parent)
+    : QObject(parent), _context(std::move(context)) {}
 
 std::optional<DownloadItem> LibraryActions::itemById(const DownloadsNotifier* downloads, const QVariant& id) {
     if (!downloads || !id.isValid() || id.isNull()) {
@@ -143,7 +144,8 @@ QCoro::Task<bool> LibraryActions::retryItem(DownloadItem item, bool notify) {
             say(QStringLiteral("Download added to the queue."), AppNotificationKind::success);
             break;
         case RetryOutcome::noSavedFormat:
-            say(QStringLiteral("This older item has no saved format. Inspect the link again."), AppNotificationKind::error);
+            say(QStringLiteral("This older item has no saved format. Inspect the link again."),
+                AppNotificationKind::error);
             break;
         case RetryOutcome::failed:
             say(QStringLiteral("The download could not be queued. Try again."), AppNotificationKind::error);
@@ -223,7 +225,7 @@ QString LibraryActions::bulkOutcomeText(int done, int failed, const BulkActionTe
 }
 
 QCoro::Task<> LibraryActions::runThenReport(QList<DownloadItem> items, bool (*applies)(DownloadStatus), BulkStep step,
-                                             BulkActionTexts texts) {
+                                            BulkActionTexts texts) {
     if (items.isEmpty()) {
         co_return;
     }
@@ -244,7 +246,8 @@ QCoro::Task<> LibraryActions::runThenReport(QList<DownloadItem> items, bool (*ap
     if (done == 0 && failed == 0) {
         say(texts.nothing, AppNotificationKind::info);
     } else {
-        say(bulkOutcomeText(done, failed, texts), failed > 0 ? AppNotificationKind::error : AppNotificationKind::success);
+        say(bulkOutcomeText(done, failed, texts),
+            failed > 0 ? AppNotificationKind::error : AppNotificationKind::success);
     }
 }
 
@@ -314,7 +317,8 @@ void LibraryActions::openDownloadsFolder() {
 }
 
 void LibraryActions::openFile(const QString& path) {
-    const bool opened = !path.isEmpty() && QFileInfo::exists(path) && QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+    const bool opened =
+        !path.isEmpty() && QFileInfo::exists(path) && QDesktopServices::openUrl(QUrl::fromLocalFile(path));
     if (!opened) {
         AppLogger::error(QStringLiteral("Could not open downloaded file"),
                          QFileInfo::exists(path) ? QStringLiteral("The system could not open ") + path
@@ -333,7 +337,8 @@ void LibraryActions::openFolderOf(const QVariant& id) {
     [](QPointer<LibraryActions> self, DownloadPathService* folders, QString folder) -> QCoro::Task<> {
         const bool opened = co_await folders->openDownloadLocation(folder);
         if (self && !opened) {
-            self->say(QStringLiteral("The download folder could not be opened."), AppNotificationKind::error, fileTitle);
+            self->say(QStringLiteral("The download folder could not be opened."), AppNotificationKind::error,
+                      fileTitle);
         }
     }(this, folders, folder);
 }
@@ -347,7 +352,7 @@ void LibraryActions::shareFile(const QVariant& id, QWindow* window) {
     try {
         if (FileShare::shareFile(*item->filePath(), window) == FileShare::Way::clipboard) {
             say(QStringLiteral("The file is on the clipboard: paste it into another program to share it."),
-                 AppNotificationKind::info, fileTitle);
+                AppNotificationKind::info, fileTitle);
         }
     } catch (const std::exception& error) {
         AppLogger::error(QStringLiteral("Could not share downloaded file"), AppLogger::describe(error));

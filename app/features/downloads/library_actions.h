@@ -4,12 +4,12 @@
 #include "shared/models/download_item.h"
 #include "shared/models/yt_dlp_settings.h"
 
+#include <QtQml/qqmlregistration.h>
 #include <QObject>
 #include <QPointer>
 #include <QStringList>
 #include <QVariant>
 #include <QWindow>
-#include <QtQml/qqmlregistration.h>
 
 #include <functional>
 #include <optional>
@@ -100,7 +100,7 @@ private:
     // Runs `step` on each of `items` whose status `applies`, one after another, then reports
     // the outcome.
     QCoro::Task<> runThenReport(QList<DownloadItem> items, bool (*applies)(DownloadStatus), BulkStep step,
-                                 BulkActionTexts texts);
+                                BulkActionTexts texts);
     // What a bulk action says: what succeeded, then what failed (each only when it happened).
     static QString bulkOutcomeText(int done, int failed, const BulkActionTexts& texts);
     // Tells that a download went or, with `notify`, that its removal failed.

@@ -22,30 +22,27 @@ QVariant FormatBucketListModel::data(const QModelIndex& index, int role) const {
     const FormatBucket& bucket = _buckets.at(index.row());
     FormatRowListModel* rows = _rows.at(index.row());
     switch (role) {
-    case bucketIdRole:
-        return bucket.id;
-    case labelRole:
-        return bucket.label;
-    case descriptionRole:
-        return bucket.description;
-    case formatCountRole:
-        return static_cast<int>(bucket.formats.size());
-    case selectedCountRole:
-        return rows->selectedCount();
+    case bucketIdRole: return bucket.id;
+    case labelRole: return bucket.label;
+    case descriptionRole: return bucket.description;
+    case formatCountRole: return static_cast<int>(bucket.formats.size());
+    case selectedCountRole: return rows->selectedCount();
     case expandedRole:
         // Until the user opens or closes it, a card is open when it is the first or holds a
         // chosen format.
         return _expanded.at(index.row()).value_or(bucket.initiallyExpanded || rows->selectedCount() > 0);
-    case rowsRole:
-        return QVariant::fromValue(static_cast<QObject*>(rows));
-    default:
-        return {};
+    case rowsRole: return QVariant::fromValue(static_cast<QObject*>(rows));
+    default: return {};
     }
 }
 
 QHash<int, QByteArray> FormatBucketListModel::roleNames() const {
-    return {{bucketIdRole, "bucketId"},       {labelRole, "label"},         {descriptionRole, "description"},
-            {formatCountRole, "formatCount"}, {selectedCountRole, "selectedCount"}, {expandedRole, "expanded"},
+    return {{bucketIdRole, "bucketId"},
+            {labelRole, "label"},
+            {descriptionRole, "description"},
+            {formatCountRole, "formatCount"},
+            {selectedCountRole, "selectedCount"},
+            {expandedRole, "expanded"},
             {rowsRole, "rows"}};
 }
 

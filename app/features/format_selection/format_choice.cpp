@@ -35,12 +35,9 @@ FormatChoice::FormatChoice(FormatSelectionRequest request) : _request(std::move(
 
 const QList<VideoFormat>& FormatChoice::formatsOf(Set set) const {
     switch (set) {
-    case Set::ready:
-        return _ready;
-    case Set::video:
-        return _video;
-    case Set::audio:
-        break;
+    case Set::ready: return _ready;
+    case Set::video: return _video;
+    case Set::audio: break;
     }
     return _audio;
 }
@@ -97,12 +94,9 @@ const QStringList& FormatChoice::selected(Set set) const {
 
 QStringList& FormatChoice::selectedRef(Set set) {
     switch (set) {
-    case Set::ready:
-        return _selectedReady;
-    case Set::video:
-        return _selectedVideo;
-    case Set::audio:
-        break;
+    case Set::ready: return _selectedReady;
+    case Set::video: return _selectedVideo;
+    case Set::audio: break;
     }
     return _selectedAudio;
 }
@@ -159,8 +153,8 @@ FormatSelectionResult FormatChoice::result() const {
     FormatSelectionResult result;
     for (const QString& id : _selectedReady) {
         const VideoFormat format = *find(Set::ready, id);
-        result.jobs << FormatDownloadJob{id, QStringLiteral("combined"), format.displayName(), format, {}, std::nullopt,
-                                         previousCount(id)};
+        result.jobs << FormatDownloadJob{id,           QStringLiteral("combined"), format.displayName(), format, {},
+                                         std::nullopt, previousCount(id)};
     }
     if (_smartMerge) {
         QList<VideoFormat> audio;
@@ -179,20 +173,30 @@ FormatSelectionResult FormatChoice::result() const {
                 const QString label = QStringLiteral("Merged file • ") + FormatLabels::simpleResolution(video) +
                                       QStringLiteral(" • ") + FormatLabels::codecName(video.vcodec()) +
                                       QStringLiteral(" + ") + audioCodecs.join(QStringLiteral(" + "));
-                result.jobs << FormatDownloadJob{selector, QStringLiteral("combined"), label, video, audio,
+                result.jobs << FormatDownloadJob{selector,      QStringLiteral("combined"), label, video, audio,
                                                  audio.first(), previousCount(selector)};
             }
         }
     } else {
         for (const QString& id : _selectedVideo) {
             const VideoFormat format = *find(Set::video, id);
-            result.jobs << FormatDownloadJob{id, QStringLiteral("video"), QStringLiteral("Video only • ") + format.displayName(),
-                                             format, {}, std::nullopt, previousCount(id)};
+            result.jobs << FormatDownloadJob{id,
+                                             QStringLiteral("video"),
+                                             QStringLiteral("Video only • ") + format.displayName(),
+                                             format,
+                                             {},
+                                             std::nullopt,
+                                             previousCount(id)};
         }
         for (const QString& id : _selectedAudio) {
             const VideoFormat format = *find(Set::audio, id);
-            result.jobs << FormatDownloadJob{id, QStringLiteral("audio"), QStringLiteral("Audio only • ") + format.displayName(),
-                                             format, {}, std::nullopt, previousCount(id)};
+            result.jobs << FormatDownloadJob{id,
+                                             QStringLiteral("audio"),
+                                             QStringLiteral("Audio only • ") + format.displayName(),
+                                             format,
+                                             {},
+                                             std::nullopt,
+                                             previousCount(id)};
         }
     }
     for (const SubtitleTrack& track : _request.subtitleTracks) {

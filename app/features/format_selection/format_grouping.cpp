@@ -22,7 +22,8 @@ QList<QPair<QString, QList<VideoFormat>>> groupsOf(const QList<VideoFormat>& for
     QList<QPair<QString, QList<VideoFormat>>> groups;
     for (const VideoFormat& format : formats) {
         const QString key = keyOf(format);
-        auto found = std::find_if(groups.begin(), groups.end(), [&key](const auto& group) { return group.first == key; });
+        auto found =
+            std::find_if(groups.begin(), groups.end(), [&key](const auto& group) { return group.first == key; });
         if (found == groups.end()) {
             groups.append({key, {format}});
         } else {
@@ -80,7 +81,7 @@ QList<FormatBucket> groupVideoFormats(const QList<VideoFormat>& formatsInVideoOr
                          [](const VideoFormat& a, const VideoFormat& b) { return orZero(a.tbr()) > orZero(b.tbr()); });
         const QString label = FormatLabels::simpleResolution(formats.first());
         buckets.append({QStringLiteral("video-") + key, label, label + QStringLiteral(" resolution"), formats,
-                         static_cast<double>(formats.first().height().value_or(0)), false});
+                        static_cast<double>(formats.first().height().value_or(0)), false});
     }
     return ordered(buckets);
 }
@@ -97,10 +98,11 @@ QList<FormatBucket> groupAudioFormats(const QList<VideoFormat>& formatsInAudioOr
         const std::optional<double> rate = rateOf(formats.first());
         if (rate) {
             const QString label = QString::number(FormatLabels::roundedWhole(*rate)) + QStringLiteral(" kbps");
-            buckets.append({QStringLiteral("audio-") + key, label, label + QStringLiteral(" audio"), formats, *rate, false});
+            buckets.append(
+                {QStringLiteral("audio-") + key, label, label + QStringLiteral(" audio"), formats, *rate, false});
         } else {
-            buckets.append({QStringLiteral("audio-") + key, QStringLiteral("Audio"), QStringLiteral("Other audio"), formats,
-                            0, false});
+            buckets.append({QStringLiteral("audio-") + key, QStringLiteral("Audio"), QStringLiteral("Other audio"),
+                            formats, 0, false});
         }
     }
     return ordered(buckets);

@@ -17,28 +17,25 @@ QVariant FormatRowListModel::data(const QModelIndex& index, int role) const {
     }
     const VideoFormat& format = _formats.at(index.row());
     switch (role) {
-    case formatIdRole:
-        return format.formatId();
-    case titleRole:
-        return FormatLabels::codecVariantLabel(format);
-    case detailsRole:
-        return FormatGrouping::rowDetails(format);
-    case chipsRole:
-        return FormatGrouping::rowChips(format);
-    case languageBadgeRole:
-        return format.languageBadge().value_or(QString());
-    case selectedRole:
-        return _choice.isSelected(_set, format.formatId());
-    case usedBeforeRole:
-        return _choice.wasFormatUsed(format.formatId());
-    default:
-        return {};
+    case formatIdRole: return format.formatId();
+    case titleRole: return FormatLabels::codecVariantLabel(format);
+    case detailsRole: return FormatGrouping::rowDetails(format);
+    case chipsRole: return FormatGrouping::rowChips(format);
+    case languageBadgeRole: return format.languageBadge().value_or(QString());
+    case selectedRole: return _choice.isSelected(_set, format.formatId());
+    case usedBeforeRole: return _choice.wasFormatUsed(format.formatId());
+    default: return {};
     }
 }
 
 QHash<int, QByteArray> FormatRowListModel::roleNames() const {
-    return {{formatIdRole, "formatId"}, {titleRole, "title"},       {detailsRole, "details"},     {chipsRole, "chips"},
-            {languageBadgeRole, "languageBadge"}, {selectedRole, "selected"}, {usedBeforeRole, "usedBefore"}};
+    return {{formatIdRole, "formatId"},
+            {titleRole, "title"},
+            {detailsRole, "details"},
+            {chipsRole, "chips"},
+            {languageBadgeRole, "languageBadge"},
+            {selectedRole, "selected"},
+            {usedBeforeRole, "usedBefore"}};
 }
 
 int FormatRowListModel::selectedCount() const {

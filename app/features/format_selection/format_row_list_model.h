@@ -12,7 +12,15 @@ class FormatRowListModel : public QAbstractListModel {
     QML_ELEMENT
     QML_UNCREATABLE("made by the format chooser")
 public:
-    enum Role { formatIdRole = Qt::UserRole + 1, titleRole, detailsRole, chipsRole, languageBadgeRole, selectedRole, usedBeforeRole };
+    enum Role {
+        formatIdRole = Qt::UserRole + 1,
+        titleRole,
+        detailsRole,
+        chipsRole,
+        languageBadgeRole,
+        selectedRole,
+        usedBeforeRole
+    };
 
     FormatRowListModel(const FormatChoice& choice, FormatChoice::Set set, QList<VideoFormat> formats,
                        QObject* parent = nullptr);

@@ -49,16 +49,19 @@ QVariantList FormatSelectionViewModel::tabs() const {
     for (const FormatTab tab : _choice->visibleTabs()) {
         switch (tab) {
         case FormatTab::ready:
-            tabs << QVariantMap{{QStringLiteral("kind"), QStringLiteral("ready")},
-                                {QStringLiteral("label"), QStringLiteral("Ready (%1)").arg(_choice->readyFormats().size())}};
+            tabs << QVariantMap{
+                {QStringLiteral("kind"), QStringLiteral("ready")},
+                {QStringLiteral("label"), QStringLiteral("Ready (%1)").arg(_choice->readyFormats().size())}};
             break;
         case FormatTab::video:
-            tabs << QVariantMap{{QStringLiteral("kind"), QStringLiteral("video")},
-                                {QStringLiteral("label"), QStringLiteral("Video (%1)").arg(_choice->videoStreams().size())}};
+            tabs << QVariantMap{
+                {QStringLiteral("kind"), QStringLiteral("video")},
+                {QStringLiteral("label"), QStringLiteral("Video (%1)").arg(_choice->videoStreams().size())}};
             break;
         case FormatTab::audio:
-            tabs << QVariantMap{{QStringLiteral("kind"), QStringLiteral("audio")},
-                                {QStringLiteral("label"), QStringLiteral("Audio (%1)").arg(_choice->audioStreams().size())}};
+            tabs << QVariantMap{
+                {QStringLiteral("kind"), QStringLiteral("audio")},
+                {QStringLiteral("label"), QStringLiteral("Audio (%1)").arg(_choice->audioStreams().size())}};
             break;
         case FormatTab::subtitles:
             tabs << QVariantMap{{QStringLiteral("kind"), QStringLiteral("subtitles")},

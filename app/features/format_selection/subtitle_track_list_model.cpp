@@ -33,25 +33,23 @@ QVariant SubtitleTrackListModel::data(const QModelIndex& index, int role) const 
     }
     const SubtitleTrack& track = _tracks.at(index.row());
     switch (role) {
-    case trackIdRole:
-        return track.id();
-    case titleRole:
-        return track.displayName();
-    case detailsRole:
-        return detailsOf(track);
+    case trackIdRole: return track.id();
+    case titleRole: return track.displayName();
+    case detailsRole: return detailsOf(track);
     case trackIconNameRole:
-        return track.isOriginal() ? QStringLiteral("verified")
+        return track.isOriginal()    ? QStringLiteral("verified")
                : track.isAutomatic() ? QStringLiteral("auto_awesome")
                                      : QStringLiteral("translate");
-    case selectedRole:
-        return _choice.selectedSubtitleIds().contains(track.id());
-    default:
-        return {};
+    case selectedRole: return _choice.selectedSubtitleIds().contains(track.id());
+    default: return {};
     }
 }
 
 QHash<int, QByteArray> SubtitleTrackListModel::roleNames() const {
-    return {{trackIdRole, "trackId"}, {titleRole, "title"}, {detailsRole, "details"}, {trackIconNameRole, "trackIconName"},
+    return {{trackIdRole, "trackId"},
+            {titleRole, "title"},
+            {detailsRole, "details"},
+            {trackIconNameRole, "trackIconName"},
             {selectedRole, "selected"}};
 }
 

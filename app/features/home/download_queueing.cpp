@@ -69,7 +69,8 @@ QString portableBatchSelector(const FormatDownloadJob& job) {
             pieces << portableAudioSelector(format);
         }
         return QStringLiteral("bestvideo") + limit + QLatin1Char('+') + pieces.join(QLatin1Char('+')) +
-               QStringLiteral("/bestvideo") + limit + QStringLiteral("+bestaudio/best") + limit + QStringLiteral("/best");
+               QStringLiteral("/bestvideo") + limit + QStringLiteral("+bestaudio/best") + limit +
+               QStringLiteral("/best");
     }
     return QStringLiteral("best") + limit + QStringLiteral("/bestvideo") + limit + QStringLiteral("+bestaudio/best");
 }

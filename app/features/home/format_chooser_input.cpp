@@ -12,7 +12,8 @@ std::optional<QString> infoText(const Json& map, const char* key) {
     if (found == map.end() || found->is_null()) {
         return std::nullopt;
     }
-    return found->is_string() ? QString::fromStdString(found->get<std::string>()) : QString::fromStdString(found->dump());
+    return found->is_string() ? QString::fromStdString(found->get<std::string>())
+                              : QString::fromStdString(found->dump());
 }
 
 FormatChooserInput inputFor(const QString& link, const QString& title, const std::optional<QString>& thumbnail,

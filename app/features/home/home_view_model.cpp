@@ -20,9 +20,9 @@ HomeViewModel::HomeViewModel(QObject* parent)
 
 HomeViewModel::HomeViewModel(YtDlpSettingsNotifier* ytDlpSettings, DownloadsNotifier* downloads,
                              DownloadListModel* downloadList, YouTubeAuthIssueNotifier* youTubeAuthIssue,
-                             YtDlpOptionGapNotifier* ytDlpOptionGap, RecentLinksNotifier* recentLinks, AppRouter* router,
-                             StorageService* preferences, DownloadPathService* downloadFolders, MediaProbing* mediaProbe,
-                             QObject* parent)
+                             YtDlpOptionGapNotifier* ytDlpOptionGap, RecentLinksNotifier* recentLinks,
+                             AppRouter* router, StorageService* preferences, DownloadPathService* downloadFolders,
+                             MediaProbing* mediaProbe, QObject* parent)
     : QObject(parent),
       _ytDlpSettings(ytDlpSettings),
       _youTubeAuthIssue(youTubeAuthIssue),
@@ -77,7 +77,9 @@ QString HomeViewModel::queueSummaryFor(int active, int completed) {
     if (active != 0) {
         return QStringLiteral("%1 active • %2 completed").arg(active).arg(completed);
     }
-    return QStringLiteral("%1 completed download%2").arg(completed).arg(completed == 1 ? QString() : QStringLiteral("s"));
+    return QStringLiteral("%1 completed download%2")
+        .arg(completed)
+        .arg(completed == 1 ? QString() : QStringLiteral("s"));
 }
 
 void HomeViewModel::updateQueueSummary() {
@@ -223,7 +225,7 @@ QCoro::Task<int> HomeViewModel::inspectLink(InspectOptions options) {
 }
 
 QCoro::Task<> HomeViewModel::rememberLink(QPointer<RecentLinksNotifier> recentLinks, FormatChooserInput input,
-                                           Json info) {
+                                          Json info) {
     try {
         RecentLink::Fields fields;
         fields.url = input.link;
@@ -274,7 +276,7 @@ QCoro::Task<int> HomeViewModel::openFormatPage(FormatChooserInput input, Inspect
 }
 
 QCoro::Task<int> HomeViewModel::queueDownloads(FormatChooserInput input, InspectOptions options,
-                                                FormatSelectionResult result) {
+                                               FormatSelectionResult result) {
     QPointer<HomeViewModel> self(this);
     if (!hasDependencies()) {
         co_return 0;
@@ -309,11 +311,11 @@ QCoro::Task<int> HomeViewModel::queueDownloads(FormatChooserInput input, Inspect
             } else {
                 // Those queued run; the banner must not read as if nothing was added.
                 self->showMessage(QStringLiteral("%1 of %2 downloads added; %3 could not be queued. %4")
-                                       .arg(queued)
-                                       .arg(total)
-                                       .arg(total - queued)
-                                       .arg(DownloadErrorMapper::from(failure).displayText()),
-                                   true);
+                                      .arg(queued)
+                                      .arg(total)
+                                      .arg(total - queued)
+                                      .arg(DownloadErrorMapper::from(failure).displayText()),
+                                  true);
             }
         }
         co_return queued;

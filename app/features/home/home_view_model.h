@@ -53,7 +53,8 @@ struct InspectOptions {
 class HomeViewModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(YtDlpSettingsNotifier* ytDlpSettings READ ytDlpSettings WRITE setYtDlpSettings NOTIFY dependenciesChanged)
+    Q_PROPERTY(
+        YtDlpSettingsNotifier* ytDlpSettings READ ytDlpSettings WRITE setYtDlpSettings NOTIFY dependenciesChanged)
     Q_PROPERTY(DownloadsNotifier* downloads READ downloads WRITE setDownloads NOTIFY dependenciesChanged)
     Q_PROPERTY(DownloadListModel* downloadList READ downloadList WRITE setDownloadList NOTIFY dependenciesChanged)
     Q_PROPERTY(YouTubeAuthIssueNotifier* youTubeAuthIssue MEMBER _youTubeAuthIssue NOTIFY dependenciesChanged)

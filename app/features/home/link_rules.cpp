@@ -10,8 +10,7 @@ namespace {
 // The marks that reorder text for display (Unicode's Bidi_Control set): inside a link they
 // only make it read differently from where it leads.
 bool isDirectionMark(char32_t c) {
-    return c == 0x061C || c == 0x200E || c == 0x200F || (c >= 0x202A && c <= 0x202E) ||
-           (c >= 0x2066 && c <= 0x2069);
+    return c == 0x061C || c == 0x200E || c == 0x200F || (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069);
 }
 
 }  // namespace

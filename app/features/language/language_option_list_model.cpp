@@ -16,14 +16,10 @@ QVariant LanguageOptionListModel::data(const QModelIndex& index, int role) const
     case OptionRole:
         // A plain number: the flag element and the view model's select take the index.
         return int(option);
-    case NativeNameRole:
-        return app_locale::nativeName(option);
-    case EnglishNameRole:
-        return app_locale::englishName(option);
-    case CurrentRole:
-        return option == _current;
-    default:
-        return {};
+    case NativeNameRole: return app_locale::nativeName(option);
+    case EnglishNameRole: return app_locale::englishName(option);
+    case CurrentRole: return option == _current;
+    default: return {};
     }
 }
 

@@ -1,13 +1,14 @@
 #include "features/language/language_selection_view_model.h"
 
-#include "state/app_locale_notifier.h"
 #include "shared/utils/followed_source.h"
+#include "state/app_locale_notifier.h"
 
 #include <cmath>
 
 LanguageSelectionViewModel::LanguageSelectionViewModel(QObject* parent) : QObject(parent) {}
 
-LanguageSelectionViewModel::LanguageSelectionViewModel(AppLocaleNotifier& localeHolder, bool isFirstRun, QObject* parent)
+LanguageSelectionViewModel::LanguageSelectionViewModel(AppLocaleNotifier& localeHolder, bool isFirstRun,
+                                                       QObject* parent)
     : QObject(parent), _isFirstRun(isFirstRun) {
     setLocaleHolder(&localeHolder);
 }

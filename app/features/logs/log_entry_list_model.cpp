@@ -42,18 +42,12 @@ QVariant LogEntryListModel::data(const QModelIndex& index, int role) const {
     const AppLogEntry& entry = _entries.at(index.row());
     switch (role) {
     case Qt::DisplayRole:
-    case MessageRole:
-        return entry.message();
-    case LevelRole:
-        return entry.level() ? int(*entry.level()) : -1;
-    case LevelNameRole:
-        return entry.level() ? logLevelName(*entry.level()) : QString();
-    case TimeRole:
-        return formattedTime(entry);
-    case DetailsRole:
-        return details(entry);
-    default:
-        return {};
+    case MessageRole: return entry.message();
+    case LevelRole: return entry.level() ? int(*entry.level()) : -1;
+    case LevelNameRole: return entry.level() ? logLevelName(*entry.level()) : QString();
+    case TimeRole: return formattedTime(entry);
+    case DetailsRole: return details(entry);
+    default: return {};
     }
 }
 

@@ -45,7 +45,8 @@ void LogsViewerViewModel::setQuery(const QString& query) {
 }
 
 void LogsViewerViewModel::setLogLevel(LogLevelNotifier* holder) {
-    followSourceSignal(_logLevel, holder, this, &LogLevelNotifier::changed, nullptr, &LogsViewerViewModel::summaryChanged);
+    followSourceSignal(_logLevel, holder, this, &LogLevelNotifier::changed, nullptr,
+                       &LogsViewerViewModel::summaryChanged);
 }
 
 QString LogsViewerViewModel::summary() const {

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "controls/notifications/app_notification_kind.h"
 #include "features/logs/log_entry_filter_model.h"
 #include "features/logs/log_entry_list_model.h"
 #include "state/choice_notifiers.h"
-#include "controls/notifications/app_notification_kind.h"
 
 #include <QObject>
 #include <QPointer>

@@ -19,7 +19,8 @@ QCoro::Task<> unattended(QCoro::Task<> task) {
 RecentLinksViewModel::RecentLinksViewModel(QObject* parent) : QObject(parent) {}
 
 void RecentLinksViewModel::setRecentLinks(RecentLinksNotifier* links) {
-    followSourceSignal(_links, links, this, &RecentLinksNotifier::stateChanged, nullptr, &RecentLinksViewModel::changed);
+    followSourceSignal(_links, links, this, &RecentLinksNotifier::stateChanged, nullptr,
+                       &RecentLinksViewModel::changed);
 }
 
 void RecentLinksViewModel::setQuery(const QString& query) {
@@ -35,12 +36,9 @@ QString RecentLinksViewModel::state() const {
         return QStringLiteral("loading");
     }
     switch (_links->status()) {
-    case RecentLinksNotifier::Status::loading:
-        return QStringLiteral("loading");
-    case RecentLinksNotifier::Status::error:
-        return QStringLiteral("error");
-    case RecentLinksNotifier::Status::data:
-        break;
+    case RecentLinksNotifier::Status::loading: return QStringLiteral("loading");
+    case RecentLinksNotifier::Status::error: return QStringLiteral("error");
+    case RecentLinksNotifier::Status::data: break;
     }
     return QStringLiteral("data");
 }

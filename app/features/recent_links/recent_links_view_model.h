@@ -3,11 +3,10 @@
 #include "core/navigation/app_router.h"
 #include "state/recent_links_notifier.h"
 
+#include <QtQml/qqmlregistration.h>
 #include <QObject>
 #include <QPointer>
 #include <QVariantList>
-#include <QtQml/qqmlregistration.h>
-
 
 // The recent links screen: the stored links narrowed by the search text, their removal, and
 // reopening one on the home screen (which opens its saved formats without probing again).

@@ -15,22 +15,14 @@ void AppUpdateCardViewModel::setNotifier(AppUpdateNotifier* notifier) {
 QString AppUpdateCardViewModel::title(const AppUpdateState& state) {
     const QString version = state.release ? state.release->version : QString();
     switch (state.stage) {
-    case AppUpdateStage::idle:
-        return QStringLiteral("Application updates");
-    case AppUpdateStage::checking:
-        return QStringLiteral("Checking for updates…");
-    case AppUpdateStage::upToDate:
-        return QStringLiteral("Tavrane is up to date");
-    case AppUpdateStage::available:
-        return QStringLiteral("Version ") + version + QStringLiteral(" is available");
-    case AppUpdateStage::downloading:
-        return QStringLiteral("Downloading version ") + version + QStringLiteral("…");
-    case AppUpdateStage::ready:
-        return QStringLiteral("Version ") + version + QStringLiteral(" is ready");
-    case AppUpdateStage::installing:
-        return QStringLiteral("Opening the installer…");
-    case AppUpdateStage::error:
-        return QStringLiteral("Update needs attention");
+    case AppUpdateStage::idle: return QStringLiteral("Application updates");
+    case AppUpdateStage::checking: return QStringLiteral("Checking for updates…");
+    case AppUpdateStage::upToDate: return QStringLiteral("Tavrane is up to date");
+    case AppUpdateStage::available: return QStringLiteral("Version ") + version + QStringLiteral(" is available");
+    case AppUpdateStage::downloading: return QStringLiteral("Downloading version ") + version + QStringLiteral("…");
+    case AppUpdateStage::ready: return QStringLiteral("Version ") + version + QStringLiteral(" is ready");
+    case AppUpdateStage::installing: return QStringLiteral("Opening the installer…");
+    case AppUpdateStage::error: return QStringLiteral("Update needs attention");
     }
     return {};
 }
@@ -48,30 +40,22 @@ QString AppUpdateCardViewModel::subtitle(const AppUpdateState& state) {
 
 AppUpdateCardViewModel::StatusIcon AppUpdateCardViewModel::statusIcon(AppUpdateStage stage) {
     switch (stage) {
-    case AppUpdateStage::upToDate:
-        return StatusIcon::upToDate;
+    case AppUpdateStage::upToDate: return StatusIcon::upToDate;
     case AppUpdateStage::available:
-    case AppUpdateStage::ready:
-        return StatusIcon::newRelease;
-    case AppUpdateStage::error:
-        return StatusIcon::error;
-    default:
-        return StatusIcon::update;
+    case AppUpdateStage::ready: return StatusIcon::newRelease;
+    case AppUpdateStage::error: return StatusIcon::error;
+    default: return StatusIcon::update;
     }
 }
 
 AppUpdateCardViewModel::Action AppUpdateCardViewModel::action(AppUpdateStage stage) {
     switch (stage) {
-    case AppUpdateStage::available:
-        return Action::download;
-    case AppUpdateStage::ready:
-        return Action::install;
+    case AppUpdateStage::available: return Action::download;
+    case AppUpdateStage::ready: return Action::install;
     case AppUpdateStage::checking:
     case AppUpdateStage::downloading:
-    case AppUpdateStage::installing:
-        return Action::busy;
-    default:
-        return Action::check;
+    case AppUpdateStage::installing: return Action::busy;
+    default: return Action::check;
     }
 }
 
@@ -108,16 +92,9 @@ void AppUpdateCardViewModel::act() {
         return;
     }
     switch (action()) {
-    case Action::check:
-        _notifier->checkForUpdates();
-        break;
-    case Action::download:
-        _notifier->downloadUpdate();
-        break;
-    case Action::install:
-        _notifier->installUpdate();
-        break;
-    case Action::busy:
-        break;
+    case Action::check: _notifier->checkForUpdates(); break;
+    case Action::download: _notifier->downloadUpdate(); break;
+    case Action::install: _notifier->installUpdate(); break;
+    case Action::busy: break;
     }
 }

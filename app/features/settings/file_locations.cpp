@@ -73,7 +73,8 @@ QCoro::Task<> FileLocations::runOpenLogFolder() {
     } catch (const std::exception& error) {
         AppLogger::error(QStringLiteral("Failed to open log folder"), AppLogger::describe(error));
         if (self) {
-            emit notice(QStringLiteral("Failed to open folder: ") + AppLogger::describe(error), logsTitle(), AppNotificationKind::error);
+            emit notice(QStringLiteral("Failed to open folder: ") + AppLogger::describe(error), logsTitle(),
+                        AppNotificationKind::error);
         }
     }
 }

@@ -65,7 +65,8 @@ QCoro::Task<> PresetBackup::runBackupPresets() {
         }
         const QList<CustomPreset> custom = presets.getCustomPresets();
         if (custom.isEmpty()) {
-            emit notice(QStringLiteral("There are no custom presets to back up."), backupTitle, AppNotificationKind::warning);
+            emit notice(QStringLiteral("There are no custom presets to back up."), backupTitle,
+                        AppNotificationKind::warning);
             co_return;
         }
         QVariantList offered;
@@ -129,8 +130,8 @@ QCoro::Task<> PresetBackup::runRestorePresets() {
     } catch (const std::exception& error) {
         AppLogger::error(QStringLiteral("Failed to restore presets"), AppLogger::describe(error));
         if (self) {
-            emit notice(maintenance_texts::failureText(QStringLiteral("Failed to restore presets: "), error), restoreTitle,
-                        AppNotificationKind::error);
+            emit notice(maintenance_texts::failureText(QStringLiteral("Failed to restore presets: "), error),
+                        restoreTitle, AppNotificationKind::error);
         }
     }
 }

@@ -14,12 +14,9 @@ QVariant PresetSelectionModel::data(const QModelIndex& index, int role) const {
     }
     switch (role) {
     case NameRole:
-    case Qt::DisplayRole:
-        return _presets.at(index.row()).toMap().value(QStringLiteral("name"));
-    case CheckedRole:
-        return _selected.contains(idAt(index.row()));
-    default:
-        return {};
+    case Qt::DisplayRole: return _presets.at(index.row()).toMap().value(QStringLiteral("name"));
+    case CheckedRole: return _selected.contains(idAt(index.row()));
+    default: return {};
     }
 }
 

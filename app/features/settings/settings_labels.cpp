@@ -19,9 +19,9 @@ QString themeMode(AppThemeMode mode) {
 }
 
 QString themeColor(AppThemeColor color) {
-    static constexpr std::array<const char*, 12> labels{
-        "Material You", "Violet", "Ocean Blue", "Teal",         "Forest Green", "Orange",
-        "Rose Pink",    "Red",    "Indigo",     "Ocean sunset", "Forest berry", "Aurora"};
+    static constexpr std::array<const char*, 12> labels{"Material You", "Violet",       "Ocean Blue",   "Teal",
+                                                        "Forest Green", "Orange",       "Rose Pink",    "Red",
+                                                        "Indigo",       "Ocean sunset", "Forest berry", "Aurora"};
     return labelAt(labels, int(color));
 }
 
@@ -42,10 +42,9 @@ QString deletePreference(DeletePreference preference) {
 }
 
 QString deletePreferenceDescription(DeletePreference preference) {
-    static constexpr std::array<const char*, 4> labels{"Ask every time what to delete",
-                                                       "Only remove from download history",
-                                                       "Only delete the downloaded file",
-                                                       "Remove from list and delete file"};
+    static constexpr std::array<const char*, 4> labels{
+        "Ask every time what to delete", "Only remove from download history", "Only delete the downloaded file",
+        "Remove from list and delete file"};
     return labelAt(labels, int(preference));
 }
 
@@ -55,10 +54,9 @@ QString closeBehavior(WindowsCloseBehavior behavior) {
 }
 
 QString closeBehaviorDescription(WindowsCloseBehavior behavior) {
-    static constexpr std::array<const char*, 3> labels{
-        "Show the close dialog and let me choose each time.",
-        "Keep downloads running and hide Tavrane in the tray.",
-        "Close the application completely when the window is closed."};
+    static constexpr std::array<const char*, 3> labels{"Show the close dialog and let me choose each time.",
+                                                       "Keep downloads running and hide Tavrane in the tray.",
+                                                       "Close the application completely when the window is closed."};
     return labelAt(labels, int(behavior));
 }
 

@@ -3,8 +3,8 @@
 #include "core/theme/app_appearance_settings.h"
 #include "core/theme/app_theme_color.h"
 #include "core/theme/app_theme_mode.h"
-#include "shared/log/log_level.h"
 #include "services/storage/behavior_preferences.h"
+#include "shared/log/log_level.h"
 
 #include <QString>
 

@@ -35,12 +35,14 @@ QCoro::Task<> SettingsTransfer::runBackupFlow(Flow flow, QString title, QString 
 }
 
 QCoro::Task<> SettingsTransfer::runExportSettings() {
-    return runBackupFlow([](SettingsExportService& backup) { return backup.exportSettings(); }, settingsTitle(), QStringLiteral("Failed to export: "),
+    return runBackupFlow([](SettingsExportService& backup) { return backup.exportSettings(); }, settingsTitle(),
+                         QStringLiteral("Failed to export: "),
                          [](const QString&) { return QStringLiteral("Settings exported successfully."); });
 }
 
 QCoro::Task<> SettingsTransfer::runImportSettings() {
-    return runBackupFlow([](SettingsExportService& backup) { return backup.importSettings(); }, settingsTitle(), QStringLiteral("Failed to import: "),
+    return runBackupFlow([](SettingsExportService& backup) { return backup.importSettings(); }, settingsTitle(),
+                         QStringLiteral("Failed to import: "),
                          [this](const SettingsImportResult& result) {
                              emit settingsImported();
                              return QStringLiteral("Settings applied · %1 preferences · %2 presets")
@@ -50,7 +52,8 @@ QCoro::Task<> SettingsTransfer::runImportSettings() {
 }
 
 QCoro::Task<> SettingsTransfer::runExportLogs() {
-    return runBackupFlow([](SettingsExportService& backup) { return backup.exportLogs(); }, logsTitle(), QStringLiteral("Failed to export logs: "),
+    return runBackupFlow([](SettingsExportService& backup) { return backup.exportLogs(); }, logsTitle(),
+                         QStringLiteral("Failed to export logs: "),
                          [](const QString&) { return QStringLiteral("Logs exported successfully."); });
 }
 

@@ -3,8 +3,8 @@
 #include "app_build_info.h"
 #include "core/localization/app_locale.h"
 #include "features/settings/settings_labels.h"
-#include "shared/log/app_logger.h"
 #include "services/storage/settings_storage_service.h"
+#include "shared/log/app_logger.h"
 
 #include <QDesktopServices>
 #include <QVariantMap>
@@ -137,9 +137,9 @@ QStringList SettingsViewModel::logLevelOptions() {
 QVariantList SettingsViewModel::deletePreferenceOptions() {
     QVariantList options;
     for (int value = 0; value <= int(DeletePreference::both); ++value) {
-        options << QVariantMap{{QStringLiteral("title"), settings_labels::deletePreference(DeletePreference(value))},
-                               {QStringLiteral("description"),
-                                settings_labels::deletePreferenceDescription(DeletePreference(value))}};
+        options << QVariantMap{
+            {QStringLiteral("title"), settings_labels::deletePreference(DeletePreference(value))},
+            {QStringLiteral("description"), settings_labels::deletePreferenceDescription(DeletePreference(value))}};
     }
     return options;
 }
@@ -147,9 +147,9 @@ QVariantList SettingsViewModel::deletePreferenceOptions() {
 QVariantList SettingsViewModel::closeBehaviorOptions() {
     QVariantList options;
     for (int value = 0; value <= int(WindowsCloseBehavior::exit); ++value) {
-        options << QVariantMap{{QStringLiteral("title"), settings_labels::closeBehavior(WindowsCloseBehavior(value))},
-                               {QStringLiteral("description"),
-                                settings_labels::closeBehaviorDescription(WindowsCloseBehavior(value))}};
+        options << QVariantMap{
+            {QStringLiteral("title"), settings_labels::closeBehavior(WindowsCloseBehavior(value))},
+            {QStringLiteral("description"), settings_labels::closeBehaviorDescription(WindowsCloseBehavior(value))}};
     }
     return options;
 }
@@ -190,7 +190,8 @@ QCoro::Task<> SettingsViewModel::storeCloseBehavior(int behavior) {
 void SettingsViewModel::openRepository() {
     const QUrl url = _repositoryUrl;
     if (!url.isValid() || url.scheme().isEmpty()) {
-        AppLogger::error(QStringLiteral("Failed to open GitHub URL"), QStringLiteral("Invalid address: ") + url.toString());
+        AppLogger::error(QStringLiteral("Failed to open GitHub URL"),
+                         QStringLiteral("Invalid address: ") + url.toString());
         emit notice(QStringLiteral("Error: Invalid address"), QStringLiteral("Settings"), AppNotificationKind::error);
         return;
     }

@@ -17,7 +17,6 @@
 
 #include <qcoro/qcorotask.h>
 
-
 // The settings screen: the current value of every simple preference as its row shows it, the
 // three choice dialogs' options and choices, and the repository link. Everything it shows comes
 // from the run's holders and the settings file (each given by name, from QML's `Providers`) and
@@ -29,7 +28,8 @@ class SettingsViewModel : public QObject {
     Q_PROPERTY(ThemeColorNotifier* themeColor MEMBER _themeColor NOTIFY dependenciesChanged)
     Q_PROPERTY(LogLevelNotifier* logLevel MEMBER _logLevel NOTIFY dependenciesChanged)
     Q_PROPERTY(DeletePreferenceNotifier* deletePreference MEMBER _deletePreference NOTIFY dependenciesChanged)
-    Q_PROPERTY(WindowsCloseBehaviorNotifier* windowsCloseBehavior MEMBER _windowsCloseBehavior NOTIFY dependenciesChanged)
+    Q_PROPERTY(
+        WindowsCloseBehaviorNotifier* windowsCloseBehavior MEMBER _windowsCloseBehavior NOTIFY dependenciesChanged)
     Q_PROPERTY(AppearanceSettingsNotifier* appearanceSettings MEMBER _appearanceSettings NOTIFY dependenciesChanged)
     Q_PROPERTY(AppLocaleNotifier* appLocale MEMBER _appLocale NOTIFY dependenciesChanged)
     Q_PROPERTY(CookieNotifier* cookies MEMBER _cookies NOTIFY dependenciesChanged)
@@ -59,8 +59,8 @@ public:
     explicit SettingsViewModel(QObject* parent = nullptr);
     SettingsViewModel(ThemeModeNotifier* themeMode, ThemeColorNotifier* themeColor, LogLevelNotifier* logLevel,
                       DeletePreferenceNotifier* deletePreference, WindowsCloseBehaviorNotifier* windowsCloseBehavior,
-                      AppearanceSettingsNotifier* appearanceSettings, AppLocaleNotifier* appLocale, CookieNotifier* cookies,
-                      SettingsStorageService* settingsFile, QObject* parent = nullptr);
+                      AppearanceSettingsNotifier* appearanceSettings, AppLocaleNotifier* appLocale,
+                      CookieNotifier* cookies, SettingsStorageService* settingsFile, QObject* parent = nullptr);
 
     QString accountSubtitle() const;
     int currentDeletePreference() const;

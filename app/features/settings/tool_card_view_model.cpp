@@ -3,8 +3,8 @@
 #include "services/downloader/download_error_mapper.h"
 #include "services/downloader/ffmpeg_manager.h"
 #include "services/downloader/yt_dlp_manager.h"
-#include "shared/log/app_logger.h"
 #include "services/updater/app_version.h"
+#include "shared/log/app_logger.h"
 #include "shared/utils/followed_source.h"
 
 #include <QRegularExpression>
@@ -87,7 +87,8 @@ QString ToolCardViewModel::toolTitle() const {
 }
 
 QString ToolCardViewModel::progressTitle() const {
-    return _tool == Tool::ffmpeg ? QStringLiteral("Downloading required FFmpeg tools") : QStringLiteral("Downloading yt-dlp");
+    return _tool == Tool::ffmpeg ? QStringLiteral("Downloading required FFmpeg tools")
+                                 : QStringLiteral("Downloading yt-dlp");
 }
 
 QString ToolCardViewModel::downloadTitle() const {
@@ -102,7 +103,8 @@ QString ToolCardViewModel::downloadSubtitle() const {
         const QString text = QStringLiteral("Update to ") + latestVersion();
         return _tool == Tool::ffmpeg ? text + QStringLiteral(" (FFmpeg + FFprobe only)") : text;
     }
-    return _tool == Tool::ffmpeg ? QStringLiteral("Download FFmpeg + FFprobe only") : QStringLiteral("Download latest version");
+    return _tool == Tool::ffmpeg ? QStringLiteral("Download FFmpeg + FFprobe only")
+                                 : QStringLiteral("Download latest version");
 }
 
 QString ToolCardViewModel::redownloadTitle() const {

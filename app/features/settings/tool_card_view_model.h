@@ -22,7 +22,8 @@ class ToolCardViewModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
     // The channel comes from the yt-dlp settings; the versions and downloads from the tools.
-    Q_PROPERTY(YtDlpSettingsNotifier* ytDlpSettings READ ytDlpSettings WRITE setYtDlpSettings NOTIFY dependenciesChanged)
+    Q_PROPERTY(
+        YtDlpSettingsNotifier* ytDlpSettings READ ytDlpSettings WRITE setYtDlpSettings NOTIFY dependenciesChanged)
     Q_PROPERTY(YtDlpManager* ytDlpTool MEMBER _ytDlpTool NOTIFY dependenciesChanged)
     Q_PROPERTY(FFmpegManager* ffmpegTool READ ffmpegTool WRITE setFFmpegTool NOTIFY dependenciesChanged)
     // "ytdlp" or "ffmpeg".
@@ -52,8 +53,8 @@ public:
     enum class Tool { ytDlp, ffmpeg };
 
     explicit ToolCardViewModel(QObject* parent = nullptr);
-    ToolCardViewModel(Tool tool, YtDlpSettingsNotifier* ytDlpSettings, YtDlpManager* ytDlpTool, FFmpegManager* ffmpegTool,
-                      QObject* parent = nullptr);
+    ToolCardViewModel(Tool tool, YtDlpSettingsNotifier* ytDlpSettings, YtDlpManager* ytDlpTool,
+                      FFmpegManager* ffmpegTool, QObject* parent = nullptr);
 
     // Whether `latest` is a newer version than `installed`. Dotted numbers are compared part by
     // part ("2025.03.10" over "2025.02.28", "7.1.1" over "7.1"); when either text has no dotted

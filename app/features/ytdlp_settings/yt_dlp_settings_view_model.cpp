@@ -1,7 +1,7 @@
 #include "features/ytdlp_settings/yt_dlp_settings_view_model.h"
 
-#include "shared/log/app_logger.h"
 #include "services/storage/presets_storage_service.h"
+#include "shared/log/app_logger.h"
 #include "shared/models/custom_preset.h"
 #include "shared/utils/followed_source.h"
 #include "shared/utils/validators.h"
@@ -61,16 +61,35 @@ void YtDlpSettingsViewModel::setPresets(PresetsStorageService* presets) {
 
 const QStringList& YtDlpSettingsViewModel::editableFields() {
     static const QStringList fields{
-        QStringLiteral("concurrentFragments"), QStringLiteral("retries"),          QStringLiteral("extractorRetries"),
-        QStringLiteral("checkFormats"),        QStringLiteral("rateLimit"),        QStringLiteral("bufferSize"),
-        QStringLiteral("proxy"),               QStringLiteral("socketTimeout"),    QStringLiteral("forceIpv4"),
-        QStringLiteral("forceIpv6"),           QStringLiteral("autoSubtitles"),    QStringLiteral("subtitleLanguages"),
-        QStringLiteral("subtitleFormat"),      QStringLiteral("updateChannel"),    QStringLiteral("jsRuntime"),
-        QStringLiteral("jsRuntimePath"),       QStringLiteral("allowRemoteComponents"), QStringLiteral("verbose"),
-        QStringLiteral("minSleepInterval"),    QStringLiteral("maxSleepInterval"), QStringLiteral("retrySleep"),
-        QStringLiteral("sleepRequests"),       QStringLiteral("sleepSubtitles"),   QStringLiteral("extractorArgs"),
-        QStringLiteral("impersonateTarget"),   QStringLiteral("liveFromStart"),    QStringLiteral("hlsUseMpegTs"),
-        QStringLiteral("waitForVideo"),        QStringLiteral("userAgent"),
+        QStringLiteral("concurrentFragments"),
+        QStringLiteral("retries"),
+        QStringLiteral("extractorRetries"),
+        QStringLiteral("checkFormats"),
+        QStringLiteral("rateLimit"),
+        QStringLiteral("bufferSize"),
+        QStringLiteral("proxy"),
+        QStringLiteral("socketTimeout"),
+        QStringLiteral("forceIpv4"),
+        QStringLiteral("forceIpv6"),
+        QStringLiteral("autoSubtitles"),
+        QStringLiteral("subtitleLanguages"),
+        QStringLiteral("subtitleFormat"),
+        QStringLiteral("updateChannel"),
+        QStringLiteral("jsRuntime"),
+        QStringLiteral("jsRuntimePath"),
+        QStringLiteral("allowRemoteComponents"),
+        QStringLiteral("verbose"),
+        QStringLiteral("minSleepInterval"),
+        QStringLiteral("maxSleepInterval"),
+        QStringLiteral("retrySleep"),
+        QStringLiteral("sleepRequests"),
+        QStringLiteral("sleepSubtitles"),
+        QStringLiteral("extractorArgs"),
+        QStringLiteral("impersonateTarget"),
+        QStringLiteral("liveFromStart"),
+        QStringLiteral("hlsUseMpegTs"),
+        QStringLiteral("waitForVideo"),
+        QStringLiteral("userAgent"),
     };
     return fields;
 }
@@ -172,7 +191,8 @@ QString YtDlpSettingsViewModel::storedText(const QString& field) const {
     if (!_holder) {
         return {};
     }
-    const nlohmann::ordered_json value = _holder->settings().toJson().value(field.toStdString(), nlohmann::ordered_json());
+    const nlohmann::ordered_json value =
+        _holder->settings().toJson().value(field.toStdString(), nlohmann::ordered_json());
     return value.is_string() ? QString::fromStdString(value.get<std::string>()) : QString();
 }
 

@@ -20,7 +20,8 @@
 class YtDlpSettingsViewModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(YtDlpSettingsNotifier* ytDlpSettings READ ytDlpSettings WRITE setYtDlpSettings NOTIFY dependenciesChanged)
+    Q_PROPERTY(
+        YtDlpSettingsNotifier* ytDlpSettings READ ytDlpSettings WRITE setYtDlpSettings NOTIFY dependenciesChanged)
     // The user's presets are read once these are given.
     Q_PROPERTY(PresetsStorageService* presets READ presets WRITE setPresets NOTIFY dependenciesChanged)
     Q_PROPERTY(QVariantMap settings READ settings NOTIFY settingsChanged)
@@ -29,7 +30,8 @@ class YtDlpSettingsViewModel : public QObject {
     Q_PROPERTY(QVariantList customPresets READ customPresets NOTIFY customPresetsChanged)
 public:
     explicit YtDlpSettingsViewModel(QObject* parent = nullptr);
-    YtDlpSettingsViewModel(YtDlpSettingsNotifier* ytDlpSettings, PresetsStorageService* presets, QObject* parent = nullptr);
+    YtDlpSettingsViewModel(YtDlpSettingsNotifier* ytDlpSettings, PresetsStorageService* presets,
+                           QObject* parent = nullptr);
 
     // The fields this screen edits; every other field is left alone.
     static const QStringList& editableFields();

@@ -100,9 +100,7 @@ signals:
     void floatingBarChanged();
 
 private:
-    FloatingBarGeometry barGeometry() const {
-        return floatingBarGeometry(_width, collapseProgress(_collapse.value()));
-    }
+    FloatingBarGeometry barGeometry() const { return floatingBarGeometry(_width, collapseProgress(_collapse.value())); }
 
     QPointer<AppRouter> _router;
     double _width = 0;

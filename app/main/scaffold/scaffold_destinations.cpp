@@ -9,8 +9,8 @@ namespace scaffold_destinations {
 
 namespace {
 
-constexpr std::array<QStringView, count> destinationPaths{app_routes::home, app_routes::history,
-                                                          app_routes::downloads, app_routes::settings};
+constexpr std::array<QStringView, count> destinationPaths{app_routes::home, app_routes::history, app_routes::downloads,
+                                                          app_routes::settings};
 
 }  // namespace
 

@@ -69,9 +69,7 @@ double ScrollActivityObserver::pointerY(QEvent* event) const {
 void ScrollActivityObserver::observePointer(QEvent* event) {
     switch (event->type()) {
     case QEvent::MouseButtonPress:
-    case QEvent::TouchBegin:
-        _lastPointerY = pointerY(event);
-        break;
+    case QEvent::TouchBegin: _lastPointerY = pointerY(event); break;
     case QEvent::MouseMove:
     case QEvent::TouchUpdate: {
         const double y = pointerY(event);
@@ -83,11 +81,8 @@ void ScrollActivityObserver::observePointer(QEvent* event) {
     }
     case QEvent::MouseButtonRelease:
     case QEvent::TouchEnd:
-    case QEvent::TouchCancel:
-        _lastPointerY.reset();
-        break;
-    default:
-        break;
+    case QEvent::TouchCancel: _lastPointerY.reset(); break;
+    default: break;
     }
 }
 

@@ -1,13 +1,13 @@
 #include "main/shell/app_event_banners.h"
 
-#include "main/shell/event_banner_texts.h"
-#include "shared/log/app_logger.h"
-#include "shared/utils/app_errors.h"
-#include "services/notifications/windows_download_notification_service.h"
-#include "shared/utils/next_pass_call.h"
-#include "shared/utils/signal_wait.h"
 #include "controls/notifications/app_notification_center.h"
 #include "core/navigation/app_pages.h"
+#include "main/shell/event_banner_texts.h"
+#include "services/notifications/windows_download_notification_service.h"
+#include "shared/log/app_logger.h"
+#include "shared/utils/app_errors.h"
+#include "shared/utils/next_pass_call.h"
+#include "shared/utils/signal_wait.h"
 
 #include <QTimer>
 
@@ -81,7 +81,8 @@ void AppEventBanners::connectProviders() {
             _providers->downloads()->resumeAfterStop();
         }
     });
-    connect(_providers->youTubeAuthIssue(), &YouTubeAuthIssueNotifier::changed, this, &AppEventBanners::onAuthIssueChanged);
+    connect(_providers->youTubeAuthIssue(), &YouTubeAuthIssueNotifier::changed, this,
+            &AppEventBanners::onAuthIssueChanged);
     connect(_providers->ytDlpOptionGap(), &YtDlpOptionGapNotifier::reported, this, &AppEventBanners::onYtDlpOptionGap);
 
     const QPointer<AppEventBanners> self(this);
@@ -326,10 +327,14 @@ QCoro::Task<> AppEventBanners::showYouTubeAuthIssue(QString message) {
             emit signInDialogOpenChanged();
             std::rethrow_exception(failure);
         }
-        const std::optional<CookieItem> account = providers ? providers->cookies()->state().selectedCookie() : std::nullopt;
+        const std::optional<CookieItem> account =
+            providers ? providers->cookies()->state().selectedCookie() : std::nullopt;
         if (account && _context) {
             show(AppNotification{account->name() + QStringLiteral(" is active. Retry the YouTube link."),
-                                 QStringLiteral("YouTube account connected"), AppNotificationKind::success, {}, {}});
+                                 QStringLiteral("YouTube account connected"),
+                                 AppNotificationKind::success,
+                                 {},
+                                 {}});
         }
     }
     _authDialogOpen = false;

@@ -1,15 +1,15 @@
 #pragma once
 
+#include "controls/notifications/app_notification.h"
 #include "main/app_composition.h"
 #include "state/app_update_state.h"
-#include "controls/notifications/app_notification.h"
 
+#include <QtQml/qqmlregistration.h>
 #include <QHash>
 #include <QObject>
 #include <QPointer>
 #include <QQuickItem>
 #include <QQuickWindow>
-#include <QtQml/qqmlregistration.h>
 
 #include <optional>
 

@@ -2,16 +2,16 @@
 
 #include "main/window/window_placement.h"
 #include "services/lifecycle/app_relaunch_service.h"
-#include "shared/log/app_logger.h"
 #include "services/notifications/windows_download_notification_service.h"
+#include "shared/log/app_logger.h"
 #include "shared/utils/app_errors.h"
 #include "shared/utils/signal_wait.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
-#include <QGuiApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QGuiApplication>
 
 DesktopShell::DesktopShell(QObject* parent) : QObject(parent) {
     connect(&_tray, &DesktopTray::openRequested, this, [this] { restoreWindow(); });
@@ -191,14 +191,9 @@ QCoro::Task<> DesktopShell::onWindowClose() {
     }
     const QPointer<DesktopShell> self(this);
     switch (_providers->windowsCloseBehavior()->behavior()) {
-    case WindowsCloseBehavior::minimizeToTray:
-        co_await putAway();
-        co_return;
-    case WindowsCloseBehavior::exit:
-        co_await quit();
-        co_return;
-    case WindowsCloseBehavior::ask:
-        break;
+    case WindowsCloseBehavior::minimizeToTray: co_await putAway(); co_return;
+    case WindowsCloseBehavior::exit: co_await quit(); co_return;
+    case WindowsCloseBehavior::ask: break;
     }
     if (!_dialogsAvailable) {
         co_await putAway();

@@ -3,11 +3,11 @@
 #include "main/app_composition.h"
 #include "main/shell/desktop_tray.h"
 
+#include <QtQml/qqmlregistration.h>
 #include <QObject>
 #include <QPointer>
 #include <QQmlParserStatus>
 #include <QQuickWindow>
-#include <QtQml/qqmlregistration.h>
 
 #include <qcoro/qcorotask.h>
 

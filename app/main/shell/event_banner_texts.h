@@ -1,8 +1,8 @@
 #pragma once
 
+#include "controls/notifications/app_notification.h"
 #include "shared/models/download_item.h"
 #include "state/app_update_state.h"
-#include "controls/notifications/app_notification.h"
 
 #include <QHash>
 #include <QList>
@@ -14,7 +14,8 @@
 namespace event_banner_texts {
 
 // The items of `next`, in its order, that `previous` (status by id) listed with another status.
-QList<DownloadItem> itemsWithChangedStatus(const QHash<qint64, DownloadStatus>& previous, const QList<DownloadItem>& next);
+QList<DownloadItem> itemsWithChangedStatus(const QHash<qint64, DownloadStatus>& previous,
+                                           const QList<DownloadItem>& next);
 
 // The one banner for a set of changed items: failed before completed before started before
 // cancelled; none when no item reached one of those statuses. Without its action.

@@ -8,8 +8,8 @@
 #include "main/startup/local_data_opening.h"
 #include "main/window/first_frame_reveal.h"
 #include "main/window/window_placement.h"
-#include "shared/log/app_logger.h"
 #include "services/settings_backup/file_dialogs.h"
+#include "shared/log/app_logger.h"
 #include "shared/utils/license_registry.h"
 #include "shared/utils/signal_wait.h"
 
@@ -41,13 +41,15 @@ std::unique_ptr<QQmlComponent> compileAhead(QQmlEngine* engine, const QUrl& url)
 // licences are asked for.
 void registerYoutubeJsLicense() {
     LicenseRegistry::addLicense([] {
-        const QString path = QDir(AppAssets::dataFolder()).filePath(QStringLiteral("assets/runtime/YOUTUBEJS_LICENSES.txt"));
+        const QString path =
+            QDir(AppAssets::dataFolder()).filePath(QStringLiteral("assets/runtime/YOUTUBEJS_LICENSES.txt"));
         QFile file(path);
         if (!file.open(QIODevice::ReadOnly)) {
             AppLogger::warning(QStringLiteral("Licence text missing: ") + path, file.errorString());
             return QList<LicenseRegistry::Entry>{};
         }
-        return QList{LicenseRegistry::entryWithLineBreaks({QStringLiteral("youtubei.js")}, QString::fromUtf8(file.readAll()))};
+        return QList{
+            LicenseRegistry::entryWithLineBreaks({QStringLiteral("youtubei.js")}, QString::fromUtf8(file.readAll()))};
     });
 }
 }  // namespace
@@ -83,7 +85,8 @@ QCoro::Task<> AppEntryPoint::run() {
         // Without a window there is nothing to run: the program ends with a failure.
         _stage = Stage::failed;
         emit finished();
-        QMetaObject::invokeMethod(QCoreApplication::instance(), [] { QCoreApplication::exit(1); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(), [] { QCoreApplication::exit(1); }, Qt::QueuedConnection);
         co_return;
     }
     compileInterfaceAhead();
@@ -142,8 +145,9 @@ bool AppEntryPoint::makeWindow() {
         return false;
     }
     QQmlEngine::setObjectOwnership(_window.get(), QQmlEngine::CppOwnership);
-    connect(_window.get(), &QQuickWindow::frameSwapped, this, [this] { _firstFrameShown = true; },
-            Qt::SingleShotConnection);
+    connect(
+        _window.get(), &QQuickWindow::frameSwapped, this, [this] { _firstFrameShown = true; },
+        Qt::SingleShotConnection);
     return true;
 }
 

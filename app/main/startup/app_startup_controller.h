@@ -2,11 +2,11 @@
 
 #include "main/app_composition.h"
 
+#include <QtQml/qqmlregistration.h>
 #include <QObject>
 #include <QPointer>
 #include <QQmlParserStatus>
 #include <QQuickWindow>
-#include <QtQml/qqmlregistration.h>
 
 #include <qcoro/qcorotask.h>
 

@@ -3,10 +3,10 @@
 #include "main/app_services.h"
 #include "services/cookies/cookie_storage_service.h"
 #include "services/database/database_service.h"
-#include "shared/log/app_logger.h"
 #include "services/storage/presets_storage_service.h"
 #include "services/storage/settings_storage_service.h"
 #include "services/storage/storage_service.h"
+#include "shared/log/app_logger.h"
 
 QList<LocalDataStep> localDataSteps() {
     return {

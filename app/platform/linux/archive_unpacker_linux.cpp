@@ -1,7 +1,7 @@
 #include "platform/archive_unpacker.h"
 
-#include "shared/utils/zip/local_zip_extraction.h"
 #include "shared/utils/app_errors.h"
+#include "shared/utils/zip/local_zip_extraction.h"
 
 #include <QFutureWatcher>
 #include <QtConcurrent/QtConcurrentRun>

@@ -26,8 +26,7 @@ void PortalRequest::listenAt(const QString& path) {
     }
     stopListening();
     _path = path;
-    _bus.connect(_service, _path, kRequestInterface, QStringLiteral("Response"), this,
-                 SLOT(onResponse(QDBusMessage)));
+    _bus.connect(_service, _path, kRequestInterface, QStringLiteral("Response"), this, SLOT(onResponse(QDBusMessage)));
 }
 
 void PortalRequest::stopListening() {

@@ -98,7 +98,9 @@ void PortalSystemAppearance::apply(const QString& nameSpace, const QString& key,
     if (nameSpace == kAppearance && key == QLatin1String("color-scheme")) {
         // 1 prefers dark, 2 prefers light, 0 has no preference (the palette decides).
         const uint scheme = value.toUInt();
-        _prefersDark = scheme == 1 ? std::optional<bool>(true) : scheme == 2 ? std::optional<bool>(false) : std::nullopt;
+        _prefersDark = scheme == 1   ? std::optional<bool>(true)
+                       : scheme == 2 ? std::optional<bool>(false)
+                                     : std::nullopt;
     } else if (nameSpace == kAppearance && key == QLatin1String("accent-color")) {
         _accent = accentFrom(value);
     } else if (nameSpace == kGnomeInterface && key == QLatin1String("enable-animations")) {

@@ -20,13 +20,19 @@ constexpr const char* applicationId = "com.kovra.Tavrane";
 const SecretSchema* schema() {
     // Searches leave the schema name out: a locked GNOME Keyring cannot match it, and a locked
     // key must still be found (see lookup). The application attribute keeps the items ours.
-    static const SecretSchema value = {
-        "com.kovra.Tavrane.Secret",
-        SECRET_SCHEMA_DONT_MATCH_NAME,
-        {{"application", SECRET_SCHEMA_ATTRIBUTE_STRING},
-         {"purpose", SECRET_SCHEMA_ATTRIBUTE_STRING},
-         {nullptr, SecretSchemaAttributeType(0)}},
-        0, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
+    static const SecretSchema value = {"com.kovra.Tavrane.Secret",
+                                       SECRET_SCHEMA_DONT_MATCH_NAME,
+                                       {{"application", SECRET_SCHEMA_ATTRIBUTE_STRING},
+                                        {"purpose", SECRET_SCHEMA_ATTRIBUTE_STRING},
+                                        {nullptr, SecretSchemaAttributeType(0)}},
+                                       0,
+                                       nullptr,
+                                       nullptr,
+                                       nullptr,
+                                       nullptr,
+                                       nullptr,
+                                       nullptr,
+                                       nullptr};
     return &value;
 }
 
@@ -80,8 +86,7 @@ bool serviceOnSessionBus() {
     if (bus->isServiceRegistered(name)) {
         return true;
     }
-    const QDBusReply<QStringList> activatable =
-        bus->call(QStringLiteral("ListActivatableNames"));
+    const QDBusReply<QStringList> activatable = bus->call(QStringLiteral("ListActivatableNames"));
     return activatable.isValid() && activatable.value().contains(name);
 }
 
@@ -109,12 +114,11 @@ SecretServiceKeyring::Lookup SecretServiceKeyring::lookup() const {
             secrets.clearError(&error);
             return false;
         }
-        GHashTable* attributes = secrets.attributesBuild(schema(), "application", applicationId, "purpose",
-                                                          purpose.constData(), nullptr);
+        GHashTable* attributes =
+            secrets.attributesBuild(schema(), "application", applicationId, "purpose", purpose.constData(), nullptr);
         // Locked items are listed too, so that a keyring nobody unlocked is told apart from one
         // that holds no key: only the second means the key is gone.
-        GList* items =
-            secrets.serviceSearchSync(service, schema(), attributes, SECRET_SEARCH_ALL, cancellable, &error);
+        GList* items = secrets.serviceSearchSync(service, schema(), attributes, SECRET_SEARCH_ALL, cancellable, &error);
         secrets.hashTableUnref(attributes);
         if (error) {
             secrets.clearError(&error);

@@ -1,10 +1,10 @@
 #include "platform/linux/sodium_protector.h"
 
+#include "shared/utils/app_errors.h"
 #include "shared/utils/checked_file_replace.h"
 #include "shared/utils/private_files.h"
 #include "shared/utils/regular_file.h"
 #include "shared/utils/save_file_leftovers.h"
-#include "shared/utils/app_errors.h"
 
 #include <QDir>
 #include <QFile>
@@ -138,8 +138,7 @@ QByteArray SodiumProtector::existingKey(KeyPlace place) {
         throw KeyUnavailable("The Secret Service holding the key of the protected data does not answer");
     case SecretServiceKeyring::Outcome::missing:
         throw DataLost("The Secret Service no longer holds the key of the protected data");
-    case SecretServiceKeyring::Outcome::found:
-        break;
+    case SecretServiceKeyring::Outcome::found: break;
     }
     if (found.secret.size() != int(crypto_secretbox_KEYBYTES)) {
         throw DataLost("The key of the protected data in the Secret Service is damaged");
@@ -167,8 +166,8 @@ QByteArray SodiumProtector::protect(const QByteArray& plain) {
 
 QByteArray SodiumProtector::unprotect(const QByteArray& sealed) {
     const int boxStart = headerSize + int(crypto_secretbox_NONCEBYTES);
-    if (sealed.size() < boxStart + int(crypto_secretbox_MACBYTES) || !sealed.startsWith(QByteArray(magic, sizeof magic)) ||
-        sealed.at(sizeof magic) != formatVersion) {
+    if (sealed.size() < boxStart + int(crypto_secretbox_MACBYTES) ||
+        !sealed.startsWith(QByteArray(magic, sizeof magic)) || sealed.at(sizeof magic) != formatVersion) {
         throw DataLost("The protected data is not in a known form");
     }
     const char place = sealed.at(sizeof magic + 1);

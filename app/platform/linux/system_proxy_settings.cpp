@@ -50,7 +50,8 @@ std::optional<SystemProxySettings> proxySettingsFromEnvironment(const QProcessEn
     if (proxies.isEmpty()) {
         return std::nullopt;
     }
-    return SystemProxySettings{proxies.join(QLatin1Char(';')), bypassList(variable(environment, QStringLiteral("no_proxy")))};
+    return SystemProxySettings{proxies.join(QLatin1Char(';')),
+                               bypassList(variable(environment, QStringLiteral("no_proxy")))};
 }
 
 std::optional<SystemProxySettings> readSystemProxySettings() {

@@ -7,9 +7,8 @@
 namespace ArchiveUnpacker {
 
 QCoro::Task<> unpack(const QString& archivePath, const QString& targetFolder, std::chrono::milliseconds limit) {
-    const PowerShellExpandArchive::Call call =
-        PowerShellExpandArchive::make(archivePath, targetFolder, qEnvironmentVariable("SystemRoot"),
-                                      QProcessEnvironment::systemEnvironment());
+    const PowerShellExpandArchive::Call call = PowerShellExpandArchive::make(
+        archivePath, targetFolder, qEnvironmentVariable("SystemRoot"), QProcessEnvironment::systemEnvironment());
     const ToolProcess::Result result = co_await ToolProcess::run(call.program, call.arguments, limit, call.environment);
     if (result.exitCode != 0) {
         throw ProcessError(QString::fromLocal8Bit(result.standardError).trimmed(), QStringLiteral("powershell.exe"),

@@ -16,7 +16,8 @@ Way shareFile(const QString& path, QWindow* window) {
     const std::wstring file = QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath()).toStdWString();
     std::wstring error;
     if (!showShellShare(window ? reinterpret_cast<HWND>(window->winId()) : nullptr, file, error)) {
-        throw StateError(QStringLiteral("Could not share ") + path + QStringLiteral(": ") + QString::fromStdWString(error));
+        throw StateError(QStringLiteral("Could not share ") + path + QStringLiteral(": ") +
+                         QString::fromStdWString(error));
     }
     return Way::shareSheet;
 }

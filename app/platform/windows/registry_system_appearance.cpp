@@ -43,6 +43,7 @@ bool RegistrySystemAppearance::animationsDisabled() const {
 
 double RegistrySystemAppearance::textScaleFactor() const {
     // "Make text bigger" stores a percentage, 100 to 225.
-    const int percent = QSettings(kAccessibility, QSettings::NativeFormat).value(QStringLiteral("TextScaleFactor"), 100).toInt();
+    const int percent =
+        QSettings(kAccessibility, QSettings::NativeFormat).value(QStringLiteral("TextScaleFactor"), 100).toInt();
     return percent > 0 ? percent / 100.0 : 1.0;
 }

@@ -44,7 +44,8 @@ bool showShellShare(HWND owner, const std::wstring& path, std::wstring& error) {
                 L"Asking for the file's menu", error)) {
         // The share entry's handler is loaded with the menu; the verb then reaches it by name.
         HMENU entries = CreatePopupMenu();
-        if (!failed(menu.object->QueryContextMenu(entries, 0, 1, 0x7FFF, CMF_NORMAL), L"Building the file's menu", error)) {
+        if (!failed(menu.object->QueryContextMenu(entries, 0, 1, 0x7FFF, CMF_NORMAL), L"Building the file's menu",
+                    error)) {
             CMINVOKECOMMANDINFOEX invoke{};
             invoke.cbSize = sizeof(invoke);
             invoke.fMask = CMIC_MASK_UNICODE;

@@ -2,10 +2,8 @@
 
 QString thumbnailCacheScopeName(ThumbnailCacheScope scope) {
     switch (scope) {
-    case ThumbnailCacheScope::download:
-        return QStringLiteral("download");
-    case ThumbnailCacheScope::recent:
-        break;
+    case ThumbnailCacheScope::download: return QStringLiteral("download");
+    case ThumbnailCacheScope::recent: break;
     }
     return QStringLiteral("recent");
 }

@@ -110,8 +110,8 @@ bool ThumbnailCacheService::isRemote(const QString& text) {
     return url.isValid() && (url.scheme() == QLatin1String("https") || url.scheme() == QLatin1String("http"));
 }
 
-bool ThumbnailCacheService::isRevisionCurrent(ThumbnailCacheScope scope, const QString& cacheKey,
-                                               qint64 keyRevision, qint64 scopeRevision) const {
+bool ThumbnailCacheService::isRevisionCurrent(ThumbnailCacheScope scope, const QString& cacheKey, qint64 keyRevision,
+                                              qint64 scopeRevision) const {
     return _keyRevisions.value(cacheKey, 0) == keyRevision && _scopeRevisions.value(scope, 0) == scopeRevision;
 }
 
@@ -127,9 +127,8 @@ std::optional<QString> ThumbnailCacheService::localFile(const QString& thumbnail
     return path;
 }
 
-QCoro::Task<std::optional<QString>> ThumbnailCacheService::existing(const QString& sourceKey,
-                                                                     ThumbnailCacheScope scope,
-                                                                     const QString& thumbnail) {
+QCoro::Task<std::optional<QString>> ThumbnailCacheService::existing(const QString& sourceKey, ThumbnailCacheScope scope,
+                                                                    const QString& thumbnail) {
     const QString link = thumbnail.trimmed();
     if (link.isEmpty()) {
         co_return std::nullopt;
@@ -145,7 +144,7 @@ QCoro::Task<std::optional<QString>> ThumbnailCacheService::existing(const QStrin
 }
 
 QCoro::Task<std::optional<QString>> ThumbnailCacheService::cache(const QString& sourceKey, ThumbnailCacheScope scope,
-                                                                  const std::optional<QString>& thumbnail) {
+                                                                 const std::optional<QString>& thumbnail) {
     const QString link = thumbnail.value_or(QString()).trimmed();
     if (link.isEmpty()) {
         co_return std::nullopt;
@@ -175,8 +174,8 @@ QCoro::Task<std::optional<QString>> ThumbnailCacheService::cache(const QString& 
 }
 
 QCoro::Task<> ThumbnailCacheService::runFetch(QString cacheKey, QPromise<Result> promise, QString sourceKey,
-                                               qint64 keyRevision, ThumbnailCacheScope scope, qint64 scopeRevision,
-                                               QString link) {
+                                              qint64 keyRevision, ThumbnailCacheScope scope, qint64 scopeRevision,
+                                              QString link) {
     const Result result = co_await fetchThumbnail(sourceKey, keyRevision, scope, scopeRevision, link, cacheKey);
     _inFlight.remove(cacheKey);
     promise.addResult(result);
@@ -184,8 +183,9 @@ QCoro::Task<> ThumbnailCacheService::runFetch(QString cacheKey, QPromise<Result>
 }
 
 QCoro::Task<std::optional<QString>> ThumbnailCacheService::fetchThumbnail(const QString& sourceKey, qint64 keyRevision,
-                                                                     ThumbnailCacheScope scope, qint64 scopeRevision,
-                                                                     const QString& link, const QString& cacheKey) {
+                                                                          ThumbnailCacheScope scope,
+                                                                          qint64 scopeRevision, const QString& link,
+                                                                          const QString& cacheKey) {
     // The reply goes through deleteLater: its own signals may still be on the stack when this
     // routine ends.
     const auto later = [](QObject* object) { object->deleteLater(); };

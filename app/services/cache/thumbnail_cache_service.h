@@ -5,9 +5,9 @@
 #include "services/cache/thumbnail_cache_scope.h"
 
 #include <QFuture>
-#include <QPromise>
 #include <QHash>
 #include <QNetworkAccessManager>
+#include <QPromise>
 #include <QString>
 #include <QStringList>
 
@@ -84,13 +84,12 @@ private:
     static QString keyFor(const QString& sourceKey, ThumbnailCacheScope scope, const QString& link);
     static bool isRemote(const QString& text);
     bool isRevisionCurrent(ThumbnailCacheScope scope, const QString& cacheKey, qint64 keyRevision,
-                            qint64 scopeRevision) const;
+                           qint64 scopeRevision) const;
     std::optional<QString> localFile(const QString& thumbnail) const;
     QCoro::Task<Result> fetchThumbnail(const QString& sourceKey, qint64 keyRevision, ThumbnailCacheScope scope,
-                                  qint64 scopeRevision, const QString& link,
-                                                                            const QString& cacheKey);
-    QCoro::Task<> runFetch(QString cacheKey, QPromise<Result> promise, QString sourceKey,
-                            qint64 keyRevision, ThumbnailCacheScope scope, qint64 scopeRevision, QString link);
+                                       qint64 scopeRevision, const QString& link, const QString& cacheKey);
+    QCoro::Task<> runFetch(QString cacheKey, QPromise<Result> promise, QString sourceKey, qint64 keyRevision,
+                           ThumbnailCacheScope scope, qint64 scopeRevision, QString link);
 
     Options _options;
     QHash<QString, QFuture<Result>> _inFlight;

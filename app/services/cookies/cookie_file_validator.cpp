@@ -49,7 +49,8 @@ std::optional<QString> CookieFileValidator::validate(const QString& text) const 
     bool anySignInRow = false;
     for (const QString& line : lines) {
         const QString trimmed = line.trimmed();
-        if (trimmed.isEmpty() || (trimmed.startsWith(QLatin1Char('#')) && !trimmed.startsWith(QStringLiteral("#HttpOnly_")))) {
+        if (trimmed.isEmpty() ||
+            (trimmed.startsWith(QLatin1Char('#')) && !trimmed.startsWith(QStringLiteral("#HttpOnly_")))) {
             continue;
         }
         const QStringList fields = line.split(QLatin1Char('\t'));

@@ -2,9 +2,9 @@
 
 #include "services/cookies/cookie_file_validator.h"
 #include "services/cookies/private_folder.h"
-#include "shared/log/app_logger.h"
 #include "services/storage/protected_store.h"
 #include "services/storage/stored_file.h"
+#include "shared/log/app_logger.h"
 #include "shared/utils/app_errors.h"
 #include "shared/utils/app_folders.h"
 #include "shared/utils/bounded_json.h"
@@ -108,9 +108,8 @@ QCoro::Task<> CookieStorageService::loadCookies() {
         if (!document.is_object()) {
             throw FormatError(QStringLiteral("The account index is not a JSON object"));
         }
-        const ordered_json entries = document.value("cookies", ordered_json()).is_null()
-                                         ? ordered_json::array()
-                                         : document.at("cookies");
+        const ordered_json entries =
+            document.value("cookies", ordered_json()).is_null() ? ordered_json::array() : document.at("cookies");
         if (!entries.is_array()) {
             throw FormatError(QStringLiteral("The account index's cookies value is not a list"));
         }
@@ -232,14 +231,17 @@ QString CookieStorageService::unsavedChangeMessage() {
 QString CookieStorageService::partlySavedMessage(TextChange change) {
     switch (change) {
     case TextChange::add:
-        return QStringLiteral("Your YouTube accounts could not be saved: the account was not added, but its cookies "
-                              "are still stored.");
+        return QStringLiteral(
+            "Your YouTube accounts could not be saved: the account was not added, but its cookies "
+            "are still stored.");
     case TextChange::update:
-        return QStringLiteral("Your YouTube accounts could not be saved: the account now uses the new cookies, but "
-                              "its other changes were not kept.");
+        return QStringLiteral(
+            "Your YouTube accounts could not be saved: the account now uses the new cookies, but "
+            "its other changes were not kept.");
     case TextChange::remove:
-        return QStringLiteral("Your YouTube accounts could not be saved: the account's cookies were deleted, so the "
-                              "account is gone.");
+        return QStringLiteral(
+            "Your YouTube accounts could not be saved: the account's cookies were deleted, so the "
+            "account is gone.");
     }
     return unsavedChangeMessage();
 }
@@ -391,6 +393,7 @@ QCoro::Task<> CookieStorageService::releaseMaterializedCookie(const std::optiona
             throw FileSystemError(QStringLiteral("Cannot delete ") + *path);
         }
     } catch (const std::exception& e) {
-        AppLogger::warning(QStringLiteral("Could not remove the temporary YouTube cookie file"), AppLogger::describe(e));
+        AppLogger::warning(QStringLiteral("Could not remove the temporary YouTube cookie file"),
+                           AppLogger::describe(e));
     }
 }

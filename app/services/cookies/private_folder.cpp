@@ -88,7 +88,7 @@ void empty(const QString& path) {
         QDir(path).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     for (const QFileInfo& entry : entries) {
         const bool removed = entry.isDir() && !entry.isSymLink() ? QDir(entry.filePath()).removeRecursively()
-                                                                  : QFile::remove(entry.filePath());
+                                                                 : QFile::remove(entry.filePath());
         if (!removed) {
             throw FileSystemError(QStringLiteral("Cannot empty ") + path + QStringLiteral(": ") + entry.fileName() +
                                   QStringLiteral(" stays"));

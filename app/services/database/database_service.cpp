@@ -11,9 +11,9 @@
 
 #include <QDir>
 
+#include <sqlite3.h>
 #include <SQLiteCpp/Database.h>
 #include <SQLiteCpp/Statement.h>
-#include <sqlite3.h>
 
 #include <stdexcept>
 #include <utility>
@@ -67,9 +67,7 @@ DatabaseService& DatabaseService::instance() {
 }
 
 QCoro::Task<> DatabaseService::initialize() {
-    {
-        SQLite::Database probe(":memory:", SQLite::OPEN_READWRITE);
-    }
+    { SQLite::Database probe(":memory:", SQLite::OPEN_READWRITE); }
     AppLogger::info(QStringLiteral("SQLite engine initialized for the desktop platform"));
     co_return;
 }
@@ -167,9 +165,9 @@ QCoro::Task<QList<DownloadItem>> DatabaseService::getAllDownloads(DownloadSortOr
             } catch (const FormatError& error) {
                 // One damaged row must not hide the rest of the history: it stays in the file,
                 // untouched, and the others are shown.
-                AppLogger::warning(QStringLiteral("Skipped a damaged download row with ID: %1")
-                                       .arg(sqlite3_column_int64(prepared, 0)),
-                                   AppLogger::describe(error));
+                AppLogger::warning(
+                    QStringLiteral("Skipped a damaged download row with ID: %1").arg(sqlite3_column_int64(prepared, 0)),
+                    AppLogger::describe(error));
             }
         }
         if (step != SQLITE_DONE) {
@@ -182,7 +180,9 @@ QCoro::Task<QList<DownloadItem>> DatabaseService::getAllDownloads(DownloadSortOr
 
 QCoro::Task<int> DatabaseService::deleteDownload(qint64 id) {
     _scheduledWrites.remove(id);
-    std::function<int(SQLite::Database&)> remove = [id](SQLite::Database& db) { return deleteById(db, "downloads", id); };
+    std::function<int(SQLite::Database&)> remove = [id](SQLite::Database& db) {
+        return deleteById(db, "downloads", id);
+    };
     const int deleted = co_await guarded<int>("Failed to delete download", std::move(remove));
     AppLogger::info(QStringLiteral("Deleted download with ID: %1").arg(id));
     co_return deleted;
@@ -271,7 +271,9 @@ QCoro::Task<int> DatabaseService::deleteRecentLink(qint64 id) {
 }
 
 QCoro::Task<int> DatabaseService::clearAllRecentLinks() {
-    std::function<int(SQLite::Database&)> clear = [](SQLite::Database& db) { return db.exec("DELETE FROM recent_links"); };
+    std::function<int(SQLite::Database&)> clear = [](SQLite::Database& db) {
+        return db.exec("DELETE FROM recent_links");
+    };
     const int deleted = co_await guarded<int>("Failed to clear recent links", std::move(clear));
     AppLogger::info(QStringLiteral("Cleared all recent links: %1 items").arg(deleted));
     co_return deleted;

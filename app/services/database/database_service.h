@@ -18,7 +18,7 @@
 namespace SQLite {
 class Database;
 class Statement;
-}
+}  // namespace SQLite
 
 // The application's one SQLite database, "kovra_downloader.db" in the application data folder:
 // the download history and the recent links. The file is opened on first use (created at the

@@ -43,10 +43,10 @@ enum Column {
 static_assert(cCount == columnCount);
 
 constexpr const char* kColumnNames[] = {
-    "id",          "url",           "title",       "thumbnail",  "status",        "filePath",
-    "fileSize",    "errorMessage",  "createdAt",   "completedAt", "progress",     "formatId",
-    "videoCodec",  "audioCodec",    "fileExtension", "quality",  "downloadType",  "currentPhase",
-    "formatLabel", "sourceEngine",  "coverPath",   "subtitlePaths", "relatedFilePaths", "publicUris",
+    "id",          "url",          "title",         "thumbnail",     "status",           "filePath",
+    "fileSize",    "errorMessage", "createdAt",     "completedAt",   "progress",         "formatId",
+    "videoCodec",  "audioCodec",   "fileExtension", "quality",       "downloadType",     "currentPhase",
+    "formatLabel", "sourceEngine", "coverPath",     "subtitlePaths", "relatedFilePaths", "publicUris",
 };
 
 // A stored time the date-time type can hold (records read it as an instant in UTC; screens show

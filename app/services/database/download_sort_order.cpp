@@ -2,10 +2,8 @@
 
 const char* downloadSortOrderTerm(DownloadSortOrder order) {
     switch (order) {
-    case DownloadSortOrder::oldestFirst:
-        return "createdAt ASC";
-    case DownloadSortOrder::newestFirst:
-        break;
+    case DownloadSortOrder::oldestFirst: return "createdAt ASC";
+    case DownloadSortOrder::newestFirst: break;
     }
     return "createdAt DESC";
 }

@@ -1,7 +1,7 @@
 #pragma once
 
-#include <QThreadPool>
 #include <QtConcurrent/QtConcurrentRun>
+#include <QThreadPool>
 
 #include <exception>
 #include <functional>

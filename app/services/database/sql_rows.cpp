@@ -2,8 +2,8 @@
 
 #include "shared/utils/app_errors.h"
 
-#include <SQLiteCpp/Column.h>
 #include <sqlite3.h>
+#include <SQLiteCpp/Column.h>
 
 namespace SqlRows {
 
@@ -26,22 +26,15 @@ RowMap read(SQLite::Statement& statement) {
         const SQLite::Column column = statement.getColumn(i);
         RowMap value;
         switch (column.getType()) {
-        case SQLITE_INTEGER:
-            value = static_cast<std::int64_t>(column.getInt64());
-            break;
-        case SQLITE_FLOAT:
-            value = column.getDouble();
-            break;
-        case SQLITE_TEXT:
-            value = std::string(column.getText(), static_cast<size_t>(column.getBytes()));
-            break;
+        case SQLITE_INTEGER: value = static_cast<std::int64_t>(column.getInt64()); break;
+        case SQLITE_FLOAT: value = column.getDouble(); break;
+        case SQLITE_TEXT: value = std::string(column.getText(), static_cast<size_t>(column.getBytes())); break;
         case SQLITE_BLOB: {
             const auto* bytes = static_cast<const std::uint8_t*>(column.getBlob());
             value = RowMap::binary(std::vector<std::uint8_t>(bytes, bytes + column.getBytes()));
             break;
         }
-        default:
-            break;
+        default: break;
         }
         // Column names of one result are distinct, so the entries are appended without lookup.
         entries.emplace_back(column.getName(), std::move(value));
@@ -80,8 +73,8 @@ int bind(SQLite::Statement& statement, const RowMap& row, int firstIndex) {
         } else if (value.is_string()) {
             statement.bind(index, value.get_ref<const std::string&>());
         } else {
-            throw FormatError(QStringLiteral("Column '%1' holds a value SQLite cannot store")
-                                  .arg(QString::fromStdString(name)));
+            throw FormatError(
+                QStringLiteral("Column '%1' holds a value SQLite cannot store").arg(QString::fromStdString(name)));
         }
         ++index;
     }

@@ -92,12 +92,12 @@ QCoro::Task<DownloadPathService::SelectorCounts> DownloadPathService::findExisti
 }
 
 DownloadPathService::SelectorCounts DownloadPathService::countSelectors(const QString& root,
-                                                                         const QString& videoId) const {
+                                                                        const QString& videoId) const {
     // Finished files are named "<title> [<video id>] [<format selector>]" with an optional copy
     // suffix and the extension, so the bracket after the id holds the selector.
-    const QRegularExpression pattern(QStringLiteral("\\[") + QRegularExpression::escape(videoId) +
-                                         QStringLiteral("\\] \\[([^\\]]+)\\]"),
-                                     QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpression pattern(
+        QStringLiteral("\\[") + QRegularExpression::escape(videoId) + QStringLiteral("\\] \\[([^\\]]+)\\]"),
+        QRegularExpression::CaseInsensitiveOption);
     SelectorCounts counts;
     for (const QString& name : {QStringLiteral("Video"), QStringLiteral("Audio")}) {
         const QDir folder(QDir(root).filePath(name));
@@ -116,7 +116,8 @@ DownloadPathService::SelectorCounts DownloadPathService::countSelectors(const QS
             if (selector.isEmpty()) {
                 continue;
             }
-            auto found = std::find_if(counts.begin(), counts.end(), [&](const auto& item) { return item.first == selector; });
+            auto found =
+                std::find_if(counts.begin(), counts.end(), [&](const auto& item) { return item.first == selector; });
             if (found == counts.end()) {
                 counts.append({selector, 1});
             } else {

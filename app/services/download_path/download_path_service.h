@@ -36,7 +36,8 @@ public:
     QCoro::Task<QString> getDefaultDownloadDisplayPath() const;
     // Creates the folder when missing and shows it in the file manager; false after a failure.
     QCoro::Task<bool> openDownloadLocation(const QString& folder) const;
-    QCoro::Task<SelectorCounts> findExistingFormatSelectors(const QString& downloadFolder, const QString& videoId) const;
+    QCoro::Task<SelectorCounts> findExistingFormatSelectors(const QString& downloadFolder,
+                                                            const QString& videoId) const;
     // Only the mobile build publishes media to a shared gallery; here nothing is removed.
     QCoro::Task<int> deletePublishedAndroidFiles(const QStringList& publishedEntries) const;
     // The default folder at once, for callers that cannot wait; the empty text after a failure.

@@ -47,7 +47,8 @@ std::optional<QString> makeRunFolder(const QString& temp, const QString& name, c
     }
     QFile marker(QDir(folder).filePath(QString::fromLatin1(runMarkerName)));
     const QByteArray mark = markOf(download);
-    if (!marker.open(QIODevice::WriteOnly | QIODevice::NewOnly) || marker.write(mark) != mark.size() || !marker.flush()) {
+    if (!marker.open(QIODevice::WriteOnly | QIODevice::NewOnly) || marker.write(mark) != mark.size() ||
+        !marker.flush()) {
         const QString reason = marker.errorString();
         marker.remove();
         QDir(temp).rmdir(name);
@@ -76,7 +77,8 @@ QString prepare(const QString& downloadFolder) {
 
 bool isApplicationMade(const QString& folder) {
     const QFileInfo info(folder);
-    return info.isDir() && !info.isSymLink() && QFileInfo(QDir(folder).filePath(QString::fromLatin1(markerName))).isFile();
+    return info.isDir() && !info.isSymLink() &&
+           QFileInfo(QDir(folder).filePath(QString::fromLatin1(markerName))).isFile();
 }
 
 QString claimRunFolder(const QString& downloadFolder, const DownloadItem& download) {
@@ -103,9 +105,8 @@ QStringList runFoldersOf(const QString& downloadFolder, const DownloadItem& down
     }
     const QDir temp(pathFor(downloadFolder));
     const QString id = QString::number(*download.id());
-    const QStringList names =
-        temp.entryList({id, id + QStringLiteral("-*")}, QDir::Dirs | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                       QDir::Name);
+    const QStringList names = temp.entryList(
+        {id, id + QStringLiteral("-*")}, QDir::Dirs | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
     QStringList folders;
     for (const QString& name : names) {
         const QString folder = temp.filePath(name);

@@ -1,7 +1,7 @@
 #include "services/downloader/collected_process.h"
 
-#include "services/downloader/engine_exceptions.h"
 #include "platform/tool_process.h"
+#include "services/downloader/engine_exceptions.h"
 #include "shared/utils/app_errors.h"
 
 QCoro::Task<CollectedOutput> runCollected(QString program, QStringList arguments,

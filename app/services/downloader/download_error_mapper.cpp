@@ -39,7 +39,8 @@ const std::array<MappingRow, 13>& mappingRows() {
           QStringLiteral("Open Settings \u203A Tools and repair or update FFmpeg.")}},
         {{QStringLiteral("requested format is not available"), QStringLiteral("format not available"),
           QStringLiteral("no video formats found")},
-         {QStringLiteral("That quality is no longer available"), QStringLiteral("The source changed its available streams."),
+         {QStringLiteral("That quality is no longer available"),
+          QStringLiteral("The source changed its available streams."),
           QStringLiteral("Inspect the link again and choose another format.")}},
         {{QStringLiteral("sign in to confirm"), QStringLiteral("login required"), QStringLiteral("cookies are needed"),
           QStringLiteral("use --cookies"), QStringLiteral("authentication required"), QStringLiteral("not a bot")},
@@ -48,11 +49,14 @@ const std::array<MappingRow, 13>& mappingRows() {
           QStringLiteral("Connect or refresh a YouTube account, then retry.")}},
         // A page that answers 404 or 410 is gone, not out of reach: this row comes before the
         // network row, whose "unable to download webpage" begins the same line.
-        {{QStringLiteral("private video"), QStringLiteral("video unavailable"), QStringLiteral("content is unavailable"),
-          QStringLiteral("this video has been removed"), QStringLiteral("http error 404"), QStringLiteral("http error 410")},
-         {QStringLiteral("Media is unavailable"), QStringLiteral("It may be private, deleted, age-restricted, or restricted."),
+        {{QStringLiteral("private video"), QStringLiteral("video unavailable"),
+          QStringLiteral("content is unavailable"), QStringLiteral("this video has been removed"),
+          QStringLiteral("http error 404"), QStringLiteral("http error 410")},
+         {QStringLiteral("Media is unavailable"),
+          QStringLiteral("It may be private, deleted, age-restricted, or restricted."),
           QStringLiteral("Check the link and your access to the source website.")}},
-        {{QStringLiteral("unsupported url"), QStringLiteral("no suitable extractor"), QStringLiteral("is not a valid url")},
+        {{QStringLiteral("unsupported url"), QStringLiteral("no suitable extractor"),
+          QStringLiteral("is not a valid url")},
          {QStringLiteral("This link is not supported"), QStringLiteral("yt-dlp could not recognize the address."),
           QStringLiteral("Paste the direct page URL and update yt-dlp if needed.")}},
         {{QStringLiteral("http error 429"), QStringLiteral("too many requests")},
@@ -60,7 +64,8 @@ const std::array<MappingRow, 13>& mappingRows() {
           QStringLiteral("Too many requests were sent from this connection."),
           QStringLiteral("Wait a few minutes, reduce concurrency, then retry.")}},
         {{QStringLiteral("http error 403"), QStringLiteral("forbidden"), QStringLiteral("access denied")},
-         {QStringLiteral("The website blocked this request"), QStringLiteral("Access was refused by the source server."),
+         {QStringLiteral("The website blocked this request"),
+          QStringLiteral("Access was refused by the source server."),
           QStringLiteral("Refresh cookies, disable the proxy, or retry later.")}},
         {{QStringLiteral("geo restriction"), QStringLiteral("not available in your country"),
           QStringLiteral("not available in your region")},
@@ -71,11 +76,13 @@ const std::array<MappingRow, 13>& mappingRows() {
           QStringLiteral("Free some storage or choose another download folder.")}},
         {{QStringLiteral("permission denied"), QStringLiteral("operation not permitted"),
           QStringLiteral("read-only file system")},
-         {QStringLiteral("Folder access was denied"), QStringLiteral("Tavrane could not write to the selected location."),
+         {QStringLiteral("Folder access was denied"),
+          QStringLiteral("Tavrane could not write to the selected location."),
           QStringLiteral("Restore the default download folder or grant access.")}},
         {{QStringLiteral("unable to download webpage"), QStringLiteral("temporary failure in name resolution"),
           QStringLiteral("name or service not known"), QStringLiteral("connection timed out"),
-          QStringLiteral("connection reset"), QStringLiteral("network is unreachable"), QStringLiteral("socketexception")},
+          QStringLiteral("connection reset"), QStringLiteral("network is unreachable"),
+          QStringLiteral("socketexception")},
          {QStringLiteral("Network connection failed"), QStringLiteral("Tavrane could not reach the source website."),
           QStringLiteral("Check the internet, proxy, VPN, and firewall, then retry.")},
          &namesAnUnknownHost},
@@ -106,15 +113,16 @@ std::optional<QString> refusedOption(const QString& text) {
 }
 
 const FriendlyDownloadError& unexpectedError() {
-    static const FriendlyDownloadError error(QStringLiteral("Download could not be completed"),
-                                             QStringLiteral("The source or download engine returned an unexpected error."),
-                                             QStringLiteral("Retry once, then update yt-dlp and review the app log."));
+    static const FriendlyDownloadError error(
+        QStringLiteral("Download could not be completed"),
+        QStringLiteral("The source or download engine returned an unexpected error."),
+        QStringLiteral("Retry once, then update yt-dlp and review the app log."));
     return error;
 }
 
 const QStringList& signInPhrases() {
     static const QStringList phrases{
-        QStringLiteral("sign in to confirm"),      QStringLiteral("confirm you\u2019re not a bot"),
+        QStringLiteral("sign in to confirm"),       QStringLiteral("confirm you\u2019re not a bot"),
         QStringLiteral("confirm you're not a bot"), QStringLiteral("login required"),
         QStringLiteral("cookies are needed"),       QStringLiteral("use --cookies"),
         QStringLiteral("authentication required"),
@@ -124,16 +132,26 @@ const QStringList& signInPhrases() {
 
 const QStringList& localFailurePhrases() {
     static const QStringList phrases{
-        QStringLiteral("cancelled"),           QStringLiteral("canceled"),
-        QStringLiteral("permission denied"),   QStringLiteral("access is denied"),
-        QStringLiteral("no space left"),       QStringLiteral("disk full"),
-        QStringLiteral("disk quota exceeded"), QStringLiteral("errno 28"),
-        QStringLiteral("read-only file system"), QStringLiteral("input/output error"),
-        QStringLiteral("ffmpeg"),              QStringLiteral("ffprobe"),
-        QStringLiteral("postprocessing"),      QStringLiteral("post-processing"),
-        QStringLiteral("merge failed"),        QStringLiteral("unable to move file"),
-        QStringLiteral("unable to rename file"), QStringLiteral("unable to open for writing"),
-        QStringLiteral("file name too long"),  QStringLiteral("file exists"),
+        QStringLiteral("cancelled"),
+        QStringLiteral("canceled"),
+        QStringLiteral("permission denied"),
+        QStringLiteral("access is denied"),
+        QStringLiteral("no space left"),
+        QStringLiteral("disk full"),
+        QStringLiteral("disk quota exceeded"),
+        QStringLiteral("errno 28"),
+        QStringLiteral("read-only file system"),
+        QStringLiteral("input/output error"),
+        QStringLiteral("ffmpeg"),
+        QStringLiteral("ffprobe"),
+        QStringLiteral("postprocessing"),
+        QStringLiteral("post-processing"),
+        QStringLiteral("merge failed"),
+        QStringLiteral("unable to move file"),
+        QStringLiteral("unable to rename file"),
+        QStringLiteral("unable to open for writing"),
+        QStringLiteral("file name too long"),
+        QStringLiteral("file exists"),
     };
     return phrases;
 }
@@ -177,8 +195,9 @@ FriendlyDownloadError DownloadErrorMapper::from(const std::exception_ptr& error)
 
 FriendlyDownloadError DownloadErrorMapper::fromText(const QString& text) {
     if (const std::optional<QString> reason = refusedOption(text)) {
-        return FriendlyDownloadError(QStringLiteral("yt-dlp refused a setting"), *reason,
-                                     QStringLiteral("Correct it in Settings \u203A Quick presets & yt-dlp, then retry."));
+        return FriendlyDownloadError(
+            QStringLiteral("yt-dlp refused a setting"), *reason,
+            QStringLiteral("Correct it in Settings \u203A Quick presets & yt-dlp, then retry."));
     }
     const QString lowered = decisiveText(text);
     for (const MappingRow& row : mappingRows()) {

@@ -81,7 +81,8 @@ void removeFiles(const DownloadItem& item, const QStringList& downloadFolders) {
         // A link is removed itself, never what it leads to.
         QFile file(path);
         if (!file.remove()) {
-            throw FileSystemError(QStringLiteral("Could not delete ") + path + QStringLiteral(": ") + file.errorString());
+            throw FileSystemError(QStringLiteral("Could not delete ") + path + QStringLiteral(": ") +
+                                  file.errorString());
         }
     }
     if (refused > 0) {

@@ -56,7 +56,8 @@ QStringList build(const DownloadRunInputs& inputs) {
          << QStringLiteral("download:") + QLatin1String(YtDlpOutputParser::kProgressMarker) +
                 QStringLiteral("%(progress._percent_str)s")
          << QStringLiteral("--print")
-         << QStringLiteral("after_move:") + QLatin1String(YtDlpOutputParser::kFileMarker) + QStringLiteral("%(filepath)j")
+         << QStringLiteral("after_move:") + QLatin1String(YtDlpOutputParser::kFileMarker) +
+                QStringLiteral("%(filepath)j")
          << QStringLiteral("-P") << QStringLiteral("temp:") + native(folders.temp);
     // Given twice, here and below with the other located tools, as yt-dlp has always been given it.
     if (inputs.ffmpegFolder) {

@@ -106,8 +106,7 @@ QCoro::Task<bool> DownloadToolReadiness::prepareYtDlp(ProgressCallback onProgres
     if (_ytDlpPath) {
         healthyVersion = _checkedYtDlp.versionOf(*_ytDlpPath);
     }
-    if (!healthyVersion && _ytDlpPath &&
-        (*_ytDlpPath == QLatin1String("yt-dlp") || QFileInfo(*_ytDlpPath).isFile())) {
+    if (!healthyVersion && _ytDlpPath && (*_ytDlpPath == QLatin1String("yt-dlp") || QFileInfo(*_ytDlpPath).isFile())) {
         try {
             const QStringList args{QStringLiteral("--version")};
             const CollectedOutput version = co_await runCollected(*_ytDlpPath, args, std::nullopt, kVersionCheckLimit);

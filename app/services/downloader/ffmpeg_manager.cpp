@@ -1,11 +1,11 @@
 #include "services/downloader/ffmpeg_manager.h"
 
 #include "platform/archive_unpacker.h"
-#include "services/downloader/tool_locations.h"
 #include "platform/tool_process.h"
+#include "services/downloader/tool_locations.h"
 #include "services/downloader/zip/remote_zip_archive.h"
-#include "shared/log/app_logger.h"
 #include "services/network/http_stream.h"
+#include "shared/log/app_logger.h"
 #include "shared/utils/app_errors.h"
 #include "shared/utils/app_folders.h"
 #include "shared/utils/checked_file_replace.h"
@@ -78,7 +78,8 @@ QString FFmpegManager::getFFmpegDirectory() const {
     if (base.isEmpty()) {
         base = QDir::currentPath();
     }
-    return FileOps::ensureFolder(QDir(QDir::fromNativeSeparators(base)).filePath(QStringLiteral("KovraDownloader/ffmpeg")));
+    return FileOps::ensureFolder(
+        QDir(QDir::fromNativeSeparators(base)).filePath(QStringLiteral("KovraDownloader/ffmpeg")));
 }
 
 QString FFmpegManager::getFFmpegFile() const {
@@ -131,8 +132,8 @@ QCoro::Task<std::optional<QString>> FFmpegManager::readToolVersion(QString execu
     if (result.exitCode != 0) {
         co_return std::nullopt;
     }
-    const QString output = QString::fromUtf8(result.standardOutput) + QLatin1Char('\n') +
-                           QString::fromUtf8(result.standardError);
+    const QString output =
+        QString::fromUtf8(result.standardOutput) + QLatin1Char('\n') + QString::fromUtf8(result.standardError);
     const QRegularExpression pattern(QRegularExpression::escape(toolName) + QStringLiteral(R"( version ([^\s]+))"),
                                      QRegularExpression::CaseInsensitiveOption);
     const auto match = pattern.match(output);
@@ -250,7 +251,8 @@ QCoro::Task<> FFmpegManager::installStagedTools(QString stagedFfmpeg, QString st
 }
 
 void FFmpegManager::copyBundledNotices(const QString& stagingFolder) const {
-    for (const QString& name : {QStringLiteral("LICENSE.txt"), QStringLiteral("README.txt"), QStringLiteral("SOURCE.txt")}) {
+    for (const QString& name :
+         {QStringLiteral("LICENSE.txt"), QStringLiteral("README.txt"), QStringLiteral("SOURCE.txt")}) {
         const QString source = QDir(stagingFolder).filePath(name);
         if (QFileInfo::exists(source)) {
             FileOps::copyReplacing(source, QDir(getFFmpegDirectory()).filePath(name));
@@ -276,7 +278,8 @@ QCoro::Task<bool> FFmpegManager::bootstrapOnce(Status onStatus) {
         co_return true;
     }
     if (_settings.systemTools) {
-        AppLogger::warning(QStringLiteral("No usable ffmpeg and ffprobe on PATH; the system's ffmpeg package provides them"));
+        AppLogger::warning(
+            QStringLiteral("No usable ffmpeg and ffprobe on PATH; the system's ffmpeg package provides them"));
         co_return false;
     }
     QString staging;
@@ -414,7 +417,8 @@ QCoro::Task<bool> FFmpegManager::downloadSelectedTools(Progress onProgress, Stat
         // The version text is what the downloaded pair is checked against: without it the
         // archive's content cannot be confirmed, so nothing is installed.
         if (!expected) {
-            throw StateError(QStringLiteral("The latest FFmpeg version could not be read, so the download cannot be checked"));
+            throw StateError(
+                QStringLiteral("The latest FFmpeg version could not be read, so the download cannot be checked"));
         }
         RemoteZipArchive archive(archiveUrl, client, _settings.requestTimeout, _settings.streamIdleTimeout,
                                  {{"User-Agent", kUserAgent}});
@@ -426,7 +430,8 @@ QCoro::Task<bool> FFmpegManager::downloadSelectedTools(Progress onProgress, Stat
 
         qint64 finished = 0;
         for (const RemoteZipEntry& entry : {ffmpegEntry, ffprobeEntry}) {
-            const QString fileName = QString(entry.name).replace(QLatin1Char('\\'), QLatin1Char('/')).section(QLatin1Char('/'), -1);
+            const QString fileName =
+                QString(entry.name).replace(QLatin1Char('\\'), QLatin1Char('/')).section(QLatin1Char('/'), -1);
             status(QStringLiteral("Downloading %1 (%2 MiB total)...")
                        .arg(fileName, QString::number(static_cast<double>(total) / 1048576.0, 'f', 1)));
             co_await archive.extractEntry(entry, QDir(staging).filePath(fileName), [&](qint64 received, qint64) {
@@ -443,7 +448,8 @@ QCoro::Task<bool> FFmpegManager::downloadSelectedTools(Progress onProgress, Stat
         const QString stagedFfprobe = QDir(staging).filePath(ffprobeName());
         const QString version = co_await validateStagedTools(stagedFfmpeg, stagedFfprobe);
         if (version != *expected) {
-            throw StateError(QStringLiteral("Downloaded FFmpeg is ") + version + QStringLiteral("; expected ") + *expected);
+            throw StateError(QStringLiteral("Downloaded FFmpeg is ") + version + QStringLiteral("; expected ") +
+                             *expected);
         }
         status(QStringLiteral("Installing FFmpeg tools..."));
         co_await installStagedTools(stagedFfmpeg, stagedFfprobe);

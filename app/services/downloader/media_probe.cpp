@@ -13,8 +13,8 @@
 #include "services/downloader/yt_dlp_credential_file.h"
 #include "services/network/windows_system_proxy_service.h"
 #include "shared/log/app_logger.h"
-#include "shared/utils/media_url_classifier.h"
 #include "shared/utils/bounded_json.h"
+#include "shared/utils/media_url_classifier.h"
 #include "shared/utils/stop_request.h"
 
 #include <QCryptographicHash>
@@ -126,7 +126,8 @@ QCoro::Task<QList<VideoFormat>> MediaProbe::getAvailableFormats(QString link, bo
             AppLogger::warning(QStringLiteral("No formats found for ") + label(source));
             co_return formats;
         }
-        const auto noFormats = std::make_exception_ptr(PlainException(QStringLiteral("yt-dlp returned no usable formats")));
+        const auto noFormats =
+            std::make_exception_ptr(PlainException(QStringLiteral("yt-dlp returned no usable formats")));
         const YoutubeJsMediaInfo media = co_await resolveYoutubeJsFallback(source, settings, noFormats);
         co_return media.formats;
     } catch (const YoutubeFallbackExhaustedException& error) {
@@ -255,11 +256,12 @@ QCoro::Task<MediaProbe::ResolvedSourceProbe> MediaProbe::probeSpotifySource(Reso
             if (!formats.isEmpty()) {
                 const Json entry = VideoInfoMap::representativeEntry(data);
                 const auto field = [&entry](const char* key) { return entry.contains(key) ? entry[key] : Json(); };
-                ResolvedSourceProbe probe{VideoInfoMap::youtubePlaybackUrl(candidate, field("id"), field("webpage_url")),
-                                          formats, data};
+                ResolvedSourceProbe probe{
+                    VideoInfoMap::youtubePlaybackUrl(candidate, field("id"), field("webpage_url")), formats, data};
                 _spotifyProbes.insert(source.sourceUrl(), probe);
-                AppLogger::info(index == 0 ? QStringLiteral("Matched Spotify metadata using the precise search")
-                                           : QStringLiteral("Matched Spotify metadata using title fallback ") + position);
+                AppLogger::info(index == 0
+                                    ? QStringLiteral("Matched Spotify metadata using the precise search")
+                                    : QStringLiteral("Matched Spotify metadata using title fallback ") + position);
                 co_return probe;
             }
             AppLogger::warning(QStringLiteral("Spotify match ") + position + QStringLiteral(" returned no formats"));

@@ -60,12 +60,12 @@ public:
     // The first search candidate of the Spotify source that yt-dlp finds formats for, kept for
     // later calls. `stop` ends its yt-dlp runs when it is asked to (none: nothing does).
     QCoro::Task<ResolvedSourceProbe> probeSpotifySource(ResolvedMediaSource source, YtDlpSettings settings,
-                                                         std::shared_ptr<StopRequest> stop = nullptr);
+                                                        std::shared_ptr<StopRequest> stop = nullptr);
 
 private:
     QCoro::Task<Json> extractDesktopData(QString link, YtDlpSettings settings, std::shared_ptr<StopRequest> stop);
     QCoro::Task<YoutubeJsMediaInfo> resolveYoutubeJsFallback(ResolvedMediaSource source, YtDlpSettings settings,
-                                                              std::exception_ptr primaryError);
+                                                             std::exception_ptr primaryError);
 
     DownloadToolReadiness& tools() const { return _dependencies.tools; }
     CookieStorageService& cookies() const { return _dependencies.cookies; }

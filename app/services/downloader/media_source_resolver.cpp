@@ -1,9 +1,9 @@
 #include "services/downloader/media_source_resolver.h"
 
 #include "services/downloader/spotify/spotify_page_data.h"
-#include "shared/log/app_logger.h"
 #include "services/network/cookieless_jar.h"
 #include "services/network/http_stream.h"
+#include "shared/log/app_logger.h"
 #include "shared/utils/app_errors.h"
 #include "shared/utils/bounded_json.h"
 #include "shared/utils/media_url_classifier.h"
@@ -45,8 +45,9 @@ MediaSourceResolver::MediaSourceResolver(MediaSourceResolverSettings settings)
 MediaSourceResolver::~MediaSourceResolver() = default;
 
 QString MediaSourceResolver::spotifyNotice() {
-    return QStringLiteral("Spotify supplies the title, artist, and cover only. Tavrane matches the track against "
-                          "YouTube/YouTube Music, so verify the result before downloading.");
+    return QStringLiteral(
+        "Spotify supplies the title, artist, and cover only. Tavrane matches the track against "
+        "YouTube/YouTube Music, so verify the result before downloading.");
 }
 
 QCoro::Task<ResolvedMediaSource> MediaSourceResolver::resolve(QString link) {
@@ -127,10 +128,9 @@ QCoro::Task<ResolvedMediaSource> MediaSourceResolver::resolveSpotify(QString lin
     QList<ResolvedMediaTrack> tracks;
     for (const SpotifyPageData::Track& track : SpotifyPageData::tracksOf(*entity, kind, id)) {
         const QStringList searches = SpotifyPageData::searchUrls(track.title, track.artist);
-        tracks << ResolvedMediaTrack(webOrigin + QLatin1Char('/') + track.kind + QLatin1Char('/') + track.id,
-                                     searches.first(), searches.mid(1), track.title,
-                                     track.artist.isEmpty() ? std::nullopt : std::optional(track.artist), cover,
-                                     track.duration);
+        tracks << ResolvedMediaTrack(
+            webOrigin + QLatin1Char('/') + track.kind + QLatin1Char('/') + track.id, searches.first(), searches.mid(1),
+            track.title, track.artist.isEmpty() ? std::nullopt : std::optional(track.artist), cover, track.duration);
     }
     if (tracks.isEmpty()) {
         throw FormatError(QStringLiteral("No playable Spotify tracks were found"));
@@ -152,10 +152,9 @@ QCoro::Task<ResolvedMediaSource> MediaSourceResolver::resolveSpotify(QString lin
                                      spotifyNotice(), tracks);
     _cache.insert(link, source);
     for (const ResolvedMediaTrack& track : tracks) {
-        _cache.insert(track.sourceUrl(),
-                      ResolvedMediaSource(track.sourceUrl(), track.effectiveUrl(), track.searchUrls(),
-                                          MediaProvider::spotify, track.title(), track.thumbnail(), spotifyNotice(),
-                                          {track}));
+        _cache.insert(track.sourceUrl(), ResolvedMediaSource(track.sourceUrl(), track.effectiveUrl(),
+                                                             track.searchUrls(), MediaProvider::spotify, track.title(),
+                                                             track.thumbnail(), spotifyNotice(), {track}));
     }
     AppLogger::info(QStringLiteral("Resolved Spotify ") +
                     (tracks.size() == 1 ? QStringLiteral("track") : QStringLiteral("collection")) +

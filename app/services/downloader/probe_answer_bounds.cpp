@@ -19,7 +19,8 @@ void boundEntry(Json& entry, const QString& where, QStringList& cuts) {
         return;
     }
     const auto title = entry.find("title");
-    if (title != entry.end() && title->is_string() && title->get_ref<const std::string&>().size() > std::size_t(maxTitleLength)) {
+    if (title != entry.end() && title->is_string() &&
+        title->get_ref<const std::string&>().size() > std::size_t(maxTitleLength)) {
         const QString text = QString::fromStdString(title->get<std::string>());
         if (text.size() > maxTitleLength) {
             *title = (head(text, maxTitleLength) + QChar(0x2026)).toStdString();

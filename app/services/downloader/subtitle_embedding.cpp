@@ -41,14 +41,16 @@ void swapIn(const QString& mediaFile, const QString& muxed, const QString& backu
         if (!QFile::exists(mediaFile) && QFile::exists(backup)) {
             QFile::rename(backup, mediaFile);
         }
-        throw FileSystemError(QStringLiteral("could not replace ") + mediaFile + QStringLiteral(" with the muxed file"));
+        throw FileSystemError(QStringLiteral("could not replace ") + mediaFile +
+                              QStringLiteral(" with the muxed file"));
     }
 }
 
 }  // namespace
 
 std::optional<QString> subtitleLanguageTag(const QString& fileName) {
-    static const QRegularExpression pattern(QStringLiteral(R"((?:^|\.)([A-Za-z]{2,3}(?:[-_][A-Za-z0-9]{2,8})?)(?:\.|$))"));
+    static const QRegularExpression pattern(
+        QStringLiteral(R"((?:^|\.)([A-Za-z]{2,3}(?:[-_][A-Za-z0-9]{2,8})?)(?:\.|$))"));
     const QString name = QFileInfo(fileName).fileName();
     const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
     const QString stem = dot > 0 ? name.left(dot) : name;
@@ -62,7 +64,7 @@ std::optional<QString> subtitleLanguageTag(const QString& fileName) {
 QStringList subtitleMuxArguments(const QString& mediaFile, const QStringList& subtitles, const QString& container,
                                  const QString& output) {
     QStringList args{QStringLiteral("-hide_banner"), QStringLiteral("-loglevel"), QStringLiteral("error"),
-                     QStringLiteral("-y"), QStringLiteral("-i"), mediaFile};
+                     QStringLiteral("-y"),           QStringLiteral("-i"),        mediaFile};
     for (const QString& subtitle : subtitles) {
         args << QStringLiteral("-i") << subtitle;
     }

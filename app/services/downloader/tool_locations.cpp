@@ -25,7 +25,8 @@ void markExecutable(const QString& path) {
     Q_UNUSED(path);
 #else
     QFile file(path);
-    if (!file.setPermissions(file.permissions() | QFileDevice::ExeOwner | QFileDevice::ExeGroup | QFileDevice::ExeOther)) {
+    if (!file.setPermissions(file.permissions() | QFileDevice::ExeOwner | QFileDevice::ExeGroup |
+                             QFileDevice::ExeOther)) {
         throw FileSystemError(QStringLiteral("Cannot make the file executable: ") + file.errorString(), path);
     }
 #endif

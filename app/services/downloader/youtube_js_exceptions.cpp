@@ -5,8 +5,9 @@
 #include <QRegularExpression>
 
 YoutubeFallbackExhaustedException::YoutubeFallbackExhaustedException(std::exception_ptr cause)
-    : AppError(QStringLiteral("yt-dlp could not download this YouTube video, and the YouTube.js fallback also failed: ") +
-               youtubeJsSafeError(cause)),
+    : AppError(
+          QStringLiteral("yt-dlp could not download this YouTube video, and the YouTube.js fallback also failed: ") +
+          youtubeJsSafeError(cause)),
       _cause(std::move(cause)) {}
 
 namespace {

@@ -14,9 +14,14 @@ namespace {
 // Options whose value is always a credential.
 bool alwaysSecret(const QString& option) {
     static const QStringList options{
-        QStringLiteral("-u"),           QStringLiteral("--username"),       QStringLiteral("-p"),
-        QStringLiteral("--password"),   QStringLiteral("--video-password"), QStringLiteral("--ap-username"),
-        QStringLiteral("--ap-password"), QStringLiteral("--client-certificate-password"),
+        QStringLiteral("-u"),
+        QStringLiteral("--username"),
+        QStringLiteral("-p"),
+        QStringLiteral("--password"),
+        QStringLiteral("--video-password"),
+        QStringLiteral("--ap-username"),
+        QStringLiteral("--ap-password"),
+        QStringLiteral("--client-certificate-password"),
     };
     return options.contains(option);
 }

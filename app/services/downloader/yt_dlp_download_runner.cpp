@@ -97,8 +97,9 @@ QCoro::Task<> YtDlpDownloadRunner::startDownloadRoutes(DownloadItem item, Update
     if (!fallbackPossible || !DownloadErrorMapper::isRetryableWithYoutubeJs(failure)) {
         std::rethrow_exception(failure);
     }
-    AppLogger::warning(QStringLiteral("Primary yt-dlp YouTube download failed; retrying with YouTube.js media information"),
-                       AppLogger::describe(failure));
+    AppLogger::warning(
+        QStringLiteral("Primary yt-dlp YouTube download failed; retrying with YouTube.js media information"),
+        AppLogger::describe(failure));
     co_await startYoutubeJsDownload(item, onUpdate, settings, source, true);
 }
 
@@ -247,7 +248,8 @@ QCoro::Task<> YtDlpDownloadRunner::startDownloadAttempt(DownloadItem item, Updat
             const DownloadItem failedItem = item.copyWith(failed);
             co_await writeStatus(failedItem, onUpdate);
         } catch (const std::exception& error) {
-            AppLogger::error(QStringLiteral("Failed to persist a download progress update"), AppLogger::describe(error));
+            AppLogger::error(QStringLiteral("Failed to persist a download progress update"),
+                             AppLogger::describe(error));
         }
         AppLogger::error(QStringLiteral("Download error for ") + item.title(), AppLogger::describe(failure));
     }
@@ -260,9 +262,9 @@ QCoro::Task<> YtDlpDownloadRunner::startDownloadAttempt(DownloadItem item, Updat
 // Starts yt-dlp (unless the run was cancelled before), registers its process tree for
 // cancellation, reports the downloading state and follows the output to the end. A cancelled
 // tree is given its grace to end; on a failure the tree is killed.
-QCoro::Task<YtDlpDownloadRunner::ProcessOutcome>
-YtDlpDownloadRunner::runYtDlp(qint64 id, QStringList args, std::optional<QProcessEnvironment> environment,
-                              UpdateCallback onUpdate, DownloadProcessFollower& follower) {
+QCoro::Task<YtDlpDownloadRunner::ProcessOutcome> YtDlpDownloadRunner::runYtDlp(
+    qint64 id, QStringList args, std::optional<QProcessEnvironment> environment, UpdateCallback onUpdate,
+    DownloadProcessFollower& follower) {
     if (_cancelledBeforeStart.contains(id)) {
         const ProcessOutcome neverStarted{true};
         co_return neverStarted;

@@ -81,23 +81,23 @@ private:
 
     QCoro::Task<> startDownloadRoutes(DownloadItem item, UpdateCallback onUpdate, YtDlpSettings settings);
     QCoro::Task<> startDownloadAttempt(DownloadItem item, UpdateCallback onUpdate, YtDlpSettings settings,
-                                        std::optional<QString> youtubeJsSubtitleInfoPath);
+                                       std::optional<QString> youtubeJsSubtitleInfoPath);
     // `afterYtDlpFailure`: the route retries a failed yt-dlp run (its failure then names both),
     // rather than following the user's choice of YouTube.js.
     QCoro::Task<> startYoutubeJsDownload(DownloadItem item, UpdateCallback onUpdate, YtDlpSettings settings,
-                                          ResolvedMediaSource source, bool afterYtDlpFailure);
+                                         ResolvedMediaSource source, bool afterYtDlpFailure);
     QCoro::Task<DownloadRunFolders> prepareFolders(const YtDlpSettings& settings);
     QCoro::Task<ProcessOutcome> runYtDlp(qint64 id, QStringList args, std::optional<QProcessEnvironment> environment,
-                                          UpdateCallback onUpdate, DownloadProcessFollower& follower);
+                                         UpdateCallback onUpdate, DownloadProcessFollower& follower);
     // The attempt's outcome recorded (yt_dlp_download_runner_result.cpp): the cancelled or failed
     // state, or the finished file with its side files in the completed state.
     QCoro::Task<> recordResult(const RunContext& run, ProcessOutcome outcome, UpdateCallback onUpdate,
-                                DownloadProcessFollower& follower);
+                               DownloadProcessFollower& follower);
     QCoro::Task<> recordCompleted(const RunContext& run, QString result, UpdateCallback onUpdate,
-                                   DownloadProcessFollower& follower);
+                                  DownloadProcessFollower& follower);
     QCoro::Task<bool> downloadYoutubeJsSubtitles(std::optional<QProcessEnvironment> environment,
-                                                  std::optional<QString> ffmpegPath, QString infoPath,
-                                                  YtDlpSettings settings, QString subtitleFolder, QString tempFolder);
+                                                 std::optional<QString> ffmpegPath, QString infoPath,
+                                                 YtDlpSettings settings, QString subtitleFolder, QString tempFolder);
     QCoro::Task<DownloadItem> writeStatus(DownloadItem item, const UpdateCallback& onUpdate);
 
     DownloadToolReadiness& tools() const { return _dependencies.tools; }

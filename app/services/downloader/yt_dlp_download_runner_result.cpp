@@ -92,7 +92,7 @@ QCoro::Task<> YtDlpDownloadRunner::recordCompleted(const RunContext& run, QStrin
     qint64 fileSize = QFileInfo(result).size();
     if (run.youtubeJsSubtitleInfoPath && settings.downloadSubtitlesEnabled()) {
         co_await downloadYoutubeJsSubtitles(run.environment, run.ffmpegPath, *run.youtubeJsSubtitleInfoPath, settings,
-                                             folders.subtitle, folders.temp);
+                                            folders.subtitle, folders.temp);
     }
     const QStringList artifactFolders{folders.video, folders.audio, folders.subtitle, folders.cover};
     RunArtifacts artifacts = discoverArtifacts(artifactFolders, result, run.startTime);
@@ -130,18 +130,26 @@ QCoro::Task<bool> YtDlpDownloadRunner::downloadYoutubeJsSubtitles(std::optional<
     }
     YtDlpSettings::Changes withSubtitles;
     withSubtitles.downloadSubtitlesEnabled = true;
-    QStringList args{QStringLiteral("--ignore-config"), QStringLiteral("--load-info-json"), infoPath,
-                     QStringLiteral("--skip-download"), QStringLiteral("--newline"), QStringLiteral("--no-color"),
-                     QStringLiteral("-P"), QStringLiteral("temp:") + QDir::toNativeSeparators(tempFolder),
-                     QStringLiteral("-o"), settings.outputTemplate()};
-    args << buildSubtitleDownloadArguments(true, settings.copyWith(withSubtitles), QDir::toNativeSeparators(subtitleFolder));
+    QStringList args{QStringLiteral("--ignore-config"),
+                     QStringLiteral("--load-info-json"),
+                     infoPath,
+                     QStringLiteral("--skip-download"),
+                     QStringLiteral("--newline"),
+                     QStringLiteral("--no-color"),
+                     QStringLiteral("-P"),
+                     QStringLiteral("temp:") + QDir::toNativeSeparators(tempFolder),
+                     QStringLiteral("-o"),
+                     settings.outputTemplate()};
+    args << buildSubtitleDownloadArguments(true, settings.copyWith(withSubtitles),
+                                           QDir::toNativeSeparators(subtitleFolder));
     if (ffmpegPath) {
         args << QStringLiteral("--ffmpeg-location") << QDir::toNativeSeparators(ffmpegFolderOf(*ffmpegPath));
     }
     AppLogger::info(QStringLiteral("Downloading YouTube.js subtitles from fallback metadata"));
     AppLogger::debug(QStringLiteral("yt-dlp subtitle args: ") + LogSanitizer::commandArgs(args));
     try {
-        const CollectedOutput output = co_await runCollected(*tools().ytDlpPath(), args, environment, kSubtitlePassLimit);
+        const CollectedOutput output =
+            co_await runCollected(*tools().ytDlpPath(), args, environment, kSubtitlePassLimit);
         const QString text = (output.standardOutput + QLatin1Char('\n') + output.standardError).trimmed();
         for (const QString& line : text.split(QLatin1Char('\n'))) {
             const QString trimmed = line.trimmed();
@@ -152,7 +160,8 @@ QCoro::Task<bool> YtDlpDownloadRunner::downloadYoutubeJsSubtitles(std::optional<
         if (output.exitCode == 0) {
             co_return true;
         }
-        AppLogger::warning(QStringLiteral("YouTube.js subtitle pass exited with code ") + QString::number(output.exitCode));
+        AppLogger::warning(QStringLiteral("YouTube.js subtitle pass exited with code ") +
+                           QString::number(output.exitCode));
     } catch (const std::exception& error) {
         AppLogger::warning(QStringLiteral("YouTube.js subtitle pass failed"), AppLogger::describe(error));
     }

@@ -1,12 +1,12 @@
 #include "services/downloader/yt_dlp_manager.h"
 
+#include "platform/tool_process.h"
 #include "services/downloader/executable_swap.h"
 #include "services/downloader/tool_locations.h"
-#include "platform/tool_process.h"
-#include "shared/log/app_logger.h"
 #include "services/network/file_download.h"
 #include "services/network/github_request.h"
 #include "services/network/http_stream.h"
+#include "shared/log/app_logger.h"
 #include "shared/utils/app_errors.h"
 #include "shared/utils/app_folders.h"
 #include "shared/utils/file_digest.h"
@@ -107,7 +107,8 @@ QCoro::Task<std::optional<QString>> YtDlpManager::getCurrentVersion(bool forceCh
         _checkedFile.remember(file, version);
         co_return version;
     } catch (const std::exception& error) {
-        AppLogger::warning(QStringLiteral("Could not read the installed yt-dlp version: ") + AppLogger::describe(error));
+        AppLogger::warning(QStringLiteral("Could not read the installed yt-dlp version: ") +
+                           AppLogger::describe(error));
     }
     co_return std::nullopt;
 }
@@ -185,7 +186,8 @@ QCoro::Task<bool> YtDlpManager::ensureBundledBootstrapReady(Status onStatus) {
 }
 
 QString YtDlpManager::bundledCopy() const {
-    const QString folder = _settings.bundledFolder.isEmpty() ? ToolLocations::bundledToolsFolder() : _settings.bundledFolder;
+    const QString folder =
+        _settings.bundledFolder.isEmpty() ? ToolLocations::bundledToolsFolder() : _settings.bundledFolder;
     return QDir(folder).filePath(ToolLocations::executableName(QStringLiteral("yt-dlp")));
 }
 
@@ -207,7 +209,8 @@ QCoro::Task<bool> YtDlpManager::installBundledBootstrap(Status onStatus) {
         _checkedFile.forget();
         const auto version = co_await getCurrentVersion(true);
         if (version) {
-            AppLogger::info(QStringLiteral("Installed bundled yt-dlp ") + *version + QStringLiteral(" without a download"));
+            AppLogger::info(QStringLiteral("Installed bundled yt-dlp ") + *version +
+                            QStringLiteral(" without a download"));
         }
         co_return version.has_value();
     } catch (const std::exception& error) {
@@ -282,13 +285,12 @@ QCoro::Task<bool> YtDlpManager::runDownloadAndInstall(QString channel, Progress 
                 throw HttpError(QStringLiteral("Download returned HTTP %1").arg(stream->status()));
             }
             const qint64 announced = stream->contentLength();
-            co_await FileDownload::streamBodyToFile(*stream, temporary, _settings.downloadIdleTimeout,
-                                                    [&onProgress, announced](qint64 received) {
-                                                        if (onProgress && announced > 0) {
-                                                            onProgress(static_cast<double>(received) * 100.0 /
-                                                                       static_cast<double>(announced));
-                                                        }
-                                                    });
+            co_await FileDownload::streamBodyToFile(
+                *stream, temporary, _settings.downloadIdleTimeout, [&onProgress, announced](qint64 received) {
+                    if (onProgress && announced > 0) {
+                        onProgress(static_cast<double>(received) * 100.0 / static_cast<double>(announced));
+                    }
+                });
         }
 
         status(QStringLiteral("Verifying SHA-256..."));

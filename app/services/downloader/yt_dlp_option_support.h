@@ -15,9 +15,9 @@
 namespace YtDlpOptionSupport {
 
 struct GatedOption {
-    QString name;          // "--js-runtimes"
-    QDate firstRelease;    // the first release that knows it
-    int valueCount = 0;    // how many arguments after it belong to it
+    QString name;        // "--js-runtimes"
+    QDate firstRelease;  // the first release that knows it
+    int valueCount = 0;  // how many arguments after it belong to it
 };
 
 // The options that older releases lack.

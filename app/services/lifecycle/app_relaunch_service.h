@@ -14,7 +14,8 @@ public:
     using QuitHandler = std::function<QCoro::Task<>()>;
 
     // `executablePath` names the program to start (empty: this process's executable).
-    explicit AppRelaunchService(QString executablePath = {}, std::chrono::milliseconds quitDelay = std::chrono::milliseconds(180));
+    explicit AppRelaunchService(QString executablePath = {},
+                                std::chrono::milliseconds quitDelay = std::chrono::milliseconds(180));
 
     static AppRelaunchService& instance();
 

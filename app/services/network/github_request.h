@@ -8,8 +8,8 @@
 #include <chrono>
 #include <functional>
 
-#include <nlohmann/json.hpp>
 #include <qcoro/qcorotask.h>
+#include <nlohmann/json.hpp>
 
 namespace GitHubRequest {
 

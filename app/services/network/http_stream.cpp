@@ -62,8 +62,8 @@ QCoro::Task<std::unique_ptr<HttpStream>> HttpStream::send(QNetworkAccessManager&
                                                           QByteArray method, QByteArray body,
                                                           std::chrono::milliseconds headTimeout,
                                                           std::optional<std::chrono::milliseconds> connectTimeout) {
-    QNetworkReply* sent = method == "GET" && body.isEmpty() ? client.get(request)
-                                                           : client.sendCustomRequest(request, method, body);
+    QNetworkReply* sent =
+        method == "GET" && body.isEmpty() ? client.get(request) : client.sendCustomRequest(request, method, body);
     std::unique_ptr<HttpStream> stream(new HttpStream(sent));
     QNetworkReply& reply = *stream->_reply;
     // The request is written once its connection stands (after the TLS handshake for HTTPS); a

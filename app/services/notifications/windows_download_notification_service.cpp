@@ -85,6 +85,7 @@ QCoro::Task<> WindowsDownloadNotificationService::showDownloadCompleted(Download
         const std::optional<QString> picture = co_await notificationImage(item);
         co_await _notifications.showNotificationPluginTemplate(messageFor(item, picture));
     } catch (const std::exception& error) {
-        AppLogger::warning(QStringLiteral("Could not show the Windows download notification"), AppLogger::describe(error));
+        AppLogger::warning(QStringLiteral("Could not show the Windows download notification"),
+                           AppLogger::describe(error));
     }
 }

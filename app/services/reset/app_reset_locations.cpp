@@ -45,7 +45,8 @@ AppResetLocations AppResetLocations::resolveDefault() {
         while (entries.hasNext()) {
             const QString path = entries.next();
             const QString name = QFileInfo(path).fileName().toLower();
-            if (name.startsWith(QStringLiteral("tavrane-settings-")) || name.startsWith(QStringLiteral("tavrane-logs-"))) {
+            if (name.startsWith(QStringLiteral("tavrane-settings-")) ||
+                name.startsWith(QStringLiteral("tavrane-logs-"))) {
                 locations.files << path;
             }
         }

@@ -3,9 +3,9 @@
 #include "services/cookies/cookie_storage_service.h"
 #include "services/database/database_service.h"
 #include "services/download_path/download_temp_folder.h"
-#include "shared/log/app_logger.h"
 #include "services/storage/preference_file.h"
 #include "services/storage/storage_service.h"
+#include "shared/log/app_logger.h"
 #include "shared/utils/app_errors.h"
 #include "shared/utils/path_key.h"
 

@@ -44,12 +44,9 @@ QCoro::Task<std::optional<QString>> ask(FileChooserRequest request) {
     request.title = QCoreApplication::translate("FileDialogs", request.title.toUtf8().constData());
     const FileChooserAnswer answer = co_await SystemFileChooser::choose(request);
     switch (answer.status) {
-    case FileChooserAnswer::Status::chosen:
-        co_return answer.path;
-    case FileChooserAnswer::Status::cancelled:
-        co_return std::nullopt;
-    case FileChooserAnswer::Status::unavailable:
-        break;
+    case FileChooserAnswer::Status::chosen: co_return answer.path;
+    case FileChooserAnswer::Status::cancelled: co_return std::nullopt;
+    case FileChooserAnswer::Status::unavailable: break;
     }
     co_return co_await askQt(request);
 }

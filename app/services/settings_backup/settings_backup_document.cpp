@@ -16,7 +16,6 @@ namespace SettingsBackupDocument {
 
 namespace {
 
-
 // What a backup never carries: "device-specific paths and custom command arguments" and the
 // cookie options, so a shared file neither signs anyone in nor points at this computer.
 constexpr const char* blankedTexts[] = {"jsRuntimePath", "downloadPath", "downloadArchive", "cookiesFile",
@@ -154,7 +153,8 @@ int readSchemaVersion(const ordered_json& root) {
 QString utcTimestamp() {
     const auto sinceEpoch = std::chrono::system_clock::now().time_since_epoch();
     const qint64 micros = std::chrono::duration_cast<std::chrono::microseconds>(sinceEpoch).count();
-    QString result = QDateTime::fromMSecsSinceEpoch(micros / 1000, Qt::UTC).toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz"));
+    QString result =
+        QDateTime::fromMSecsSinceEpoch(micros / 1000, Qt::UTC).toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz"));
     if (micros % 1000 != 0) {
         result += QStringLiteral("%1").arg(micros % 1000, 3, 10, QLatin1Char('0'));
     }

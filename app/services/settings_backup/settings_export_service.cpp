@@ -2,14 +2,14 @@
 
 #include "app_build_info.h"
 #include "platform/file_explorer.h"
-#include "shared/log/app_logger.h"
 #include "services/settings_backup/file_dialogs.h"
 #include "services/settings_backup/settings_backup_document.h"
-#include "services/storage/presets_storage_service.h"
 #include "services/storage/preference_keys.h"
+#include "services/storage/presets_storage_service.h"
 #include "services/storage/settings_storage_service.h"
 #include "services/storage/storage_service.h"
 #include "services/storage/stored_file.h"
+#include "shared/log/app_logger.h"
 #include "shared/utils/app_errors.h"
 #include "shared/utils/app_folders.h"
 #include "shared/utils/bounded_json.h"
@@ -23,15 +23,15 @@ using nlohmann::ordered_json;
 
 namespace {
 
-
 // The version without its build number ("1.2.4+124" gives "1.2.4").
 QString appVersion() {
     return QString::fromUtf8(AppBuildInfo::kVersion).section(QLatin1Char('+'), 0, 0);
 }
 
 ordered_json readJsonFile(const QString& path) {
-    const QByteArray bytes = StoredFile::read(
-        path, StoredFile::documentLimit, QStringLiteral("The settings backup is larger than 8 MB, so it was not imported."));
+    const QByteArray bytes =
+        StoredFile::read(path, StoredFile::documentLimit,
+                         QStringLiteral("The settings backup is larger than 8 MB, so it was not imported."));
     QStringDecoder decoder(QStringDecoder::Utf8);
     const QString text = decoder(bytes);
     if (decoder.hasError()) {

@@ -25,7 +25,8 @@ ordered_json readFile(const QString& path) {
     try {
         bytes = StoredFile::read(path);
     } catch (const std::exception& e) {
-        throw PreferenceFile::Error(("The preference store cannot be read: " + QString::fromUtf8(e.what())).toStdString());
+        throw PreferenceFile::Error(
+            ("The preference store cannot be read: " + QString::fromUtf8(e.what())).toStdString());
     }
     if (!BoundedJson::withinNesting(bytes)) {
         throw PreferenceFile::Error(
@@ -93,8 +94,8 @@ bool PreferenceFile::isStorable(const ordered_json& value) {
 
 void PreferenceFile::set(const QString& key, const ordered_json& value) {
     if (!isStorable(value)) {
-        throw Error(("The preference store cannot keep a value of type " + std::string(value.type_name()) +
-                     " under " + key.toStdString()));
+        throw Error(("The preference store cannot keep a value of type " + std::string(value.type_name()) + " under " +
+                     key.toStdString()));
     }
     ordered_json next = _values;
     next[storedKey(key)] = value;

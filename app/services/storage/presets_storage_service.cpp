@@ -1,7 +1,7 @@
 #include "services/storage/presets_storage_service.h"
 
-#include "shared/log/app_logger.h"
 #include "services/storage/stored_file.h"
+#include "shared/log/app_logger.h"
 #include "shared/utils/app_errors.h"
 #include "shared/utils/app_folders.h"
 #include "shared/utils/bounded_json.h"
@@ -9,9 +9,9 @@
 #include "shared/utils/replaceable_instance.h"
 
 #include <QDateTime>
-#include <QHash>
 #include <QDir>
 #include <QFile>
+#include <QHash>
 #include <QStandardPaths>
 
 #include <chrono>
@@ -185,7 +185,7 @@ QList<CustomPreset> PresetsStorageService::getCustomPresets() const {
 }
 
 PresetsStorageService::Placement PresetsStorageService::placed(const QList<CustomPreset>& presets,
-                                                              bool replaceExisting) const {
+                                                               bool replaceExisting) const {
     Placement result{_customPresets, 0};
     // Ids looked up through an index, so that a long list costs one pass, not one per preset.
     QHash<QString, qsizetype> indexById;
@@ -201,7 +201,8 @@ PresetsStorageService::Placement PresetsStorageService::placed(const QList<Custo
         const CustomPreset placedPreset =
             placedOver(preset, index >= 0 ? std::optional(result.presets[index]) : std::nullopt);
         if (qint64(placedPreset.toJson().dump().size()) > maxPresetBytes) {
-            throw InputLimitError(QStringLiteral("The backup holds a preset larger than 64 KB, so nothing was changed."));
+            throw InputLimitError(
+                QStringLiteral("The backup holds a preset larger than 64 KB, so nothing was changed."));
         }
         if (index >= 0) {
             result.presets[index] = placedPreset;
@@ -284,9 +285,9 @@ QCoro::Task<int> PresetsStorageService::restorePresets(QString path, bool overwr
         if (!QFile::exists(path)) {
             throw FileSystemError(QStringLiteral("Backup file not found"));
         }
-        const QByteArray bytes = StoredFile::read(
-            path, StoredFile::documentLimit,
-            QStringLiteral("The preset backup is larger than 8 MB, so it was not restored."));
+        const QByteArray bytes =
+            StoredFile::read(path, StoredFile::documentLimit,
+                             QStringLiteral("The preset backup is larger than 8 MB, so it was not restored."));
         const Json backup = BoundedJson::parse<Json>(bytes);
         if (!backup.is_object()) {
             throw JsonTypeError(QStringLiteral("backup"), QStringLiteral("a JSON object"));

@@ -1,7 +1,7 @@
 #include "services/storage/settings_storage_service.h"
 
-#include "shared/log/app_logger.h"
 #include "services/storage/stored_file.h"
+#include "shared/log/app_logger.h"
 #include "shared/utils/app_errors.h"
 #include "shared/utils/app_folders.h"
 #include "shared/utils/bounded_json.h"

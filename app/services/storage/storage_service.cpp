@@ -1,8 +1,8 @@
 #include "services/storage/storage_service.h"
 
-#include "shared/log/app_logger.h"
 #include "services/storage/preference_keys.h"
 #include "services/storage/stored_file.h"
+#include "shared/log/app_logger.h"
 #include "shared/utils/app_errors.h"
 #include "shared/utils/private_files.h"
 
@@ -76,7 +76,7 @@ QCoro::Task<> StorageService::initialize() {
 }
 
 std::optional<ordered_json> StorageService::lookup(const char* kindName, const QString& key,
-                                                  bool (*isKind)(const ordered_json&)) const {
+                                                   bool (*isKind)(const ordered_json&)) const {
     try {
         const auto value = requireStore()->value(key);
         if (value && !isKind(*value)) {

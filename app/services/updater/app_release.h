@@ -11,7 +11,7 @@ struct AppRelease {
     QString tag;        // the feed's tag_name, trimmed
     QString assetName;  // the update package's file name
     QString downloadUrl;
-    qint64 size = 0;    // the asset's size in bytes; 0 when the feed gives none
+    qint64 size = 0;                // the asset's size in bytes; 0 when the feed gives none
     std::optional<QString> sha256;  // lower-case hexadecimal, when the feed publishes one
 
     bool operator==(const AppRelease&) const = default;

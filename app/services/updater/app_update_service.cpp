@@ -4,12 +4,12 @@
 #include "services/cookies/private_folder.h"
 #include "services/downloader/tool_locations.h"
 #include "services/lifecycle/process_exit.h"
-#include "shared/log/app_logger.h"
 #include "services/network/file_download.h"
 #include "services/network/github_request.h"
 #include "services/network/http_stream.h"
 #include "services/updater/app_update_asset_names.h"
 #include "services/updater/app_version.h"
+#include "shared/log/app_logger.h"
 #include "shared/utils/app_errors.h"
 #include "shared/utils/file_digest.h"
 #include "shared/utils/file_ops.h"
@@ -38,7 +38,8 @@ const Json* typedField(const Json& object, const char* key, bool (Json::*isType)
         return nullptr;
     }
     if (!((*it).*isType)()) {
-        throw FormatError(QStringLiteral("The release feed has an unexpected value for \"%1\"").arg(QLatin1String(key)));
+        throw FormatError(
+            QStringLiteral("The release feed has an unexpected value for \"%1\"").arg(QLatin1String(key)));
     }
     return &*it;
 }
@@ -47,7 +48,6 @@ QString textField(const Json& object, const char* key) {
     const Json* value = typedField(object, key, &Json::is_string);
     return value ? QString::fromStdString(value->get<std::string>()) : QString();
 }
-
 
 }  // namespace
 
@@ -82,7 +82,8 @@ QString AppUpdateService::workFolder() {
 }
 
 QString AppUpdateService::executablePath() const {
-    const QString path = _settings.executablePath.isEmpty() ? QCoreApplication::applicationFilePath() : _settings.executablePath;
+    const QString path =
+        _settings.executablePath.isEmpty() ? QCoreApplication::applicationFilePath() : _settings.executablePath;
     return QFileInfo(path).absoluteFilePath();
 }
 
@@ -151,14 +152,12 @@ QCoro::Task<QString> AppUpdateService::download(AppRelease release, std::functio
             throw HttpError(QStringLiteral("Update download failed (%1).").arg(stream->status()));
         }
         const qint64 expected = stream->contentLength() >= 0 ? stream->contentLength() : release.size;
-        co_await FileDownload::streamBodyToFile(*stream, partial, _settings.downloadIdleTimeout,
-                                                [&onProgress, expected](qint64 received) {
-                                                    if (onProgress && expected >= 1) {
-                                                        onProgress(std::clamp(static_cast<double>(received) /
-                                                                                  static_cast<double>(expected),
-                                                                              0.0, 1.0));
-                                                    }
-                                                });
+        co_await FileDownload::streamBodyToFile(
+            *stream, partial, _settings.downloadIdleTimeout, [&onProgress, expected](qint64 received) {
+                if (onProgress && expected >= 1) {
+                    onProgress(std::clamp(static_cast<double>(received) / static_cast<double>(expected), 0.0, 1.0));
+                }
+            });
     }
     if (FileDigest::sha256Hex(partial) != *release.sha256) {
         QFile::remove(partial);
@@ -185,15 +184,15 @@ QCoro::Task<> AppUpdateService::startWindowsUpdater(QString packagePath) {
             ? QDir(programFolder).filePath(ToolLocations::executableName(QStringLiteral("updater")))
             : _settings.installerPath;
     if (!QFileInfo::exists(installer)) {
-        throw StateError(ToolLocations::executableName(QStringLiteral("updater")) + QStringLiteral(" is missing beside ") +
-                         ToolLocations::executableName(QString::fromUtf8(AppBuildInfo::kProductName)) +
-                         QLatin1Char('.'));
+        throw StateError(
+            ToolLocations::executableName(QStringLiteral("updater")) + QStringLiteral(" is missing beside ") +
+            ToolLocations::executableName(QString::fromUtf8(AppBuildInfo::kProductName)) + QLatin1Char('.'));
     }
     // The installer replaces the installation folder it lives in, so a copy outside it runs.
-    const QString launcher = QDir(workFolder())
-                                 .filePath(ToolLocations::executableName(
-                                     QStringLiteral("updater-launcher-") +
-                                     QString::number(QDateTime::currentMSecsSinceEpoch())));
+    const QString launcher =
+        QDir(workFolder())
+            .filePath(ToolLocations::executableName(QStringLiteral("updater-launcher-") +
+                                                    QString::number(QDateTime::currentMSecsSinceEpoch())));
     FileOps::copyReplacing(installer, launcher);
     ToolLocations::markExecutable(launcher);
     // The installer checks its own copy of the package against this before it unpacks anything.

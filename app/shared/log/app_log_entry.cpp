@@ -188,4 +188,3 @@ QList<AppLogEntry> AppLogEntry::parseContent(QStringView content) {
     }
     return entries;
 }
-

@@ -12,8 +12,8 @@
 class AppLogEntry {
 public:
     AppLogEntry(QDateTime timestamp, std::optional<LogLevel> level, QString message,
-                std::optional<QString> error = std::nullopt,
-                std::optional<QString> stackTrace = std::nullopt, bool isSession = false);
+                std::optional<QString> error = std::nullopt, std::optional<QString> stackTrace = std::nullopt,
+                bool isSession = false);
 
     const QDateTime& timestamp() const { return _timestamp; }
     // Sub-millisecond part of the time stamp (0 to 999), written only when not zero.

@@ -113,7 +113,8 @@ void AppLogger::toolOutput(const QString& source, const QString& line, LogLevel 
 
 LogLevel AppLogger::levelForToolOutput(const QString& line, LogLevel defaultLevel) {
     static const QRegularExpression bracketedLevel(
-        QStringLiteral(R"(^\[(trace|debug|info|warning|warn|error|fatal)\])"), QRegularExpression::CaseInsensitiveOption);
+        QStringLiteral(R"(^\[(trace|debug|info|warning|warn|error|fatal)\])"),
+        QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression taggedLevel(
         QStringLiteral(R"(^(?:\[[^\]]+\]\s*)*(trace|debug|info|warning|warn|error|fatal)\b)"),
         QRegularExpression::CaseInsensitiveOption);

@@ -102,8 +102,7 @@ public:
                 value.append(QChar(char16_t(code)));
                 break;
             }
-            default:
-                return std::nullopt;
+            default: return std::nullopt;
             }
         }
         return std::nullopt;

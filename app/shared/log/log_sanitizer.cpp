@@ -24,8 +24,7 @@ const QRegularExpression& linkCredentials() {
 // (after a space, a quote, "=", a bracket or a separator), so a colon in running text ("Error:
 // user@host") is no match.
 const QRegularExpression& barePasswordCredentials() {
-    static const QRegularExpression pattern(
-        QStringLiteral(R"((^|[\s"'=(\[<,;])[^\s/@:"'<>=,;()\[\]]+:[^\s/"'<>]+@)"));
+    static const QRegularExpression pattern(QStringLiteral(R"((^|[\s"'=(\[<,;])[^\s/@:"'<>=,;()\[\]]+:[^\s/"'<>]+@)"));
     return pattern;
 }
 
@@ -62,12 +61,18 @@ QString maskCredentials(QString text) {
 
 const QSet<QString>& secretOptions() {
     static const QSet<QString> options{
-        QStringLiteral("--cookies"),        QStringLiteral("--cookies-from-browser"),
-        QStringLiteral("--username"),       QStringLiteral("-u"),
-        QStringLiteral("--password"),       QStringLiteral("-p"),
-        QStringLiteral("--video-password"), QStringLiteral("--ap-username"),
-        QStringLiteral("--ap-password"),    QStringLiteral("--twofactor"),
-        QStringLiteral("-2"),               QStringLiteral("--client-certificate-key"),
+        QStringLiteral("--cookies"),
+        QStringLiteral("--cookies-from-browser"),
+        QStringLiteral("--username"),
+        QStringLiteral("-u"),
+        QStringLiteral("--password"),
+        QStringLiteral("-p"),
+        QStringLiteral("--video-password"),
+        QStringLiteral("--ap-username"),
+        QStringLiteral("--ap-password"),
+        QStringLiteral("--twofactor"),
+        QStringLiteral("-2"),
+        QStringLiteral("--client-certificate-key"),
         QStringLiteral("--client-certificate-password"),
     };
     return options;

@@ -68,9 +68,8 @@ std::optional<int> LogTimestampReader::hourOffset(const QDate& date, int hour) {
     const QDateTime end(date, QTime(hour, 59, 59, 999));
     std::optional<int> offset;
     // A time in a gap moves to after it: such an hour is read the slow way too.
-    if (start.isValid() && end.isValid() && start.time() == QTime(hour, 0) &&
-        end.time() == QTime(hour, 59, 59, 999) && start.offsetFromUtc() == end.offsetFromUtc() &&
-        start.msecsTo(end) == 3599999) {
+    if (start.isValid() && end.isValid() && start.time() == QTime(hour, 0) && end.time() == QTime(hour, 59, 59, 999) &&
+        start.offsetFromUtc() == end.offsetFromUtc() && start.msecsTo(end) == 3599999) {
         offset = start.offsetFromUtc();
     }
     _offsetByHour.insert(key, offset);

@@ -28,10 +28,11 @@ QString requireText(const Json& json, const char* key) {
 
 QDateTime requireTime(const Json& json, const char* key) {
     const Json& value = requireKey(json, key);
-    const bool inRange = value.is_number_integer() &&
-                         (value.is_number_unsigned()
-                              ? value.get<std::uint64_t>() <= static_cast<std::uint64_t>(maxEpochMilliseconds)
-                              : value.get<qint64>() >= -maxEpochMilliseconds && value.get<qint64>() <= maxEpochMilliseconds);
+    const bool inRange =
+        value.is_number_integer() &&
+        (value.is_number_unsigned()
+             ? value.get<std::uint64_t>() <= static_cast<std::uint64_t>(maxEpochMilliseconds)
+             : value.get<qint64>() >= -maxEpochMilliseconds && value.get<qint64>() <= maxEpochMilliseconds);
     if (!inRange) {
         throw JsonTypeError(QString::fromLatin1(key), QStringLiteral("an integer of epoch milliseconds in range"));
     }
@@ -105,9 +106,12 @@ struct BuiltInValues {
 
 constexpr BuiltInValues defaultValues{"default", "Default", 4, 10, 10, 3, 3, "", 20, "", "", "", ""};
 constexpr BuiltInValues speedValues{"speed", "Fast Download", 8, 10, 10, 3, 3, "", 20, "", "", "", ""};
-constexpr BuiltInValues resilientValues{"resilient", "Unstable Connection", 1, 30, 30, 10, 10, "", 60, "", "", "http:exp=1:20", ""};
-constexpr BuiltInValues gentleYouTubeValues{"gentle_youtube", "Gentle YouTube", 1, 10, 10, 3, 5, "", 30, "5", "10", "", "1"};
-constexpr BuiltInValues limitedBandwidthValues{"limited_bandwidth", "Limited Bandwidth", 1, 20, 20, 5, 5, "2M", 60, "", "", "", ""};
+constexpr BuiltInValues resilientValues{"resilient", "Unstable Connection", 1, 30, 30, 10, 10, "", 60, "",
+                                        "",          "http:exp=1:20",       ""};
+constexpr BuiltInValues gentleYouTubeValues{
+    "gentle_youtube", "Gentle YouTube", 1, 10, 10, 3, 5, "", 30, "5", "10", "", "1"};
+constexpr BuiltInValues limitedBandwidthValues{
+    "limited_bandwidth", "Limited Bandwidth", 1, 20, 20, 5, 5, "2M", 60, "", "", "", ""};
 
 CustomPreset builtIn(const BuiltInValues& v) {
     const YtDlpSettings settings = YtDlpSettings().copyWith({

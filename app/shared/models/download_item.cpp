@@ -164,9 +164,9 @@ DownloadItem::DownloadItem(const Fields& f) {
     };
     const QByteArray url = f.url.toUtf8();
     const QByteArray title = f.title.toUtf8();
-    const std::array texts{utf8(f.thumbnail),  utf8(f.filePath),      utf8(f.errorMessage), utf8(f.formatId),
-                           utf8(f.videoCodec), utf8(f.audioCodec),    utf8(f.fileExtension), utf8(f.quality),
-                           utf8(f.downloadType), utf8(f.currentPhase), utf8(f.formatLabel), utf8(f.sourceEngine),
+    const std::array texts{utf8(f.thumbnail),    utf8(f.filePath),     utf8(f.errorMessage),  utf8(f.formatId),
+                           utf8(f.videoCodec),   utf8(f.audioCodec),   utf8(f.fileExtension), utf8(f.quality),
+                           utf8(f.downloadType), utf8(f.currentPhase), utf8(f.formatLabel),   utf8(f.sourceEngine),
                            utf8(f.coverPath)};
     const std::array lists{listText(f.subtitlePaths), listText(f.relatedFilePaths), listText(f.publicUris)};
     Utf8Fields packed{
@@ -180,7 +180,7 @@ DownloadItem::DownloadItem(const Fields& f) {
         .errorMessage = view(texts[2]),
         .createdAtMs = f.createdAt.isValid() ? std::optional(f.createdAt.toMSecsSinceEpoch()) : std::nullopt,
         .completedAtMs = f.completedAt && f.completedAt->isValid() ? std::optional(f.completedAt->toMSecsSinceEpoch())
-                                                                    : std::nullopt,
+                                                                   : std::nullopt,
         .progress = f.progress,
         .formatId = view(texts[3]),
         .videoCodec = view(texts[4]),
@@ -243,8 +243,8 @@ DownloadItem DownloadItem::fromUtf8(const Utf8Fields& f) {
             texts[sLoweredTitle + slot] = owned[sLoweredTitle + slot];
         }
     }
-    quint32 present = (f.id ? kHasId : 0) | (f.createdAtMs ? kHasCreatedAt : 0) | (f.completedAtMs ? kHasCompletedAt : 0) |
-                      (f.fileSize ? kHasFileSize : 0);
+    quint32 present = (f.id ? kHasId : 0) | (f.createdAtMs ? kHasCreatedAt : 0) |
+                      (f.completedAtMs ? kHasCompletedAt : 0) | (f.fileSize ? kHasFileSize : 0);
     std::size_t size = 0;
     for (int slot = 0; slot < sCount; ++slot) {
         if (texts[slot]) {
@@ -256,17 +256,15 @@ DownloadItem DownloadItem::fromUtf8(const Utf8Fields& f) {
         }
     }
     void* memory = ::operator new(sizeof(Record) + size);
-    auto* record = new (memory) Record{.references = 1,
-                                       .present = present,
-                                       .id = f.id.value_or(0),
-                                       .createdAt = f.createdAtMs ? QDateTime::fromMSecsSinceEpoch(*f.createdAtMs, Qt::UTC)
-                                                                  : QDateTime(),
-                                       .completedAt = f.completedAtMs
-                                                          ? QDateTime::fromMSecsSinceEpoch(*f.completedAtMs, Qt::UTC)
-                                                          : QDateTime(),
-                                       .fileSize = f.fileSize.value_or(0),
-                                       .progress = f.progress,
-                                       .status = f.status};
+    auto* record = new (memory)
+        Record{.references = 1,
+               .present = present,
+               .id = f.id.value_or(0),
+               .createdAt = f.createdAtMs ? QDateTime::fromMSecsSinceEpoch(*f.createdAtMs, Qt::UTC) : QDateTime(),
+               .completedAt = f.completedAtMs ? QDateTime::fromMSecsSinceEpoch(*f.completedAtMs, Qt::UTC) : QDateTime(),
+               .fileSize = f.fileSize.value_or(0),
+               .progress = f.progress,
+               .status = f.status};
     char* to = reinterpret_cast<char*>(record + 1);
     for (int slot = 0; slot < sCount; ++slot) {
         if (texts[slot] || slot < sStoredCount) {
@@ -509,7 +507,9 @@ DownloadItem DownloadItem::copyWith(const Changes& changes) const {
 RowMap DownloadItem::toMap() const {
     using namespace RowValues;
     const Fields f = fields();
-    const auto listValue = [](const QStringList& values) -> RowMap { return values.isEmpty() ? "[]" : listText(values); };
+    const auto listValue = [](const QStringList& values) -> RowMap {
+        return values.isEmpty() ? "[]" : listText(values);
+    };
     RowMap row = RowMap::object();
     row["id"] = integerOrNull(f.id);
     row["url"] = RowValues::text(f.url);
@@ -612,7 +612,8 @@ QStringList DownloadItem::listFromText(std::string_view text) {
     if (std::optional<QStringList> plain = plainList(text)) {
         return *std::move(plain);
     }
-    const RowMap decoded = BoundedJson::parseOrDiscarded<RowMap>(QByteArrayView(text.data(), static_cast<qsizetype>(text.size())));
+    const RowMap decoded =
+        BoundedJson::parseOrDiscarded<RowMap>(QByteArrayView(text.data(), static_cast<qsizetype>(text.size())));
     if (!decoded.is_array()) {
         return {};
     }

@@ -9,9 +9,9 @@
 #include <QString>
 #include <QStringList>
 
-#include <utility>
 #include <optional>
 #include <string_view>
+#include <utility>
 
 // One download as the whole application sees it, and one row of the table "downloads".
 // A value: nobody changes one in place; every change is a new copy made by copyWith.

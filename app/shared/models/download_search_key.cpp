@@ -60,12 +60,13 @@ bool DownloadSearchKey::holds(std::string_view needle) const {
     if (needle.empty()) {
         return true;
     }
-    return std::any_of(_fields.begin(), _fields.end(), [needle](std::string_view field) { return holdsFolded(field, needle); });
+    return std::any_of(_fields.begin(), _fields.end(),
+                       [needle](std::string_view field) { return holdsFolded(field, needle); });
 }
 
 int DownloadSearchKey::compareInUtf16Order(std::string_view a, std::string_view b) {
-    const auto [inA, inB] = std::mismatch(a.begin(), a.end(), b.begin(), b.end(),
-                                          [](char x, char y) { return folded(x) == folded(y); });
+    const auto [inA, inB] =
+        std::mismatch(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) { return folded(x) == folded(y); });
     if (inA == a.end() || inB == b.end()) {
         return (inA == a.end() ? 0 : 1) - (inB == b.end() ? 0 : 1);
     }

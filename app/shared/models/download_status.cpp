@@ -4,18 +4,12 @@
 
 QString downloadStatusName(DownloadStatus status) {
     switch (status) {
-    case DownloadStatus::pending:
-        return QStringLiteral("pending");
-    case DownloadStatus::processing:
-        return QStringLiteral("processing");
-    case DownloadStatus::downloading:
-        return QStringLiteral("downloading");
-    case DownloadStatus::completed:
-        return QStringLiteral("completed");
-    case DownloadStatus::failed:
-        return QStringLiteral("failed");
-    case DownloadStatus::cancelled:
-        return QStringLiteral("cancelled");
+    case DownloadStatus::pending: return QStringLiteral("pending");
+    case DownloadStatus::processing: return QStringLiteral("processing");
+    case DownloadStatus::downloading: return QStringLiteral("downloading");
+    case DownloadStatus::completed: return QStringLiteral("completed");
+    case DownloadStatus::failed: return QStringLiteral("failed");
+    case DownloadStatus::cancelled: return QStringLiteral("cancelled");
     }
     return {};
 }

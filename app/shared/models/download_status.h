@@ -1,8 +1,8 @@
 #pragma once
 
+#include <QtQml/qqmlregistration.h>
 #include <QObject>
 #include <QString>
-#include <QtQml/qqmlregistration.h>
 
 #include <array>
 
@@ -21,9 +21,9 @@ Q_ENUM_NS(DownloadStatus)
 
 using DownloadStatus = DownloadStatusEnum::DownloadStatus;
 
-inline constexpr std::array kAllDownloadStatuses{DownloadStatus::pending,   DownloadStatus::processing,
+inline constexpr std::array kAllDownloadStatuses{DownloadStatus::pending,     DownloadStatus::processing,
                                                  DownloadStatus::downloading, DownloadStatus::completed,
-                                                 DownloadStatus::failed,    DownloadStatus::cancelled};
+                                                 DownloadStatus::failed,      DownloadStatus::cancelled};
 
 QString downloadStatusName(DownloadStatus status);
 // "DownloadStatus." followed by the name, e.g. "DownloadStatus.failed".

@@ -32,7 +32,8 @@ std::optional<QString> FormatDownloadJob::audioCodec() const {
 QString FormatDownloadJob::quality() const {
     if (kind == QLatin1String("audio")) {
         const std::optional<double> rate = format.abr() ? format.abr() : format.tbr();
-        return rate ? QString::number(FormatLabels::roundedWhole(*rate)) + QStringLiteral(" kbps") : QStringLiteral("Audio");
+        return rate ? QString::number(FormatLabels::roundedWhole(*rate)) + QStringLiteral(" kbps")
+                    : QStringLiteral("Audio");
     }
     if (format.height() && *format.height() >= 1) {
         return QString::number(*format.height()) + QLatin1Char('p');

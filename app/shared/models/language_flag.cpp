@@ -37,7 +37,8 @@ QString usualRegion(const QString& language) {
 }  // namespace
 
 QString languageFlag(const QString& languageTag) {
-    const QStringList subtags = QString(languageTag).replace(QLatin1Char('_'), QLatin1Char('-')).split(QLatin1Char('-'));
+    const QStringList subtags =
+        QString(languageTag).replace(QLatin1Char('_'), QLatin1Char('-')).split(QLatin1Char('-'));
     QString region;
     for (qsizetype i = 1; i < subtags.size(); ++i) {
         if (isTwoAsciiLetters(subtags[i])) {

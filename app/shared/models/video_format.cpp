@@ -64,7 +64,9 @@ VideoFormat VideoFormat::fromJson(const Json& map) {
 
     const Json& formatId = JsonValues::member(map, "format_id");
     const Json& id = JsonValues::member(map, "id");
-    f._formatId = !formatId.is_null() ? JsonValues::textForm(formatId) : !id.is_null() ? JsonValues::textForm(id) : QString();
+    f._formatId = !formatId.is_null() ? JsonValues::textForm(formatId)
+                  : !id.is_null()     ? JsonValues::textForm(id)
+                                      : QString();
 
     f._width = positiveInteger(map, "width");
     f._height = positiveInteger(map, "height");

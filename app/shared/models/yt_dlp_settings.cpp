@@ -134,8 +134,8 @@ YtDlpSettings YtDlpSettings::fromJson(const Json& json) {
 
 YtDlpSettings YtDlpSettings::copyWith(const Changes& changes) const {
     YtDlpSettings copy = *this;
-#define TAVRANE_APPLY_Kept(name) \
-    if (changes.name) {          \
+#define TAVRANE_APPLY_Kept(name)      \
+    if (changes.name) {               \
         copy._##name = *changes.name; \
     }
 #define TAVRANE_APPLY_Reset(name) TAVRANE_APPLY_Kept(name)

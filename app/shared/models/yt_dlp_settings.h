@@ -51,7 +51,9 @@ public:
     YtDlpSettings() = default;
 
 #define TAVRANE_FIELD(Type, name, defaultValue, policy) \
-    const Type& name() const { return _##name; }
+    const Type& name() const {                          \
+        return _##name;                                 \
+    }
     TAVRANE_YT_DLP_SETTINGS_FIELDS(TAVRANE_FIELD)
 #undef TAVRANE_FIELD
 

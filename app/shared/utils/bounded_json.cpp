@@ -161,9 +161,7 @@ bool withinNesting(QByteArrayView text, int limit) {
             continue;
         }
         switch (c) {
-        case '"':
-            inString = true;
-            break;
+        case '"': inString = true; break;
         case '[':
         case '{':
             if (++depth > limit) {
@@ -176,8 +174,7 @@ bool withinNesting(QByteArrayView text, int limit) {
                 --depth;
             }
             break;
-        default:
-            break;
+        default: break;
         }
     }
     return true;

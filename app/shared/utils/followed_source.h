@@ -30,9 +30,8 @@ template <typename Source, typename Receiver, typename SourceSignal>
 void followSourceSignal(QPointer<Source>& source, Source* next, Receiver* receiver, SourceSignal sourceChanged,
                         std::type_identity_t<void (Receiver::*)()> announce,
                         std::type_identity_t<void (Receiver::*)()> update) {
-    const bool switched = followSource(source, next, receiver, [&](Source* followed) {
-        QObject::connect(followed, sourceChanged, receiver, update);
-    });
+    const bool switched = followSource(
+        source, next, receiver, [&](Source* followed) { QObject::connect(followed, sourceChanged, receiver, update); });
     if (!switched) {
         return;
     }

@@ -10,8 +10,8 @@
 // the profile folders already, so there these are plain creations.
 namespace PrivateFiles {
 
-inline constexpr QFile::Permissions ownerReadWrite = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser |
-                                                     QFile::WriteUser;
+inline constexpr QFile::Permissions ownerReadWrite =
+    QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser;
 
 // Creates the folder with every missing parent, each one 0700, and takes group and other access
 // away from the folder itself. Gives its path. Throws FileSystemError when it cannot be made.

@@ -5,11 +5,11 @@
 #include <QFileInfo>
 
 #ifndef _WIN32
-#include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <cerrno>
+#include <cstring>
 #endif
 
 namespace RegularFile {

@@ -9,8 +9,8 @@ namespace SaveFileLeftovers {
 
 int removeBeside(const QString& path) {
     const QFileInfo info(path);
-    const QRegularExpression leftover(QRegularExpression::anchoredPattern(
-        QRegularExpression::escape(info.fileName()) + QStringLiteral("\\.[A-Za-z]{6}")));
+    const QRegularExpression leftover(QRegularExpression::anchoredPattern(QRegularExpression::escape(info.fileName()) +
+                                                                          QStringLiteral("\\.[A-Za-z]{6}")));
     const QFileInfoList candidates = info.dir().entryInfoList({info.fileName() + QStringLiteral(".??????")},
                                                               QDir::Files | QDir::Hidden | QDir::System);
     int removed = 0;

@@ -9,9 +9,9 @@ namespace {
 // word characters are spelled out as ASCII classes because Qt matches \d and \w against all of
 // Unicode.
 QRegularExpression wholeText(const char* pattern, bool ignoreCase) {
-    return QRegularExpression(QRegularExpression::anchoredPattern(QString::fromLatin1(pattern)),
-                              ignoreCase ? QRegularExpression::CaseInsensitiveOption
-                                         : QRegularExpression::NoPatternOption);
+    return QRegularExpression(
+        QRegularExpression::anchoredPattern(QString::fromLatin1(pattern)),
+        ignoreCase ? QRegularExpression::CaseInsensitiveOption : QRegularExpression::NoPatternOption);
 }
 
 bool isBlank(const std::optional<QString>& value) {

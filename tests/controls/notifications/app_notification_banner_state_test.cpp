@@ -14,10 +14,10 @@ using namespace Qt::StringLiterals;
 namespace {
 
 TEST(AppNotificationKinds, UpdateBannersStayTwelveSecondsAndTheRestFive) {
-    for (const auto& [kind, duration] : {std::pair{AppNotificationKind::info, 5s}, std::pair{AppNotificationKind::success, 5s},
-                                         std::pair{AppNotificationKind::warning, 5s}, std::pair{AppNotificationKind::error, 5s},
-                                         std::pair{AppNotificationKind::download, 5s},
-                                         std::pair{AppNotificationKind::update, 12s}}) {
+    for (const auto& [kind, duration] :
+         {std::pair{AppNotificationKind::info, 5s}, std::pair{AppNotificationKind::success, 5s},
+          std::pair{AppNotificationKind::warning, 5s}, std::pair{AppNotificationKind::error, 5s},
+          std::pair{AppNotificationKind::download, 5s}, std::pair{AppNotificationKind::update, 12s}}) {
         EXPECT_EQ(appNotificationDisplayDuration(kind), duration) << int(kind);
     }
 }
@@ -43,7 +43,8 @@ protected:
 TEST_F(BannerState, EntersWithAnOvershootClosesByItselfAndIsRemovedOnce) {
     auto state = make(700ms, false);
     double highest = 0;
-    QObject::connect(state.get(), &AppNotificationBannerState::progressChanged, [&] { highest = std::max(highest, state->progress()); });
+    QObject::connect(state.get(), &AppNotificationBannerState::progressChanged,
+                     [&] { highest = std::max(highest, state->progress()); });
     QElapsedTimer clock;
     clock.start();
     state->start();

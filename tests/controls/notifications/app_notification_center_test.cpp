@@ -6,16 +6,16 @@
 #include "qml_harness.h"
 #include "support/qt_printing.h"
 
-#include "core/localization/localization_controller.h"
-#include "core/theme/theme_controller.h"
 #include "controls/notifications/app_notification_banner_state.h"
 #include "controls/notifications/app_notification_center.h"
 #include "controls/notifications/app_notification_host.h"
+#include "core/localization/localization_controller.h"
+#include "core/theme/theme_controller.h"
 
-#include <QAccessible>
-#include <QtGui/private/qguiapplication_p.h>
 #include <qpa/qplatformaccessibility.h>
 #include <qpa/qplatformintegration.h>
+#include <QtGui/private/qguiapplication_p.h>
+#include <QAccessible>
 #include <QElapsedTimer>
 #include <QQmlExpression>
 #include <QQuickWindow>
@@ -31,7 +31,8 @@ namespace {
 
 // A window laid out like the program's: a root area with its host over everything, and inside
 // it a page area beside an 80 wide rail with a host of its own.
-const QString kScene = uR"(
+const QString kScene =
+    uR"(
 Window {
     id: window
     width: %1; height: 700; visible: true
@@ -89,7 +90,8 @@ protected:
     }
 
     void open(int width = 400, qreal clearance = 0, qreal inset = 0) {
-        _window.reset(qobject_cast<QQuickWindow*>(_harness.create(kScene.arg(width).arg(clearance).arg(inset)).release()));
+        _window.reset(
+            qobject_cast<QQuickWindow*>(_harness.create(kScene.arg(width).arg(clearance).arg(inset)).release()));
         ASSERT_NE(_window, nullptr) << _harness.warnings().join(u'\n');
         ASSERT_TRUE(QTest::qWaitForWindowExposed(_window.get()));
     }
@@ -97,7 +99,8 @@ protected:
     QQuickItem* item(const QString& name) const { return _window->findChild<QQuickItem*>(name); }
 
     QQuickItem* show(AppNotificationKind kind = AppNotificationKind::info, std::function<void()> onTap = {}) {
-        _center->show(item(u"screen"_s), {u"Download added to the queue."_s, u"Download started"_s, kind, {}, std::move(onTap)});
+        _center->show(item(u"screen"_s),
+                      {u"Download added to the queue."_s, u"Download started"_s, kind, {}, std::move(onTap)});
         return _center->shownBanner();
     }
 
@@ -133,7 +136,7 @@ TEST_F(NotificationCenter, ABannerGoesToTheNearestHostAroundItsContext) {
         const char* context;
         const char* host;
     } cases[] = {
-        {"deep", "pageHost"},     {"screen", "pageHost"}, {"pageArea", "pageHost"}, {"pageHost", "pageHost"},
+        {"deep", "pageHost"},     {"screen", "pageHost"},   {"pageArea", "pageHost"}, {"pageHost", "pageHost"},
         {"rootArea", "rootHost"}, {"rootHost", "rootHost"}, {"outside", nullptr},
     };
     for (const auto& [context, host] : cases) {
@@ -243,10 +246,12 @@ TEST_F(NotificationCenter, TheCloseButtonShowsOneTooltipWithTheThemesRadius) {
         }
         return made;
     };
-    ASSERT_TRUE(QTest::qWaitFor([&] {
-        const QList<QObject*> made = tooltips();
-        return std::any_of(made.begin(), made.end(), [](QObject* tip) { return tip->property("opened").toBool(); });
-    }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            const QList<QObject*> made = tooltips();
+            return std::any_of(made.begin(), made.end(), [](QObject* tip) { return tip->property("opened").toBool(); });
+        },
+        3000));
     const QList<QObject*> tips = tooltips();
     ASSERT_EQ(tips.size(), 1);
     EXPECT_EQ(tips[0]->property("text").toString(), u"Dismiss"_s);
@@ -259,7 +264,8 @@ TEST_F(NotificationCenter, UpdateBannersStayLongerThanEveryOtherKind) {
     setMotion(AppMotionMode::reduced);
     open();
     _center->setDisplayTimeScale(0.05);  // 250 ms, 600 ms for an update
-    for (const auto& [kind, expected] : {std::pair{AppNotificationKind::info, 250}, std::pair{AppNotificationKind::update, 600}}) {
+    for (const auto& [kind, expected] :
+         {std::pair{AppNotificationKind::info, 250}, std::pair{AppNotificationKind::update, 600}}) {
         show(kind);
         const qint64 shownFor = millisecondsUntilRemoved();
         EXPECT_GE(shownFor, expected * 9 / 10) << int(kind);
@@ -276,9 +282,12 @@ TEST_F(NotificationCenter, EachKindHasItsIconAndAccentColour) {
         const char* icon;
         const char* accent;
     } cases[] = {
-        {AppNotificationKind::info, "info", "primary"},         {AppNotificationKind::success, "check_circle", "tertiary"},
-        {AppNotificationKind::warning, "warning", "tertiary"},  {AppNotificationKind::error, "error", "error"},
-        {AppNotificationKind::download, "download", "secondary"}, {AppNotificationKind::update, "system_update", "primary"},
+        {AppNotificationKind::info, "info", "primary"},
+        {AppNotificationKind::success, "check_circle", "tertiary"},
+        {AppNotificationKind::warning, "warning", "tertiary"},
+        {AppNotificationKind::error, "error", "error"},
+        {AppNotificationKind::download, "download", "secondary"},
+        {AppNotificationKind::update, "system_update", "primary"},
     };
     for (const auto& [kind, icon, accent] : cases) {
         QQuickItem* banner = show(kind);
@@ -294,7 +303,8 @@ TEST_F(NotificationCenter, ATapRunsTheActionOnceTheBannerHasClosed) {
     const std::function<QQuickItem*()> ways[] = {
         [&] { return show(AppNotificationKind::download, [&] { ++cppTaps; }); },
         [&] {
-            QMetaObject::invokeMethod(_window.get(), "showFromScript", Q_ARG(QVariant, QVariant::fromValue(item(u"deep"_s))),
+            QMetaObject::invokeMethod(_window.get(), "showFromScript",
+                                      Q_ARG(QVariant, QVariant::fromValue(item(u"deep"_s))),
                                       Q_ARG(QVariant, u"View downloads"_s), Q_ARG(QVariant, true));
             return _center->shownBanner();
         },
@@ -317,8 +327,9 @@ TEST_F(NotificationCenter, WithoutAnActionATapLeavesTheBannerAndItsActionTextIsO
     setMotion(AppMotionMode::reduced);
     open();
     for (const QString& actionLabel : {QString(), u"View downloads"_s}) {
-        QMetaObject::invokeMethod(_window.get(), "showFromScript", Q_ARG(QVariant, QVariant::fromValue(item(u"screen"_s))),
-                                  Q_ARG(QVariant, actionLabel), Q_ARG(QVariant, false));
+        QMetaObject::invokeMethod(_window.get(), "showFromScript",
+                                  Q_ARG(QVariant, QVariant::fromValue(item(u"screen"_s))), Q_ARG(QVariant, actionLabel),
+                                  Q_ARG(QVariant, false));
         QQuickItem* banner = _center->shownBanner();
         ASSERT_NE(banner, nullptr);
         EXPECT_FALSE(stateOf(banner)->tappable());
@@ -431,7 +442,8 @@ TEST_F(NotificationCenter, AssistiveTechnologyHearsTheBannerInTheInterfaceLangua
     ASSERT_NE(listener.platform, nullptr);
     for (const bool withAction : {true, false}) {
         accessibilityEvents.clear();
-        QMetaObject::invokeMethod(_window.get(), "showFromScript", Q_ARG(QVariant, QVariant::fromValue(item(u"screen"_s))),
+        QMetaObject::invokeMethod(_window.get(), "showFromScript",
+                                  Q_ARG(QVariant, QVariant::fromValue(item(u"screen"_s))),
                                   Q_ARG(QVariant, u"View downloads"_s), Q_ARG(QVariant, withAction));
         QQuickItem* banner = _center->shownBanner();
         ASSERT_NE(banner, nullptr);

@@ -8,11 +8,11 @@
 #include "screen_look.h"
 #include "support/qt_printing.h"
 
-#include "core/localization/localization_controller.h"
-#include "core/theme/theme_controller.h"
 #include "controls/notifications/app_notification_banner_state.h"
 #include "controls/notifications/app_notification_center.h"
 #include "controls/notifications/app_notification_host.h"
+#include "core/localization/localization_controller.h"
+#include "core/theme/theme_controller.h"
 
 #include <QGuiApplication>
 #include <QImage>
@@ -46,31 +46,38 @@ AppNotification sample(AppNotificationKind kind) {
     switch (kind) {
     case AppNotificationKind::info:
         return {u"Default download location restored"_s, u"Download folder"_s, kind, {}, noAction};
-    case AppNotificationKind::success:
-        return {u"Path copied to clipboard."_s, u"Preset saved"_s, kind, {}, noAction};
+    case AppNotificationKind::success: return {u"Path copied to clipboard."_s, u"Preset saved"_s, kind, {}, noAction};
     case AppNotificationKind::warning:
-        return {u"The update failed; the bundled version is still available."_s, u"Download needs attention"_s, kind, {}, noAction};
+        return {u"The update failed; the bundled version is still available."_s,
+                u"Download needs attention"_s,
+                kind,
+                {},
+                noAction};
     case AppNotificationKind::error:
-        return {u"Media tools are unavailable: FFmpeg or FFprobe could not be started. Open Settings › Tools and repair or "
-                u"update FFmpeg. No matching audio source was found."_s,
-                u"Download failed"_s, kind, {}, noAction};
+        return {
+            u"Media tools are unavailable: FFmpeg or FFprobe could not be started. Open Settings › Tools and repair or "
+            u"update FFmpeg. No matching audio source was found."_s,
+            u"Download failed"_s,
+            kind,
+            {},
+            noAction};
     case AppNotificationKind::download:
         return {u"Download added to the queue."_s, u"Download started"_s, kind, u"View downloads"_s, action};
-    case AppNotificationKind::update:
-        break;
+    case AppNotificationKind::update: break;
     }
     return {u"Tavrane 1.4.0 is available"_s, u"Update Available"_s, kind, u"Update now"_s, action};
 }
 
-constexpr AppNotificationKind kKinds[] = {AppNotificationKind::info,  AppNotificationKind::success,
-                                          AppNotificationKind::warning, AppNotificationKind::error,
+constexpr AppNotificationKind kKinds[] = {AppNotificationKind::info,     AppNotificationKind::success,
+                                          AppNotificationKind::warning,  AppNotificationKind::error,
                                           AppNotificationKind::download, AppNotificationKind::update};
 
 // Six hosts in a grid of `columns`; each takes the height of its banner.
 QString hosts(QSize window, int columns) {
     QString text;
     for (int index = 0; index < 6; ++index) {
-        text += u"AppNotificationHost { objectName: \"host%1\"; width: %2 }\n"_s.arg(index).arg(window.width() / columns);
+        text +=
+            u"AppNotificationHost { objectName: \"host%1\"; width: %2 }\n"_s.arg(index).arg(window.width() / columns);
     }
     return text;
 }
@@ -105,9 +112,11 @@ protected:
     // its leading edge, and that the texts and icons lie in the window, drawn.
     void save(QQuickWindow* window, const QList<QQuickItem*>& banners, const QString& name) {
         const QImage image = PageWindow::saveShot(window, u"notification-"_s + name);
-        const QRgb surface = QColor::fromRgba(ThemeController::instance()->current().colors.surfaceContainerHighest).rgb();
+        const QRgb surface =
+            QColor::fromRgba(ThemeController::instance()->current().colors.surfaceContainerHighest).rgb();
         for (QQuickItem* banner : banners) {
-            EXPECT_EQ(PageWindow::pixelAt(image, banner->mapToScene(QPointF(6, banner->height() / 2))).rgb(), surface) << name;
+            EXPECT_EQ(PageWindow::pixelAt(image, banner->mapToScene(QPointF(6, banner->height() / 2))).rgb(), surface)
+                << name;
         }
         EXPECT_TRUE(PageWindow::showsContent(image, window->contentItem())) << name;
     }
@@ -120,7 +129,8 @@ TEST_F(NotificationScreenshots, TheSixKinds) {
             QmlHarness harness;
             // One host per kind: a single column when narrow, two when wide.
             const int columns = size.width() >= 1000 ? 2 : 1;
-            auto window = open(harness, uR"(
+            auto window = open(harness,
+                               uR"(
 Window {
     width: %1; height: %2; visible: true; color: Theme.scaffoldBackground
     Grid {
@@ -132,7 +142,10 @@ Window {
         LayoutMirroring.childrenInherit: true
         %4
     }
-})"_s.arg(size.width()).arg(size.height()).arg(columns).arg(hosts(size, columns)));
+})"_s.arg(size.width())
+                                   .arg(size.height())
+                                   .arg(columns)
+                                   .arg(hosts(size, columns)));
             ASSERT_NE(window, nullptr);
             QList<QQuickItem*> banners;
             for (int index = 0; index < 6; ++index) {
@@ -151,7 +164,8 @@ Window {
             for (QQuickItem* banner : std::as_const(banners)) {
                 banner->parentItem()->setHeight(banner->height() + 14);
             }
-            save(window.get(), banners, u"kinds-%1-%2x%3"_s.arg(QLatin1String(look.name)).arg(size.width()).arg(size.height()));
+            save(window.get(), banners,
+                 u"kinds-%1-%2x%3"_s.arg(QLatin1String(look.name)).arg(size.width()).arg(size.height()));
             EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warnings().join(u'\n');
         }
     }
@@ -163,7 +177,8 @@ TEST_F(NotificationScreenshots, ABannerAboveTheFloatingNavigation) {
         for (const QSize size : kSizes) {
             QmlHarness harness;
             // A page with a card, and a floating navigation bar 82 high at the bottom.
-            auto window = open(harness, uR"(
+            auto window = open(harness,
+                               uR"(
 Window {
     width: %1; height: %2; visible: true; color: Theme.scaffoldBackground
     Item {
@@ -186,12 +201,15 @@ Window {
         }
         AppNotificationHost { objectName: "host"; anchors.fill: parent; bottomClearance: 82 }
     }
-})"_s.arg(size.width()).arg(size.height()));
+})"_s.arg(size.width())
+                                   .arg(size.height()));
             ASSERT_NE(window, nullptr);
-            AppNotificationCenter::instance()->show(window->findChild<QQuickItem*>(u"pageArea"_s), sample(AppNotificationKind::update));
+            AppNotificationCenter::instance()->show(window->findChild<QQuickItem*>(u"pageArea"_s),
+                                                    sample(AppNotificationKind::update));
             QQuickItem* banner = AppNotificationCenter::instance()->shownBanner();
             ASSERT_NE(banner, nullptr);
-            save(window.get(), {banner}, u"placed-%1-%2x%3"_s.arg(QLatin1String(look.name)).arg(size.width()).arg(size.height()));
+            save(window.get(), {banner},
+                 u"placed-%1-%2x%3"_s.arg(QLatin1String(look.name)).arg(size.width()).arg(size.height()));
             EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warnings().join(u'\n');
         }
     }

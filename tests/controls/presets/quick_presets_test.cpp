@@ -10,10 +10,10 @@
 
 #include <nlohmann/json.hpp>
 
-#include <QAccessible>
-#include <QtGui/private/qguiapplication_p.h>
 #include <qpa/qplatformaccessibility.h>
 #include <qpa/qplatformintegration.h>
+#include <QtGui/private/qguiapplication_p.h>
+#include <QAccessible>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -27,17 +27,20 @@ class QuickPresets : public SettingsPageFixture {
 protected:
     QString storedPreset() const {
         const QString file = _settingsFile.getSettingsFilePath().value_or(QString());
-        return QString::fromStdString(nlohmann::ordered_json::parse(test_support::readFile(file).toStdString(), nullptr, false)
-                                          .value("/ytdlp_settings/preset"_json_pointer, std::string()));
+        return QString::fromStdString(
+            nlohmann::ordered_json::parse(test_support::readFile(file).toStdString(), nullptr, false)
+                .value("/ytdlp_settings/preset"_json_pointer, std::string()));
     }
 };
 
 TEST_F(QuickPresets, TheCardAnnouncesAPresetOnceItHasLoadedAndIsStored) {
     // The holder stores a change after a quiet moment: the announcement waits for it.
     root().ytDlpSettings()->setQuietPeriod(150ms);
-    ASSERT_NE(showScene(u"QuickPresetSelector { objectName: \"card\"; settings: Providers.ytDlpSettings; width: parent.width }"_s,
-                        {900, 600}),
-              nullptr);
+    ASSERT_NE(
+        showScene(
+            u"QuickPresetSelector { objectName: \"card\"; settings: Providers.ytDlpSettings; width: parent.width }"_s,
+            {900, 600}),
+        nullptr);
     QQuickItem* card = item(u"card"_s);
     ASSERT_NE(card, nullptr);
     QSignalSpy announced(card, SIGNAL(presetApplied()));
@@ -82,7 +85,8 @@ TEST_F(QuickPresets, TheYouTubePromptAnswersTheChoiceTheCurrentPresetOrNothing) 
             onAnswered: (presetId) => scene.answers = scene.answers.concat([presetId])
             onCancelled: scene.answers = scene.answers.concat(["-cancelled-"])
         }
-    })"_s, {900, 800}),
+    })"_s,
+                        {900, 800}),
               nullptr);
     QObject* prompt = _window->findChild<QObject*>(u"prompt"_s);
     ASSERT_NE(prompt, nullptr);

@@ -1,9 +1,9 @@
 // The translation lookup: English unchanged, the tables in order, the workflow table, the
 // pattern rules, the English fallback, and Qt's own texts in the interface language.
 
+#include "core/localization/app_locale.h"
 #include "core/localization/app_localizations.h"
 #include "core/localization/app_translator.h"
-#include "core/localization/app_locale.h"
 #include "core/localization/localization_controller.h"
 #include "support/qt_printing.h"
 
@@ -54,7 +54,8 @@ TEST(TranslationLookup, RightToLeftSentencesThatBeginWithANameKeepTheirDirection
     EXPECT_EQ(shown(AppLocaleOption::arabic, "Close Tavrane?").front(), QChar(0x0647)) << "begins in Arabic: no mark";
     EXPECT_EQ(shown(AppLocaleOption::persian, "Home"), u"خانه"_s);
     EXPECT_EQ(shown(AppLocaleOption::german, "Close Tavrane?").front(), u'T') << "left-to-right languages get no mark";
-    EXPECT_EQ(shown(AppLocaleOption::persian, "Something nobody wrote"), QString()) << "untranslated: Qt shows the English";
+    EXPECT_EQ(shown(AppLocaleOption::persian, "Something nobody wrote"), QString())
+        << "untranslated: Qt shows the English";
 }
 
 TEST(TranslationLookup, KeysMatchExactly) {

@@ -57,7 +57,8 @@ const QList<RuleCase>& ruleCases() {
         // 7
         {u"1 download removed."_s,
          {u"1 دانلود حذف شد."_s, u"تمت إزالة 1 من التنزيلات."_s, u"Se eliminaron 1 descargas."_s,
-          u"1 téléchargements supprimés."_s, u"1 Downloads entfernt."_s, u"Удалено загрузок: 1."_s, u"已移除 1 个下载。"_s}},
+          u"1 téléchargements supprimés."_s, u"1 Downloads entfernt."_s, u"Удалено загрузок: 1."_s,
+          u"已移除 1 个下载。"_s}},
         // 7
         {u"25 downloads removed."_s,
          {u"25 دانلود حذف شد."_s, u"تمت إزالة 25 من التنزيلات."_s, u"Se eliminaron 25 descargas."_s,
@@ -75,12 +76,14 @@ const QList<RuleCase>& ruleCases() {
         {u"Follows Default color source"_s,
          {u"از رنگ پیش\u200Cفرض پیروی می\u200Cکند"_s, u"يتبع مصدر اللون افتراضي"_s,
           u"Sigue la fuente de color Predeterminada"_s, u"Suit la source de couleur Par défaut"_s,
-          u"Verwendet die Farbquelle Standard"_s, u"Использует источник цвета По умолчанию"_s, u"跟随 默认 颜色来源"_s}},
+          u"Verwendet die Farbquelle Standard"_s, u"Использует источник цвета По умолчанию"_s,
+          u"跟随 默认 颜色来源"_s}},
         // 9
         {u"Follows Studio 54 color source"_s,
          {u"از رنگ Studio 54 پیروی می\u200Cکند"_s, u"يتبع مصدر اللون Studio 54"_s,
           u"Sigue la fuente de color Studio 54"_s, u"Suit la source de couleur Studio 54"_s,
-          u"Verwendet die Farbquelle Studio 54"_s, u"Использует источник цвета Studio 54"_s, u"跟随 Studio 54 颜色来源"_s}},
+          u"Verwendet die Farbquelle Studio 54"_s, u"Использует источник цвета Studio 54"_s,
+          u"跟随 Studio 54 颜色来源"_s}},
         // 10
         {u"Work (2) Ω is active"_s,
          {u"Work (2) Ω فعال است"_s, u"Work (2) Ω نشط"_s, u"Work (2) Ω está activa"_s, u"Work (2) Ω est actif"_s,
@@ -108,8 +111,8 @@ const QList<RuleCase>& ruleCases() {
           u"Установленная версия: 2025.01.15"_s, u"已安装版本：2025.01.15"_s}},
         // 15
         {u"42% downloaded"_s,
-         {u"42٪ دانلود شده"_s, u"تم تنزيل 42٪"_s, u"42 % descargado"_s, u"42 % téléchargé"_s,
-          u"42 % heruntergeladen"_s, u"Загружено 42 %"_s, u"已下载 42%"_s}},
+         {u"42٪ دانلود شده"_s, u"تم تنزيل 42٪"_s, u"42 % descargado"_s, u"42 % téléchargé"_s, u"42 % heruntergeladen"_s,
+          u"Загружено 42 %"_s, u"已下载 42%"_s}},
         // 16
         {u"5 selected"_s,
          {u"5 مورد انتخاب\u200Cشده"_s, u"تم تحديد 5"_s, u"5 seleccionados"_s, u"5 sélectionnés"_s, u"5 ausgewählt"_s,
@@ -136,11 +139,13 @@ const QList<RuleCase>& ruleCases() {
         // 20
         {u"3 downloads are ready"_s,
          {u"3 دانلود آماده است"_s, u"3 تنزيلات جاهزة"_s, u"3 descargas están listas"_s,
-          u"3 téléchargements sont prêts"_s, u"3 Downloads sind bereit"_s, u"Готово загрузок: 3"_s, u"3 个下载已就绪"_s}},
+          u"3 téléchargements sont prêts"_s, u"3 Downloads sind bereit"_s, u"Готово загрузок: 3"_s,
+          u"3 个下载已就绪"_s}},
         // 21
         {u"4 downloads started"_s,
          {u"4 دانلود آغاز شد"_s, u"بدأ 4 من التنزيلات"_s, u"Se iniciaron 4 descargas"_s,
-          u"4 téléchargements ont démarré"_s, u"4 Downloads gestartet"_s, u"Запущено загрузок: 4"_s, u"已开始 4 个下载"_s}},
+          u"4 téléchargements ont démarré"_s, u"4 Downloads gestartet"_s, u"Запущено загрузок: 4"_s,
+          u"已开始 4 个下载"_s}},
         // 22
         {u"6 downloads were cancelled."_s,
          {u"6 دانلود لغو شد."_s, u"تم إلغاء 6 من التنزيلات."_s, u"Se cancelaron 6 descargas."_s,
@@ -183,8 +188,7 @@ const QList<RuleCase>& ruleCases() {
           u"正在准备 FFmpeg • 7%"_s}},
         // 28
         {u"Work (2) Ω is active. Retry the YouTube link."_s,
-         {u"Work (2) Ω فعال است؛ پیوند یوتیوب را دوباره امتحان کنید."_s,
-          u"Work (2) Ω نشط؛ أعد محاولة رابط YouTube."_s,
+         {u"Work (2) Ω فعال است؛ پیوند یوتیوب را دوباره امتحان کنید."_s, u"Work (2) Ω نشط؛ أعد محاولة رابط YouTube."_s,
           u"Work (2) Ω está activo. Vuelve a probar el enlace de YouTube."_s,
           u"Work (2) Ω est actif. Réessayez le lien YouTube."_s,
           u"Work (2) Ω ist aktiv. Versuchen Sie den YouTube-Link erneut."_s,
@@ -238,7 +242,8 @@ const QList<RuleCase>& ruleCases() {
         {u"Backed up 4 presets successfully."_s,
          {u"4 پیش\u200Cتنظیم با موفقیت پشتیبان\u200Cگیری شد."_s, u"تم نسخ 4 من الإعدادات المسبقة احتياطيًا بنجاح."_s,
           u"Se guardaron 4 preajustes correctamente."_s, u"4 préréglages sauvegardés avec succès."_s,
-          u"4 Voreinstellungen erfolgreich gesichert."_s, u"Успешно сохранено профилей: 4."_s, u"已成功备份 4 个预设。"_s}},
+          u"4 Voreinstellungen erfolgreich gesichert."_s, u"Успешно сохранено профилей: 4."_s,
+          u"已成功备份 4 个预设。"_s}},
         // 38
         {u"Restored 14 presets successfully."_s,
          {u"14 پیش\u200Cتنظیم با موفقیت بازیابی شد."_s, u"تمت استعادة 14 من الإعدادات المسبقة بنجاح."_s,
@@ -255,8 +260,8 @@ const QList<RuleCase>& ruleCases() {
         {u"Failed to export logs: disk full (28)"_s,
          {u"خروجی گرفتن لاگ\u200Cها ناموفق بود: disk full (28)"_s, u"فشل تصدير السجلات: disk full (28)"_s,
           u"Error al exportar registros: disk full (28)"_s, u"Échec de l’export des journaux : disk full (28)"_s,
-          u"Protokollexport fehlgeschlagen: disk full (28)"_s,
-          u"Не удалось: экспортировать журналы: disk full (28)"_s, u"导出日志失败：disk full (28)"_s}},
+          u"Protokollexport fehlgeschlagen: disk full (28)"_s, u"Не удалось: экспортировать журналы: disk full (28)"_s,
+          u"导出日志失败：disk full (28)"_s}},
         // 39
         {u"Failed to import: disk full (28)"_s,
          {u"وارد کردن ناموفق بود: disk full (28)"_s, u"فشل الاستيراد: disk full (28)"_s,
@@ -292,8 +297,7 @@ const QList<RuleCase>& ruleCases() {
         // 39
         {u"Failed to back up presets: disk full (28)"_s,
          {u"پشتیبان\u200Cگیری پیش\u200Cتنظیم\u200Cها ناموفق بود: disk full (28)"_s,
-          u"فشل نسخ الإعدادات المسبقة احتياطيًا: disk full (28)"_s,
-          u"Error al guardar los preajustes: disk full (28)"_s,
+          u"فشل نسخ الإعدادات المسبقة احتياطيًا: disk full (28)"_s, u"Error al guardar los preajustes: disk full (28)"_s,
           u"Échec de la sauvegarde des préréglages : disk full (28)"_s,
           u"Sichern der Voreinstellungen fehlgeschlagen: disk full (28)"_s,
           u"Не удалось: создать резервную копию профилей: disk full (28)"_s, u"备份预设失败：disk full (28)"_s}},
@@ -306,40 +310,55 @@ const QList<RuleCase>& ruleCases() {
           u"Не удалось: восстановить профили: disk full (28)"_s, u"恢复预设失败：disk full (28)"_s}},
         // 40
         {u"Ready (3)"_s,
-         {u"آماده (3)"_s, u"جاهزة (3)"_s, u"Listos (3)"_s, u"Prêts (3)"_s, u"Fertig (3)"_s, u"Готовые (3)"_s, u"现成 (3)"_s}},
+         {u"آماده (3)"_s, u"جاهزة (3)"_s, u"Listos (3)"_s, u"Prêts (3)"_s, u"Fertig (3)"_s, u"Готовые (3)"_s,
+          u"现成 (3)"_s}},
         // 41
         {u"Video (12)"_s,
-         {u"ویدیو (12)"_s, u"فيديو (12)"_s, u"Vídeo (12)"_s, u"Vidéo (12)"_s, u"Video (12)"_s, u"Видео (12)"_s, u"视频 (12)"_s}},
+         {u"ویدیو (12)"_s, u"فيديو (12)"_s, u"Vídeo (12)"_s, u"Vidéo (12)"_s, u"Video (12)"_s, u"Видео (12)"_s,
+          u"视频 (12)"_s}},
         // 42
         {u"Audio (4)"_s,
          {u"صدا (4)"_s, u"صوت (4)"_s, u"Audio (4)"_s, u"Audio (4)"_s, u"Audio (4)"_s, u"Аудио (4)"_s, u"音频 (4)"_s}},
         // 43
         {u"Subtitles (2)"_s,
-         {u"زیرنویس\u200Cها (2)"_s, u"الترجمات (2)"_s, u"Subtítulos (2)"_s, u"Sous-titres (2)"_s, u"Untertitel (2)"_s, u"Субтитры (2)"_s, u"字幕 (2)"_s}},
+         {u"زیرنویس\u200Cها (2)"_s, u"الترجمات (2)"_s, u"Subtítulos (2)"_s, u"Sous-titres (2)"_s, u"Untertitel (2)"_s,
+          u"Субтитры (2)"_s, u"字幕 (2)"_s}},
         // 44
         {u"1 final file"_s,
-         {u"1 فایل نهایی"_s, u"ملف نهائي واحد"_s, u"1 archivo final"_s, u"1 fichier final"_s, u"1 Enddatei"_s, u"1 итоговый файл"_s, u"1 个最终文件"_s}},
+         {u"1 فایل نهایی"_s, u"ملف نهائي واحد"_s, u"1 archivo final"_s, u"1 fichier final"_s, u"1 Enddatei"_s,
+          u"1 итоговый файл"_s, u"1 个最终文件"_s}},
         // 45
         {u"3 final files"_s,
-         {u"3 فایل نهایی"_s, u"الملفات النهائية: 3"_s, u"3 archivos finales"_s, u"3 fichiers finaux"_s, u"3 Enddateien"_s, u"Итоговых файлов: 3"_s, u"3 个最终文件"_s}},
+         {u"3 فایل نهایی"_s, u"الملفات النهائية: 3"_s, u"3 archivos finales"_s, u"3 fichiers finaux"_s,
+          u"3 Enddateien"_s, u"Итоговых файлов: 3"_s, u"3 个最终文件"_s}},
         // 46
         {u"Add 2 outputs"_s,
-         {u"افزودن 2 خروجی"_s, u"إضافة 2 مُخرجات"_s, u"Añadir 2 salidas"_s, u"Ajouter 2 sorties"_s, u"2 Ausgaben hinzufügen"_s, u"Добавить файлов: 2"_s, u"添加 2 个输出"_s}},
+         {u"افزودن 2 خروجی"_s, u"إضافة 2 مُخرجات"_s, u"Añadir 2 salidas"_s, u"Ajouter 2 sorties"_s,
+          u"2 Ausgaben hinzufügen"_s, u"Добавить файлов: 2"_s, u"添加 2 个输出"_s}},
         // 47
         {u"Cancel This choice applies to all 4 items."_s,
-         {u"لغو این انتخاب برای هر 4 مورد اعمال می\u200Cشود."_s, u"إلغاء ينطبق هذا الاختيار على العناصر الـ 4 كلها."_s, u"Cancelar Esta elección se aplica a los 4 elementos."_s, u"Annuler Ce choix s’applique aux 4 éléments."_s, u"Abbrechen Diese Auswahl gilt für alle 4 Einträge."_s, u"Отмена Этот выбор применяется ко всем элементам (4)."_s, u"取消 此选择适用于全部 4 项。"_s}},
+         {u"لغو این انتخاب برای هر 4 مورد اعمال می\u200Cشود."_s, u"إلغاء ينطبق هذا الاختيار على العناصر الـ 4 كلها."_s,
+          u"Cancelar Esta elección se aplica a los 4 elementos."_s, u"Annuler Ce choix s’applique aux 4 éléments."_s,
+          u"Abbrechen Diese Auswahl gilt für alle 4 Einträge."_s,
+          u"Отмена Этот выбор применяется ко всем элементам (4)."_s, u"取消 此选择适用于全部 4 项。"_s}},
         // 48
         {u"Installed: 2024.12.01"_s,
-         {u"نصب\u200Cشده: 2024.12.01"_s, u"مثبّت: 2024.12.01"_s, u"Instalado: 2024.12.01"_s, u"Installé : 2024.12.01"_s, u"Installiert: 2024.12.01"_s, u"Установлено: 2024.12.01"_s, u"已安装：2024.12.01"_s}},
+         {u"نصب\u200Cشده: 2024.12.01"_s, u"مثبّت: 2024.12.01"_s, u"Instalado: 2024.12.01"_s, u"Installé : 2024.12.01"_s,
+          u"Installiert: 2024.12.01"_s, u"Установлено: 2024.12.01"_s, u"已安装：2024.12.01"_s}},
         // 49
         {u"5 ready · 1 active"_s,
-         {u"5 آماده · 1 فعال"_s, u"5 جاهز · 1 نشط"_s, u"5 listas · 1 activas"_s, u"5 prêts · 1 actifs"_s, u"5 fertig · 1 aktiv"_s, u"Готово: 5 · активно: 1"_s, u"5 个已完成 · 1 个进行中"_s}},
+         {u"5 آماده · 1 فعال"_s, u"5 جاهز · 1 نشط"_s, u"5 listas · 1 activas"_s, u"5 prêts · 1 actifs"_s,
+          u"5 fertig · 1 aktiv"_s, u"Готово: 5 · активно: 1"_s, u"5 个已完成 · 1 个进行中"_s}},
         // 50
         {u"9 total · 1.2 GB · 2 need attention"_s,
-         {u"مجموع: 9 · \u20681.2 GB\u2069 · 2 نیازمند بررسی"_s, u"الإجمالي: 9 · \u20681.2 GB\u2069 · 2 تحتاج إلى مراجعة"_s, u"9 en total · 1.2 GB · 2 requieren atención"_s, u"9 au total · 1.2 GB · 2 à vérifier"_s, u"9 insgesamt · 1.2 GB · 2 brauchen Aufmerksamkeit"_s, u"Всего: 9 · 1.2 GB · требуют внимания: 2"_s, u"共 9 项 · 1.2 GB · 2 项需要处理"_s}},
+         {u"مجموع: 9 · \u20681.2 GB\u2069 · 2 نیازمند بررسی"_s,
+          u"الإجمالي: 9 · \u20681.2 GB\u2069 · 2 تحتاج إلى مراجعة"_s, u"9 en total · 1.2 GB · 2 requieren atención"_s,
+          u"9 au total · 1.2 GB · 2 à vérifier"_s, u"9 insgesamt · 1.2 GB · 2 brauchen Aufmerksamkeit"_s,
+          u"Всего: 9 · 1.2 GB · требуют внимания: 2"_s, u"共 9 项 · 1.2 GB · 2 项需要处理"_s}},
         // 51
         {u"9 total · ⟨2⟩ MB"_s,
-         {u"مجموع: 9 · \u2068⟨2⟩ MB\u2069"_s, u"الإجمالي: 9 · \u2068⟨2⟩ MB\u2069"_s, u"9 en total · ⟨2⟩ MB"_s, u"9 au total · ⟨2⟩ MB"_s, u"9 insgesamt · ⟨2⟩ MB"_s, u"Всего: 9 · ⟨2⟩ MB"_s, u"共 9 项 · ⟨2⟩ MB"_s}},
+         {u"مجموع: 9 · \u2068⟨2⟩ MB\u2069"_s, u"الإجمالي: 9 · \u2068⟨2⟩ MB\u2069"_s, u"9 en total · ⟨2⟩ MB"_s,
+          u"9 au total · ⟨2⟩ MB"_s, u"9 insgesamt · ⟨2⟩ MB"_s, u"Всего: 9 · ⟨2⟩ MB"_s, u"共 9 项 · ⟨2⟩ MB"_s}},
         // 52
         {u"3 downloads are still running. Installing now stops them; you can retry them after the update."_s,
          {u"3 دانلود هنوز در حال اجراست. نصب در این لحظه آن\u200Cها را متوقف می\u200Cکند؛ پس از به\u200Cروزرسانی می\u200Cتوانید دوباره امتحانشان کنید."_s,
@@ -351,38 +370,62 @@ const QList<RuleCase>& ruleCases() {
           u"仍有 3 个下载正在进行。现在安装会停止这些下载；更新后可以重试。"_s}},
         // 53
         {u"4 item(s) will be removed from this list."_s,
-         {u"4 مورد از این فهرست حذف می\u200Cشود."_s, u"ستتم إزالة 4 من العناصر من هذه القائمة."_s, u"Se quitarán 4 elementos de esta lista."_s, u"4 élément(s) seront retirés de cette liste."_s, u"4 Einträge werden aus dieser Liste entfernt."_s, u"Из списка будет удалено элементов: 4."_s, u"将从此列表中移除 4 项。"_s}},
+         {u"4 مورد از این فهرست حذف می\u200Cشود."_s, u"ستتم إزالة 4 من العناصر من هذه القائمة."_s,
+          u"Se quitarán 4 elementos de esta lista."_s, u"4 élément(s) seront retirés de cette liste."_s,
+          u"4 Einträge werden aus dieser Liste entfernt."_s, u"Из списка будет удалено элементов: 4."_s,
+          u"将从此列表中移除 4 项。"_s}},
         // 55
         {u"2 subtitle files"_s,
-         {u"2 فایل زیرنویس"_s, u"ملفات الترجمة: 2"_s, u"2 archivos de subtítulos"_s, u"2 fichiers de sous-titres"_s, u"2 Untertiteldateien"_s, u"Файлов субтитров: 2"_s, u"2 个字幕文件"_s}},
+         {u"2 فایل زیرنویس"_s, u"ملفات الترجمة: 2"_s, u"2 archivos de subtítulos"_s, u"2 fichiers de sous-titres"_s,
+          u"2 Untertiteldateien"_s, u"Файлов субтитров: 2"_s, u"2 个字幕文件"_s}},
         // 56
         {u"1080p resolution"_s,
-         {u"وضوح 1080p"_s, u"دقة 1080p"_s, u"Resolución 1080p"_s, u"Résolution 1080p"_s, u"Auflösung 1080p"_s, u"Разрешение 1080p"_s, u"1080p 分辨率"_s}},
+         {u"وضوح 1080p"_s, u"دقة 1080p"_s, u"Resolución 1080p"_s, u"Résolution 1080p"_s, u"Auflösung 1080p"_s,
+          u"Разрешение 1080p"_s, u"1080p 分辨率"_s}},
         // 57
         {u"160 kbps audio"_s,
-         {u"صدای 160 kbps"_s, u"صوت 160 kbps"_s, u"Audio de 160 kbps"_s, u"Audio 160 kbps"_s, u"Audio mit 160 kbps"_s, u"Аудио 160 kbps"_s, u"160 kbps 音频"_s}},
+         {u"صدای 160 kbps"_s, u"صوت 160 kbps"_s, u"Audio de 160 kbps"_s, u"Audio 160 kbps"_s, u"Audio mit 160 kbps"_s,
+          u"Аудио 160 kbps"_s, u"160 kbps 音频"_s}},
         // 58
         {u"1080p · MP4 · Video + audio · 16.9 MB"_s,
-         {u"\u20681080p · MP4\u2069 · ویدیو + صدا · \u206816.9 MB\u2069"_s, u"\u20681080p · MP4\u2069 · فيديو + صوت · \u206816.9 MB\u2069"_s, u"1080p · MP4 · Vídeo + audio · 16.9 MB"_s, u"1080p · MP4 · Vidéo + audio · 16.9 MB"_s, u"1080p · MP4 · Video + Audio · 16.9 MB"_s, u"1080p · MP4 · Видео + аудио · 16.9 MB"_s, u"1080p · MP4 · 视频 + 音频 · 16.9 MB"_s}},
+         {u"\u20681080p · MP4\u2069 · ویدیو + صدا · \u206816.9 MB\u2069"_s,
+          u"\u20681080p · MP4\u2069 · فيديو + صوت · \u206816.9 MB\u2069"_s, u"1080p · MP4 · Vídeo + audio · 16.9 MB"_s,
+          u"1080p · MP4 · Vidéo + audio · 16.9 MB"_s, u"1080p · MP4 · Video + Audio · 16.9 MB"_s,
+          u"1080p · MP4 · Видео + аудио · 16.9 MB"_s, u"1080p · MP4 · 视频 + 音频 · 16.9 MB"_s}},
         // 60
         {u"Video + audio · 16.9 MB"_s,
-         {u"ویدیو + صدا · \u206816.9 MB\u2069"_s, u"فيديو + صوت · \u206816.9 MB\u2069"_s, u"Vídeo + audio · 16.9 MB"_s, u"Vidéo + audio · 16.9 MB"_s, u"Video + Audio · 16.9 MB"_s, u"Видео + аудио · 16.9 MB"_s, u"视频 + 音频 · 16.9 MB"_s}},
+         {u"ویدیو + صدا · \u206816.9 MB\u2069"_s, u"فيديو + صوت · \u206816.9 MB\u2069"_s, u"Vídeo + audio · 16.9 MB"_s,
+          u"Vidéo + audio · 16.9 MB"_s, u"Video + Audio · 16.9 MB"_s, u"Видео + аудио · 16.9 MB"_s,
+          u"视频 + 音频 · 16.9 MB"_s}},
         // 61
         {u"EN • Original • Published • VTT"_s,
-         {u"EN • اصلی • منتشرشده • VTT"_s, u"EN • الأصلي • منشور • VTT"_s, u"EN • Original • Publicada • VTT"_s, u"EN • Originale • Publiée • VTT"_s, u"EN • Original • Veröffentlicht • VTT"_s, u"EN • Оригинальные • Опубликованные • VTT"_s, u"EN • 原始 • 已发布 • VTT"_s}},
+         {u"EN • اصلی • منتشرشده • VTT"_s, u"EN • الأصلي • منشور • VTT"_s, u"EN • Original • Publicada • VTT"_s,
+          u"EN • Originale • Publiée • VTT"_s, u"EN • Original • Veröffentlicht • VTT"_s,
+          u"EN • Оригинальные • Опубликованные • VTT"_s, u"EN • 原始 • 已发布 • VTT"_s}},
         // 63
         {u"Recording WARNING and more severe events • 3 visible"_s,
-         {u"ثبت رویدادهای WARNING و شدیدتر • 3 مورد نمایان"_s, u"تسجيل أحداث WARNING وما هو أشد • 3 ظاهرة"_s, u"Se registran eventos WARNING y más graves • 3 visibles"_s, u"Enregistrement des événements WARNING et plus graves • 3 visibles"_s, u"Protokolliert WARNING und schwerere Ereignisse • 3 sichtbar"_s, u"Записываются события WARNING и серьёзнее • видно: 3"_s, u"记录 WARNING 及更严重的事件 • 显示 3 条"_s}},
+         {u"ثبت رویدادهای WARNING و شدیدتر • 3 مورد نمایان"_s, u"تسجيل أحداث WARNING وما هو أشد • 3 ظاهرة"_s,
+          u"Se registran eventos WARNING y más graves • 3 visibles"_s,
+          u"Enregistrement des événements WARNING et plus graves • 3 visibles"_s,
+          u"Protokolliert WARNING und schwerere Ereignisse • 3 sichtbar"_s,
+          u"Записываются события WARNING и серьёзнее • видно: 3"_s, u"记录 WARNING 及更严重的事件 • 显示 3 条"_s}},
         // 64
         {u"Dec 10 · 00:30"_s,
-         {u"10 دسامبر · 00:30"_s, u"10 ديسمبر · 00:30"_s, u"10 dic · 00:30"_s, u"10 déc. · 00:30"_s, u"10. Dez. · 00:30"_s, u"10 дек. · 00:30"_s, u"12月10日 · 00:30"_s}},
+         {u"10 دسامبر · 00:30"_s, u"10 ديسمبر · 00:30"_s, u"10 dic · 00:30"_s, u"10 déc. · 00:30"_s,
+          u"10. Dez. · 00:30"_s, u"10 дек. · 00:30"_s, u"12月10日 · 00:30"_s}},
         // 65
         {u"In the same tab open yt.test/robots.txt, then export only YouTube cookies in Netscape format."_s,
-         {u"در همان زبانه yt.test/robots.txt را باز کنید، سپس فقط کوکی\u200Cهای یوتیوب را با قالب Netscape خروجی بگیرید."_s, u"في علامة التبويب نفسها افتح yt.test/robots.txt، ثم صدّر ملفات تعريف الارتباط الخاصة بـ YouTube فقط بتنسيق Netscape."_s, u"En la misma pestaña, abre yt.test/robots.txt y exporta solo las cookies de YouTube en formato Netscape."_s, u"Dans le même onglet, ouvrez yt.test/robots.txt, puis exportez uniquement les cookies YouTube au format Netscape."_s, u"Öffnen Sie im selben Tab yt.test/robots.txt und exportieren Sie dann nur die YouTube-Cookies im Netscape-Format."_s, u"В той же вкладке откройте yt.test/robots.txt, затем экспортируйте только файлы cookie YouTube в формате Netscape."_s, u"在同一标签页中打开 yt.test/robots.txt，然后仅导出 Netscape 格式的 YouTube Cookie。"_s}},
+         {u"در همان زبانه yt.test/robots.txt را باز کنید، سپس فقط کوکی\u200Cهای یوتیوب را با قالب Netscape خروجی بگیرید."_s,
+          u"في علامة التبويب نفسها افتح yt.test/robots.txt، ثم صدّر ملفات تعريف الارتباط الخاصة بـ YouTube فقط بتنسيق Netscape."_s,
+          u"En la misma pestaña, abre yt.test/robots.txt y exporta solo las cookies de YouTube en formato Netscape."_s,
+          u"Dans le même onglet, ouvrez yt.test/robots.txt, puis exportez uniquement les cookies YouTube au format Netscape."_s,
+          u"Öffnen Sie im selben Tab yt.test/robots.txt und exportieren Sie dann nur die YouTube-Cookies im Netscape-Format."_s,
+          u"В той же вкладке откройте yt.test/robots.txt, затем экспортируйте только файлы cookie YouTube в формате Netscape."_s,
+          u"在同一标签页中打开 yt.test/robots.txt，然后仅导出 Netscape 格式的 YouTube Cookie。"_s}},
         // 66
         {u"Sign out Work?"_s,
-         {u"خروج از حساب Work؟"_s, u"تسجيل الخروج من Work؟"_s, u"¿Cerrar la sesión de Work?"_s, u"Se déconnecter de Work ?"_s,
-          u"Work abmelden?"_s, u"Выйти из аккаунта Work?"_s, u"退出 Work？"_s}},
+         {u"خروج از حساب Work؟"_s, u"تسجيل الخروج من Work؟"_s, u"¿Cerrar la sesión de Work?"_s,
+          u"Se déconnecter de Work ?"_s, u"Work abmelden?"_s, u"Выйти из аккаунта Work?"_s, u"退出 Work？"_s}},
         // 67
         {u"Error: Error: boom 404"_s,
          {u"خطا: Error: boom 404"_s, u"خطأ: Error: boom 404"_s, u"Error: Error: boom 404"_s,
@@ -422,9 +465,10 @@ const QList<RuleCase>& ruleCases() {
           u"2 个下载无法加入队列。"_s}},
         // 70
         {u"1 active download could not be cancelled."_s,
-         {u"1 دانلود فعال لغو نشد."_s, u"تعذّر إلغاء 1 من التنزيلات النشطة."_s, u"No se pudieron cancelar 1 descargas activas."_s,
-          u"1 téléchargements actifs n’ont pas pu être annulés."_s, u"1 aktive Downloads konnten nicht abgebrochen werden."_s,
-          u"Не удалось отменить активных загрузок: 1."_s, u"1 个活动下载无法取消。"_s}},
+         {u"1 دانلود فعال لغو نشد."_s, u"تعذّر إلغاء 1 من التنزيلات النشطة."_s,
+          u"No se pudieron cancelar 1 descargas activas."_s, u"1 téléchargements actifs n’ont pas pu être annulés."_s,
+          u"1 aktive Downloads konnten nicht abgebrochen werden."_s, u"Не удалось отменить активных загрузок: 1."_s,
+          u"1 个活动下载无法取消。"_s}},
         // 71
         {u"3 downloads could not be removed."_s,
          {u"3 دانلود حذف نشد."_s, u"تعذّرت إزالة 3 من التنزيلات."_s, u"No se pudieron eliminar 3 descargas."_s,
@@ -455,10 +499,19 @@ const QList<RuleCase>& ruleCases() {
           u"Удалено загрузок: 3. Не удалось удалить загрузок: 1."_s, u"已移除 3 个下载。1 个下载无法移除。"_s}},
         // 73
         {u"Preset \"Night 5\" could not be saved."_s,
-         {u"پیش\u200Cتنظیم «Night 5» ذخیره نشد."_s, u"تعذّر حفظ الإعداد المسبق «Night 5»."_s, u"No se pudo guardar el preajuste «Night 5»."_s, u"Impossible d’enregistrer le préréglage «Night 5»."_s, u"Die Voreinstellung „Night 5“ konnte nicht gespeichert werden."_s, u"Не удалось сохранить профиль «Night 5»."_s, u"无法保存预设“Night 5”。"_s}},
+         {u"پیش\u200Cتنظیم «Night 5» ذخیره نشد."_s, u"تعذّر حفظ الإعداد المسبق «Night 5»."_s,
+          u"No se pudo guardar el preajuste «Night 5»."_s, u"Impossible d’enregistrer le préréglage «Night 5»."_s,
+          u"Die Voreinstellung „Night 5“ konnte nicht gespeichert werden."_s,
+          u"Не удалось сохранить профиль «Night 5»."_s, u"无法保存预设“Night 5”。"_s}},
         // 74: the reason is translated on its own
         {u"2 of 3 downloads added; 1 could not be queued. Download could not be completed: The source or download engine returned an unexpected error. Retry once, then update yt-dlp and review the app log."_s,
-         {u"2 از 3 دانلود افزوده شد؛ 1 دانلود به صف افزوده نشد. دانلود کامل نشد: منبع یا موتور دانلود خطای غیرمنتظره\u200Cای برگرداند. یک بار دوباره تلاش کنید، سپس yt-dlp را به\u200Cروز کنید و لاگ برنامه را بررسی کنید."_s, u"أُضيف 2 من أصل 3 من التنزيلات؛ وتعذّرت إضافة 1 إلى قائمة الانتظار. تعذّر إكمال التنزيل: أعاد المصدر أو محرك التنزيل خطأً غير متوقع. أعد المحاولة مرة واحدة، ثم حدّث yt-dlp وراجع سجل التطبيق."_s, u"Se añadieron 2 de 3 descargas; 1 no se pudieron poner en cola. No se pudo completar la descarga: la fuente o el motor de descarga devolvió un error inesperado. Vuelve a intentarlo una vez; después, actualiza yt-dlp y revisa el registro de la aplicación."_s, u"2 téléchargements sur 3 ajoutés ; 1 n’ont pas pu être mis en file d’attente. Impossible de terminer le téléchargement : la source ou le moteur de téléchargement a renvoyé une erreur inattendue. Réessayez une fois, puis mettez à jour yt-dlp et consultez le journal de l’application."_s, u"2 von 3 Downloads hinzugefügt; 1 konnten nicht in die Warteschlange gestellt werden. Download konnte nicht abgeschlossen werden: Die Quelle oder die Download-Engine hat einen unerwarteten Fehler gemeldet. Versuchen Sie es einmal erneut, aktualisieren Sie dann yt-dlp und sehen Sie sich das App-Protokoll an."_s, u"Добавлено загрузок: 2 из 3; не удалось поставить в очередь: 1. Не удалось завершить загрузку: источник или движок загрузки вернул непредвиденную ошибку. Повторите попытку один раз, затем обновите yt-dlp и просмотрите журнал приложения."_s, u"已添加 2/3 个下载；1 个无法加入队列。无法完成下载：来源或下载引擎返回了意外错误。请先重试一次，然后更新 yt-dlp 并查看应用日志。"_s}},
+         {u"2 از 3 دانلود افزوده شد؛ 1 دانلود به صف افزوده نشد. دانلود کامل نشد: منبع یا موتور دانلود خطای غیرمنتظره\u200Cای برگرداند. یک بار دوباره تلاش کنید، سپس yt-dlp را به\u200Cروز کنید و لاگ برنامه را بررسی کنید."_s,
+          u"أُضيف 2 من أصل 3 من التنزيلات؛ وتعذّرت إضافة 1 إلى قائمة الانتظار. تعذّر إكمال التنزيل: أعاد المصدر أو محرك التنزيل خطأً غير متوقع. أعد المحاولة مرة واحدة، ثم حدّث yt-dlp وراجع سجل التطبيق."_s,
+          u"Se añadieron 2 de 3 descargas; 1 no se pudieron poner en cola. No se pudo completar la descarga: la fuente o el motor de descarga devolvió un error inesperado. Vuelve a intentarlo una vez; después, actualiza yt-dlp y revisa el registro de la aplicación."_s,
+          u"2 téléchargements sur 3 ajoutés ; 1 n’ont pas pu être mis en file d’attente. Impossible de terminer le téléchargement : la source ou le moteur de téléchargement a renvoyé une erreur inattendue. Réessayez une fois, puis mettez à jour yt-dlp et consultez le journal de l’application."_s,
+          u"2 von 3 Downloads hinzugefügt; 1 konnten nicht in die Warteschlange gestellt werden. Download konnte nicht abgeschlossen werden: Die Quelle oder die Download-Engine hat einen unerwarteten Fehler gemeldet. Versuchen Sie es einmal erneut, aktualisieren Sie dann yt-dlp und sehen Sie sich das App-Protokoll an."_s,
+          u"Добавлено загрузок: 2 из 3; не удалось поставить в очередь: 1. Не удалось завершить загрузку: источник или движок загрузки вернул непредвиденную ошибку. Повторите попытку один раз, затем обновите yt-dlp и просмотрите журнал приложения."_s,
+          u"已添加 2/3 个下载；1 个无法加入队列。无法完成下载：来源或下载引擎返回了意外错误。请先重试一次，然后更新 yt-dlp 并查看应用日志。"_s}},
         // 75: format titles, the codec translated where the program names it
         {u"H.264 • MP4 + audio"_s,
          {u"H.264 • MP4 + صدا"_s, u"H.264 • MP4 + صوت"_s, u"H.264 • MP4 + audio"_s, u"H.264 • MP4 + audio"_s,
@@ -482,14 +535,15 @@ const QList<RuleCase>& ruleCases() {
         // The question before a selection leaves the library.
         {u"Remove 3 downloads?"_s,
          {u"3 دانلود حذف شود؟"_s, u"هل تريد إزالة 3 من التنزيلات؟"_s, u"¿Quitar 3 descargas?"_s,
-          u"Retirer 3 téléchargements ?"_s, u"3 Downloads entfernen?"_s, u"Удалить загрузки (3)?"_s, u"移除 3 个下载？"_s}},
+          u"Retirer 3 téléchargements ?"_s, u"3 Downloads entfernen?"_s, u"Удалить загрузки (3)?"_s,
+          u"移除 3 个下载？"_s}},
         // A cookie file that cannot be opened: its name and the system's reason as they are.
         {u"Could not read History: Permission denied"_s,
          {u"خواندن \u2068History\u2069 ممکن نشد: \u2068Permission denied\u2069"_s,
           u"تعذّرت قراءة \u2068History\u2069: \u2068Permission denied\u2069"_s,
           u"No se pudo leer History: Permission denied"_s, u"Impossible de lire History : Permission denied"_s,
-          u"History konnte nicht gelesen werden: Permission denied"_s, u"Не удалось прочитать History: Permission denied"_s,
-          u"无法读取 History：Permission denied"_s}},
+          u"History konnte nicht gelesen werden: Permission denied"_s,
+          u"Не удалось прочитать History: Permission denied"_s, u"无法读取 History：Permission denied"_s}},
         // The program's own "Unknown" where it names no resolution.
         {u"Unknown resolution"_s,
          {u"وضوح نامشخص"_s, u"دقة غير معروفة"_s, u"Resolución desconocida"_s, u"Résolution inconnue"_s,

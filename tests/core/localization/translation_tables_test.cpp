@@ -1,9 +1,9 @@
 // The translation data files compiled into the application: every language holds every key of
 // every table in the reference order, each one translated, and the lookup answers from them.
 
+#include "core/localization/translation_tables.h"
 #include "core/localization/app_locale.h"
 #include "core/localization/app_localizations.h"
-#include "core/localization/translation_tables.h"
 #include "support/qt_printing.h"
 #include "support/test_files.h"
 
@@ -33,8 +33,8 @@ const QHash<QString, QSet<QString>> kWordsSharedWithEnglish{
       u"Fatal"_s, u"ID %1"_s}},
     {u"de"_s,
      {u"Details"_s, u"Cover"_s, u"Version"_s, u"Liquid Glass (Beta)"_s, u"Downloads"_s, u"Downloads / Tavrane"_s,
-      u"Orange"_s, u"Indigo"_s, u"Video"_s, u"Audio"_s, u"Proxy"_s, u"Engine"_s, u"Original"_s, u"Format"_s,
-      u"Trace"_s, u"Debug"_s, u"Info"_s, u"ID %1"_s}},
+      u"Orange"_s, u"Indigo"_s, u"Video"_s, u"Audio"_s, u"Proxy"_s, u"Engine"_s, u"Original"_s, u"Format"_s, u"Trace"_s,
+      u"Debug"_s, u"Info"_s, u"ID %1"_s}},
     // A format's id keeps the Latin abbreviation, as "Format ID" does in these languages.
     {u"ru"_s, {u"ID %1"_s}},
     {u"zh"_s, {u"ID %1"_s}},
@@ -68,9 +68,9 @@ TableFile readTableFile(const QString& path) {
     const Json document = Json::parse(bytes.begin(), bytes.end(), recordKeys, false);
     if (document.is_object()) {
         for (const auto& [english, translation] : document.items()) {
-            file.translations.insert(QString::fromStdString(english),
-                                     translation.is_string() ? QString::fromStdString(translation.get<std::string>())
-                                                             : QString());
+            file.translations.insert(
+                QString::fromStdString(english),
+                translation.is_string() ? QString::fromStdString(translation.get<std::string>()) : QString());
         }
     }
     return file;
@@ -244,9 +244,9 @@ TEST(TranslationTables, TellingRowsStandAsGiven) {
          {u"FFmpeg پیدا نشد"_s, u"لم يتم العثور على FFmpeg"_s, u"No se encontró FFmpeg"_s, u"FFmpeg est introuvable"_s,
           u"FFmpeg wurde nicht gefunden"_s, u"FFmpeg не найден"_s, u"未找到 FFmpeg"_s}},
         {u"Checking the built-in tools…"_s,
-         {u"در حال بررسی ابزارهای داخلی…"_s, u"جارٍ فحص الأدوات المضمّنة…"_s, u"Comprobando las herramientas integradas…"_s,
-          u"Vérification des outils intégrés…"_s, u"Integrierte Werkzeuge werden geprüft…"_s,
-          u"Проверка встроенных инструментов…"_s, u"正在检查内置工具…"_s}},
+         {u"در حال بررسی ابزارهای داخلی…"_s, u"جارٍ فحص الأدوات المضمّنة…"_s,
+          u"Comprobando las herramientas integradas…"_s, u"Vérification des outils intégrés…"_s,
+          u"Integrierte Werkzeuge werden geprüft…"_s, u"Проверка встроенных инструментов…"_s, u"正在检查内置工具…"_s}},
     };
     const QList<AppLocaleOption> languages = translatedLanguages();
     for (const Row& row : rows) {

@@ -18,8 +18,8 @@ TEST(FloatingNavigationClearance, OnlyWhileTheBarFloats) {
         double bottomPadding;
         double clearance;
     } cases[] = {
-        {400, true, 0, 82},   {759, true, 0, 82},  {759, true, 16, 98}, {760, true, 0, 0},
-        {1240, true, 16, 0},  {400, false, 0, 0},  {759, false, 16, 0},
+        {400, true, 0, 82},  {759, true, 0, 82}, {759, true, 16, 98}, {760, true, 0, 0},
+        {1240, true, 16, 0}, {400, false, 0, 0}, {759, false, 16, 0},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(floatingNavigationScrollClearance(c.width, c.floating, c.bottomPadding), c.clearance)

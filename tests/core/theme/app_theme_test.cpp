@@ -50,7 +50,8 @@ protected:
 };
 
 TEST(AppTheme, BlendedColoursTakeSecondaryAndTertiaryFromTheirOwnSeeds) {
-    const AppThemeData theme = AppTheme::lightTheme(AppThemeColor::oceanSunset, {}, {}, AppThemeVariant::defaultVariant);
+    const AppThemeData theme =
+        AppTheme::lightTheme(AppThemeColor::oceanSunset, {}, {}, AppThemeVariant::defaultVariant);
     const ColorRoles own = ColorRoles::fromSeed(0xFF006A78u, SchemeVariant::tonalSpot, false);
     const ColorRoles second = ColorRoles::fromSeed(0xFFE35D6Au, SchemeVariant::tonalSpot, false);
     const ColorRoles third = ColorRoles::fromSeed(0xFFF2B544u, SchemeVariant::tonalSpot, false);
@@ -86,7 +87,8 @@ TEST(AppTheme, AmoledReplacesOnlyTheSurfaces) {
 
 TEST(AppTheme, HighContrastStrengthensOutlines) {
     const AppAppearanceSettings settings = AppAppearanceSettings().copyWith({.highContrast = true});
-    const AppThemeData theme = AppTheme::lightTheme(AppThemeColor::green, settings, {}, AppThemeVariant::defaultVariant);
+    const AppThemeData theme =
+        AppTheme::lightTheme(AppThemeColor::green, settings, {}, AppThemeVariant::defaultVariant);
     EXPECT_EQ(theme.colors.outline, theme.colors.onSurface);
     EXPECT_EQ(theme.colors.outlineVariant & 0x00FFFFFFu, theme.colors.onSurface & 0x00FFFFFFu);
     EXPECT_EQ(theme.colors.outlineVariant >> 24, quint32(qRound(0.62 * 255)));
@@ -103,11 +105,13 @@ TEST_F(ThemeAssembly, MaterialYouUsesTheSystemAccentOnlyWithTheDefaultVariant) {
     EXPECT_EQ(theme().current().colors.primary, fromAccent);
 
     apply(AppThemeMode::light, AppThemeColor::materialYou, AppThemeVariant::vibrant);
-    EXPECT_EQ(theme().current().colors.primary, ColorRoles::fromSeed(0xFF5FC7D4u, SchemeVariant::vibrant, false).primary);
+    EXPECT_EQ(theme().current().colors.primary,
+              ColorRoles::fromSeed(0xFF5FC7D4u, SchemeVariant::vibrant, false).primary);
 
     // AMOLED is always seeded; the light theme may still be the system's.
     apply(AppThemeMode::darkAmoled, AppThemeColor::materialYou, AppThemeVariant::defaultVariant);
-    EXPECT_EQ(theme().darkTheme().colors.primary, ColorRoles::fromSeed(0xFF5FC7D4u, SchemeVariant::tonalSpot, true).primary);
+    EXPECT_EQ(theme().darkTheme().colors.primary,
+              ColorRoles::fromSeed(0xFF5FC7D4u, SchemeVariant::tonalSpot, true).primary);
     EXPECT_EQ(theme().lightTheme().colors.primary, fromAccent);
     EXPECT_TRUE(theme().isDark());
     EXPECT_TRUE(theme().amoled());

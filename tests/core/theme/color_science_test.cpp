@@ -1,11 +1,11 @@
 // The colour science against published values of the Material colour system: HCT of known
 // colours, a tonal palette, and the baseline scheme made from the seed #6750A4.
 
+#include "core/theme/app_theme_color.h"
 #include "core/theme/color/color_roles.h"
 #include "core/theme/color/contrast.h"
 #include "core/theme/color/hct.h"
 #include "core/theme/color/tonal_palette.h"
-#include "core/theme/app_theme_color.h"
 
 #include "support/qt_printing.h"
 
@@ -107,7 +107,8 @@ TEST(DynamicScheme, FidelityAndContentKeepTheSeedAsPrimaryContainer) {
 TEST(DynamicScheme, MonochromeIsGrey) {
     const ColorRoles roles = ColorRoles::fromSeed(0xFF0067C0u, SchemeVariant::monochrome, false);
     for (quint32 argb : {roles.primary, roles.secondary, roles.tertiary, roles.surface, roles.outline}) {
-        EXPECT_TRUE(((argb >> 16) & 0xFF) == ((argb >> 8) & 0xFF) && ((argb >> 8) & 0xFF) == (argb & 0xFF)) << hex(argb);
+        EXPECT_TRUE(((argb >> 16) & 0xFF) == ((argb >> 8) & 0xFF) && ((argb >> 8) & 0xFF) == (argb & 0xFF))
+            << hex(argb);
     }
     EXPECT_EQ(hex(roles.primary), QStringLiteral("#000000"));
 }
@@ -120,7 +121,8 @@ TEST(DynamicScheme, EverySeedAndVariantKeepsReadableContrast) {
             for (int variant = 0; variant <= int(SchemeVariant::monochrome); ++variant) {
                 for (bool isDark : {false, true}) {
                     const ColorRoles r = ColorRoles::fromSeed(seed, SchemeVariant(variant), isDark);
-                    const QString label = QStringLiteral("%1 variant %2 dark %3").arg(hex(seed)).arg(variant).arg(isDark);
+                    const QString label =
+                        QStringLiteral("%1 variant %2 dark %3").arg(hex(seed)).arg(variant).arg(isDark);
                     EXPECT_GE(contrast::ratioOfTones(toneOf(r.onPrimary), toneOf(r.primary)), 4.5) << qPrintable(label);
                     EXPECT_GE(contrast::ratioOfTones(toneOf(r.onPrimaryContainer), toneOf(r.primaryContainer)), 4.5)
                         << qPrintable(label);

@@ -30,7 +30,8 @@ void checkFirstFrameFonts() {
     AppAssets* assets = AppAssets::instance();
     const QStringList drawn{AppAssets::latinFontFamily(), assets->iconFontFamily()};
     const QStringList later{AppAssets::rightToLeftFontFamily(), assets->filledIconFontFamily()};
-    QStringList wrong = mismatches(assets->loadedFamilies(), drawn, true) + mismatches(assets->loadedFamilies(), later, false);
+    QStringList wrong =
+        mismatches(assets->loadedFamilies(), drawn, true) + mismatches(assets->loadedFamilies(), later, false);
     assets->loadRemainingFonts();
     wrong += mismatches(assets->loadedFamilies(), drawn + later, true);
     std::fprintf(stderr, "wrong: [%s]\n", qPrintable(wrong.join(u", "_s)));

@@ -50,9 +50,10 @@ protected:
     ScanResult scan(const QByteArray& extra = {}) {
         test_support::writeFile(_dir.filePath(u"extra.txt"_s), extra);
         QProcess process;
-        process.start(u"" TAVRANE_FONT_PYTHON ""_s,
-                      {kScript, u"scan"_s, u"--qml"_s, _dir.filePath(u"qml"_s), u"--extra"_s, _dir.filePath(u"extra.txt"_s),
-                       u"--index"_s, _dir.filePath(u"index.txt"_s), u"--output"_s, _dir.filePath(u"map.txt"_s)});
+        process.start(
+            u"" TAVRANE_FONT_PYTHON ""_s,
+            {kScript, u"scan"_s, u"--qml"_s, _dir.filePath(u"qml"_s), u"--extra"_s, _dir.filePath(u"extra.txt"_s),
+             u"--index"_s, _dir.filePath(u"index.txt"_s), u"--output"_s, _dir.filePath(u"map.txt"_s)});
         EXPECT_TRUE(process.waitForFinished(30'000));
         return {process.exitCode(), QString::fromUtf8(process.readAllStandardError()),
                 QString::fromUtf8(test_support::readFile(_dir.filePath(u"map.txt"_s)))};
@@ -88,7 +89,9 @@ TEST_F(IconFontScan, NamesOnlyComputedComeFromTheExtraList) {
 }
 
 TEST_F(IconFontScan, ANameTheFontLacksStopsTheBuildWithTheNameAndItsPlace) {
-    writeQml(u"Page.qml"_s, "import QtQuick\nItem {\n    AppButton { iconName: \"check\" }\n    AppButton { iconName: \"chek\" }\n}\n");
+    writeQml(
+        u"Page.qml"_s,
+        "import QtQuick\nItem {\n    AppButton { iconName: \"check\" }\n    AppButton { iconName: \"chek\" }\n}\n");
     const ScanResult result = scan();
     EXPECT_NE(result.exitCode, 0);
     EXPECT_TRUE(result.errors.contains(u"'chek'"_s)) << result.errors;
@@ -110,7 +113,8 @@ TEST(IconFonts, TheBuiltFontsDrawEveryIconOfTheirMapOutlinedAndFilled) {
     EXPECT_EQ(outlined.familyName(), assets()->iconFontFamily());
     EXPECT_EQ(filled.familyName(), assets()->filledIconFontFamily());
 
-    const QList<QByteArray> lines = test_support::readFile(kFonts + u"/MaterialSymbolsRounded.codepoints"_s).trimmed().split('\n');
+    const QList<QByteArray> lines =
+        test_support::readFile(kFonts + u"/MaterialSymbolsRounded.codepoints"_s).trimmed().split('\n');
     ASSERT_GE(lines.size(), 5);
     int differing = 0;
     for (const QByteArray& line : lines) {

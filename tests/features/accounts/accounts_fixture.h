@@ -7,9 +7,9 @@
 #include "features/accounts/import_account_form.h"
 #include "platform/linux/sodium_protector.h"
 #include "services/cookies/cookie_storage_service.h"
-#include "shared/log/app_logger.h"
 #include "services/settings_backup/file_dialogs.h"
 #include "services/storage/protected_store.h"
+#include "shared/log/app_logger.h"
 #include "state/cookie_notifier.h"
 #include "support/await.h"
 #include "support/qt_printing.h"
@@ -23,7 +23,8 @@
 // asked with.
 class ChoosingFileDialogs : public FileDialogs {
 public:
-    QCoro::Task<std::optional<QString>> save(const QString&, const QString&, const QStringList&, const QByteArray&) override {
+    QCoro::Task<std::optional<QString>> save(const QString&, const QString&, const QStringList&,
+                                             const QByteArray&) override {
         co_return std::nullopt;
     }
     QCoro::Task<std::optional<QString>> open(const QString& title, const QStringList& extensions) override {
@@ -31,7 +32,9 @@ public:
         askedExtensions = extensions;
         co_return chosen;
     }
-    QCoro::Task<std::optional<QString>> chooseFolder(const QString&, const QString&) override { co_return std::nullopt; }
+    QCoro::Task<std::optional<QString>> chooseFolder(const QString&, const QString&) override {
+        co_return std::nullopt;
+    }
     std::optional<QString> chosen;
     QString askedTitle;
     QStringList askedExtensions;

@@ -3,8 +3,8 @@
 #pragma once
 
 #include "app_services_fixture.h"
-#include "support/idle_services.h"
 #include "page_window.h"
+#include "support/idle_services.h"
 
 #include "main/app_composition.h"
 #include "support/qt_printing.h"

@@ -25,7 +25,8 @@ protected:
     void save(const QString& name) { expectPage(saveShot(u"accounts-"_s + name), name); }
     // The dialog's picture: it covers the page.
     void save(QObject* dialog, const QString& name) {
-        expectCovered(saveShot(u"accounts-"_s + name), qvariant_cast<QQuickItem*>(dialog->property("contentItem")), name);
+        expectCovered(saveShot(u"accounts-"_s + name), qvariant_cast<QQuickItem*>(dialog->property("contentItem")),
+                      name);
     }
 };
 

@@ -34,23 +34,24 @@ protected:
                              notices << (error ? u"error: "_s : u"ok: "_s) + message;
                          });
         // The page's part: a fresh form for each dialog, filled and submitted as the test says.
-        QObject::connect(&viewModel, &CookieManagerViewModel::importDialogRequested, [this](const QString& replacingId) {
-            dialogsShown << replacingId;
-            form = std::make_unique<ImportAccountForm>();
-            form->setFileDialogs(&_dialogs);
-            form->setCookies(_cookies.get());
-            form->setReplacingId(replacingId);
-            if (!answer) {
-                viewModel.answerImportDialog(nullptr);
-                return;
-            }
-            _dialogs.chosen = cookieFixture(answer->file);
-            await(form->pickFile());
-            if (!answer->label.isNull()) {
-                form->setLabel(answer->label);
-            }
-            viewModel.answerImportDialog(form->submit() ? form.get() : nullptr);
-        });
+        QObject::connect(&viewModel, &CookieManagerViewModel::importDialogRequested,
+                         [this](const QString& replacingId) {
+                             dialogsShown << replacingId;
+                             form = std::make_unique<ImportAccountForm>();
+                             form->setFileDialogs(&_dialogs);
+                             form->setCookies(_cookies.get());
+                             form->setReplacingId(replacingId);
+                             if (!answer) {
+                                 viewModel.answerImportDialog(nullptr);
+                                 return;
+                             }
+                             _dialogs.chosen = cookieFixture(answer->file);
+                             await(form->pickFile());
+                             if (!answer->label.isNull()) {
+                                 form->setLabel(answer->label);
+                             }
+                             viewModel.answerImportDialog(form->submit() ? form.get() : nullptr);
+                         });
     }
 
     struct Answer {
@@ -109,7 +110,8 @@ TEST_F(CookieManagerTest, ImportingMakesTheNewAccountActiveUpToThreeAccounts) {
 }
 
 TEST_F(CookieManagerTest, TheFormChecksTheLabelAndTheFile) {
-    await(_cookies->addCookie(CookieItem(u"a"_s, u"Personal"_s, u"x"_s, QDateTime::currentDateTime(), QDateTime::currentDateTime())));
+    await(_cookies->addCookie(
+        CookieItem(u"a"_s, u"Personal"_s, u"x"_s, QDateTime::currentDateTime(), QDateTime::currentDateTime())));
     ImportAccountForm check;
     check.setFileDialogs(&_dialogs);
     check.setCookies(_cookies.get());
@@ -151,8 +153,8 @@ TEST_F(CookieManagerTest, TheFormChecksTheLabelAndTheFile) {
 
 // The label keeps 40 characters as the user sees them, whatever their UTF-16 length.
 TEST_F(CookieManagerTest, TheLabelLimitCountsCharactersNotUtf16Units) {
-    const QString emoji = u"\U0001F3B5"_s;   // two UTF-16 units
-    const QString accented = u"e\u0301"_s;    // a letter and its combining accent
+    const QString emoji = u"\U0001F3B5"_s;  // two UTF-16 units
+    const QString accented = u"e\u0301"_s;  // a letter and its combining accent
     for (const QString& character : {u"x"_s, emoji, accented}) {
         ImportAccountForm form;
         form.setLabel(character.repeated(39));
@@ -344,8 +346,9 @@ TEST_F(CookieManagerTest, TheHelpPagesOpenTheirConfiguredAddresses) {
     viewModel.setLinks(defaults);
     const QString step = viewModel.robotsStepText();
     EXPECT_TRUE(translation_tables::workflowTable().contains(step)) << step.toStdString();
-    EXPECT_EQ(AppLocalizations(QLocale(u"de"_s)).translate(step),
-              u"Öffnen Sie im selben Tab www.youtube.com/robots.txt und exportieren Sie dann nur die YouTube-Cookies im Netscape-Format."_s);
+    EXPECT_EQ(
+        AppLocalizations(QLocale(u"de"_s)).translate(step),
+        u"Öffnen Sie im selben Tab www.youtube.com/robots.txt und exportieren Sie dann nur die YouTube-Cookies im Netscape-Format."_s);
 }
 
 // The list follows any new order of the accounts (the store may hand them back reordered), with

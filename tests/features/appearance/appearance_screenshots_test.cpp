@@ -61,7 +61,8 @@ TEST_F(AppearanceScreenshots, LargestTextAndZoomNarrow) {
     scrollTo(0.5);
     expectPage(saveShot(u"appearance-largest-text-amoled-middle-400x700"_s), u"largest text, middle"_s);
     useLook(AppThemeMode::light, AppLocaleOption::english,
-            stillPictures().copyWith({.textScale = 1.6, .boldText = true, .highContrast = true, .largerTouchTargets = true}));
+            stillPictures().copyWith(
+                {.textScale = 1.6, .boldText = true, .highContrast = true, .largerTouchTargets = true}));
     showPage(u"AppearanceSettingsPage"_s, QSize(400, 700));
     expectPage(saveShot(u"appearance-largest-bold-contrast-400x700"_s), u"bold with high contrast"_s);
 }

@@ -25,7 +25,8 @@ protected:
     void reveal(QQuickItem* target) {
         ASSERT_NE(target, nullptr);
         QQuickItem* scroller = item(u"appearanceScroller"_s);
-        const QPointF inContent = target->mapToItem(scroller->property("contentItem").value<QQuickItem*>(), QPointF(0, 0));
+        const QPointF inContent =
+            target->mapToItem(scroller->property("contentItem").value<QQuickItem*>(), QPointF(0, 0));
         const double maxY = std::max(0.0, scroller->property("contentHeight").toDouble() - scroller->height());
         scroller->setProperty("contentY", std::clamp(inContent.y() - scroller->height() / 3, 0.0, maxY));
         settle();
@@ -48,32 +49,38 @@ TEST_F(AppearancePageTest, OpensFromTheRouterAndItsBackButtonCloses) {
 TEST_F(AppearancePageTest, TheSheetsPickModeColourAndVariant) {
     showPage(u"AppearanceSettingsPage"_s);
     tap(item(u"themeModeRow"_s));
-    ASSERT_TRUE(waitUntil([&] { return item(u"theme-mode-option-2"_s) && item(u"theme-mode-option-2"_s)->isVisible(); }));
+    ASSERT_TRUE(
+        waitUntil([&] { return item(u"theme-mode-option-2"_s) && item(u"theme-mode-option-2"_s)->isVisible(); }));
     settle();
     EXPECT_LT(item(u"theme-mode-option-2"_s)->mapToScene({0, 0}).y(), _window->height()) << "the sheet is on screen";
     click(item(u"theme-mode-option-2"_s));
     EXPECT_EQ(root().themeMode()->themeMode(), AppThemeMode::darkAmoled);
     EXPECT_TRUE(theme().amoled()) << "the whole interface turns black at once";
-    ASSERT_TRUE(waitUntil([&] { return !item(u"theme-mode-option-2"_s) || !item(u"theme-mode-option-2"_s)->isVisible(); }));
+    ASSERT_TRUE(
+        waitUntil([&] { return !item(u"theme-mode-option-2"_s) || !item(u"theme-mode-option-2"_s)->isVisible(); }));
     EXPECT_NE(text(u"Dark AMOLED"_s), nullptr) << "the row names the new mode";
 
     tap(item(u"colorSourceRow"_s));
-    ASSERT_TRUE(waitUntil([&] { return item(u"theme-color-option-teal"_s) && item(u"theme-color-option-teal"_s)->isVisible(); }));
+    ASSERT_TRUE(waitUntil(
+        [&] { return item(u"theme-color-option-teal"_s) && item(u"theme-color-option-teal"_s)->isVisible(); }));
     settle();
     EXPECT_NE(item(u"theme-color-swatch-teal"_s), nullptr);
     // A tap outside the sheet closes it without a change.
     const AppThemeColor before = root().themeColor()->themeColor();
     QTest::mouseClick(_window.get(), Qt::LeftButton, {}, QPoint(_window->width() / 2, 5));
-    ASSERT_TRUE(waitUntil([&] { return !item(u"theme-color-option-teal"_s) || !item(u"theme-color-option-teal"_s)->isVisible(); }));
+    ASSERT_TRUE(waitUntil(
+        [&] { return !item(u"theme-color-option-teal"_s) || !item(u"theme-color-option-teal"_s)->isVisible(); }));
     EXPECT_EQ(root().themeColor()->themeColor(), before);
     tap(item(u"colorSourceRow"_s));
-    ASSERT_TRUE(waitUntil([&] { return item(u"theme-color-option-teal"_s) && item(u"theme-color-option-teal"_s)->isVisible(); }));
+    ASSERT_TRUE(waitUntil(
+        [&] { return item(u"theme-color-option-teal"_s) && item(u"theme-color-option-teal"_s)->isVisible(); }));
     settle();
     click(item(u"theme-color-option-teal"_s));
     EXPECT_EQ(root().themeColor()->themeColor(), AppThemeColor::teal);
 
     tap(item(u"colorVariantRow"_s));
-    ASSERT_TRUE(waitUntil([&] { return item(u"theme-variant-option-6"_s) && item(u"theme-variant-option-6"_s)->isVisible(); }));
+    ASSERT_TRUE(
+        waitUntil([&] { return item(u"theme-variant-option-6"_s) && item(u"theme-variant-option-6"_s)->isVisible(); }));
     settle();
     click(item(u"theme-variant-option-6"_s));
     EXPECT_EQ(root().themeVariant()->themeVariant(), AppThemeVariant::monochrome);
@@ -131,8 +138,8 @@ TEST_F(AppearancePageTest, TheZoomInTooltipLeavesTheValueInView) {
     QQuickItem* percent = item(u"textScalePercent"_s);
     const QRectF tipArea = tip->mapRectToScene(QRectF(0, 0, tip->width(), tip->height()));
     const QRectF valueArea = percent->mapRectToScene(QRectF(0, 0, percent->width(), percent->height()));
-    EXPECT_FALSE(tipArea.intersects(valueArea)) << "the tooltip's top " << tipArea.top() << ", the value's bottom "
-                                                << valueArea.bottom();
+    EXPECT_FALSE(tipArea.intersects(valueArea))
+        << "the tooltip's top " << tipArea.top() << ", the value's bottom " << valueArea.bottom();
 }
 
 }  // namespace

@@ -63,7 +63,8 @@ TEST_F(AppearanceModel, InterfaceZoomReachesOneHundredTwentyPercentAndStops) {
     _model.stepInterfaceScale(1);
     EXPECT_DOUBLE_EQ(settings().interfaceScale(), 1.2);
     EXPECT_TRUE(await(appearance().flush()));
-    EXPECT_DOUBLE_EQ(StorageService::instance().getDouble(preferenceKey(PreferenceKeys::accessibilityInterfaceScale), 0), 1.2);
+    EXPECT_DOUBLE_EQ(
+        StorageService::instance().getDouble(preferenceKey(PreferenceKeys::accessibilityInterfaceScale), 0), 1.2);
 }
 
 TEST_F(AppearanceModel, ReducingTransparencyReturnsTheSolidSurfaces) {
@@ -83,8 +84,8 @@ TEST_F(AppearanceModel, ResetReturnsTheAppearanceButKeepsTheTheme) {
     _model.setThemeVariantValue(int(AppThemeVariant::vibrant));
     _model.setTextScale(1.4);
     _model.setInterfaceScale(0.9);
-    await(appearance().update(settings().copyWith({.floatingNavigation = false, .motionMode = AppMotionMode::reduced,
-                                                   .boldText = true, .highContrast = true})));
+    await(appearance().update(settings().copyWith(
+        {.floatingNavigation = false, .motionMode = AppMotionMode::reduced, .boldText = true, .highContrast = true})));
     _model.reset();
     EXPECT_TRUE(settings() == AppAppearanceSettings());
     EXPECT_EQ(AppearanceSettingsViewModel::percentText(settings().textScale()), u"100%"_s);

@@ -86,7 +86,8 @@ TEST_F(DownloadPathSettingsPage, TheFolderIsShownAsItIsInEveryLanguage) {
         EXPECT_EQ(shown(), folder);
         EXPECT_NE(find([&](QQuickItem* candidate) {
                       return candidate->inherits("QQuickText") && candidate->property("text").toString() == folder &&
-                             candidate->parentItem() && candidate->parentItem() != item(u"currentFolderText"_s)->parentItem();
+                             candidate->parentItem() &&
+                             candidate->parentItem() != item(u"currentFolderText"_s)->parentItem();
                   }),
                   nullptr)
             << "the row that opens the folder shows it as it is too";

@@ -28,8 +28,9 @@ TEST_F(DownloadsLibraryViewModelTest, BulkActionsCountWhatTheyDidAndWhatFailed) 
     DownloadItem::Fields older = entry(QStringLiteral("older"), DownloadStatus::failed).fields();
     older.formatId.reset();
     const QList<DownloadItem> stored =
-        store({entry(QStringLiteral("done"), DownloadStatus::completed), entry(QStringLiteral("broken"), DownloadStatus::failed),
-               DownloadItem(older), entry(QStringLiteral("stopped"), DownloadStatus::cancelled)});
+        store({entry(QStringLiteral("done"), DownloadStatus::completed),
+               entry(QStringLiteral("broken"), DownloadStatus::failed), DownloadItem(older),
+               entry(QStringLiteral("stopped"), DownloadStatus::cancelled)});
     open();
     library->toggleSelection(*stored[0].id());
     await(library->cancelSelection());
@@ -41,9 +42,10 @@ TEST_F(DownloadsLibraryViewModelTest, BulkActionsCountWhatTheyDidAndWhatFailed) 
     library->toggleSelection(*stored[2].id());
     library->toggleSelection(*stored[3].id());
     await(library->retrySelection());
-    EXPECT_EQ(notices, (QStringList{QStringLiteral("info: No selected download is active."),
-                                    QStringLiteral("success: 1 download added to the queue."),
-                                    QStringLiteral("error: 1 download added to the queue. 1 download could not be queued.")}));
+    EXPECT_EQ(notices,
+              (QStringList{QStringLiteral("info: No selected download is active."),
+                           QStringLiteral("success: 1 download added to the queue."),
+                           QStringLiteral("error: 1 download added to the queue. 1 download could not be queued.")}));
 }
 
 // A bulk action, or clearing the library, goes on to its last item when the page goes meanwhile
@@ -68,8 +70,9 @@ TEST_F(DownloadsLibraryViewModelTest, BulkActionsGoOnToTheEndWithoutThePage) {
         test_support::destroyAndPoison(page);
         ASSERT_TRUE(test_support::waitUntil([&] {
             return std::all_of(stored.cbegin(), stored.cend(), [&](const DownloadItem& item) {
-                const auto listed = std::find_if(downloads.items().cbegin(), downloads.items().cend(),
-                                                 [&](const DownloadItem& candidate) { return candidate.id() == item.id(); });
+                const auto listed =
+                    std::find_if(downloads.items().cbegin(), downloads.items().cend(),
+                                 [&](const DownloadItem& candidate) { return candidate.id() == item.id(); });
                 const bool gone = listed == downloads.items().cend();
                 return outcome ? !gone && listed->status() == *outcome : gone;
             });
@@ -85,8 +88,8 @@ TEST_F(DownloadsLibraryViewModelTest, BulkActionsGoOnToTheEndWithoutThePage) {
 // A download removed while it is selected leaves the selection: the count and the ids the bulk
 // actions take are those of the downloads still there.
 TEST_F(DownloadsLibraryViewModelTest, RemovedDownloadLeavesTheSelection) {
-    const QList<DownloadItem> stored =
-        store({entry(QStringLiteral("kept"), DownloadStatus::failed), entry(QStringLiteral("gone"), DownloadStatus::failed)});
+    const QList<DownloadItem> stored = store(
+        {entry(QStringLiteral("kept"), DownloadStatus::failed), entry(QStringLiteral("gone"), DownloadStatus::failed)});
     open();
     library->toggleSelection(*stored[0].id());
     library->toggleSelection(*stored[1].id());
@@ -147,7 +150,8 @@ TEST_F(DownloadsLibraryViewModelTest, RowsFollowTheListRowByRow) {
 
     rows.setColumns(2);
     EXPECT_EQ(rows.rowCount(), 4);
-    EXPECT_EQ(rows.index(1).data(DownloadLibraryRows::SecondRole).toMap().value(QStringLiteral("title")), QStringLiteral("a"));
+    EXPECT_EQ(rows.index(1).data(DownloadLibraryRows::SecondRole).toMap().value(QStringLiteral("title")),
+              QStringLiteral("a"));
     EXPECT_FALSE(rows.index(3).data(DownloadLibraryRows::SecondRole).isValid());
 }
 
@@ -168,9 +172,12 @@ TEST_F(DownloadsLibraryViewModelTest, ColumnsSetBeforeTheFirstReadPairTheCardsOf
 
     QAbstractItemModelTester tester(&rows, QAbstractItemModelTester::FailureReportingMode::Fatal);
     ASSERT_EQ(rows.rowCount(), 3);
-    EXPECT_EQ(rows.index(1).data(DownloadLibraryRows::FirstRole).toMap().value(QStringLiteral("title")), QStringLiteral("c"));
-    EXPECT_EQ(rows.index(1).data(DownloadLibraryRows::SecondRole).toMap().value(QStringLiteral("title")), QStringLiteral("b"));
-    EXPECT_EQ(rows.index(2).data(DownloadLibraryRows::FirstRole).toMap().value(QStringLiteral("title")), QStringLiteral("a"));
+    EXPECT_EQ(rows.index(1).data(DownloadLibraryRows::FirstRole).toMap().value(QStringLiteral("title")),
+              QStringLiteral("c"));
+    EXPECT_EQ(rows.index(1).data(DownloadLibraryRows::SecondRole).toMap().value(QStringLiteral("title")),
+              QStringLiteral("b"));
+    EXPECT_EQ(rows.index(2).data(DownloadLibraryRows::FirstRole).toMap().value(QStringLiteral("title")),
+              QStringLiteral("a"));
 }
 
 // Searching narrows the shown items by title, link, format label, quality or file type, case

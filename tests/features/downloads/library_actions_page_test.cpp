@@ -1,8 +1,8 @@
 #include "screens_fixture.h"
 
-#include "services/storage/behavior_preferences.h"
 #include "core/localization/localization_controller.h"
 #include "core/theme/theme_controller.h"
+#include "services/storage/behavior_preferences.h"
 #include "state/downloads_notifier.h"
 #include "support/await.h"
 
@@ -93,7 +93,8 @@ TEST_F(LibraryActionsPageTest, TheDetailsLabelsAreWholeInGerman) {
     for (const QSize size : {QSize(1280, 800), QSize(400, 700)}) {
         show(u"DownloadsLibraryPage"_s, size);
         QQuickItem* title = nullptr;
-        ASSERT_TRUE(QTest::qWaitFor([&] { return (title = text(u"Northern lights over the fjord, filmed in 4K"_s)) != nullptr; }));
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return (title = text(u"Northern lights over the fjord, filmed in 4K"_s)) != nullptr; }));
         click(title);
         QQuickItem* container = nullptr;
         ASSERT_TRUE(waitUntil([&] { return (container = text(u"Container"_s)) != nullptr; }));

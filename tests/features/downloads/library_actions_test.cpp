@@ -140,7 +140,9 @@ TEST_F(LibraryActionsTest, SharingOffersTheFileOnTheClipboardAndSaysSo) {
     ASSERT_NE(offered, nullptr);
     EXPECT_TRUE(offered->hasFormat(QStringLiteral("text/uri-list")));
     EXPECT_EQ(offered->urls(), QList<QUrl>{QUrl::fromLocalFile(media)});
-    EXPECT_EQ(notices, QStringList{QStringLiteral("info: The file is on the clipboard: paste it into another program to share it.")});
+    EXPECT_EQ(
+        notices,
+        QStringList{QStringLiteral("info: The file is on the clipboard: paste it into another program to share it.")});
 
     notices.clear();
     actions.shareFile(QVariant(*stored[0].id()));

@@ -72,7 +72,8 @@ protected:
 
     // The library's view model over this list, order and folder service, without yt-dlp settings.
     std::unique_ptr<DownloadsLibraryViewModel> openLibrary(DayChangeTimer::Clock now = &QDateTime::currentDateTime) {
-        return std::make_unique<DownloadsLibraryViewModel>(&downloads, &list, &order, nullptr, &folders, std::move(now));
+        return std::make_unique<DownloadsLibraryViewModel>(&downloads, &list, &order, nullptr, &folders,
+                                                           std::move(now));
     }
 
     // What the actions work with outside the page: this list, today's default settings and this
@@ -82,10 +83,12 @@ protected:
     // Keeps each notice of `source` as "kind: message".
     template <class Source>
     void recordNotices(Source& source) {
-        QObject::connect(&source, &Source::notice, [this](const QString& message, const QString&, AppNotificationKind kind) {
-            notices << QString::fromLatin1(QMetaEnum::fromType<AppNotificationKind>().valueToKey(static_cast<int>(kind))) +
-                           QStringLiteral(": ") + message;
-        });
+        QObject::connect(
+            &source, &Source::notice, [this](const QString& message, const QString&, AppNotificationKind kind) {
+                notices << QString::fromLatin1(
+                               QMetaEnum::fromType<AppNotificationKind>().valueToKey(static_cast<int>(kind))) +
+                               QStringLiteral(": ") + message;
+            });
     }
 
     TempAppData appData;
@@ -102,7 +105,8 @@ protected:
     QStringList notices;
 };
 
-inline DownloadItem entry(const QString& title, DownloadStatus status, QDateTime createdAt = QDateTime::currentDateTime()) {
+inline DownloadItem entry(const QString& title, DownloadStatus status,
+                          QDateTime createdAt = QDateTime::currentDateTime()) {
     DownloadItem::Fields f;
     f.url = QStringLiteral("https://media.example.test/") + title;
     f.title = title;

@@ -55,7 +55,8 @@ TEST_F(LibraryPagesTest, RecentLinkReopensOnHome) {
     QQuickItem* title = text(u"A remembered video number 1"_s);
     ASSERT_NE(title, nullptr);
     click(title);
-    EXPECT_TRUE(_root->router()->location().startsWith(u"/home?recent="_s)) << _root->router()->location().toStdString();
+    EXPECT_TRUE(_root->router()->location().startsWith(u"/home?recent="_s))
+        << _root->router()->location().toStdString();
 }
 
 // The search field keeps the keyboard while its results change (none, then all again), and a

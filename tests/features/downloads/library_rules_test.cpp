@@ -31,31 +31,39 @@ TEST(DownloadCardFacts, SizesElapsedTimesAndMetadata) {
     EXPECT_EQ(elapsed(3723), QStringLiteral("1h 2m 3s"));
     EXPECT_FALSE(elapsed(-1));
 
-    EXPECT_EQ(DownloadCardFacts::metadataText(item({.fileSize = 1536, .fileExtension = QStringLiteral("mp4"),
-                                                    .quality = QStringLiteral("1080p"), .downloadType = QStringLiteral("combined")})),
+    EXPECT_EQ(DownloadCardFacts::metadataText(item({.fileSize = 1536,
+                                                    .fileExtension = QStringLiteral("mp4"),
+                                                    .quality = QStringLiteral("1080p"),
+                                                    .downloadType = QStringLiteral("combined")})),
               QStringLiteral("1080p · MP4 · Video + audio · 1.5 KB"));
     EXPECT_EQ(DownloadCardFacts::metadataText(item({.formatLabel = QStringLiteral("Best")})), QStringLiteral("Best"));
     EXPECT_EQ(DownloadCardFacts::metadataText(item({})), QStringLiteral("Default format"));
 }
 
 TEST(DownloadCardFacts, StatusLineAndPrimaryAction) {
-    EXPECT_EQ(DownloadCardFacts::statusDetail(item({.status = DownloadStatus::downloading, .progress = 42.6,
-                                                    .currentPhase = QStringLiteral("Merging")})),
-              QStringLiteral(" · 43% · Merging"));
-    EXPECT_EQ(DownloadCardFacts::statusDetail(item({.status = DownloadStatus::processing})), QStringLiteral(" · Preparing download"));
+    EXPECT_EQ(
+        DownloadCardFacts::statusDetail(
+            item({.status = DownloadStatus::downloading, .progress = 42.6, .currentPhase = QStringLiteral("Merging")})),
+        QStringLiteral(" · 43% · Merging"));
+    EXPECT_EQ(DownloadCardFacts::statusDetail(item({.status = DownloadStatus::processing})),
+              QStringLiteral(" · Preparing download"));
     // A completed download whose file was deleted offers its details instead of opening it.
-    const DownloadItem gone = item({.status = DownloadStatus::completed, .filePath = QStringLiteral("/nowhere/clip.mp4")});
+    const DownloadItem gone =
+        item({.status = DownloadStatus::completed, .filePath = QStringLiteral("/nowhere/clip.mp4")});
     EXPECT_EQ(DownloadCardFacts::primaryAction(gone, false), QStringLiteral("details"));
     EXPECT_EQ(DownloadCardFacts::primaryAction(gone, true), QStringLiteral("select"));
-    EXPECT_EQ(DownloadCardFacts::primaryAction(item({.status = DownloadStatus::failed}), false), QStringLiteral("retry"));
-    EXPECT_EQ(DownloadCardFacts::primaryAction(item({.status = DownloadStatus::pending}), false), QStringLiteral("cancel"));
+    EXPECT_EQ(DownloadCardFacts::primaryAction(item({.status = DownloadStatus::failed}), false),
+              QStringLiteral("retry"));
+    EXPECT_EQ(DownloadCardFacts::primaryAction(item({.status = DownloadStatus::pending}), false),
+              QStringLiteral("cancel"));
     const QVariantMap details = DownloadCardFacts::details(gone);
     EXPECT_EQ(details.value(QStringLiteral("files")).toList().first().toMap().value(QStringLiteral("exists")), false);
 }
 
 // A related file that repeats the cover or a subtitle is listed once, under its own kind.
 TEST(DownloadCardFacts, SavedFilesListEachPathOnce) {
-    const DownloadItem withExtras = item({.filePath = QStringLiteral("/m/a.mp4"), .coverPath = QStringLiteral("/m/a.jpg"),
+    const DownloadItem withExtras = item({.filePath = QStringLiteral("/m/a.mp4"),
+                                          .coverPath = QStringLiteral("/m/a.jpg"),
                                           .subtitlePaths = {QStringLiteral("/m/a.vtt")},
                                           .relatedFilePaths = {QStringLiteral("/m/a.jpg"), QStringLiteral("/m/a.vtt"),
                                                                QStringLiteral("/m/a.info.json")}});
@@ -86,17 +94,21 @@ TEST(DownloadLibraryRules, DateGroupsHoldAcrossDaylightSavingChanges) {
         const auto at = [&berlin](QDate day, int hour, int minute) {
             return QDateTime(day, QTime(hour, minute), berlin).toMSecsSinceEpoch();
         };
-        EXPECT_EQ(bounds.groupOf(at(today.addDays(-1), 23, 30)), DateGroup::yesterday) << today.toString().toStdString();
+        EXPECT_EQ(bounds.groupOf(at(today.addDays(-1), 23, 30)), DateGroup::yesterday)
+            << today.toString().toStdString();
         EXPECT_EQ(bounds.groupOf(at(today.addDays(-1), 0, 30)), DateGroup::yesterday) << today.toString().toStdString();
         EXPECT_EQ(bounds.groupOf(at(today, 0, 5)), DateGroup::today) << today.toString().toStdString();
-        EXPECT_EQ(bounds.groupOf(at(today.addDays(-2), 23, 59)), DateGroup::earlierThisWeek) << today.toString().toStdString();
+        EXPECT_EQ(bounds.groupOf(at(today.addDays(-2), 23, 59)), DateGroup::earlierThisWeek)
+            << today.toString().toStdString();
     }
 }
 
 TEST(DownloadLibraryRules, FiltersByMediaFilesAndSearch) {
     Filter filter;
-    const DownloadItem video = item({.url = QStringLiteral("https://x.test/v"), .status = DownloadStatus::completed,
-                                     .filePath = QStringLiteral("/nowhere/v.mp4"), .downloadType = QStringLiteral("separate")});
+    const DownloadItem video = item({.url = QStringLiteral("https://x.test/v"),
+                                     .status = DownloadStatus::completed,
+                                     .filePath = QStringLiteral("/nowhere/v.mp4"),
+                                     .downloadType = QStringLiteral("separate")});
     const DownloadItem failed = item({.status = DownloadStatus::failed, .downloadType = QStringLiteral("audio")});
     const auto matches = [&filter](const DownloadItem& entry) { return filter.matches(entry); };
     filter.media = MediaFilter::video;
@@ -126,17 +138,29 @@ TEST(DownloadLibraryRules, SearchKeysMatchLowerCasedFieldsOneAtATime) {
         const char* search;
         bool held;
     } cases[] = {
-        {"", true},           {"  MP4 ", true},   {"été", true},          {"ÉTÉ À", true},
-        {"straße", true},     {"موسیقی", true},   {"/watch", true},       {"best VIDEO", true},
-        {"1080P", true},      {"mp3", false},     {"موسیقیhttps", false}, {"watchbest", false},
-        {"video1080p", false}, {"strasse", false},
+        {"", true},
+        {"  MP4 ", true},
+        {"été", true},
+        {"ÉTÉ À", true},
+        {"straße", true},
+        {"موسیقی", true},
+        {"/watch", true},
+        {"best VIDEO", true},
+        {"1080P", true},
+        {"mp3", false},
+        {"موسیقیhttps", false},
+        {"watchbest", false},
+        {"video1080p", false},
+        {"strasse", false},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(key.holds(DownloadSearchKey::needleOf(QString::fromUtf8(c.search))), c.held) << c.search;
     }
     // Any searched field, not only the title, is lower-cased beyond ASCII.
-    const DownloadItem label = item({.url = QStringLiteral("https://media.test/x"), .fileExtension = QStringLiteral("MKV"),
-                                     .quality = QStringLiteral("ÜHD"), .formatLabel = QStringLiteral("Vidéo ÉTÉ")});
+    const DownloadItem label = item({.url = QStringLiteral("https://media.test/x"),
+                                     .fileExtension = QStringLiteral("MKV"),
+                                     .quality = QStringLiteral("ÜHD"),
+                                     .formatLabel = QStringLiteral("Vidéo ÉTÉ")});
     for (const char* search : {"ühd", "ÜH", "vidéo été", "mkv"}) {
         EXPECT_TRUE(label.searchKey().holds(DownloadSearchKey::needleOf(QString::fromUtf8(search)))) << search;
     }

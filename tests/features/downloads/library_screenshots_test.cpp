@@ -2,8 +2,8 @@
 // links on a real X server (Xvfb), wide and narrow, light, dark and Persian, saved into the
 // build's test-output folder for people to look at.
 
-#include "screens_fixture.h"
 #include "screen_look.h"
+#include "screens_fixture.h"
 
 #include "state/downloads_notifier.h"
 #include "support/await.h"
@@ -81,9 +81,9 @@ TEST_F(LibraryScreenshots, DetailsSheet) {
     storeDownloads(3);
     // The newest download: its card is the first, in view at every size.
     const QString newest = _root->downloads()->items().first().title();
-    takeAll(u"DownloadsLibraryPage"_s, u"library-details"_s, [&]() -> QQuickItem* {
-        return openDetailsSheet(newest);
-    }, looksWithGerman());
+    takeAll(
+        u"DownloadsLibraryPage"_s, u"library-details"_s, [&]() -> QQuickItem* { return openDetailsSheet(newest); },
+        looksWithGerman());
 }
 
 // The sheet of a download whose title runs to thousands of characters: the details stay in view.
@@ -96,9 +96,8 @@ TEST_F(LibraryScreenshots, DetailsSheetOfAHugeTitle) {
     fields.status = DownloadStatus::completed;
     fields.createdAt = QDateTime::currentDateTime();
     test_support::await(_root->downloads()->addDownload(DownloadItem(fields)));
-    takeAll(u"DownloadsLibraryPage"_s, u"library-details-huge-title"_s, [&]() -> QQuickItem* {
-        return openDetailsSheet(huge);
-    });
+    takeAll(u"DownloadsLibraryPage"_s, u"library-details-huge-title"_s,
+            [&]() -> QQuickItem* { return openDetailsSheet(huge); });
 }
 
 // The more-actions menu of the first card, which stands at the window's trailing edge.
@@ -106,14 +105,18 @@ TEST_F(LibraryScreenshots, CardMenu) {
     storeDownloads(3);
     takeAll(u"DownloadsLibraryPage"_s, u"library-card-menu"_s, [&]() -> QQuickItem* {
         QQuickItem* more = nullptr;
-        EXPECT_TRUE(QTest::qWaitFor([&] { return (more = find([](QQuickItem* at) {
-            return at->property("text").toString() == u"More actions"_s && at->isVisible();
-        })) != nullptr; }));
+        EXPECT_TRUE(QTest::qWaitFor([&] {
+            return (more = find([](QQuickItem* at) {
+                        return at->property("text").toString() == u"More actions"_s && at->isVisible();
+                    })) != nullptr;
+        }));
         click(more);
         QQuickItem* entry = nullptr;
-        EXPECT_TRUE(QTest::qWaitFor([&] { return (entry = find([](QQuickItem* at) {
-            return at->property("text").toString() == u"View details"_s && at->isVisible();
-        })) != nullptr; }));
+        EXPECT_TRUE(QTest::qWaitFor([&] {
+            return (entry = find([](QQuickItem* at) {
+                        return at->property("text").toString() == u"View details"_s && at->isVisible();
+                    })) != nullptr;
+        }));
         QTest::qWait(300);
         const QPointF right = entry->mapToScene(QPointF(entry->width(), 0));
         EXPECT_LE(right.x(), _window->width()) << "the menu stands inside the window";

@@ -57,11 +57,16 @@ void ScreensFixture::storeDownloads(int count) {
     const QDateTime now = QDateTime::currentDateTime();
     for (int n = 0; n < count; ++n) {
         DownloadItem::Fields f;
-        f.title = titles[n % titles.size()] + (n >= titles.size() ? u" (part %1)"_s.arg(n / titles.size() + 1) : QString());
+        f.title =
+            titles[n % titles.size()] + (n >= titles.size() ? u" (part %1)"_s.arg(n / titles.size() + 1) : QString());
         f.url = u"https://www.example.test/watch?v=%1"_s.arg(n);
         f.createdAt = now.addSecs(-qint64(count - 1 - n) * 36 * 3600);
-        f.status = n % 7 == 3 ? DownloadStatus::failed : n % 9 == 5 ? DownloadStatus::cancelled : DownloadStatus::completed;
-        f.errorMessage = f.status == DownloadStatus::failed ? std::optional(u"Network error: the connection was reset."_s) : std::nullopt;
+        f.status = n % 7 == 3   ? DownloadStatus::failed
+                   : n % 9 == 5 ? DownloadStatus::cancelled
+                                : DownloadStatus::completed;
+        f.errorMessage = f.status == DownloadStatus::failed
+                             ? std::optional(u"Network error: the connection was reset."_s)
+                             : std::nullopt;
         f.completedAt = f.status == DownloadStatus::completed ? std::optional(f.createdAt.addSecs(42)) : std::nullopt;
         const bool audio = n % 4 == 1;
         f.downloadType = audio ? u"audio"_s : u"combined"_s;
@@ -81,12 +86,13 @@ void ScreensFixture::storeDownloads(int count) {
 
 void ScreensFixture::storeRecentLinks(int count) {
     for (int n = 0; n < count; ++n) {
-        await(_root->recentLinks()->addRecentLink(RecentLink({.id = std::nullopt,
-                                                              .url = u"https://www.example.test/watch?v=link%1"_s.arg(n),
-                                                              .title = u"A remembered video number %1"_s.arg(n + 1),
-                                                              .thumbnail = std::nullopt,
-                                                              .formatsJson = u"[]"_s,
-                                                              .videoInfoJson = u"{}"_s,
-                                                              .createdAt = QDateTime::currentDateTime().addSecs(n)})));
+        await(
+            _root->recentLinks()->addRecentLink(RecentLink({.id = std::nullopt,
+                                                            .url = u"https://www.example.test/watch?v=link%1"_s.arg(n),
+                                                            .title = u"A remembered video number %1"_s.arg(n + 1),
+                                                            .thumbnail = std::nullopt,
+                                                            .formatsJson = u"[]"_s,
+                                                            .videoInfoJson = u"{}"_s,
+                                                            .createdAt = QDateTime::currentDateTime().addSecs(n)})));
     }
 }

@@ -19,25 +19,31 @@ TEST(FormatLabels, CodecNames) {
         std::optional<QString> codec;
         const char* name;
     } cases[] = {
-        {std::nullopt, "Unknown codec"}, {QStringLiteral(" none "), "Unknown codec"}, {QStringLiteral("av01.0.08M.08"), "AV1"},
-        {QStringLiteral("AV1"), "AV1"},  {QStringLiteral("vp09.00.40.08"), "VP9"},      {QStringLiteral("vp8"), "VP8"},
-        {QStringLiteral("avc1.64001F"), "H.264"}, {QStringLiteral("h264"), "H.264"},    {QStringLiteral("hvc1.1.6"), "H.265"},
-        {QStringLiteral("mp4a.40.2"), "AAC"}, {QStringLiteral("opus"), "Opus"},       {QStringLiteral("vorbis"), "Vorbis"},
-        {QStringLiteral("mp3"), "MP3"},  {QStringLiteral("flac"), "FLAC"},             {QStringLiteral("ec-3"), "EC-3"},
-        {QStringLiteral("alac.x"), "ALAC"},
+        {std::nullopt, "Unknown codec"},          {QStringLiteral(" none "), "Unknown codec"},
+        {QStringLiteral("av01.0.08M.08"), "AV1"}, {QStringLiteral("AV1"), "AV1"},
+        {QStringLiteral("vp09.00.40.08"), "VP9"}, {QStringLiteral("vp8"), "VP8"},
+        {QStringLiteral("avc1.64001F"), "H.264"}, {QStringLiteral("h264"), "H.264"},
+        {QStringLiteral("hvc1.1.6"), "H.265"},    {QStringLiteral("mp4a.40.2"), "AAC"},
+        {QStringLiteral("opus"), "Opus"},         {QStringLiteral("vorbis"), "Vorbis"},
+        {QStringLiteral("mp3"), "MP3"},           {QStringLiteral("flac"), "FLAC"},
+        {QStringLiteral("ec-3"), "EC-3"},         {QStringLiteral("alac.x"), "ALAC"},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(FormatLabels::codecName(c.codec), QString::fromUtf8(c.name)) << c.codec.value_or(QStringLiteral("<none>"));
+        EXPECT_EQ(FormatLabels::codecName(c.codec), QString::fromUtf8(c.name))
+            << c.codec.value_or(QStringLiteral("<none>"));
     }
 }
 
 TEST(FormatLabels, ResolutionsAndRowTitles) {
     EXPECT_EQ(FormatLabels::simpleResolution(video("1", 1080, 1)), QStringLiteral("1080p"));
-    EXPECT_EQ(FormatLabels::simpleResolution(VideoFormat::fromJson({{"format_id", "a"}, {"resolution", "1920x1080"}, {"vcodec", "vp9"}})),
+    EXPECT_EQ(FormatLabels::simpleResolution(
+                  VideoFormat::fromJson({{"format_id", "a"}, {"resolution", "1920x1080"}, {"vcodec", "vp9"}})),
               QStringLiteral("1080p"));
-    EXPECT_EQ(FormatLabels::simpleResolution(VideoFormat::fromJson({{"format_id", "a"}, {"resolution", "HD 720P"}, {"vcodec", "vp9"}})),
+    EXPECT_EQ(FormatLabels::simpleResolution(
+                  VideoFormat::fromJson({{"format_id", "a"}, {"resolution", "HD 720P"}, {"vcodec", "vp9"}})),
               QStringLiteral("720p"));
-    EXPECT_EQ(FormatLabels::simpleResolution(VideoFormat::fromJson({{"format_id", "a"}, {"vcodec", "vp9"}})), QStringLiteral("Unknown"));
+    EXPECT_EQ(FormatLabels::simpleResolution(VideoFormat::fromJson({{"format_id", "a"}, {"vcodec", "vp9"}})),
+              QStringLiteral("Unknown"));
     EXPECT_EQ(FormatLabels::simpleResolution(audio("140", 128)), QStringLiteral("Audio"));
 
     EXPECT_EQ(FormatLabels::codecVariantLabel(ready("18", 360, 500)), QStringLiteral("H.264 • MP4 + audio"));
@@ -77,14 +83,23 @@ TEST(FormatGrouping, AudioBucketsByRoundedRateWithUnknownRatesLast) {
 }
 
 TEST(FormatGrouping, RowDetailsAndChips) {
-    const VideoFormat format = VideoFormat::fromJson(
-        {{"format_id", "137"}, {"width", 1920}, {"height", 1080}, {"fps", 29.97}, {"tbr", 4000.0}, {"vcodec", "avc1.640028"},
-         {"acodec", "none"}, {"ext", "mp4"}, {"format_note", "1080p"}, {"dynamic_range", "sdr"}, {"protocol", "https"}});
+    const VideoFormat format = VideoFormat::fromJson({{"format_id", "137"},
+                                                      {"width", 1920},
+                                                      {"height", 1080},
+                                                      {"fps", 29.97},
+                                                      {"tbr", 4000.0},
+                                                      {"vcodec", "avc1.640028"},
+                                                      {"acodec", "none"},
+                                                      {"ext", "mp4"},
+                                                      {"format_note", "1080p"},
+                                                      {"dynamic_range", "sdr"},
+                                                      {"protocol", "https"}});
     const QString details = FormatGrouping::rowDetails(format);
     EXPECT_TRUE(details.startsWith(QStringLiteral("1920×1080  •  "))) << details;
     EXPECT_TRUE(details.endsWith(QStringLiteral("  •  30 fps"))) << details;
     EXPECT_EQ(FormatGrouping::rowChips(format),
-              QStringList({QStringLiteral("1080p"), QStringLiteral("SDR"), QStringLiteral("HTTPS"), QStringLiteral("V: avc1.640028")}));
+              QStringList({QStringLiteral("1080p"), QStringLiteral("SDR"), QStringLiteral("HTTPS"),
+                           QStringLiteral("V: avc1.640028")}));
 }
 
 TEST(FormatChoice, MergeOpensOnTheVideoTabWithNothingChosen) {
@@ -97,8 +112,8 @@ TEST(FormatChoice, MergeOpensOnTheVideoTabWithNothingChosen) {
 }
 
 TEST(FormatChoice, MergedJobsShareTheAudioInTheOrderChosen) {
-    FormatChoice choice(request({video("137", 1080, 4000), video("136", 720, 2000), audio("140", 128),
-                                 audio("251", 130, "opus")}));
+    FormatChoice choice(
+        request({video("137", 1080, 4000), video("136", 720, 2000), audio("140", 128), audio("251", 130, "opus")}));
     choice.setSelected(Set::video, QStringLiteral("137"), true);
     choice.setSelected(Set::video, QStringLiteral("136"), true);
     EXPECT_EQ(choice.outputCount(), 0) << "videos without audio make no merged output";
@@ -190,14 +205,15 @@ TEST(FormatChoice, SubtitleTabsAndEmbedding) {
     EXPECT_TRUE(audioOnly.visibleTabs().contains(FormatTab::subtitles));
     EXPECT_FALSE(audioOnly.embedAvailable());
 
-    const FormatChoice empty(request({VideoFormat::fromJson({{"format_id", "sb0"}, {"vcodec", "none"}, {"acodec", "none"}})}));
+    const FormatChoice empty(
+        request({VideoFormat::fromJson({{"format_id", "sb0"}, {"vcodec", "none"}, {"acodec", "none"}})}));
     EXPECT_EQ(empty.visibleTabs(), QList<FormatTab>{FormatTab::empty});
 }
 
 TEST(FormatChoice, ChosenTracksKeepThePagesOrderAndTheFirstSpellingOfALanguage) {
     using Json = nlohmann::ordered_json;
-    const QList<SubtitleTrack> tracks = SubtitleTrack::fromVideoInfo(
-        Json::parse(R"({"subtitles": {"en": [{"url": "https://example.com/s.vtt", "ext": "vtt"}]}, "automatic_captions": {"EN": [{"url": "https://example.com/s.vtt", "ext": "vtt"}]}})"));
+    const QList<SubtitleTrack> tracks = SubtitleTrack::fromVideoInfo(Json::parse(
+        R"({"subtitles": {"en": [{"url": "https://example.com/s.vtt", "ext": "vtt"}]}, "automatic_captions": {"EN": [{"url": "https://example.com/s.vtt", "ext": "vtt"}]}})"));
     ASSERT_EQ(tracks.size(), 2);
     FormatChoice choice(request({ready("18", 360, 500)}, {}, tracks));
     choice.setSubtitleSelected(tracks[1].id(), true);

@@ -13,8 +13,13 @@ using Json = nlohmann::ordered_json;
 
 // A video stream: height, total bit rate and codec.
 inline VideoFormat video(const char* id, int height, double tbr, const char* vcodec = "avc1.640028") {
-    return VideoFormat::fromJson(Json{{"format_id", id}, {"height", height}, {"width", height * 16 / 9}, {"tbr", tbr},
-                                      {"vcodec", vcodec}, {"acodec", "none"}, {"ext", "mp4"}});
+    return VideoFormat::fromJson(Json{{"format_id", id},
+                                      {"height", height},
+                                      {"width", height * 16 / 9},
+                                      {"tbr", tbr},
+                                      {"vcodec", vcodec},
+                                      {"acodec", "none"},
+                                      {"ext", "mp4"}});
 }
 
 inline VideoFormat audio(const char* id, double abr, const char* acodec = "mp4a.40.2", const char* language = nullptr) {
@@ -26,8 +31,12 @@ inline VideoFormat audio(const char* id, double abr, const char* acodec = "mp4a.
 }
 
 inline VideoFormat ready(const char* id, int height, double tbr) {
-    return VideoFormat::fromJson(Json{{"format_id", id}, {"height", height}, {"tbr", tbr}, {"vcodec", "avc1.42001E"},
-                                      {"acodec", "mp4a.40.2"}, {"ext", "mp4"}});
+    return VideoFormat::fromJson(Json{{"format_id", id},
+                                      {"height", height},
+                                      {"tbr", tbr},
+                                      {"vcodec", "avc1.42001E"},
+                                      {"acodec", "mp4a.40.2"},
+                                      {"ext", "mp4"}});
 }
 
 inline FormatSelectionRequest request(QList<VideoFormat> formats, QList<QPair<QString, int>> used = {},
@@ -42,7 +51,8 @@ inline FormatSelectionRequest request(QList<VideoFormat> formats, QList<QPair<QS
 
 // Tracks of a video-information map: published English, automatic German.
 inline QList<SubtitleTrack> englishAndGermanTracks() {
-    return SubtitleTrack::fromVideoInfo(Json::parse(R"({"subtitles": {"en": [{"url": "https://example.com/s.vtt", "ext": "vtt", "name": "English"}]},
+    return SubtitleTrack::fromVideoInfo(
+        Json::parse(R"({"subtitles": {"en": [{"url": "https://example.com/s.vtt", "ext": "vtt", "name": "English"}]},
         "automatic_captions": {"de": [{"url": "https://example.com/s.vtt", "ext": "vtt", "name": "German"}]}})"));
 }
 

@@ -91,13 +91,15 @@ TEST_F(FormatSelectionViewModelTest, ASourceNoticeNamesTheItemsItAppliesTo) {
 }
 
 TEST_F(FormatSelectionViewModelTest, BucketRowsChangeInPlaceWhenFormatsAreChosen) {
-    open(request({video("137", 1080, 4000), video("248", 1080, 4500, "vp9"), video("136", 720, 2000), audio("140", 128)}));
+    open(request(
+        {video("137", 1080, 4000), video("248", 1080, 4500, "vp9"), video("136", 720, 2000), audio("140", 128)}));
     FormatBucketListModel* buckets = viewModel.videoBuckets();
     QAbstractItemModelTester tester(buckets, QAbstractItemModelTester::FailureReportingMode::Fatal);
     ASSERT_EQ(buckets->rowCount(), 2);
     EXPECT_TRUE(buckets->index(0).data(FormatBucketListModel::expandedRole).toBool());
     EXPECT_FALSE(buckets->index(1).data(FormatBucketListModel::expandedRole).toBool());
-    auto* rows = qobject_cast<FormatRowListModel*>(buckets->index(1).data(FormatBucketListModel::rowsRole).value<QObject*>());
+    auto* rows =
+        qobject_cast<FormatRowListModel*>(buckets->index(1).data(FormatBucketListModel::rowsRole).value<QObject*>());
     ASSERT_NE(rows, nullptr);
     QAbstractItemModelTester rowTester(rows, QAbstractItemModelTester::FailureReportingMode::Fatal);
     QSignalSpy rowChanges(rows, &QAbstractItemModel::dataChanged);
@@ -105,7 +107,8 @@ TEST_F(FormatSelectionViewModelTest, BucketRowsChangeInPlaceWhenFormatsAreChosen
 
     viewModel.toggle(QStringLiteral("video"), QStringLiteral("136"), true);
     EXPECT_EQ(buckets->index(1).data(FormatBucketListModel::selectedCountRole).toInt(), 1);
-    EXPECT_TRUE(buckets->index(1).data(FormatBucketListModel::expandedRole).toBool()) << "a card with a chosen format opens";
+    EXPECT_TRUE(buckets->index(1).data(FormatBucketListModel::expandedRole).toBool())
+        << "a card with a chosen format opens";
     EXPECT_TRUE(rows->index(0).data(FormatRowListModel::selectedRole).toBool());
     EXPECT_FALSE(rowChanges.isEmpty());
     EXPECT_TRUE(resets.isEmpty());

@@ -36,8 +36,8 @@ TEST_F(EarlierDownloadsTest, AreCountedFromHistoryAndTheFolderTakingTheLarger) {
     done.filePath = folder + QStringLiteral("/Video/gone.mp4");
     await(_root->downloads()->addDownload(DownloadItem(done)));
 
-    const FormatChooserInput input =
-        FormatChooserInput::fromProbe(QStringLiteral("https://example.com/a"), {}, Json{{"title", "Clip"}, {"id", "vid1"}});
+    const FormatChooserInput input = FormatChooserInput::fromProbe(QStringLiteral("https://example.com/a"), {},
+                                                                   Json{{"title", "Clip"}, {"id", "vid1"}});
     const EarlierDownloads::Counts counts =
         await(EarlierDownloads::count(input, _root->downloads()->items(), folder, _root->downloadFolders()));
     EXPECT_EQ(counts, (EarlierDownloads::Counts{{QStringLiteral("137+140"), 2}}))

@@ -29,8 +29,8 @@ public:
         }
         QList<ResolvedMediaTrack> tracks;
         for (const ResolvedMediaTrack& track : found.catalogTracks()) {
-            tracks << ResolvedMediaTrack(track.sourceUrl(), _media, {}, track.title(), track.artist(), track.thumbnail(),
-                                         track.duration());
+            tracks << ResolvedMediaTrack(track.sourceUrl(), _media, {}, track.title(), track.artist(),
+                                         track.thumbnail(), track.duration());
         }
         co_return ResolvedMediaSource(found.sourceUrl(), _media, {}, found.provider(), found.title(), found.thumbnail(),
                                       found.sourceNotice(), tracks);
@@ -90,7 +90,8 @@ TEST_F(HomeCatalog, EveryChosenJobIsQueuedOncePerTrackWithGenericSelectors) {
             return;
         }
         answered = pushed.last();
-        const auto request = router->pagePropertiesOf(answered).value(QStringLiteral("request")).value<FormatSelectionRequest>();
+        const auto request =
+            router->pagePropertiesOf(answered).value(QStringLiteral("request")).value<FormatSelectionRequest>();
         requests << request;
         FormatChoice choice(request);
         choice.setSmartMerge(false);
@@ -127,14 +128,17 @@ TEST_F(HomeCatalog, EveryChosenJobIsQueuedOncePerTrackWithGenericSelectors) {
     EXPECT_EQ(items[2].formatId(), items[0].formatId());
     EXPECT_EQ(items[3].formatId(), items[1].formatId());
 
-    ASSERT_TRUE(waitUntil([this] {
-        const QList<DownloadItem>& all = _root->downloads()->items();
-        return std::all_of(all.begin(), all.end(), [](const DownloadItem& item) {
-            return item.status() == DownloadStatus::completed || item.status() == DownloadStatus::failed;
-        });
-    }, std::chrono::seconds(180)));
+    ASSERT_TRUE(waitUntil(
+        [this] {
+            const QList<DownloadItem>& all = _root->downloads()->items();
+            return std::all_of(all.begin(), all.end(), [](const DownloadItem& item) {
+                return item.status() == DownloadStatus::completed || item.status() == DownloadStatus::failed;
+            });
+        },
+        std::chrono::seconds(180)));
     for (const DownloadItem& item : _root->downloads()->items()) {
-        EXPECT_EQ(item.status(), DownloadStatus::completed) << item.title() << ": " << item.errorMessage().value_or(QString());
+        EXPECT_EQ(item.status(), DownloadStatus::completed)
+            << item.title() << ": " << item.errorMessage().value_or(QString());
     }
 }
 

@@ -1,6 +1,6 @@
 // The main road through the real interface, offscreen, with the real yt-dlp and ffmpeg (the
-// system's own, as on PATH) against media served on 127.0.0.1: a pasted link is cleaned and checked, inspected under the progress
-// dialog, chosen from in the format chooser (tabs, buckets, merge, cover, subtitles), queued and
+// system's own, as on PATH) against media served on 127.0.0.1: a pasted link is cleaned and checked, inspected under
+// the progress dialog, chosen from in the format chooser (tabs, buckets, merge, cover, subtitles), queued and
 // downloaded, the home screen's summary following it; the same choice again asks first and
 // gets a copy-numbered file.
 
@@ -42,7 +42,9 @@ protected:
         QQuickItem* found = _window->item(name);
         return found ? found->property("english").toString() : QString();
     }
-    QStringList tabLabels() const { return _window->item(QStringLiteral("formatTabs"))->property("labels").toStringList(); }
+    QStringList tabLabels() const {
+        return _window->item(QStringLiteral("formatTabs"))->property("labels").toStringList();
+    }
     void openTab(const QString& prefix) {
         const QStringList labels = tabLabels();
         for (int index = 0; index < labels.size(); ++index) {
@@ -84,7 +86,8 @@ protected:
         return _window->waitFor(QStringLiteral("formatSelectionPage"), 60000);
     }
     QStringList downloadedFiles() const {
-        return QDir(downloadFolder() + QStringLiteral("/Video")).entryList({QStringLiteral("*.mp4"), QStringLiteral("*.mkv")}, QDir::Files);
+        return QDir(downloadFolder() + QStringLiteral("/Video"))
+            .entryList({QStringLiteral("*.mp4"), QStringLiteral("*.mkv")}, QDir::Files);
     }
 
     std::unique_ptr<HomeWindow> _window;
@@ -93,7 +96,8 @@ protected:
 TEST_F(HomeEndToEnd, APastedLinkBecomesADownloadedFileAndTheSameChoiceAgainACopy) {
     const QString link = servePage();
     ASSERT_NE(_window->waitFor(QStringLiteral("homePage")), nullptr);
-    EXPECT_EQ(englishOf(QStringLiteral("linkStatusText")), QStringLiteral("HTTP and HTTPS links supported by yt-dlp are accepted."));
+    EXPECT_EQ(englishOf(QStringLiteral("linkStatusText")),
+              QStringLiteral("HTTP and HTTPS links supported by yt-dlp are accepted."));
     EXPECT_FALSE(_window->item(QStringLiteral("inspectButton"))->isEnabled());
 
     // Typing half a link is refused; pasting a link broken across lines is cleaned.
@@ -111,18 +115,22 @@ TEST_F(HomeEndToEnd, APastedLinkBecomesADownloadedFileAndTheSameChoiceAgainACopy
     QStringList statuses;
     QQuickItem* progress = nullptr;
     _window->click(_window->item(QStringLiteral("inspectButton")));
-    ASSERT_TRUE(QTest::qWaitFor([&] {
-        if (QQuickItem* status = _window->item(QStringLiteral("inspectionStatus"))) {
-            progress = status;
-            const QString shown = status->property("english").toString();
-            if (statuses.isEmpty() || statuses.last() != shown) {
-                statuses << shown;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            if (QQuickItem* status = _window->item(QStringLiteral("inspectionStatus"))) {
+                progress = status;
+                const QString shown = status->property("english").toString();
+                if (statuses.isEmpty() || statuses.last() != shown) {
+                    statuses << shown;
+                }
             }
-        }
-        return _window->item(QStringLiteral("formatSelectionPage")) != nullptr;
-    }, 60000)) << statuses.join(u'|').toStdString();
+            return _window->item(QStringLiteral("formatSelectionPage")) != nullptr;
+        },
+        60000))
+        << statuses.join(u'|').toStdString();
     EXPECT_NE(progress, nullptr) << "the progress dialog was shown";
-    EXPECT_TRUE(statuses.contains(QStringLiteral("Reading title, cover, and stream information…"))) << statuses.join(u'|');
+    EXPECT_TRUE(statuses.contains(QStringLiteral("Reading title, cover, and stream information…")))
+        << statuses.join(u'|');
     EXPECT_EQ(_window->item(QStringLiteral("inspectionProgressDialog")), nullptr) << "closed before the chooser";
     // The system's yt-dlp predates the JavaScript runtime found beside it: left out, and told.
     EXPECT_TRUE(_root->ytDlpOptionGap()->version().startsWith(QStringLiteral("2023.")))
@@ -158,8 +166,11 @@ TEST_F(HomeEndToEnd, APastedLinkBecomesADownloadedFileAndTheSameChoiceAgainACopy
     EXPECT_TRUE(queued.formatId()->contains(QLatin1Char('+'))) << queued.formatId()->toStdString();
     _root->router()->go(QStringLiteral("/home"));
     ASSERT_NE(_window->waitFor(QStringLiteral("homePage")), nullptr);
-    EXPECT_EQ(_window->item(QStringLiteral("linkInput"))->property("text").toString(), QString()) << "cleared after queueing";
-    ASSERT_TRUE(QTest::qWaitFor([&] { return englishOf(QStringLiteral("queueSummaryText")) == QStringLiteral("1 completed download"); }, 120000))
+    EXPECT_EQ(_window->item(QStringLiteral("linkInput"))->property("text").toString(), QString())
+        << "cleared after queueing";
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return englishOf(QStringLiteral("queueSummaryText")) == QStringLiteral("1 completed download"); },
+        120000))
         << englishOf(QStringLiteral("queueSummaryText")).toStdString() << " / "
         << _root->downloads()->items().first().errorMessage().value_or(QString()).toStdString();
     const DownloadItem done = _root->downloads()->items().first();
@@ -169,7 +180,8 @@ TEST_F(HomeEndToEnd, APastedLinkBecomesADownloadedFileAndTheSameChoiceAgainACopy
     EXPECT_EQ(done.subtitlePaths().size(), 1);
     const QStringList firstFiles = downloadedFiles();
     ASSERT_EQ(firstFiles.size(), 1) << firstFiles.join(u'|');
-    EXPECT_TRUE(firstFiles[0].contains(QStringLiteral("[") + *queued.formatId() + QStringLiteral("]"))) << firstFiles[0];
+    EXPECT_TRUE(firstFiles[0].contains(QStringLiteral("[") + *queued.formatId() + QStringLiteral("]")))
+        << firstFiles[0];
 
     // The same choice again: the chooser asks first, and the new file gets a name of its own.
     ASSERT_NE(pasteAndInspect(link), nullptr);
@@ -180,12 +192,14 @@ TEST_F(HomeEndToEnd, APastedLinkBecomesADownloadedFileAndTheSameChoiceAgainACopy
     _window->click(_window->waitFor(QStringLiteral("usedFormatConfirm"), 5000));
     _window->click(_window->item(QStringLiteral("addOutputsButton")));
     ASSERT_TRUE(waitUntil([this] { return _root->downloads()->items().size() == 2; }));
-    ASSERT_TRUE(waitUntil([this] { return _root->downloads()->items().first().status() == DownloadStatus::completed; }, std::chrono::seconds(120)))
+    ASSERT_TRUE(waitUntil([this] { return _root->downloads()->items().first().status() == DownloadStatus::completed; },
+                          std::chrono::seconds(120)))
         << _root->downloads()->items().first().errorMessage().value_or(QString()).toStdString();
     const QStringList files = downloadedFiles();
     ASSERT_EQ(files.size(), 2) << files.join(u'|');
-    EXPECT_TRUE(std::any_of(files.begin(), files.end(), [](const QString& name) { return name.contains(QStringLiteral(" (copy 2).")); }))
-        << files.join(u'|').toStdString();
+    EXPECT_TRUE(std::any_of(files.begin(), files.end(), [](const QString& name) {
+        return name.contains(QStringLiteral(" (copy 2)."));
+    })) << files.join(u'|').toStdString();
 }
 
 }  // namespace

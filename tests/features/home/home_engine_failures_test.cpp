@@ -18,14 +18,16 @@ TEST_F(HomeEngineFailures, ASettingYtDlpRefusesIsShownInItsOwnWords) {
     await(_root->ytDlpSettings()->updateSettings(_root->ytDlpSettings()->settings().copyWith(changes)));
     const std::unique_ptr<HomeViewModel> home = homeViewModelOver(*_root);
     QStringList shown;
-    QObject::connect(home.get(), &HomeViewModel::notice, home.get(),
-                     [&](const QString& message, const QString& title) { shown << title + QStringLiteral(" | ") + message; });
+    QObject::connect(home.get(), &HomeViewModel::notice, home.get(), [&](const QString& message, const QString& title) {
+        shown << title + QStringLiteral(" | ") + message;
+    });
     home->setLinkText(servePage());
     EXPECT_EQ(await(home->inspectLink(), std::chrono::seconds(60)), 0);
-    EXPECT_EQ(shown, QStringList{QStringLiteral(
-                         "Download needs attention | yt-dlp refused a setting: wrong --extractor-args formatting; it "
-                         "should be IE_KEY:ARGS, not \"garbage\". Correct it in Settings \u203A Quick presets & yt-dlp, "
-                         "then retry.")});
+    EXPECT_EQ(shown,
+              QStringList{QStringLiteral(
+                  "Download needs attention | yt-dlp refused a setting: wrong --extractor-args formatting; it "
+                  "should be IE_KEY:ARGS, not \"garbage\". Correct it in Settings \u203A Quick presets & yt-dlp, "
+                  "then retry.")});
 }
 
 }  // namespace

@@ -113,9 +113,9 @@ using QuietUpdates = IdleUpdates;
 
 // The home screen's view model over the root's holders and services, as its page hands them in.
 inline std::unique_ptr<HomeViewModel> homeViewModelOver(AppComposition& root) {
-    return std::make_unique<HomeViewModel>(root.ytDlpSettings(), root.downloads(), root.downloadList(),
-                                           root.youTubeAuthIssue(), root.ytDlpOptionGap(), root.recentLinks(),
-                                           root.router(), root.preferences(), root.downloadFolders(), root.mediaProbe());
+    return std::make_unique<HomeViewModel>(
+        root.ytDlpSettings(), root.downloads(), root.downloadList(), root.youTubeAuthIssue(), root.ytDlpOptionGap(),
+        root.recentLinks(), root.router(), root.preferences(), root.downloadFolders(), root.mediaProbe());
 }
 
 // The composition root made and started over the fixture's services.
@@ -148,8 +148,9 @@ protected:
                 return;
             }
             _answeredPage = pushed.last();
-            const auto request =
-                router->pagePropertiesOf(pushed.last()).value(QStringLiteral("request")).value<FormatSelectionRequest>();
+            const auto request = router->pagePropertiesOf(pushed.last())
+                                     .value(QStringLiteral("request"))
+                                     .value<FormatSelectionRequest>();
             requests << request;
             const QVariant result = answer(request);
             QTimer::singleShot(0, router, [router, result] {

@@ -4,16 +4,16 @@
 #include "home_fixture.h"
 #include "home_window.h"
 
-#include "core/theme/theme_controller.h"
-#include "controls/notifications/app_notification_center.h"
 #include "controls/notifications/app_notification_banner_state.h"
+#include "controls/notifications/app_notification_center.h"
+#include "core/theme/theme_controller.h"
 #include "support/qt_printing.h"
 
 #include <QAccessible>
 #include <QClipboard>
 #include <QGuiApplication>
-#include <QScopeGuard>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QTest>
 
 namespace home_test {
@@ -44,11 +44,14 @@ protected:
         HomeFixture::TearDown();
     }
 
-    QString statusLine() const { return _window->item(QStringLiteral("linkStatusText"))->property("english").toString(); }
+    QString statusLine() const {
+        return _window->item(QStringLiteral("linkStatusText"))->property("english").toString();
+    }
 
     // Remembers a link with the scripted formats and opens it from the location, as the recent
     // links screen does: the chooser opens without probing.
-    void openRememberedLink(const QString& url, const QString& title, const QString& videoInfoJson = QStringLiteral("{}")) {
+    void openRememberedLink(const QString& url, const QString& title,
+                            const QString& videoInfoJson = QStringLiteral("{}")) {
         RecentLink::Fields fields;
         fields.url = url;
         fields.title = title;
@@ -77,7 +80,8 @@ TEST_F(HomePage, QuickPresetChipsApplyTheirPresetAndACustomPresetIsNamed) {
     _window->settle();
     EXPECT_EQ(status->property("text").toString(), QStringLiteral("Custom preset is active"));
     for (const char* id : {"default", "speed", "resilient", "gentle_youtube", "limited_bandwidth"}) {
-        EXPECT_FALSE(_window->item(QStringLiteral("quickPreset_") + QLatin1String(id))->property("checked").toBool()) << id;
+        EXPECT_FALSE(_window->item(QStringLiteral("quickPreset_") + QLatin1String(id))->property("checked").toBool())
+            << id;
     }
 
     _window->click(_window->item(QStringLiteral("quickPresetDetailsLink")));
@@ -106,7 +110,8 @@ TEST_F(HomePage, TheGentleHintStaysUntilClosedAndItsTapLoadsGentleYouTube) {
     banner = center->shownBanner();
     ASSERT_NE(banner, nullptr);
     _window->click(banner->findChild<QQuickItem*>(QStringLiteral("bannerTapArea")));
-    ASSERT_TRUE(waitUntil([&] { return _root->ytDlpSettings()->settings().preset() == QStringLiteral("gentle_youtube"); }));
+    ASSERT_TRUE(
+        waitUntil([&] { return _root->ytDlpSettings()->settings().preset() == QStringLiteral("gentle_youtube"); }));
 }
 
 TEST_F(HomePage, TheLinkFieldIsCheckedAsItChangesAndCanBeCleared) {
@@ -221,7 +226,8 @@ TEST_F(HomePage, OnANarrowWindowTheYouTubeMethodsStandStackedEach48High) {
     _window.reset();
     _window = std::make_unique<HomeWindow>(QSize(400, 700));
     ASSERT_NE(_window->waitFor(QStringLiteral("homePage")), nullptr);
-    _window->item(QStringLiteral("linkInput"))->setProperty("text", QStringLiteral("https://www.youtube.com/watch?v=dQw4w9WgXcQ"));
+    _window->item(QStringLiteral("linkInput"))
+        ->setProperty("text", QStringLiteral("https://www.youtube.com/watch?v=dQw4w9WgXcQ"));
     _window->click(_window->item(QStringLiteral("inspectButton")));
     QQuickItem* newMethod = _window->waitFor(QStringLiteral("methodNewStacked"));
     ASSERT_NE(newMethod, nullptr);
@@ -255,7 +261,8 @@ TEST_F(HomePage, ARecentLinkInTheLocationOpensTheChooserAndBackReturnsHome) {
     ASSERT_NE(title, nullptr);
     EXPECT_EQ(title->property("text").toString(), QStringLiteral("Remembered clip"));
     EXPECT_EQ(scriptedProbe.infoCalls, 0);
-    EXPECT_EQ(_window->item(QStringLiteral("addOutputsButton"))->property("text").toString(), QStringLiteral("Add 1 output"))
+    EXPECT_EQ(_window->item(QStringLiteral("addOutputsButton"))->property("text").toString(),
+              QStringLiteral("Add 1 output"))
         << "a link of ready formats only opens with the best one chosen";
     _window->click(_window->item(QStringLiteral("formatBackButton")));
     ASSERT_TRUE(QTest::qWaitFor([&] { return _window->item(QStringLiteral("formatSelectionPage")) == nullptr; }));
@@ -274,7 +281,8 @@ TEST_F(HomePage, ANarrowChoosersIconOnlyOptionsNameThemselvesToTheKeyboard) {
     // The tooltip is made only while it shows.
     const auto shownTooltip = [cover]() -> QObject* {
         for (QObject* child : cover->findChildren<QObject*>()) {
-            if (child->inherits("QQuickToolTip") && child->property("visible").toBool()) return child;
+            if (child->inherits("QQuickToolTip") && child->property("visible").toBool())
+                return child;
         }
         return nullptr;
     };
@@ -289,7 +297,12 @@ TEST_F(HomePage, ANarrowChoosersIconOnlyOptionsNameThemselvesToTheKeyboard) {
     ASSERT_NE(named, nullptr);
     EXPECT_EQ(named->text(QAccessible::Name), QStringLiteral("Download cover"));
     QPointer<QObject> tooltip;
-    ASSERT_TRUE(QTest::qWaitFor([&] { tooltip = shownTooltip(); return tooltip && tooltip->property("opened").toBool(); }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            tooltip = shownTooltip();
+            return tooltip && tooltip->property("opened").toBool();
+        },
+        3000));
     EXPECT_EQ(tooltip->property("text").toString(), QStringLiteral("Download cover"));
 
     QTest::keyClick(_window->window(), Qt::Key_Tab);
@@ -298,8 +311,10 @@ TEST_F(HomePage, ANarrowChoosersIconOnlyOptionsNameThemselvesToTheKeyboard) {
 }
 
 TEST_F(HomePage, ASubtitleTrackCardShowsTheTracksName) {
-    openRememberedLink(QStringLiteral("https://example.com/subtitled"), QStringLiteral("Subtitled clip"),
-                       QString::fromUtf8(R"json({"subtitles": {"en": [{"url": "https://example.com/s.vtt", "ext": "vtt", "name": "English (United Kingdom)"}],
+    openRememberedLink(
+        QStringLiteral("https://example.com/subtitled"), QStringLiteral("Subtitled clip"),
+        QString::fromUtf8(
+            R"json({"subtitles": {"en": [{"url": "https://example.com/s.vtt", "ext": "vtt", "name": "English (United Kingdom)"}],
                                                  "de": [{"url": "https://example.com/d.vtt", "ext": "vtt"}]}})json"));
     ASSERT_NE(_window->waitFor(QStringLiteral("formatSelectionPage")), nullptr);
     _window->click(_window->item(QStringLiteral("subtitlesButton")));
@@ -316,26 +331,32 @@ TEST_F(HomePage, ASubtitleTrackCardShowsTheTracksName) {
 
 TEST_F(HomePage, EveryFormatRowShowsItsCodecTitle) {
     scriptedProbe.formats.clear();
-    for (const Json& map : {Json{{"format_id", "18"}, {"height", 360}, {"vcodec", "avc1.42001E"}, {"acodec", "mp4a.40.2"}, {"ext", "mp4"}},
-                            Json{{"format_id", "137"}, {"height", 1080}, {"vcodec", "avc1.640028"}, {"acodec", "none"}, {"ext", "mp4"}},
-                            Json{{"format_id", "248"}, {"height", 1080}, {"vcodec", "vp9"}, {"acodec", "none"}, {"ext", "webm"}},
-                            Json{{"format_id", "251"}, {"abr", 130.2}, {"vcodec", "none"}, {"acodec", "opus"}, {"ext", "webm"}}}) {
+    for (const Json& map :
+         {Json{
+              {"format_id", "18"}, {"height", 360}, {"vcodec", "avc1.42001E"}, {"acodec", "mp4a.40.2"}, {"ext", "mp4"}},
+          Json{{"format_id", "137"}, {"height", 1080}, {"vcodec", "avc1.640028"}, {"acodec", "none"}, {"ext", "mp4"}},
+          Json{{"format_id", "248"}, {"height", 1080}, {"vcodec", "vp9"}, {"acodec", "none"}, {"ext", "webm"}},
+          Json{{"format_id", "251"}, {"abr", 130.2}, {"vcodec", "none"}, {"acodec", "opus"}, {"ext", "webm"}}}) {
         scriptedProbe.formats << VideoFormat::fromJson(map);
     }
     openRememberedLink(QStringLiteral("https://example.com/every-kind"), QStringLiteral("Every kind of format"));
     ASSERT_NE(_window->waitFor(QStringLiteral("formatSelectionPage")), nullptr);
 
     // Tabs: ready formats, separate video streams, separate audio streams.
-    for (const auto& [tab, id, title] : {std::tuple{0, "18", "H.264 • MP4 + audio"}, std::tuple{1, "137", "H.264 • MP4"},
-                                         std::tuple{1, "248", "VP9 • WEBM"}, std::tuple{2, "251", "Opus • WEBM"}}) {
+    for (const auto& [tab, id, title] :
+         {std::tuple{0, "18", "H.264 • MP4 + audio"}, std::tuple{1, "137", "H.264 • MP4"},
+          std::tuple{1, "248", "VP9 • WEBM"}, std::tuple{2, "251", "Opus • WEBM"}}) {
         _window->item(QStringLiteral("formatTabs"))->setProperty("currentIndex", tab);
         _window->settle();
         // Every bucket of the tab opens, as a tap on its header opens it.
         const auto closedBucket = [this] {
-            return PageWindow::findIn(_window->window()->contentItem(), [](QQuickItem* item) {
-                return item->objectName().startsWith(QStringLiteral("bucket_")) &&
-                       !item->parentItem()->parentItem()->property("expanded").toBool();
-            }, PageWindow::Shown::onScreen);
+            return PageWindow::findIn(
+                _window->window()->contentItem(),
+                [](QQuickItem* item) {
+                    return item->objectName().startsWith(QStringLiteral("bucket_")) &&
+                           !item->parentItem()->parentItem()->property("expanded").toBool();
+                },
+                PageWindow::Shown::onScreen);
         };
         for (QQuickItem* header = closedBucket(); header; header = closedBucket()) {
             _window->click(header);

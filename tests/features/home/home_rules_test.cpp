@@ -41,7 +41,11 @@ TEST(LinkRules, CleansAndChecksLinks) {
         {"mailto:someone@example.com", "mailto:someone@example.com", false},
         {"   ", "", false},
         // Control characters and direction marks go wherever they stand.
-        {"https://example.com/\x07" "a\x7f\xc2\x9b\xe2\x80\xae" "b\xe2\x81\xa6" "c", "https://example.com/abc", true},
+        {"https://example.com/\x07"
+         "a\x7f\xc2\x9b\xe2\x80\xae"
+         "b\xe2\x81\xa6"
+         "c",
+         "https://example.com/abc", true},
         {"\x1bhttps://example.com/\x01", "https://example.com/", true},
     };
     for (const auto& c : cases) {
@@ -57,11 +61,8 @@ TEST(QueueSummary, NamesActiveDownloadsOnlyWhenThereAreAny) {
         int completed;
         const char* text;
     } cases[] = {
-        {0, 0, "0 completed downloads"},
-        {0, 1, "1 completed download"},
-        {0, 2, "2 completed downloads"},
-        {1, 0, "1 active • 0 completed"},
-        {2, 1, "2 active • 1 completed"},
+        {0, 0, "0 completed downloads"},  {0, 1, "1 completed download"},   {0, 2, "2 completed downloads"},
+        {1, 0, "1 active • 0 completed"}, {2, 1, "2 active • 1 completed"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(HomeViewModel::queueSummaryFor(c.active, c.completed), QString::fromUtf8(c.text));
@@ -80,8 +81,9 @@ TEST(CatalogTracks, KeepOnlyMapsWithALinkAndATitle) {
     EXPECT_EQ(tracks[1]["title"], "Four");
     EXPECT_TRUE(FormatChooserInput::readCatalogTracks(Json::parse(R"({"catalogTracks": {}})")).isEmpty());
 
-    const QList<DownloadTarget> targets = DownloadQueueing::targets(tracks, QStringLiteral("https://open.spotify.com/album/a"),
-                                                                    QStringLiteral("Album"), QStringLiteral("https://i/a.jpg"));
+    const QList<DownloadTarget> targets =
+        DownloadQueueing::targets(tracks, QStringLiteral("https://open.spotify.com/album/a"), QStringLiteral("Album"),
+                                  QStringLiteral("https://i/a.jpg"));
     ASSERT_EQ(targets.size(), 2);
     EXPECT_EQ(targets[0], (DownloadTarget{QStringLiteral("https://open.spotify.com/track/1"), QStringLiteral("One"),
                                           QStringLiteral("https://i/a.jpg")}))
@@ -94,7 +96,8 @@ TEST(CatalogTracks, KeepOnlyMapsWithALinkAndATitle) {
 // A link reopened from the recent links opens the chooser as it did when it was probed: the
 // stored form of the probe gives back the same input.
 TEST(FormatChooserInput, IsTheSameForAProbeAndTheLinkItLeaves) {
-    const Json info = Json::parse(R"({"title": "Clip", "id": 42, "thumbnail": "https://i/c.jpg", "sourceNotice": "Matched",
+    const Json info =
+        Json::parse(R"({"title": "Clip", "id": 42, "thumbnail": "https://i/c.jpg", "sourceNotice": "Matched",
         "subtitles": {"en": [{"ext": "vtt", "url": "https://s/en.vtt"}]},
         "catalogTracks": [{"sourceUrl": "https://t/1", "title": "One"}, {"title": "No link"}]})");
     const QList<VideoFormat> formats{format({{"format_id", "18"}, {"height", 360}, {"vcodec", "avc1"}})};
@@ -123,23 +126,31 @@ TEST(FormatChooserInput, IsTheSameForAProbeAndTheLinkItLeaves) {
     EXPECT_EQ(reopened.subtitleTracks.size(), probed.subtitleTracks.size());
     EXPECT_EQ(reopened.catalogTracks, probed.catalogTracks);
 
-    const FormatChooserInput bare = FormatChooserInput::fromProbe(QStringLiteral("https://x/y"), formats, Json::object());
+    const FormatChooserInput bare =
+        FormatChooserInput::fromProbe(QStringLiteral("https://x/y"), formats, Json::object());
     EXPECT_EQ(bare.title, QStringLiteral("Untitled media"));
     EXPECT_FALSE(bare.thumbnail.has_value());
     EXPECT_FALSE(bare.videoId.has_value());
 }
 
 TEST(PortableSelectors, KeepTheKindAndTheHeightLimit) {
-    const VideoFormat english = format({{"format_id", "140"}, {"acodec", "mp4a"}, {"vcodec", "none"}, {"language", "en-US"}});
-    const VideoFormat video1080 = format({{"format_id", "137"}, {"height", 1080}, {"vcodec", "avc1"}, {"acodec", "none"}});
+    const VideoFormat english =
+        format({{"format_id", "140"}, {"acodec", "mp4a"}, {"vcodec", "none"}, {"language", "en-US"}});
+    const VideoFormat video1080 =
+        format({{"format_id", "137"}, {"height", 1080}, {"vcodec", "avc1"}, {"acodec", "none"}});
     const VideoFormat ready720 = format({{"format_id", "22"}, {"height", 720}, {"vcodec", "avc1"}, {"acodec", "mp4a"}});
-    EXPECT_EQ(DownloadQueueing::portableBatchSelector({QStringLiteral("137+140"), QStringLiteral("combined"), {}, video1080, {english}, english, 0}),
-              QStringLiteral("bestvideo[height<=1080]+bestaudio[language^=en]/bestvideo[height<=1080]+bestaudio/best[height<=1080]/best"));
-    EXPECT_EQ(DownloadQueueing::portableBatchSelector({QStringLiteral("22"), QStringLiteral("combined"), {}, ready720, {}, std::nullopt, 0}),
+    EXPECT_EQ(DownloadQueueing::portableBatchSelector(
+                  {QStringLiteral("137+140"), QStringLiteral("combined"), {}, video1080, {english}, english, 0}),
+              QStringLiteral("bestvideo[height<=1080]+bestaudio[language^=en]/bestvideo[height<=1080]+bestaudio/"
+                             "best[height<=1080]/best"));
+    EXPECT_EQ(DownloadQueueing::portableBatchSelector(
+                  {QStringLiteral("22"), QStringLiteral("combined"), {}, ready720, {}, std::nullopt, 0}),
               QStringLiteral("best[height<=720]/bestvideo[height<=720]+bestaudio/best"));
-    EXPECT_EQ(DownloadQueueing::portableBatchSelector({QStringLiteral("137"), QStringLiteral("video"), {}, video1080, {}, std::nullopt, 0}),
+    EXPECT_EQ(DownloadQueueing::portableBatchSelector(
+                  {QStringLiteral("137"), QStringLiteral("video"), {}, video1080, {}, std::nullopt, 0}),
               QStringLiteral("bestvideo[height<=1080]/bestvideo"));
-    EXPECT_EQ(DownloadQueueing::portableBatchSelector({QStringLiteral("140"), QStringLiteral("audio"), {}, english, {}, std::nullopt, 0}),
+    EXPECT_EQ(DownloadQueueing::portableBatchSelector(
+                  {QStringLiteral("140"), QStringLiteral("audio"), {}, english, {}, std::nullopt, 0}),
               QStringLiteral("bestaudio/best"));
 
     const struct {
@@ -153,18 +164,24 @@ TEST(PortableSelectors, KeepTheKindAndTheHeightLimit) {
         {{{"format_id", std::string(65, 'a')}, {"acodec", "opus"}}, "bestaudio"},
     };
     for (const auto& c : audio) {
-        EXPECT_EQ(DownloadQueueing::portableAudioSelector(format(c.map)), QString::fromUtf8(c.selector)) << c.map.dump();
+        EXPECT_EQ(DownloadQueueing::portableAudioSelector(format(c.map)), QString::fromUtf8(c.selector))
+            << c.map.dump();
     }
 }
 
 TEST(QueuedItems, CarryTheJobAndACopyOfTheSettings) {
-    const VideoFormat video = format({{"format_id", "137"}, {"height", 1080}, {"vcodec", "avc1.640028"}, {"acodec", "none"},
-                                      {"ext", "mp4"}, {"source_engine", "yt-dlp"}});
-    const VideoFormat audio = format({{"format_id", "140"}, {"abr", 129.5}, {"acodec", "mp4a.40.2"}, {"vcodec", "none"}, {"ext", "m4a"}});
-    const FormatDownloadJob merged{QStringLiteral("137+140"), QStringLiteral("combined"), QStringLiteral("Merged file"), video,
-                                   {audio}, audio, 2};
-    const FormatDownloadJob audioJob{QStringLiteral("140"), QStringLiteral("audio"), QStringLiteral("Audio only"), audio,
-                                     {}, std::nullopt, 0};
+    const VideoFormat video = format({{"format_id", "137"},
+                                      {"height", 1080},
+                                      {"vcodec", "avc1.640028"},
+                                      {"acodec", "none"},
+                                      {"ext", "mp4"},
+                                      {"source_engine", "yt-dlp"}});
+    const VideoFormat audio =
+        format({{"format_id", "140"}, {"abr", 129.5}, {"acodec", "mp4a.40.2"}, {"vcodec", "none"}, {"ext", "m4a"}});
+    const FormatDownloadJob merged{
+        QStringLiteral("137+140"), QStringLiteral("combined"), QStringLiteral("Merged file"), video, {audio}, audio, 2};
+    const FormatDownloadJob audioJob{
+        QStringLiteral("140"), QStringLiteral("audio"), QStringLiteral("Audio only"), audio, {}, std::nullopt, 0};
     FormatSelectionResult result;
     result.jobs = {merged, audioJob};
     result.subtitleTracks = SubtitleTrack::fromVideoInfo(Json::parse(
@@ -229,14 +246,17 @@ TEST(QueuedItems, LongTitlesKeepTheIdAndTheFormatInTheFileName) {
     server.serveFile("/clip.mp4", test_support::MediaSite::instance().path(QStringLiteral("clip.mp4")));
     const QString longTitle = QString(QStringLiteral("A very long title ")).repeated(20);
     const VideoFormat ready = format({{"format_id", "0"}, {"vcodec", "avc1"}, {"acodec", "mp4a"}, {"ext", "mp4"}});
-    const FormatDownloadJob job{QStringLiteral("0"), QStringLiteral("combined"), QStringLiteral("Ready"), ready, {}, std::nullopt, 0};
+    const FormatDownloadJob job{
+        QStringLiteral("0"), QStringLiteral("combined"), QStringLiteral("Ready"), ready, {}, std::nullopt, 0};
     QStringList names;
     for (const QString& page : {QStringLiteral("first"), QStringLiteral("second")}) {
-        const QByteArray html = QStringLiteral("<html><head><title>%1%2</title></head><body><video src=\"clip.mp4\">"
-                                               "</video></body></html>")
+        const QByteArray html = QStringLiteral(
+                                    "<html><head><title>%1%2</title></head><body><video src=\"clip.mp4\">"
+                                    "</video></body></html>")
                                     .arg(longTitle, page)
                                     .toUtf8();
-        server.serve(("/" + page + ".html").toUtf8(), test_support::HttpResponse::text(html, "text/html; charset=utf-8"));
+        server.serve(("/" + page + ".html").toUtf8(),
+                     test_support::HttpResponse::text(html, "text/html; charset=utf-8"));
         DownloadRunInputs inputs;
         inputs.settings = DownloadQueueing::settingsFor(YtDlpSettings(), job, FormatSelectionResult(), job.selector);
         inputs.link = server.url(QStringLiteral("/") + page + QStringLiteral(".html")).toString();
@@ -250,7 +270,9 @@ TEST(QueuedItems, LongTitlesKeepTheIdAndTheFormatInTheFileName) {
         ASSERT_TRUE(ytDlp.waitForFinished(60000));
         ASSERT_EQ(ytDlp.exitCode(), 0) << ytDlp.readAllStandardError().toStdString();
         const QString name = QFileInfo(QString::fromUtf8(ytDlp.readAllStandardOutput()).trimmed()).fileName();
-        EXPECT_TRUE(QRegularExpression(QStringLiteral("\\[%1[^\\]]*\\] \\[0\\]\\.mp4$").arg(page)).match(name).hasMatch()) << name;
+        EXPECT_TRUE(
+            QRegularExpression(QStringLiteral("\\[%1[^\\]]*\\] \\[0\\]\\.mp4$").arg(page)).match(name).hasMatch())
+            << name;
         EXPECT_LE(QFileInfo(name).completeBaseName().size(), 180) << name;
         names << name;
     }

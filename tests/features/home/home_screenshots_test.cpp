@@ -29,16 +29,54 @@ protected:
         }
         HomeFixture::SetUp();
         using Json = nlohmann::ordered_json;
-        scriptedProbe.info = Json::parse(R"({"title": "Sample clip with a rather long title that needs room", "id": "abc",
+        scriptedProbe.info =
+            Json::parse(R"({"title": "Sample clip with a rather long title that needs room", "id": "abc",
             "subtitles": {"en": [{"url": "https://example.com/s.vtt", "ext": "vtt", "name": "English"}]},
             "automatic_captions": {"de": [{"url": "https://example.com/s.vtt", "ext": "vtt", "name": "German"}], "fr": [{"url": "https://example.com/s.vtt", "ext": "vtt", "name": "French"}]}})");
-        for (const Json& map : {
-                 Json{{"format_id", "18"}, {"height", 360}, {"width", 640}, {"tbr", 500.0}, {"vcodec", "avc1.42001E"}, {"acodec", "mp4a.40.2"}, {"ext", "mp4"}, {"filesize", 4200000}},
-                 Json{{"format_id", "137"}, {"height", 1080}, {"width", 1920}, {"fps", 30}, {"tbr", 4400.0}, {"vcodec", "avc1.640028"}, {"acodec", "none"}, {"ext", "mp4"}, {"dynamic_range", "SDR"}, {"protocol", "https"}},
-                 Json{{"format_id", "248"}, {"height", 1080}, {"width", 1920}, {"fps", 30}, {"tbr", 2600.0}, {"vcodec", "vp9"}, {"acodec", "none"}, {"ext", "webm"}},
-                 Json{{"format_id", "136"}, {"height", 720}, {"width", 1280}, {"fps", 30}, {"tbr", 2200.0}, {"vcodec", "avc1.4d401f"}, {"acodec", "none"}, {"ext", "mp4"}},
-                 Json{{"format_id", "140"}, {"abr", 129.5}, {"vcodec", "none"}, {"acodec", "mp4a.40.2"}, {"ext", "m4a"}, {"language", "en"}, {"audio_channels", 2}, {"asr", 44100}},
-                 Json{{"format_id", "251"}, {"abr", 130.2}, {"vcodec", "none"}, {"acodec", "opus"}, {"ext", "webm"}}}) {
+        for (const Json& map :
+             {Json{{"format_id", "18"},
+                   {"height", 360},
+                   {"width", 640},
+                   {"tbr", 500.0},
+                   {"vcodec", "avc1.42001E"},
+                   {"acodec", "mp4a.40.2"},
+                   {"ext", "mp4"},
+                   {"filesize", 4200000}},
+              Json{{"format_id", "137"},
+                   {"height", 1080},
+                   {"width", 1920},
+                   {"fps", 30},
+                   {"tbr", 4400.0},
+                   {"vcodec", "avc1.640028"},
+                   {"acodec", "none"},
+                   {"ext", "mp4"},
+                   {"dynamic_range", "SDR"},
+                   {"protocol", "https"}},
+              Json{{"format_id", "248"},
+                   {"height", 1080},
+                   {"width", 1920},
+                   {"fps", 30},
+                   {"tbr", 2600.0},
+                   {"vcodec", "vp9"},
+                   {"acodec", "none"},
+                   {"ext", "webm"}},
+              Json{{"format_id", "136"},
+                   {"height", 720},
+                   {"width", 1280},
+                   {"fps", 30},
+                   {"tbr", 2200.0},
+                   {"vcodec", "avc1.4d401f"},
+                   {"acodec", "none"},
+                   {"ext", "mp4"}},
+              Json{{"format_id", "140"},
+                   {"abr", 129.5},
+                   {"vcodec", "none"},
+                   {"acodec", "mp4a.40.2"},
+                   {"ext", "m4a"},
+                   {"language", "en"},
+                   {"audio_channels", 2},
+                   {"asr", 44100}},
+              Json{{"format_id", "251"}, {"abr", 130.2}, {"vcodec", "none"}, {"acodec", "opus"}, {"ext", "webm"}}}) {
             scriptedProbe.formats << VideoFormat::fromJson(map);
         }
     }
@@ -58,7 +96,8 @@ protected:
     // Pictures the window: the page itself, or the dialog that `dialogItem` lies in over it.
     void take(const QString& name, QQuickItem* dialogItem = nullptr) {
         const QImage image = PageWindow::saveShot(_window->window(), QStringLiteral("home-") + name);
-        dialogItem ? PageWindow::expectCovered(image, dialogItem, name) : PageWindow::expectPage(image, _window->window(), name);
+        dialogItem ? PageWindow::expectCovered(image, dialogItem, name)
+                   : PageWindow::expectPage(image, _window->window(), name);
     }
 
     std::unique_ptr<HomeWindow> _window;
@@ -76,7 +115,10 @@ TEST_F(HomeScreenshots, HomeInspectionAndFormatChooser) {
 
             QQuickItem* input = _window->item(QStringLiteral("linkInput"));
             ASSERT_NE(input, nullptr);
-            input->setProperty("text", QStringLiteral("https://www.example.com/watch?v=a-very-long-identifier&list=PL0123456789abcdef&index=4&t=42s"));
+            input->setProperty(
+                "text",
+                QStringLiteral(
+                    "https://www.example.com/watch?v=a-very-long-identifier&list=PL0123456789abcdef&index=4&t=42s"));
             take(QStringLiteral("link-") + suffix);
 
             _window->click(_window->item(QStringLiteral("inspectButton")));
@@ -119,7 +161,8 @@ TEST_F(HomeScreenshots, AudioOnlyLink) {
                              Look{QStringLiteral("german"), AppThemeMode::light, AppLocaleOption::german}}) {
         for (const QSize size : {QSize(1280, 800), QSize(400, 700)}) {
             show(look, size);
-            _window->item(QStringLiteral("linkInput"))->setProperty("text", QStringLiteral("https://radio.example.com/show1.mp3"));
+            _window->item(QStringLiteral("linkInput"))
+                ->setProperty("text", QStringLiteral("https://radio.example.com/show1.mp3"));
             _window->click(_window->item(QStringLiteral("inspectButton")));
             ASSERT_NE(_window->waitFor(QStringLiteral("formatSelectionPage")), nullptr);
             ASSERT_NE(_window->waitFor(QStringLiteral("formatTile_0")), nullptr);
@@ -133,7 +176,8 @@ TEST_F(HomeScreenshots, AudioOnlyLink) {
 
 TEST_F(HomeScreenshots, YouTubeQuestions) {
     show(Look{QStringLiteral("light"), AppThemeMode::light, AppLocaleOption::english}, QSize(1280, 800));
-    _window->item(QStringLiteral("linkInput"))->setProperty("text", QStringLiteral("https://www.youtube.com/watch?v=dQw4w9WgXcQ"));
+    _window->item(QStringLiteral("linkInput"))
+        ->setProperty("text", QStringLiteral("https://www.youtube.com/watch?v=dQw4w9WgXcQ"));
     _window->click(_window->item(QStringLiteral("inspectButton")));
     ASSERT_NE(_window->waitFor(QStringLiteral("methodYtDlp")), nullptr);
     take(QStringLiteral("youtube-method"), _window->item(QStringLiteral("methodYtDlp")));
@@ -148,9 +192,11 @@ TEST_F(HomeScreenshots, YouTubeMethodNarrowAndWide) {
     for (const ScreenLook& look : looksWithGerman()) {
         for (const QSize size : {QSize(1280, 800), QSize(400, 700)}) {
             show(Look{look.name, look.mode, look.language}, size);
-            _window->item(QStringLiteral("linkInput"))->setProperty("text", QStringLiteral("https://www.youtube.com/watch?v=dQw4w9WgXcQ"));
+            _window->item(QStringLiteral("linkInput"))
+                ->setProperty("text", QStringLiteral("https://www.youtube.com/watch?v=dQw4w9WgXcQ"));
             _window->click(_window->item(QStringLiteral("inspectButton")));
-            const QString button = size.width() < 520 ? QStringLiteral("methodNewStacked") : QStringLiteral("methodYtDlp");
+            const QString button =
+                size.width() < 520 ? QStringLiteral("methodNewStacked") : QStringLiteral("methodYtDlp");
             QQuickItem* shown = _window->waitFor(button);
             ASSERT_NE(shown, nullptr);
             _window->settle();

@@ -24,9 +24,12 @@ VideoFormat format(Json map) {
     return VideoFormat::fromJson(map);
 }
 
-const VideoFormat video137 = format({{"format_id", "137"}, {"height", 1080}, {"vcodec", "avc1.640028"}, {"acodec", "none"}, {"ext", "mp4"}});
-const VideoFormat audio140 = format({{"format_id", "140"}, {"abr", 128.0}, {"vcodec", "none"}, {"acodec", "mp4a.40.2"}, {"ext", "m4a"}});
-const VideoFormat ready18 = format({{"format_id", "18"}, {"height", 360}, {"vcodec", "avc1.42001E"}, {"acodec", "mp4a.40.2"}, {"ext", "mp4"}});
+const VideoFormat video137 =
+    format({{"format_id", "137"}, {"height", 1080}, {"vcodec", "avc1.640028"}, {"acodec", "none"}, {"ext", "mp4"}});
+const VideoFormat audio140 =
+    format({{"format_id", "140"}, {"abr", 128.0}, {"vcodec", "none"}, {"acodec", "mp4a.40.2"}, {"ext", "m4a"}});
+const VideoFormat ready18 =
+    format({{"format_id", "18"}, {"height", 360}, {"vcodec", "avc1.42001E"}, {"acodec", "mp4a.40.2"}, {"ext", "mp4"}});
 
 // The chooser's answer: the ready format and the merge of 137 with 140.
 QVariant readyAndMerged(const FormatSelectionRequest& request) {
@@ -45,7 +48,8 @@ protected:
         QObject::connect(viewModel.get(), &HomeViewModel::notice, viewModel.get(),
                          [this](const QString& message, const QString& title, AppNotificationKind kind) {
                              messages << (kind == AppNotificationKind::error ? QStringLiteral("error: ")
-                                                                             : QStringLiteral("info: ")) + message;
+                                                                             : QStringLiteral("info: ")) +
+                                             message;
                              titles << title;
                          });
     }
@@ -186,9 +190,8 @@ TEST_F(HomeViewModelTest, YouTubeAsksForTheMethodAndOnceForAPreset) {
     QObject::connect(questions, &YouTubeQuestions::presetRequested, questions, [&](const QString& current) {
         ++presetQuestions;
         EXPECT_EQ(current, QStringLiteral("default"));
-        QTimer::singleShot(0, questions, [&] {
-            presetAnswer ? questions->answerPreset(*presetAnswer) : questions->cancelPreset();
-        });
+        QTimer::singleShot(0, questions,
+                           [&] { presetAnswer ? questions->answerPreset(*presetAnswer) : questions->cancelPreset(); });
     });
     const QString asked = preferenceKey(PreferenceKeys::youtubeGentleChoiceAskedV1);
 
@@ -298,18 +301,19 @@ TEST_F(HomeViewModelTest, TheChooserIsToldOfEarlierDownloads) {
 
 TEST_F(HomeViewModelTest, APartlyFailedQueueingSaysHowManyWereAdded) {
     {
-        SQLite::Database file((_appData.appData() + QStringLiteral("/KovraDownloader/kovra_downloader.db")).toStdString(),
-                              SQLite::OPEN_READWRITE);
-        file.exec("CREATE TRIGGER refuse_second BEFORE INSERT ON downloads WHEN (SELECT COUNT(*) FROM downloads) >= 1 "
-                  "BEGIN SELECT RAISE(ABORT, 'database or disk is full'); END");
+        SQLite::Database file(
+            (_appData.appData() + QStringLiteral("/KovraDownloader/kovra_downloader.db")).toStdString(),
+            SQLite::OPEN_READWRITE);
+        file.exec(
+            "CREATE TRIGGER refuse_second BEFORE INSERT ON downloads WHEN (SELECT COUNT(*) FROM downloads) >= 1 "
+            "BEGIN SELECT RAISE(ABORT, 'database or disk is full'); END");
     }
-    answerFormatPages([](const FormatSelectionRequest& request) {
-        return readyAndMerged(request);
-    });
+    answerFormatPages([](const FormatSelectionRequest& request) { return readyAndMerged(request); });
     const QString link = QStringLiteral("https://example.com/a");
     EXPECT_EQ(inspect(link), 1) << "one download was queued";
     ASSERT_EQ(messages.size(), 1);
-    EXPECT_TRUE(messages[0].startsWith(QStringLiteral("error: 1 of 2 downloads added; 1 could not be queued."))) << messages[0];
+    EXPECT_TRUE(messages[0].startsWith(QStringLiteral("error: 1 of 2 downloads added; 1 could not be queued.")))
+        << messages[0];
     EXPECT_EQ(viewModel->linkText(), link) << "the link stays for another try";
     EXPECT_NE(_root->router()->location(), QStringLiteral("/downloads")) << "no navigation";
     EXPECT_EQ(_root->downloads()->items().size(), 1);

@@ -17,7 +17,8 @@ class LinkInspectionTest : public ::testing::Test {
 protected:
     void SetUp() override {
         probe.info = Json{{"title", "Clip"}};
-        probe.formats = {VideoFormat::fromJson({{"format_id", "18"}, {"height", 360}, {"vcodec", "avc1"}, {"acodec", "mp4a"}})};
+        probe.formats = {
+            VideoFormat::fromJson({{"format_id", "18"}, {"height", 360}, {"vcodec", "avc1"}, {"acodec", "mp4a"}})};
         QObject::connect(inspection.get(), &LinkInspection::changed, inspection.get(), [this] {
             statuses << (inspection->dialogShown() ? inspection->status() : QStringLiteral("(closed)"));
         });
@@ -29,7 +30,8 @@ protected:
         [](LinkInspection* inspection, std::optional<std::optional<LinkProbeResult>>& result, bool& failed,
            bool& done) -> QCoro::Task<> {
             try {
-                result.emplace(co_await inspection->run(QStringLiteral("https://example.com/a"), false, YtDlpSettings()));
+                result.emplace(
+                    co_await inspection->run(QStringLiteral("https://example.com/a"), false, YtDlpSettings()));
             } catch (const std::exception&) {
                 failed = true;
             }
@@ -47,15 +49,17 @@ protected:
 
 TEST_F(LinkInspectionTest, TheStatusFollowsTheToolsAndTheProbeUntilTheDialogCloses) {
     probe.ytDlpProgress = {42.6};
-    const std::optional<LinkProbeResult> found = await(inspection->run(QStringLiteral("https://example.com/a"), true, YtDlpSettings()));
+    const std::optional<LinkProbeResult> found =
+        await(inspection->run(QStringLiteral("https://example.com/a"), true, YtDlpSettings()));
     ASSERT_TRUE(found.has_value());
     EXPECT_EQ(found->info["title"], "Clip");
     EXPECT_EQ(found->formats.size(), 1);
     EXPECT_TRUE(probe.lastPreferYoutubeJs);
-    EXPECT_EQ(statuses, (QStringList{QStringLiteral("Checking the built-in tools…"), QStringLiteral("Preparing yt-dlp • 43%"),
-                                     QStringLiteral("yt-dlp 2023.03.04 is ready"), QStringLiteral("Checking FFmpeg and FFprobe…"),
-                                     QStringLiteral("Reading title, cover, and stream information…"),
-                                     QStringLiteral("Organizing available qualities…"), QStringLiteral("(closed)")}));
+    EXPECT_EQ(statuses,
+              (QStringList{QStringLiteral("Checking the built-in tools…"), QStringLiteral("Preparing yt-dlp • 43%"),
+                           QStringLiteral("yt-dlp 2023.03.04 is ready"), QStringLiteral("Checking FFmpeg and FFprobe…"),
+                           QStringLiteral("Reading title, cover, and stream information…"),
+                           QStringLiteral("Organizing available qualities…"), QStringLiteral("(closed)")}));
 }
 
 TEST_F(LinkInspectionTest, AFailureClosesTheDialogAndIsHandedOn) {
@@ -73,7 +77,8 @@ TEST_F(LinkInspectionTest, AFailureClosesTheDialogAndIsHandedOn) {
         probe.ytDlpReady = c.ytDlpReady;
         probe.infoFailure = c.infoFailure;
         inspection->setProbe(c.withEngine ? &probe : nullptr);
-        EXPECT_ANY_THROW(await(inspection->run(QStringLiteral("https://example.com/a"), false, YtDlpSettings()))) << c.name;
+        EXPECT_ANY_THROW(await(inspection->run(QStringLiteral("https://example.com/a"), false, YtDlpSettings())))
+            << c.name;
         EXPECT_FALSE(inspection->dialogShown()) << c.name;
     }
 }

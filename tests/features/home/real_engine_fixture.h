@@ -10,7 +10,6 @@
 #include "support/media_site.h"
 #include "support/test_http_server.h"
 
-
 namespace home_test {
 
 class RealEngineFixture : public AppServicesFixture {
@@ -20,9 +19,15 @@ protected:
         for (const QString& file : test_support::MediaSite::instance().files()) {
             _server.serveFile(("/" + file).toUtf8(), test_support::MediaSite::instance().path(file));
         }
-        _engine = std::make_unique<test_support::DownloadEngine>(test_support::DownloadEngineDependencies{
-            .ytDlp = _ytDlp, .ffmpeg = _ffmpeg, .database = _database, .cookies = _accounts, .proxy = _parts.proxy,
-            .resolver = resolver(), .youtubeJs = _parts.youtubeJs, .downloadFolders = _downloadFolders});
+        _engine = std::make_unique<test_support::DownloadEngine>(
+            test_support::DownloadEngineDependencies{.ytDlp = _ytDlp,
+                                                     .ffmpeg = _ffmpeg,
+                                                     .database = _database,
+                                                     .cookies = _accounts,
+                                                     .proxy = _parts.proxy,
+                                                     .resolver = resolver(),
+                                                     .youtubeJs = _parts.youtubeJs,
+                                                     .downloadFolders = _downloadFolders});
         test_support::await(_engine->runner.initialize());
         _root = std::make_unique<AppComposition>(services());
         _root->start();
@@ -31,7 +36,8 @@ protected:
         test_support::await(_root->ytDlpSettings()->loaded());
         YtDlpSettings::Changes changes;
         changes.downloadPath = downloadFolder();
-        test_support::await(_root->ytDlpSettings()->updateSettings(_root->ytDlpSettings()->settings().copyWith(changes)));
+        test_support::await(
+            _root->ytDlpSettings()->updateSettings(_root->ytDlpSettings()->settings().copyWith(changes)));
     }
     void TearDown() override {
         // The queue's last writes land before the holders go.
@@ -56,13 +62,15 @@ protected:
     // subtitle track and a cover: every tab of the format chooser has something.
     QString servePage() {
         const QString cover = url(QStringLiteral("/cover.png"));
-        const QByteArray html = QStringLiteral(
-            "<!DOCTYPE html><html><head><title>Sample clip</title><meta property=\"og:image\" content=\"%1\"></head>"
-            "<body><video controls poster=\"%1\"><source src=\"clip.mp4\" type=\"video/mp4\">"
-            "<source src=\"dash/manifest.mpd\" type=\"application/dash+xml\">"
-            "<track kind=\"subtitles\" src=\"clip.en.vtt\" srclang=\"en\" label=\"English\"></video></body></html>")
-                                    .arg(cover)
-                                    .toUtf8();
+        const QByteArray html =
+            QStringLiteral(
+                "<!DOCTYPE html><html><head><title>Sample clip</title><meta property=\"og:image\" "
+                "content=\"%1\"></head>"
+                "<body><video controls poster=\"%1\"><source src=\"clip.mp4\" type=\"video/mp4\">"
+                "<source src=\"dash/manifest.mpd\" type=\"application/dash+xml\">"
+                "<track kind=\"subtitles\" src=\"clip.en.vtt\" srclang=\"en\" label=\"English\"></video></body></html>")
+                .arg(cover)
+                .toUtf8();
         _server.serve("/page.html", test_support::HttpResponse::text(html, "text/html; charset=utf-8"));
         return url(QStringLiteral("/page.html"));
     }
@@ -70,7 +78,8 @@ protected:
     test_support::TestHttpServer _server;
     // The engine's collaborators the composition root does not hold.
     test_support::EngineCollaborators _parts;
-    YtDlpManager _ytDlp{YtDlpManagerSettings{QUrl(QStringLiteral("http://127.0.0.1:9/")), _appData.path(QStringLiteral("no-tools"))}};
+    YtDlpManager _ytDlp{
+        YtDlpManagerSettings{QUrl(QStringLiteral("http://127.0.0.1:9/")), _appData.path(QStringLiteral("no-tools"))}};
     FFmpegManager _ffmpeg;  // the system's pair from PATH, as on Linux
     std::unique_ptr<test_support::DownloadEngine> _engine;
     QuietUpdates _updates;

@@ -48,7 +48,8 @@ TEST_F(LanguageScreenshots, FirstStartInLightDarkAndPersian) {
 }
 
 TEST_F(LanguageScreenshots, SettingsPage) {
-    take(ScreenLook{u"light"_s, AppThemeMode::light, AppLocaleOption::german}, false, QSize(900, 700), u"settings-german"_s);
+    take(ScreenLook{u"light"_s, AppThemeMode::light, AppLocaleOption::german}, false, QSize(900, 700),
+         u"settings-german"_s);
 }
 
 }  // namespace

@@ -4,8 +4,8 @@
 
 #include "language_page_fixture.h"
 
-#include "state/app_locale_notifier.h"
 #include "services/storage/storage_service.h"
+#include "state/app_locale_notifier.h"
 #include "support/await.h"
 #include "support/qt_printing.h"
 

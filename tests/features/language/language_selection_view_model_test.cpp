@@ -35,8 +35,9 @@ protected:
 
     // A language holder whose operating system prefers Portuguese, then Austrian German.
     std::unique_ptr<AppLocaleNotifier> makeHolder() {
-        return std::make_unique<AppLocaleNotifier>(StorageService::instance(),
-                                                   [] { return QStringList{u"pt-BR"_s, u"de-AT"_s}; });
+        return std::make_unique<AppLocaleNotifier>(StorageService::instance(), [] {
+            return QStringList{u"pt-BR"_s, u"de-AT"_s};
+        });
     }
 
     std::optional<ordered_json> stored(const QString& key) const { return _store->value(key); }

@@ -11,8 +11,8 @@
 
 #include <QClipboard>
 #include <QFontMetricsF>
-#include <QRegularExpression>
 #include <QGuiApplication>
+#include <QRegularExpression>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -87,9 +87,12 @@ TEST_F(LogsPageTest, SearchChipsCopyAndClear) {
     settle();
     // The error's details unfold under its card.
     const auto details = [&] {
-        return find([](QQuickItem* item) {
-            return item->inherits("QQuickTextEdit") && item->property("text").toString().contains(u"ffmpeg exited with 1"_s);
-        }, Shown::visible);
+        return find(
+            [](QQuickItem* item) {
+                return item->inherits("QQuickTextEdit") &&
+                       item->property("text").toString().contains(u"ffmpeg exited with 1"_s);
+            },
+            Shown::visible);
     };
     EXPECT_EQ(details(), nullptr) << "the details are folded at first";
     click(text(u"Technical details"_s));
@@ -97,7 +100,8 @@ TEST_F(LogsPageTest, SearchChipsCopyAndClear) {
     EXPECT_NE(details(), nullptr);
 
     click(item(u"copyLogsButton"_s));
-    EXPECT_TRUE(QGuiApplication::clipboard()->text().endsWith(u"] [ERROR] Merge failed\nError: ffmpeg exited with 1\nat merge()"_s));
+    EXPECT_TRUE(QGuiApplication::clipboard()->text().endsWith(
+        u"] [ERROR] Merge failed\nError: ffmpeg exited with 1\nat merge()"_s));
 
     click(item(u"levelChip-Fatal"_s));
     settle();
@@ -133,8 +137,10 @@ TEST_F(LogsPageTest, LevelChipsDrawTheirIconAndCheckMarkInTheLevelColour) {
     const struct {
         const char* chip;
         QColor color;
-    } levels[] = {{"levelChip-Trace", color("outline")}, {"levelChip-Info", color("primary")},
-                  {"levelChip-Warning", QColor(u"#F57C00"_s)}, {"levelChip-Error", color("error")}};
+    } levels[] = {{"levelChip-Trace", color("outline")},
+                  {"levelChip-Info", color("primary")},
+                  {"levelChip-Warning", QColor(u"#F57C00"_s)},
+                  {"levelChip-Error", color("error")}};
     for (const auto& [chip, levelColor] : levels) {
         const QString name = QString::fromLatin1(chip);
         EXPECT_EQ(iconOf(name)->property("color").value<QColor>(), levelColor) << chip;

@@ -60,7 +60,8 @@ TEST_F(LogsModel, ShowsEveryRecordNewestFirst) {
     EXPECT_EQ(shown.last(), u"Application started"_s);
     const QModelIndex failure = model.entries()->index(0, 0);
     EXPECT_EQ(failure.data(LogEntryListModel::LevelRole).toInt(), int(LogLevel::error));
-    EXPECT_EQ(failure.data(LogEntryListModel::DetailsRole).toString(), u"ffmpeg exited with 1\n\nat merge()\nat run()"_s);
+    EXPECT_EQ(failure.data(LogEntryListModel::DetailsRole).toString(),
+              u"ffmpeg exited with 1\n\nat merge()\nat run()"_s);
     EXPECT_EQ(model.entries()->index(5, 0).data(LogEntryListModel::LevelRole).toInt(), -1) << "the session marker";
 }
 
@@ -72,10 +73,8 @@ TEST_F(LogsModel, SearchFindsTextAndLevelNames) {
         QStringList expected;
     };
     for (const Case& c : {Case{u"  WARN "_s, {u"No warnings about this one"_s, u"Disk nearly full"_s}},
-                          Case{u"exited"_s, {u"Merge failed"_s}},
-                          Case{u"RUN()"_s, {u"Merge failed"_s}},
-                          Case{u"nothing like this"_s, {}},
-                          Case{QString(), {}}}) {
+                          Case{u"exited"_s, {u"Merge failed"_s}}, Case{u"RUN()"_s, {u"Merge failed"_s}},
+                          Case{u"nothing like this"_s, {}}, Case{QString(), {}}}) {
         model.setQuery(c.query);
         if (c.query.isEmpty()) {
             EXPECT_EQ(model.visibleCount(), 6);
@@ -111,7 +110,8 @@ TEST_F(LogsModel, CopiesTheVisibleRecordsOldestFirst) {
     EXPECT_TRUE(records.first().contains(u"] [SESSION] Application started"_s)) << records.first();
     EXPECT_TRUE(records.at(1).endsWith(u"] [DEBUG] Probe started"_s));
     EXPECT_FALSE(records.at(1).contains(u'\n')) << "a record without error or stack trace is one line";
-    EXPECT_TRUE(copied.endsWith(u"] [ERROR] Merge failed\nError: ffmpeg exited with 1\nat merge()\nat run()"_s)) << copied;
+    EXPECT_TRUE(copied.endsWith(u"] [ERROR] Merge failed\nError: ffmpeg exited with 1\nat merge()\nat run()"_s))
+        << copied;
     const QRegularExpression time(uR"(^\[\d{4}-\d\d-\d\d \d\d:\d\d:\d\d\.\d{3}\] )"_s);
     EXPECT_TRUE(time.match(records.first()).hasMatch()) << records.first();
     ASSERT_EQ(banners.size(), 1);

@@ -10,9 +10,9 @@
 
 #include "services/storage/preference_keys.h"
 #include "services/storage/storage_service.h"
-#include "state/app_locale_notifier.h"
 #include "shared/utils/run_signal.h"
 #include "shared/utils/signal_wait.h"
+#include "state/app_locale_notifier.h"
 #include "support/screen_reader.h"
 
 #include <QGuiApplication>
@@ -82,7 +82,8 @@ protected:
     // The program's whole interface, from its first phase; the screen reader finds it on the
     // accessibility bus.
     void showInterface() {
-        ASSERT_NE(showScene(u"KovraDownloaderApp { anchors.fill: parent }"_s, {1280, 800}, {.mirrored = true, .scaffoldBackground = true}),
+        ASSERT_NE(showScene(u"KovraDownloaderApp { anchors.fill: parent }"_s, {1280, 800},
+                            {.mirrored = true, .scaffoldBackground = true}),
                   nullptr);
         _reader = std::make_unique<ScreenReader>(QGuiApplication::applicationDisplayName());
         ASSERT_TRUE(_reader->isReady()) << qPrintable(_reader->error());
@@ -96,7 +97,8 @@ protected:
         return false;
     }
     bool shows(const QString& objectName) const {
-        return find([&](QQuickItem* candidate) { return candidate->objectName() == objectName; }, Shown::onScreen) != nullptr;
+        return find([&](QQuickItem* candidate) { return candidate->objectName() == objectName; }, Shown::onScreen) !=
+               nullptr;
     }
     bool at(const QString& location) {
         return waitUntil([&] { return root().router()->location() == location; });
@@ -106,7 +108,9 @@ protected:
         const std::optional<QJsonObject> element = _reader->describe(path);
         return element && element->value(u"states"_s).toArray().contains(u"checked"_s);
     }
-    QString textOf(const QString& objectName) const { return item(objectName) ? item(objectName)->property("text").toString() : QString(); }
+    QString textOf(const QString& objectName) const {
+        return item(objectName) ? item(objectName)->property("text").toString() : QString();
+    }
 
     home_test::ScriptedProbe _probe;
     HeldRunner _runner;
@@ -136,7 +140,8 @@ TEST_F(ScreenReaderRoad, TheFirstRunTheNavigationAChipAndASwitchAnswerThePress) 
         const bool wanted = !root().appUpdate()->automaticChecks();
         ASSERT_TRUE(_reader->act(automaticChecks, action)) << qPrintable(_reader->error());
         ASSERT_TRUE(waitUntil([&] { return root().appUpdate()->automaticChecks() == wanted; })) << qPrintable(action);
-        EXPECT_EQ(StorageService::instance().getBool(preferenceKey(PreferenceKeys::appUpdateAutomaticChecks), !wanted), wanted);
+        EXPECT_EQ(StorageService::instance().getBool(preferenceKey(PreferenceKeys::appUpdateAutomaticChecks), !wanted),
+                  wanted);
         EXPECT_TRUE(waitUntil([&] { return heardChecked(automaticChecks) == wanted; })) << qPrintable(action);
     }
     EXPECT_EQ(root().appUpdate()->automaticChecks(), before);
@@ -146,8 +151,10 @@ TEST_F(ScreenReaderRoad, TheMainRoadFromATypedLinkToADownloadCancelledAndRetried
     test_support::await(StorageService::instance().setBool(preferenceKey(PreferenceKeys::languageSetupComplete), true));
     _probe.info = nlohmann::ordered_json{{"title", "Sample clip"}};
     for (const nlohmann::ordered_json& map :
-         {nlohmann::ordered_json{{"format_id", "137"}, {"height", 1080}, {"vcodec", "avc1.640028"}, {"acodec", "none"}, {"ext", "mp4"}},
-          nlohmann::ordered_json{{"format_id", "140"}, {"abr", 129.5}, {"vcodec", "none"}, {"acodec", "mp4a.40.2"}, {"ext", "m4a"}}}) {
+         {nlohmann::ordered_json{
+              {"format_id", "137"}, {"height", 1080}, {"vcodec", "avc1.640028"}, {"acodec", "none"}, {"ext", "mp4"}},
+          nlohmann::ordered_json{
+              {"format_id", "140"}, {"abr", 129.5}, {"vcodec", "none"}, {"acodec", "mp4a.40.2"}, {"ext", "m4a"}}}) {
         _probe.formats << VideoFormat::fromJson(map);
     }
     showInterface();

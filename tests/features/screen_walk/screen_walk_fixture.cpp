@@ -6,9 +6,8 @@
 #include "shared/models/recent_link.h"
 #include "support/await.h"
 
-#include <QAccessible>
-#include <QRegularExpression>
 #include <QtQuick/private/qquickaccessibleattached_p.h>
+#include <QAccessible>
 #include <QHash>
 #include <QMutex>
 #include <QRegularExpression>
@@ -76,8 +75,9 @@ bool isPressable(const QQuickItem* item, const QQuickAccessibleAttached* accessi
     if (item->inherits("QQuickAbstractButton") || item->inherits("QQuickComboBox")) {
         return true;
     }
-    static const QList<QAccessible::Role> pressedRoles{QAccessible::Button, QAccessible::CheckBox, QAccessible::RadioButton,
-                                                       QAccessible::PageTab, QAccessible::MenuItem, QAccessible::Link};
+    static const QList<QAccessible::Role> pressedRoles{QAccessible::Button,      QAccessible::CheckBox,
+                                                       QAccessible::RadioButton, QAccessible::PageTab,
+                                                       QAccessible::MenuItem,    QAccessible::Link};
     return accessible && pressedRoles.contains(accessible->role());
 }
 
@@ -85,18 +85,71 @@ bool isPressable(const QQuickItem* item, const QQuickAccessibleAttached* accessi
 // are.
 const QStringList& neutralWords() {
     static const QStringList words{
-        u"Tavrane"_s, u"yt-dlp"_s, u"YouTube.js"_s, u"YouTube"_s, u"FFmpeg"_s, u"ffmpeg"_s, u"ffprobe"_s,
-        u"Spotify"_s, u"SoundCloud"_s, u"Bandcamp"_s, u"Audiomack"_s, u"Audius"_s, u"Mixcloud"_s,
-        u"Google"_s, u"GitHub"_s, u"Netscape"_s, u"cookies.txt"_s, u"HTTPS"_s, u"HTTP"_s, u"SOCKS5"_s,
-        u"IPv4"_s, u"IPv6"_s, u"MP4"_s, u"M4A"_s, u"WebM"_s, u"MKV"_s, u"MP3"_s, u"OPUS"_s, u"AAC"_s,
-        u"Opus"_s, u"Vorbis"_s, u"AV1"_s, u"VP8"_s, u"VP9"_s,
-        u"JSON"_s, u"URL"_s, u"kbps"_s, u"MiB"_s, u"KiB"_s, u"GiB"_s, u"KB"_s, u"MB"_s, u"GB"_s,
+        u"Tavrane"_s,
+        u"yt-dlp"_s,
+        u"YouTube.js"_s,
+        u"YouTube"_s,
+        u"FFmpeg"_s,
+        u"ffmpeg"_s,
+        u"ffprobe"_s,
+        u"Spotify"_s,
+        u"SoundCloud"_s,
+        u"Bandcamp"_s,
+        u"Audiomack"_s,
+        u"Audius"_s,
+        u"Mixcloud"_s,
+        u"Google"_s,
+        u"GitHub"_s,
+        u"Netscape"_s,
+        u"cookies.txt"_s,
+        u"HTTPS"_s,
+        u"HTTP"_s,
+        u"SOCKS5"_s,
+        u"IPv4"_s,
+        u"IPv6"_s,
+        u"MP4"_s,
+        u"M4A"_s,
+        u"WebM"_s,
+        u"MKV"_s,
+        u"MP3"_s,
+        u"OPUS"_s,
+        u"AAC"_s,
+        u"Opus"_s,
+        u"Vorbis"_s,
+        u"AV1"_s,
+        u"VP8"_s,
+        u"VP9"_s,
+        u"JSON"_s,
+        u"URL"_s,
+        u"kbps"_s,
+        u"MiB"_s,
+        u"KiB"_s,
+        u"GiB"_s,
+        u"KB"_s,
+        u"MB"_s,
+        u"GB"_s,
         // Values of yt-dlp's options and the log's level names, shown as the tools write them.
-        u"srt"_s, u"auto"_s, u"nightly"_s, u"NIGHTLY"_s, u"WARNING"_s, u"VTT"_s,
+        u"srt"_s,
+        u"auto"_s,
+        u"nightly"_s,
+        u"NIGHTLY"_s,
+        u"WARNING"_s,
+        u"VTT"_s,
         // The languages as the language screen lists them, in their own words and in English, and
         // the language codes of subtitle tracks.
-        u"English"_s, u"Persian"_s, u"Arabic"_s, u"Spanish"_s, u"French"_s, u"German"_s, u"Russian"_s,
-        u"Chinese"_s, u"Español"_s, u"Français"_s, u"Deutsch"_s, u"EN"_s, u"DE"_s,
+        u"English"_s,
+        u"Persian"_s,
+        u"Arabic"_s,
+        u"Spanish"_s,
+        u"French"_s,
+        u"German"_s,
+        u"Russian"_s,
+        u"Chinese"_s,
+        u"Español"_s,
+        u"Français"_s,
+        u"Deutsch"_s,
+        u"EN"_s,
+        u"DE"_s,
     };
     return words;
 }
@@ -258,9 +311,11 @@ void ScreenWalkFixture::storeLibrary() {
         f.createdAt = now.addSecs(-n * 40 * 3600);
         f.status = statuses[n];
         // A message as the engine stores it: shown in the interface language.
-        f.errorMessage = f.status == DownloadStatus::failed
-                             ? std::optional(u"Download could not be completed: The source or download engine returned an unexpected error. Retry once, then update yt-dlp and review the app log."_s)
-                             : std::nullopt;
+        f.errorMessage =
+            f.status == DownloadStatus::failed
+                ? std::optional(
+                      u"Download could not be completed: The source or download engine returned an unexpected error. Retry once, then update yt-dlp and review the app log."_s)
+                : std::nullopt;
         const bool audio = n % 2 == 1;
         f.downloadType = audio ? u"audio"_s : u"combined"_s;
         f.quality = audio ? u"160 kbps"_s : u"1080p"_s;
@@ -322,7 +377,8 @@ void ScreenWalkFixture::openPage(const QString& pageType, const QVariantMap& pro
 
 void ScreenWalkFixture::showDialog(const QString& dialogType, const QString& properties, QSize size) {
     // Opened once the whole scene is complete, as a page opens its dialogs.
-    if (showScene(u"%1 { id: dialog; objectName: \"dialog\"; %2 }\n        Component.onCompleted: dialog.open()"_s.arg(dialogType, properties),
+    if (showScene(u"%1 { id: dialog; objectName: \"dialog\"; %2 }\n        Component.onCompleted: dialog.open()"_s.arg(
+                      dialogType, properties),
                   size)) {
         settle();
     }

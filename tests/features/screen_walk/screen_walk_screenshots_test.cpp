@@ -30,9 +30,9 @@ TEST_P(ScreenWalkScreenshots, MainScreensWideAndNarrow) {
     for (const QSize size : {QSize(1280, 800), QSize(400, 700)}) {
         const QString suffix = u"%1-%2x%3"_s.arg(language).arg(size.width()).arg(size.height());
         showMirroredRouter(size);
-        for (const auto& [location, name] : {std::pair(u"/home"_s, u"home"_s), std::pair(u"/downloads"_s, u"library"_s),
-                                             std::pair(u"/settings"_s, u"settings"_s),
-                                             std::pair(u"/ytdlp-settings"_s, u"ytdlp-settings"_s)}) {
+        for (const auto& [location, name] :
+             {std::pair(u"/home"_s, u"home"_s), std::pair(u"/downloads"_s, u"library"_s),
+              std::pair(u"/settings"_s, u"settings"_s), std::pair(u"/ytdlp-settings"_s, u"ytdlp-settings"_s)}) {
             goTo(location);
             expectPage(saveShot(u"walk-%1-%2"_s.arg(name, suffix)), name + suffix);
         }
@@ -42,14 +42,15 @@ TEST_P(ScreenWalkScreenshots, MainScreensWideAndNarrow) {
         ASSERT_NE(page, nullptr);
         for (const DownloadItem& item : root().downloads()->items()) {
             if (item.title() == namedDownloadTitle) {
-                QMetaObject::invokeMethod(page, "askRemove", Q_ARG(QVariant, u"one"_s), Q_ARG(QVariant, QVariant(*item.id())));
+                QMetaObject::invokeMethod(page, "askRemove", Q_ARG(QVariant, u"one"_s),
+                                          Q_ARG(QVariant, QVariant(*item.id())));
             }
         }
         settle();
         auto* dialog = page->findChild<QObject*>(u"downloadRemoveDialog"_s);
         ASSERT_NE(dialog, nullptr);
-        expectCovered(saveShot(u"walk-remove-one-"_s + suffix), qvariant_cast<QQuickItem*>(dialog->property("contentItem")),
-                      u"remove one "_s + suffix);
+        expectCovered(saveShot(u"walk-remove-one-"_s + suffix),
+                      qvariant_cast<QQuickItem*>(dialog->property("contentItem")), u"remove one "_s + suffix);
         QTest::keyClick(_window.get(), Qt::Key_Escape);
         settle();
         goTo(u"/settings"_s);

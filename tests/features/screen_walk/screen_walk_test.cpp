@@ -6,10 +6,10 @@
 #include "format_samples.h"
 
 #include "core/localization/app_locale.h"
+#include "core/localization/localization_controller.h"
 #include "features/accounts/cookie_manager_view_model.h"
 #include "features/accounts/import_account_form.h"
 #include "features/downloads/downloads_library_view_model.h"
-#include "core/localization/localization_controller.h"
 #include "support/await.h"
 
 #include <QTest>
@@ -49,7 +49,8 @@ protected:
     void walkFormatChooser() {
         using namespace format_samples;
         // Beside the usual ones, a video stream the site tells nothing about but its id.
-        const VideoFormat unknown = VideoFormat::fromJson(Json{{"format_id", "0"}, {"vcodec", "avc1.640028"}, {"acodec", "none"}, {"ext", "mp4"}});
+        const VideoFormat unknown = VideoFormat::fromJson(
+            Json{{"format_id", "0"}, {"vcodec", "avc1.640028"}, {"acodec", "none"}, {"ext", "mp4"}});
         const FormatSelectionRequest request =
             format_samples::request({ready("18", 360, 600), video("137", 1080, 4400), video("136", 720, 2300), unknown,
                                      audio("140", 129), audio("251", 160, "opus")},
@@ -92,17 +93,16 @@ protected:
         QQuickItem* page = itemOfType(u"DownloadsLibraryPage"_s);
         ASSERT_NE(page, nullptr);
         const QList<DownloadItem>& items = root().downloads()->items();
-        const auto withCover = std::find_if(items.begin(), items.end(), [](const DownloadItem& item) {
-            return item.coverPath().has_value();
-        });
-        const auto named = std::find_if(items.begin(), items.end(), [](const DownloadItem& item) {
-            return item.title() == namedDownloadTitle;
-        });
+        const auto withCover = std::find_if(items.begin(), items.end(),
+                                            [](const DownloadItem& item) { return item.coverPath().has_value(); });
+        const auto named = std::find_if(items.begin(), items.end(),
+                                        [](const DownloadItem& item) { return item.title() == namedDownloadTitle; });
         ASSERT_NE(withCover, items.end());
         ASSERT_NE(named, items.end());
         // The download with a cover and subtitles, and the one without a known quality.
-        for (const auto& [download, screen] : {std::pair{withCover, u"library, details"_s},
-                                               std::pair{named, u"library, details of a download of unknown quality"_s}}) {
+        for (const auto& [download, screen] :
+             {std::pair{withCover, u"library, details"_s},
+              std::pair{named, u"library, details of a download of unknown quality"_s}}) {
             QMetaObject::invokeMethod(page, "showDetails", Q_ARG(QVariant, QVariant(*download->id())));
             settle();
             ASSERT_TRUE(isOpen(page->findChild<QObject*>(u"downloadDetailsSheet"_s)));
@@ -110,7 +110,8 @@ protected:
             QTest::keyClick(_window.get(), Qt::Key_Escape);
             settle();
         }
-        QMetaObject::invokeMethod(page, "askRemove", Q_ARG(QVariant, u"one"_s), Q_ARG(QVariant, QVariant(*named->id())));
+        QMetaObject::invokeMethod(page, "askRemove", Q_ARG(QVariant, u"one"_s),
+                                  Q_ARG(QVariant, QVariant(*named->id())));
         settle();
         audit(u"library, removing one download"_s);
         EXPECT_TRUE(showsAsIs(namedDownloadTitle)) << "the title in the question";
@@ -227,7 +228,8 @@ TEST_P(ScreenWalk, EveryScreenIsTranslatedAndNamed) {
     // Presets the user named as texts the lookup knows, shown as they were named.
     const QStringList presetNames{u"History"_s, u"Error: Night mix"_s};
     userData << presetNames;
-    showDialog(u"PresetSelectionDialog"_s, u"presets: [{ id: \"a\", name: \"History\" }, { id: \"b\", name: \"Error: Night mix\" }]"_s);
+    showDialog(u"PresetSelectionDialog"_s,
+               u"presets: [{ id: \"a\", name: \"History\" }, { id: \"b\", name: \"Error: Night mix\" }]"_s);
     ASSERT_TRUE(isOpen(_window->findChild<QObject*>(u"dialog"_s)));
     audit(u"PresetSelectionDialog"_s);
     for (const QString& name : presetNames) {
@@ -241,7 +243,8 @@ TEST_P(ScreenWalk, EveryScreenIsTranslatedAndNamed) {
 // wherever they lie; it leaves names, links and user data alone. In a language of another script
 // it also sees English shown without the lookup.
 TEST_F(ScreenWalkFixture, SeesEnglishTextsAndUnnamedControls) {
-    const QString scene = uR"(
+    const QString scene =
+        uR"(
 Window {
     width: 400; height: 400; visible: true
     Column {

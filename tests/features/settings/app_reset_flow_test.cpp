@@ -81,8 +81,8 @@ TEST_F(AppResetFlowTest, AResetThatFailsPartWaySaysWhatRemainsAndAsksForARestart
     fields.title = u"Clip"_s;
     const DownloadItem added = await(root().downloads()->enqueueDownload(DownloadItem(fields), YtDlpSettings()));
     ASSERT_TRUE(added.id().has_value());
-    EXPECT_FALSE(waitUntil([&] { return root().downloads()->findById(added.id())->status() != DownloadStatus::pending; },
-                           500ms))
+    EXPECT_FALSE(
+        waitUntil([&] { return root().downloads()->findById(added.id())->status() != DownloadStatus::pending; }, 500ms))
         << "the queue ran over the new history";
     AppLogger::warning(u"After the failed reset"_s);
     EXPECT_TRUE(await(AppLogger::getLogContent()).contains(u"After the failed reset"_s));

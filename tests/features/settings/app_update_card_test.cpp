@@ -104,7 +104,8 @@ TEST_F(AppUpdateCardTest, ChecksDownloadsAndHandsTheInstallToTheInstaller) {
 
     card.act();
     ASSERT_TRUE(waitUntil([&] { return QFile::exists(installerRecord()); }, 10s));
-    const QStringList arguments = QString::fromUtf8(test_support::readFile(installerRecord())).split(u'\n', Qt::SkipEmptyParts);
+    const QStringList arguments =
+        QString::fromUtf8(test_support::readFile(installerRecord())).split(u'\n', Qt::SkipEmptyParts);
     ASSERT_GE(arguments.size(), 2);
     EXPECT_EQ(arguments.at(0), u"--package"_s);
     EXPECT_EQ(test_support::readFile(arguments.at(1)), package);

@@ -44,7 +44,8 @@ TEST_F(FileLocationsTest, FoldersOpenInTheFileManagerAndThePathGoesToTheClipboar
     await(flows->runOpenLogFolder());
     const QString settingsFile = _settingsFile.getSettingsFilePath().value();
     const QString logFile = await(AppLogger::getLogFilePath()).value();
-    EXPECT_EQ(fileManager.shownFolders(), QStringList{QUrl::fromLocalFile(QFileInfo(logFile).absolutePath()).toString()});
+    EXPECT_EQ(fileManager.shownFolders(),
+              QStringList{QUrl::fromLocalFile(QFileInfo(logFile).absolutePath()).toString()});
     EXPECT_EQ(fileManager.shownItems(), QStringList{QUrl::fromLocalFile(settingsFile).toString()});
     EXPECT_TRUE(notices.isEmpty());
 

@@ -16,7 +16,8 @@ struct FlowNotice {
 // Appends every banner `flows` tells to `notices`, for as long as `flows` lives.
 template <typename Flows>
 void collectNotices(Flows* flows, QList<FlowNotice>& notices) {
-    QObject::connect(flows, &Flows::notice, [&notices](const QString& message, const QString& title, AppNotificationKind kind) {
-        notices.append({message, title, kind});
-    });
+    QObject::connect(flows, &Flows::notice,
+                     [&notices](const QString& message, const QString& title, AppNotificationKind kind) {
+                         notices.append({message, title, kind});
+                     });
 }

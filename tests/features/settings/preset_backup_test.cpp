@@ -38,22 +38,27 @@ protected:
 
     void addPresets(const QStringList& names) {
         for (const QString& name : names) {
-            await(_presets.addPreset(CustomPreset(name.toLower(), name, YtDlpSettings(), QDateTime::currentDateTime())));
+            await(
+                _presets.addPreset(CustomPreset(name.toLower(), name, YtDlpSettings(), QDateTime::currentDateTime())));
         }
     }
 
     // Answers every question of the flows with `answer`, after the request has returned.
     void answerWith(QVariant answer) {
-        QObject::connect(flows.get(), &PresetBackup::presetSelectionRequested, flows.get(),
-                         [this, answer](const QVariantList& offered) {
-                             offeredPresets = offered;
-                             flows->answer(answer);
-                         }, Qt::QueuedConnection);
-        QObject::connect(flows.get(), &PresetBackup::restoreQuestionRequested, flows.get(),
-                         [this, answer] {
-                             ++restoreQuestions;
-                             flows->answer(answer);
-                         }, Qt::QueuedConnection);
+        QObject::connect(
+            flows.get(), &PresetBackup::presetSelectionRequested, flows.get(),
+            [this, answer](const QVariantList& offered) {
+                offeredPresets = offered;
+                flows->answer(answer);
+            },
+            Qt::QueuedConnection);
+        QObject::connect(
+            flows.get(), &PresetBackup::restoreQuestionRequested, flows.get(),
+            [this, answer] {
+                ++restoreQuestions;
+                flows->answer(answer);
+            },
+            Qt::QueuedConnection);
     }
 
     std::unique_ptr<PresetBackup> flows;

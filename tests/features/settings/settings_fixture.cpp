@@ -2,8 +2,8 @@
 
 #include "core/localization/localization_controller.h"
 #include "core/theme/theme_controller.h"
-#include "shared/log/app_logger.h"
 #include "services/storage/storage_service.h"
+#include "shared/log/app_logger.h"
 #include "support/await.h"
 #include "support/test_files.h"
 #include "support/zip_builder.h"
@@ -60,17 +60,20 @@ void SettingsFixture::SetUp() {
         YtDlpManagerSettings{.githubApi = _server.url(u"/api"_s), .bundledFolder = tools, .versionTimeout = 5s},
         &YtDlpManagerSettings::feedTimeout, &YtDlpManagerSettings::downloadHeadTimeout,
         &YtDlpManagerSettings::downloadIdleTimeout);
-    _ffmpeg = overLocalServer<FFmpegManager>(
-        FFmpegManagerSettings{.systemTools = systemFFmpeg(), .buildSite = _server.url(u"/site/"_s),
-                              .bundledFolder = tools, .versionTimeout = 5s},
-        &FFmpegManagerSettings::latestTimeout, &FFmpegManagerSettings::requestTimeout,
-        &FFmpegManagerSettings::streamIdleTimeout);
+    _ffmpeg =
+        overLocalServer<FFmpegManager>(FFmpegManagerSettings{.systemTools = systemFFmpeg(),
+                                                             .buildSite = _server.url(u"/site/"_s),
+                                                             .bundledFolder = tools,
+                                                             .versionTimeout = 5s},
+                                       &FFmpegManagerSettings::latestTimeout, &FFmpegManagerSettings::requestTimeout,
+                                       &FFmpegManagerSettings::streamIdleTimeout);
     _updates = overLocalServer<AppUpdateService>(
         AppUpdateSettings{.feedUrl = _server.url(u"/repos/kovra/tavrane/releases/latest"_s),
                           .executablePath = _appData.path(u"install/Tavrane"_s),
                           .runningVersion = u"1.2.4+124"_s,
                           .exitDelay = 10ms},
-        &AppUpdateSettings::feedTimeout, &AppUpdateSettings::downloadHeadTimeout, &AppUpdateSettings::downloadIdleTimeout);
+        &AppUpdateSettings::feedTimeout, &AppUpdateSettings::downloadHeadTimeout,
+        &AppUpdateSettings::downloadIdleTimeout);
     test_support::writeExecutable(_appData.path(u"install/updater"_s),
                                   "#!/bin/sh\nprintf '%s\\n' \"$@\" > '" + installerRecord().toUtf8() + ".tmp'\nmv '" +
                                       installerRecord().toUtf8() + ".tmp' '" + installerRecord().toUtf8() + "'\n");
@@ -123,14 +126,16 @@ void SettingsFixture::publishYtDlp(const QByteArray& version, const QByteArray& 
     HttpResponse asset;
     asset.body = program;
     _server.serve("/download/" + version, asset);
-    _server.serve(feed, HttpResponse::json("{\"tag_name\": \"" + version +
-                                           "\", \"assets\": [{\"name\": \"yt-dlp_linux\", \"browser_download_url\": \"" +
-                                           _server.url(QString::fromLatin1("/download/" + version)).toString().toUtf8() +
-                                           "\", \"digest\": \"sha256:" + sha256Hex(program) + "\"}]}"));
+    _server.serve(feed,
+                  HttpResponse::json("{\"tag_name\": \"" + version +
+                                     "\", \"assets\": [{\"name\": \"yt-dlp_linux\", \"browser_download_url\": \"" +
+                                     _server.url(QString::fromLatin1("/download/" + version)).toString().toUtf8() +
+                                     "\", \"digest\": \"sha256:" + sha256Hex(program) + "\"}]}"));
 }
 
 void SettingsFixture::installYtDlp(const QByteArray& version) {
-    test_support::writeExecutable(QDir(_appData.appData()).filePath(u"KovraDownloader/yt-dlp"_s), printingScript(version));
+    test_support::writeExecutable(QDir(_appData.appData()).filePath(u"KovraDownloader/yt-dlp"_s),
+                                  printingScript(version));
 }
 
 void SettingsFixture::publishFFmpeg(const QByteArray& version) {
@@ -157,20 +162,21 @@ void SettingsFixture::publishApp(const QByteArray& version, const QByteArray& pa
     HttpResponse body;
     body.body = package;
     _server.serve("/download/Tavrane-Linux-x64.zip", body);
-    _server.serve("/repos/kovra/tavrane/releases/latest",
-                  HttpResponse::json("{\"tag_name\": \"v" + version +
-                                     "\", \"assets\": [{\"name\": \"Tavrane-Linux-x64.zip\", \"browser_download_url\": \"" +
-                                     _server.url(u"/download/Tavrane-Linux-x64.zip"_s).toString().toUtf8() +
-                                     "\", \"size\": " + QByteArray::number(package.size()) + ", \"digest\": \"sha256:" +
-                                     sha256Hex(package) + "\"}]}"));
+    _server.serve(
+        "/repos/kovra/tavrane/releases/latest",
+        HttpResponse::json("{\"tag_name\": \"v" + version +
+                           "\", \"assets\": [{\"name\": \"Tavrane-Linux-x64.zip\", \"browser_download_url\": \"" +
+                           _server.url(u"/download/Tavrane-Linux-x64.zip"_s).toString().toUtf8() +
+                           "\", \"size\": " + QByteArray::number(package.size()) +
+                           ", \"digest\": \"sha256:" + sha256Hex(package) + "\"}]}"));
 }
 
 std::unique_ptr<SettingsViewModel> SettingsFixture::makeSettingsViewModel() {
     AppComposition& providers = root();
-    return std::make_unique<SettingsViewModel>(
-        providers.themeMode(), providers.themeColor(), providers.logLevel(), providers.deletePreference(),
-        providers.windowsCloseBehavior(), providers.appearanceSettings(), providers.appLocale(), providers.cookies(),
-        providers.settingsFile());
+    return std::make_unique<SettingsViewModel>(providers.themeMode(), providers.themeColor(), providers.logLevel(),
+                                               providers.deletePreference(), providers.windowsCloseBehavior(),
+                                               providers.appearanceSettings(), providers.appLocale(),
+                                               providers.cookies(), providers.settingsFile());
 }
 
 std::unique_ptr<PresetBackup> SettingsFixture::makePresetBackup() {

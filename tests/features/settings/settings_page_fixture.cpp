@@ -3,8 +3,8 @@
 #include "interface_language.h"
 #include "screen_look.h"
 
-#include "core/navigation/scroll_reveal.h"
 #include "controls/notifications/app_notification_center.h"
+#include "core/navigation/scroll_reveal.h"
 
 using namespace Qt::StringLiterals;
 
@@ -34,7 +34,8 @@ QQuickWindow* SettingsPageFixture::show(QSize size) {
 QQuickItem* SettingsPageFixture::item(const QString& objectName) const {
     // An open dialog's items lie in the window's overlay, which is an item of the window too.
     // A shown item goes before a hidden one of the same name (a closed dialog's, a hidden row).
-    QQuickItem* shown = find([&](QQuickItem* candidate) { return candidate->objectName() == objectName; }, Shown::visible);
+    QQuickItem* shown =
+        find([&](QQuickItem* candidate) { return candidate->objectName() == objectName; }, Shown::visible);
     return shown ? shown : PageWindow::item(objectName);
 }
 

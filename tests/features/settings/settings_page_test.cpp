@@ -3,19 +3,19 @@
 // opening on the scaffold's navigator, the update section reached from outside, and flows that
 // run from the rows through their dialogs.
 
-#include "settings_page_fixture.h"
 #include "screen_look.h"
+#include "settings_page_fixture.h"
 
+#include "controls/notifications/app_notification_center.h"
 #include "core/navigation/floating_navigation.h"
 #include "services/storage/preference_keys.h"
-#include "controls/notifications/app_notification_center.h"
 #include "support/await.h"
 #include "support/qt_printing.h"
 #include "support/test_files.h"
 
 #include <QFile>
-#include <QTextLayout>
 #include <QTest>
+#include <QTextLayout>
 
 #include <functional>
 
@@ -28,7 +28,9 @@ namespace {
 
 class SettingsPage : public SettingsPageFixture {
 protected:
-    QString subtitleOf(const char* row) const { return item(QString::fromLatin1(row))->property("subtitle").toString(); }
+    QString subtitleOf(const char* row) const {
+        return item(QString::fromLatin1(row))->property("subtitle").toString();
+    }
     double yOf(const char* name) const {
         QQuickItem* found = item(QString::fromLatin1(name));
         return found ? found->mapToItem(item(u"settingsBody"_s), QPointF()).y() : -1;
@@ -123,7 +125,8 @@ TEST_F(SettingsPage, TheSettingsFilesPathBreaksAfterASeparator) {
     // Between the parts of a name only where it has a word break of its own.
     for (const QString& line : lines.first(lines.size() - 1)) {
         const QString bare = QString(line).remove(QChar(0x200B));
-        EXPECT_TRUE(bare.endsWith(u'/') || bare.endsWith(u'-') || bare.endsWith(u' ')) << lines.join(u" | ").toStdString();
+        EXPECT_TRUE(bare.endsWith(u'/') || bare.endsWith(u'-') || bare.endsWith(u' '))
+            << lines.join(u" | ").toStdString();
     }
 }
 
@@ -156,9 +159,9 @@ TEST_F(SettingsPage, WideWindowsShowTwoColumnsAndNarrowOnesOneInTheirOrder) {
 
     _window->setWidth(900);
     settle();
-    const char* order[] = {"downloadsSection", "appearanceSection", "languageSection", "appUpdatesSection",
-                           "diagnosticsSection", "ytdlp_settings_section", "ffmpeg_settings_section",
-                           "backupSection", "aboutSection"};
+    const char* order[] = {"downloadsSection",        "appearanceSection",  "languageSection",
+                           "appUpdatesSection",       "diagnosticsSection", "ytdlp_settings_section",
+                           "ffmpeg_settings_section", "backupSection",      "aboutSection"};
     for (std::size_t i = 1; i < std::size(order); ++i) {
         EXPECT_EQ(xOf(order[i]), xOf(order[0])) << order[i];
         EXPECT_GT(yOf(order[i]), yOf(order[i - 1])) << order[i];
@@ -206,8 +209,10 @@ TEST_F(SettingsPage, SubPagesOpenUnderTheNavigationAndTheYtDlpScreenAboveIt) {
         const char* row;
         const char* page;
     } pages[] = {
-        {"downloadFolderRow", "DownloadPathSettings"}, {"accountsRow", "CookieManagerPage"},
-        {"appearanceRow", "AppearanceSettingsPage"},   {"languageRow", "LanguageSelectionPage"},
+        {"downloadFolderRow", "DownloadPathSettings"},
+        {"accountsRow", "CookieManagerPage"},
+        {"appearanceRow", "AppearanceSettingsPage"},
+        {"languageRow", "LanguageSelectionPage"},
         {"logsRow", "LogsViewerPage"},
     };
     QQuickItem* settings = page();
@@ -254,14 +259,17 @@ TEST_F(SettingsPage, TheUpdateSwitchesTurnByPointerKeyboardAndRow) {
         const bool wanted = !root().appUpdate()->automaticChecks();
         move();
         ASSERT_TRUE(waitUntil([&] { return root().appUpdate()->automaticChecks() == wanted; }, 3s)) << how;
-        EXPECT_TRUE(waitUntil([&] { return _store->value(PreferenceKeys::appUpdateAutomaticChecks) == wanted; }, 3s)) << how;
+        EXPECT_TRUE(waitUntil([&] { return _store->value(PreferenceKeys::appUpdateAutomaticChecks) == wanted; }, 3s))
+            << how;
         EXPECT_EQ(toggle->property("checked").toBool(), wanted) << how;
     };
     turn([&] { click(toggle); }, "click");
-    turn([&] {
-        toggle->forceActiveFocus(Qt::TabFocusReason);
-        QTest::keyClick(_window.get(), Qt::Key_Space);
-    }, "Space");
+    turn(
+        [&] {
+            toggle->forceActiveFocus(Qt::TabFocusReason);
+            QTest::keyClick(_window.get(), Qt::Key_Space);
+        },
+        "Space");
     turn([&] { click(item(u"automaticChecksRow"_s)); }, "row");
     turn([&] { click(toggle); }, "click again");
 

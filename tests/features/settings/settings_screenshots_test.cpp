@@ -3,8 +3,8 @@
 // dark and Persian, with the tool cards showing an installed yt-dlp that has an update and the
 // system's FFmpeg, as on Linux. Each picture is checked to show the page's background.
 
-#include "settings_page_fixture.h"
 #include "screen_look.h"
+#include "settings_page_fixture.h"
 
 #include "support/await.h"
 #include "support/qt_printing.h"
@@ -38,12 +38,14 @@ protected:
         QQuickItem* scroll = item(u"settingsScroll"_s);
         ASSERT_NE(scroll, nullptr);
         // The tool cards have read their versions.
-        ASSERT_TRUE(QTest::qWaitFor([&] { return item(u"checkSpinner"_s) && !item(u"checkSpinner"_s)->isVisible(); }, 10000));
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return item(u"checkSpinner"_s) && !item(u"checkSpinner"_s)->isVisible(); }, 10000));
         const double range = scroll->property("contentHeight").toDouble() - scroll->height();
         const std::pair<const char*, double> places[] = {{"top", 0}, {"middle", range / 2}, {"bottom", range}};
         for (const auto& [place, y] : places) {
             scroll->setProperty("contentY", y);
-            const QString name = u"settings-%1-%2x%3-%4"_s.arg(shot.name).arg(size.width()).arg(size.height()).arg(QLatin1String(place));
+            const QString name =
+                u"settings-%1-%2x%3-%4"_s.arg(shot.name).arg(size.width()).arg(size.height()).arg(QLatin1String(place));
             expectPage(saveShot(name), name);
         }
         _window.reset();
@@ -61,7 +63,8 @@ TEST_F(SettingsScreenshots, TopMiddleAndBottomInLightDarkAndPersian) {
 // German, whose words are long, with text at 130 %: nothing cut, no labels running together.
 TEST_F(SettingsScreenshots, GermanWithLargeText) {
     for (const QSize size : {QSize(1280, 800), QSize(420, 760)}) {
-        take({u"german-130"_s, AppThemeMode::light, AppLocaleOption::german}, size, stillPictures().copyWith({.textScale = 1.3}));
+        take({u"german-130"_s, AppThemeMode::light, AppLocaleOption::german}, size,
+             stillPictures().copyWith({.textScale = 1.3}));
     }
 }
 

@@ -33,7 +33,8 @@ TEST_F(SettingsViewModelTest, RowsShowTheStoredValuesAndFollowTheirHolders) {
     QSignalSpy changes(&viewModel, &SettingsViewModel::changed);
     await(root().themeMode()->setThemeMode(AppThemeMode::darkAmoled));
     await(root().themeColor()->setThemeColor(AppThemeColor::oceanSunset));
-    EXPECT_EQ(viewModel.appearanceParts(), (QStringList{u"Dark AMOLED"_s, u"Ocean sunset"_s, u"Material Expressive"_s}));
+    EXPECT_EQ(viewModel.appearanceParts(),
+              (QStringList{u"Dark AMOLED"_s, u"Ocean sunset"_s, u"Material Expressive"_s}));
     await(root().logLevel()->setLogLevel(LogLevel::warning));
     EXPECT_EQ(viewModel.logLevelLabel(), u"WARNING"_s);
     await(root().appLocale()->setLocale(AppLocaleOption::persian, false));
@@ -56,7 +57,8 @@ TEST_F(SettingsViewModelTest, DialogChoicesAreStoredAndOutOfRangeOnesIgnored) {
               (QStringList{u"TRACE"_s, u"DEBUG"_s, u"INFO"_s, u"WARNING"_s, u"ERROR"_s, u"FATAL"_s}));
     EXPECT_EQ(SettingsViewModel::deletePreferenceOptions().value(2).toMap().value(u"description"_s),
               u"Only delete the downloaded file"_s);
-    EXPECT_EQ(SettingsViewModel::closeBehaviorOptions().value(1).toMap().value(u"title"_s), u"Minimize to system tray"_s);
+    EXPECT_EQ(SettingsViewModel::closeBehaviorOptions().value(1).toMap().value(u"title"_s),
+              u"Minimize to system tray"_s);
 
     viewModel.chooseDeletePreference(int(DeletePreference::both));
     viewModel.chooseLogLevel(int(LogLevel::error));

@@ -125,8 +125,8 @@ TEST_F(ToolCardTest, AnUnreachableSourceFailsTheCheckOnBothCardsAndAFailedInstal
     installFFmpeg("7.0.2");
     auto ytDlp = card(Tool::ytDlp);
     auto ffmpeg = card(Tool::ffmpeg);
-    for (const auto& [made, title] : {std::pair{ytDlp.get(), u"yt-dlp needs attention"_s},
-                                      std::pair{ffmpeg.get(), u"FFmpeg needs attention"_s}}) {
+    for (const auto& [made, title] :
+         {std::pair{ytDlp.get(), u"yt-dlp needs attention"_s}, std::pair{ffmpeg.get(), u"FFmpeg needs attention"_s}}) {
         notices.clear();
         made->checkForUpdates();
         ASSERT_TRUE(waitUntil([&] { return !made->checking(); }, 10s)) << title;

@@ -27,12 +27,9 @@ bool noTransparentAncestor(QQuickItem* item) {
 
 bool isShown(QQuickItem* item, PageWindow::Shown shown) {
     switch (shown) {
-    case PageWindow::Shown::any:
-        return true;
-    case PageWindow::Shown::visible:
-        return item->isVisible();
-    case PageWindow::Shown::onScreen:
-        return item->isVisible() && noTransparentAncestor(item);
+    case PageWindow::Shown::any: return true;
+    case PageWindow::Shown::visible: return item->isVisible();
+    case PageWindow::Shown::onScreen: return item->isVisible() && noTransparentAncestor(item);
     }
     return false;
 }
@@ -95,14 +92,16 @@ QQuickWindow* PageWindow::showScene(const QString& scene, QSize size, PageFrame 
     const QString color = frame.scaffoldBackground ? u"\n    color: Theme.scaffoldBackground"_s : QString();
     // Mirrored as the application's window is: on the window, so that its dialogs and sheets
     // follow too.
-    const QString mirroring = frame.mirrored
-        ? u"\n    LayoutMirroring.enabled: Localization.isRtl\n    LayoutMirroring.childrenInherit: true"_s
-        : QString();
+    const QString mirroring =
+        frame.mirrored
+            ? u"\n    LayoutMirroring.enabled: Localization.isRtl\n    LayoutMirroring.childrenInherit: true"_s
+            : QString();
     const QString body = u"\n    "_s + scene;
     _window.reset(qobject_cast<QQuickWindow*>(
-        _harness->create(u"Window {\n    width: %1; height: %2; visible: true%3%4%5\n}"_s.arg(size.width())
-                             .arg(size.height())
-                             .arg(color, mirroring, body))
+        _harness
+            ->create(u"Window {\n    width: %1; height: %2; visible: true%3%4%5\n}"_s.arg(size.width())
+                         .arg(size.height())
+                         .arg(color, mirroring, body))
             .release()));
     EXPECT_NE(_window, nullptr) << _harness->warnings().join(u'\n');
     if (_window) {
@@ -184,11 +183,13 @@ testing::AssertionResult PageWindow::showsContent(const QImage& picture, QQuickI
     const QRectF window(QPointF(0, 0), QSizeF(picture.size()) / picture.devicePixelRatio());
     // Half a pixel of rounding either way.
     if (!window.adjusted(-0.5, -0.5, 0.5, 0.5).contains(content)) {
-        return testing::AssertionFailure() << "the content lies at " << describe(content) << ", outside the window " << describe(window);
+        return testing::AssertionFailure()
+               << "the content lies at " << describe(content) << ", outside the window " << describe(window);
     }
     // Where the content lies, the picture shows more than the one colour of its surface.
     const qreal ratio = picture.devicePixelRatio();
-    const QRect pixels = QRectF(content.topLeft() * ratio, content.bottomRight() * ratio).toAlignedRect() & picture.rect();
+    const QRect pixels =
+        QRectF(content.topLeft() * ratio, content.bottomRight() * ratio).toAlignedRect() & picture.rect();
     QHash<QRgb, int> counts;
     for (int y = pixels.top(); y <= pixels.bottom(); ++y) {
         for (int x = pixels.left(); x <= pixels.right(); ++x) {
@@ -200,7 +201,8 @@ testing::AssertionResult PageWindow::showsContent(const QImage& picture, QQuickI
     // A single short word in the smallest text the interface uses still inks more than this.
     constexpr qsizetype leastInk = 20;
     if (drawn < leastInk) {
-        return testing::AssertionFailure() << "the picture is a plain fill where the content lies (" << describe(content) << ")";
+        return testing::AssertionFailure()
+               << "the picture is a plain fill where the content lies (" << describe(content) << ")";
     }
     return testing::AssertionSuccess();
 }

@@ -37,7 +37,8 @@ public:
 
     // The first item of the visual tree below `root` that matches (the items a Repeater or a
     // Loader makes are no QObject children, so a QObject search misses them).
-    static QQuickItem* findIn(QQuickItem* root, const std::function<bool(QQuickItem*)>& matches, Shown shown = Shown::any);
+    static QQuickItem* findIn(QQuickItem* root, const std::function<bool(QQuickItem*)>& matches,
+                              Shown shown = Shown::any);
 
 protected:
     // Makes the QML engine; a fixture calls it once the holders QML reads are in place.

@@ -2,8 +2,8 @@
 
 #include "support/idle_services.h"
 
-#include "shared/log/app_logger.h"
 #include "controls/notifications/app_notification_center.h"
+#include "shared/log/app_logger.h"
 #include "support/qt_printing.h"
 
 #include <QDir>
@@ -61,8 +61,10 @@ void SettingsPageFixture::TearDown() {
 }
 
 QQuickWindow* SettingsPageFixture::showPage(const QString& pageType, QSize size) {
-    return showScene(u"%1 { objectName: \"page\"; anchors.fill: parent }\n        AppNotificationHost { anchors.fill: parent }"_s.arg(pageType),
-                     size);
+    return showScene(
+        u"%1 { objectName: \"page\"; anchors.fill: parent }\n        AppNotificationHost { anchors.fill: parent }"_s
+            .arg(pageType),
+        size);
 }
 
 QQuickWindow* SettingsPageFixture::showRouter(QSize size) {
@@ -95,4 +97,3 @@ void SettingsPageFixture::unblockFolderOf(const QString& file) {
     ASSERT_TRUE(QFile::remove(folder)) << folder;
     ASSERT_TRUE(QDir().rename(folder + u".held"_s, folder)) << folder;
 }
-

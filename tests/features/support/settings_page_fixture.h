@@ -8,9 +8,9 @@
 #include "screen_look.h"
 
 #include "main/app_composition.h"
-#include "shared/log/app_logger.h"
 #include "services/settings_backup/scripted_file_dialogs.h"
 #include "services/storage/presets_storage_service.h"
+#include "shared/log/app_logger.h"
 
 #include <QQuickItem>
 #include <QQuickWindow>

@@ -56,8 +56,7 @@ TEST_F(YtDlpSettingsPageTest, TheRouteOpensItAndItsBackButtonReturns) {
     QQuickItem* back = button(u"Back"_s);
     ASSERT_NE(back, nullptr);
     click(back);
-    EXPECT_TRUE(waitUntil([&] { return root().router()->location() == u"/home"_s; }))
-        << root().router()->location();
+    EXPECT_TRUE(waitUntil([&] { return root().router()->location() == u"/home"_s; })) << root().router()->location();
 }
 
 TEST_F(YtDlpSettingsPageTest, TheTabBarChoosesEachOfTheFourTabs) {

@@ -50,8 +50,7 @@ TEST_F(YtDlpSettingsRun, TheScreensChangesReachYtDlp) {
     _model->setSwitch(u"forceIpv4"_s, true);
 
     // The download runs with the settings as the holder has them, as the home screen takes them.
-    const YtDlpSettings settings =
-        _holder->settings().copyWith({.downloadPath = appData.path(u"Downloads"_s)});
+    const YtDlpSettings settings = _holder->settings().copyWith({.downloadPath = appData.path(u"Downloads"_s)});
     const DownloadItem item = storedItem(url(u"/clip.mp4"_s));
     engine_test::Updates updates;
     await(engine.runner.startDownload(item, updates.callback(), settings));

@@ -78,10 +78,10 @@ TEST_F(YtDlpSettingsModel, RefusedTextIsNotStoredAndGivesTheCheckersMessage) {
         QString refused;
         QString accepted;
     };
-    for (const Case& c : {Case{u"rateLimit"_s, u"abc"_s, u""_s}, Case{u"bufferSize"_s, u"1.5K"_s, u"16K"_s},
-                          Case{u"proxy"_s, u"socks5://user:secret@127.0.0.1:1080"_s, u"http://127.0.0.1:8080"_s},
-                          Case{u"subtitleLanguages"_s, u"en;fa"_s, u"en,fa"_s},
-                          Case{u"waitForVideo"_s, u"soon"_s, u"30-120"_s}}) {
+    for (const Case& c :
+         {Case{u"rateLimit"_s, u"abc"_s, u""_s}, Case{u"bufferSize"_s, u"1.5K"_s, u"16K"_s},
+          Case{u"proxy"_s, u"socks5://user:secret@127.0.0.1:1080"_s, u"http://127.0.0.1:8080"_s},
+          Case{u"subtitleLanguages"_s, u"en;fa"_s, u"en,fa"_s}, Case{u"waitForVideo"_s, u"soon"_s, u"30-120"_s}}) {
         const ordered_json before = current(c.field.toUtf8().constData());
         const QString message = _model->setText(c.field, c.refused);
         EXPECT_FALSE(message.isEmpty()) << c.field;

@@ -60,7 +60,8 @@ void checkVersionBlock() {
 
 void checkIconAndManifest() {
     HMODULE self = GetModuleHandleW(nullptr);
-    HRSRC group = FindResourceW(self, MAKEINTRESOURCEW(applicationIconResource), reinterpret_cast<LPCWSTR>(RT_GROUP_ICON));
+    HRSRC group =
+        FindResourceW(self, MAKEINTRESOURCEW(applicationIconResource), reinterpret_cast<LPCWSTR>(RT_GROUP_ICON));
     expect(group != nullptr, "icon group 101");
     if (group) {
         const auto* header = static_cast<const BYTE*>(LockResource(LoadResource(self, group)));
@@ -202,8 +203,8 @@ void checkAttachedWindow() {
     foreignClass.hInstance = GetModuleHandleW(nullptr);
     foreignClass.lpszClassName = L"TavraneForeignWindow";
     RegisterClassW(&foreignClass);
-    HWND foreign = CreateWindowExW(0, L"TavraneForeignWindow", L"Tavrane", WS_OVERLAPPEDWINDOW, 0, 0, 640, 480,
-                                   nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+    HWND foreign = CreateWindowExW(0, L"TavraneForeignWindow", L"Tavrane", WS_OVERLAPPEDWINDOW, 0, 0, 640, 480, nullptr,
+                                   nullptr, GetModuleHandleW(nullptr), nullptr);
     expect(foreign != nullptr, "a foreign window is made");
     if (!foreign) {
         return;
@@ -221,8 +222,9 @@ void checkAttachedWindow() {
         SendMessageW(foreign, WM_DPICHANGED, MAKEWPARAM(144, 144), reinterpret_cast<LPARAM>(&suggested));
         RECT frame{};
         GetWindowRect(foreign, &frame);
-        expect(frame.left == 100 && frame.top == 50 && frame.right - frame.left == 960 && frame.bottom - frame.top == 720,
-               "WM_DPICHANGED moves the window to the suggested rectangle");
+        expect(
+            frame.left == 100 && frame.top == 50 && frame.right - frame.left == 960 && frame.bottom - frame.top == 720,
+            "WM_DPICHANGED moves the window to the suggested rectangle");
         expect(reachedForeign(WM_DPICHANGED), "WM_DPICHANGED goes on to the window's own procedure");
 
         SendMessageW(foreign, WM_DWMCOLORIZATIONCOLORCHANGED, 0, 0);

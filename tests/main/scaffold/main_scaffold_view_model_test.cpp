@@ -40,9 +40,8 @@ TEST_F(MainScaffoldViewModelTest, DestinationOfTheLocation) {
         int index;
         bool primary;
     } cases[] = {
-        {"/home", 0, true},      {"/home?recent=4", 0, true}, {"/history", 1, true},
-        {"/downloads", 2, true}, {"/settings", 3, true},      {"/ytdlp-settings", 0, false},
-        {"/nowhere", 0, false},
+        {"/home", 0, true},     {"/home?recent=4", 0, true},   {"/history", 1, true},  {"/downloads", 2, true},
+        {"/settings", 3, true}, {"/ytdlp-settings", 0, false}, {"/nowhere", 0, false},
     };
     for (const auto& c : cases) {
         _router.go(QString::fromUtf8(c.location));

@@ -4,8 +4,8 @@
 
 #include "shell_fixture.h"
 
-#include "main/shell/event_banner_texts.h"
 #include "controls/notifications/app_notification_center.h"
+#include "main/shell/event_banner_texts.h"
 #include "support/await.h"
 
 #include <QSignalSpy>
@@ -33,21 +33,28 @@ QStringList texts(const std::optional<AppNotification>& banner) {
 
 TEST(EventBannerTexts, OneBannerForTheFirstGroupInPriorityOrder) {
     using event_banner_texts::downloadBanner;
-    EXPECT_EQ(texts(downloadBanner({item(1, u"A"_s, DownloadStatus::completed), item(2, u"B"_s, DownloadStatus::failed, u"No space left"_s)})),
+    EXPECT_EQ(texts(downloadBanner({item(1, u"A"_s, DownloadStatus::completed),
+                                    item(2, u"B"_s, DownloadStatus::failed, u"No space left"_s)})),
               (QStringList{u"Download failed"_s, u"No space left"_s}));
-    EXPECT_EQ(texts(downloadBanner({item(2, u"B"_s, DownloadStatus::failed)})), (QStringList{u"Download failed"_s, u"B"_s}));
+    EXPECT_EQ(texts(downloadBanner({item(2, u"B"_s, DownloadStatus::failed)})),
+              (QStringList{u"Download failed"_s, u"B"_s}));
     EXPECT_EQ(texts(downloadBanner({item(1, u"A"_s, DownloadStatus::failed), item(2, u"B"_s, DownloadStatus::failed)})),
               (QStringList{u"2 downloads failed"_s, u"Open Downloads to review what needs attention."_s}));
-    EXPECT_EQ(texts(downloadBanner({item(1, u"A"_s, DownloadStatus::completed), item(2, u"B"_s, DownloadStatus::completed),
-                                    item(3, u"C"_s, DownloadStatus::completed)})),
-              (QStringList{u"3 downloads are ready"_s, u"All completed files are available in Downloads/Tavrane."_s}));
-    EXPECT_EQ(texts(downloadBanner({item(1, u"A"_s, DownloadStatus::downloading)})), (QStringList{u"Download started"_s, u"A"_s}));
-    EXPECT_EQ(texts(downloadBanner({item(1, u"A"_s, DownloadStatus::downloading), item(2, u"B"_s, DownloadStatus::downloading)})),
+    EXPECT_EQ(
+        texts(downloadBanner({item(1, u"A"_s, DownloadStatus::completed), item(2, u"B"_s, DownloadStatus::completed),
+                              item(3, u"C"_s, DownloadStatus::completed)})),
+        (QStringList{u"3 downloads are ready"_s, u"All completed files are available in Downloads/Tavrane."_s}));
+    EXPECT_EQ(texts(downloadBanner({item(1, u"A"_s, DownloadStatus::downloading)})),
+              (QStringList{u"Download started"_s, u"A"_s}));
+    EXPECT_EQ(texts(downloadBanner(
+                  {item(1, u"A"_s, DownloadStatus::downloading), item(2, u"B"_s, DownloadStatus::downloading)})),
               (QStringList{u"2 downloads started"_s, u"Progress continues in the background."_s}));
-    EXPECT_EQ(texts(downloadBanner({item(1, u"A"_s, DownloadStatus::cancelled), item(2, u"B"_s, DownloadStatus::cancelled)})),
-              (QStringList{u"Download cancelled"_s, u"2 downloads were cancelled."_s}));
-    EXPECT_EQ(texts(downloadBanner({item(1, u"A"_s, DownloadStatus::processing), item(2, u"B"_s, DownloadStatus::pending)})),
-              QStringList{});
+    EXPECT_EQ(
+        texts(downloadBanner({item(1, u"A"_s, DownloadStatus::cancelled), item(2, u"B"_s, DownloadStatus::cancelled)})),
+        (QStringList{u"Download cancelled"_s, u"2 downloads were cancelled."_s}));
+    EXPECT_EQ(
+        texts(downloadBanner({item(1, u"A"_s, DownloadStatus::processing), item(2, u"B"_s, DownloadStatus::pending)})),
+        QStringList{});
     EXPECT_EQ(downloadBanner({item(1, u"A"_s, DownloadStatus::failed)})->kind, AppNotificationKind::error);
 }
 
@@ -79,7 +86,8 @@ TEST(EventBannerTexts, UpdateBanners) {
     AppUpdateState failed = idle;
     failed.stage = AppUpdateStage::error;
     failed.message = u"The download was interrupted."_s;
-    EXPECT_EQ(texts(updateBanner(idle, failed)), (QStringList{u"Update needs attention"_s, u"The download was interrupted."_s}));
+    EXPECT_EQ(texts(updateBanner(idle, failed)),
+              (QStringList{u"Update needs attention"_s, u"The download was interrupted."_s}));
     EXPECT_EQ(updateBanner(idle, failed)->actionLabel, u"Open update settings"_s);
     EXPECT_FALSE(updateBanner(failed, failed)) << "the same error twice";
     AppUpdateState silent = failed;
@@ -122,7 +130,8 @@ TEST_F(AppEventBannersTest, NothingIsToldBeforeTheInterfaceIsReady) {
 }
 
 TEST_F(AppEventBannersTest, TheInstallAsksFirstWhileDownloadsRunAndStopsThemCleanly) {
-    _updates.offered = AppRelease{u"2.0.0"_s, u"v2.0.0"_s, u"Tavrane-2.0.0.zip"_s, u"http://127.0.0.1:9/p.zip"_s, 0, {}};
+    _updates.offered =
+        AppRelease{u"2.0.0"_s, u"v2.0.0"_s, u"Tavrane-2.0.0.zip"_s, u"http://127.0.0.1:9/p.zip"_s, 0, {}};
     start();
     _banners->setContext(bannerArea());
     const DownloadItem running = await(_root->downloads()->enqueueDownload(fresh(u"running"_s), {}));
@@ -152,7 +161,8 @@ TEST_F(AppEventBannersTest, TheInstallAsksFirstWhileDownloadsRunAndStopsThemClea
 // installer is missing): the program goes on, so the download runs again, and so does one
 // queued later.
 TEST_F(AppEventBannersTest, AFailedInstallGivesTheStoppedDownloadsBack) {
-    _updates.offered = AppRelease{u"2.0.0"_s, u"v2.0.0"_s, u"Tavrane-2.0.0.zip"_s, u"http://127.0.0.1:9/p.zip"_s, 0, {}};
+    _updates.offered =
+        AppRelease{u"2.0.0"_s, u"v2.0.0"_s, u"Tavrane-2.0.0.zip"_s, u"http://127.0.0.1:9/p.zip"_s, 0, {}};
     _updates.installerMissing = true;
     start();
     _banners->setContext(bannerArea());
@@ -175,22 +185,25 @@ TEST_F(AppEventBannersTest, AFailedInstallGivesTheStoppedDownloadsBack) {
 }
 
 TEST_F(AppEventBannersTest, AnUpdateReadyIsAnnouncedOncePerVersion) {
-    _updates.offered = AppRelease{u"2.0.0"_s, u"v2.0.0"_s, u"Tavrane-2.0.0.zip"_s, u"http://127.0.0.1:9/p.zip"_s, 0, {}};
+    _updates.offered =
+        AppRelease{u"2.0.0"_s, u"v2.0.0"_s, u"Tavrane-2.0.0.zip"_s, u"http://127.0.0.1:9/p.zip"_s, 0, {}};
     start();
     _banners->setContext(bannerArea());
     await(_root->appUpdate()->checkForUpdates(true), 10s);
     ASSERT_TRUE(waitUntil([&] { return shownBanner().value(0) == u"Tavrane 2.0.0 is ready"_s; }));
-    EXPECT_EQ(shownBanner(), (QStringList{u"Tavrane 2.0.0 is ready"_s, u"The update is downloaded and ready to install."_s,
-                                          u"Install update"_s}));
+    EXPECT_EQ(shownBanner(), (QStringList{u"Tavrane 2.0.0 is ready"_s,
+                                          u"The update is downloaded and ready to install."_s, u"Install update"_s}));
     AppNotificationCenter::instance()->show(bannerArea(), {u"other"_s, u"Other"_s});
     const std::optional<QString> firstPackage = _root->appUpdate()->state().packagePath;
     _updates.offered->assetName = u"Tavrane-2.0.0-b.zip"_s;
     await(_root->appUpdate()->checkForUpdates(true), 10s);
     // Its announcement would come in the frame after the new package is ready.
-    ASSERT_TRUE(waitUntil([&] {
-        const AppUpdateState state = _root->appUpdate()->state();
-        return state.stage == AppUpdateStage::ready && state.packagePath != firstPackage;
-    }, 10s));
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            const AppUpdateState state = _root->appUpdate()->state();
+            return state.stage == AppUpdateStage::ready && state.packagePath != firstPackage;
+        },
+        10s));
     passNextFrame();
     EXPECT_FALSE(shownBanner().value(0).endsWith(u" is ready"_s)) << "the same version was announced twice";
 }
@@ -220,8 +233,8 @@ TEST_F(AppEventBannersTest, TheSignInDialogLeadsToTheAccountsScreenAndConfirmsTh
     _banners->answerSignInDialog(true);
     ASSERT_TRUE(waitUntil([&] { return _root->router()->pushedLocations().size() == 1; }));
     EXPECT_EQ(_root->router()->pageTypeOf(_root->router()->pushedLocations().first()), u"CookieManagerPage"_s);
-    await(_root->cookies()->addCookie(CookieItem(u"music"_s, u"Music"_s, u"text"_s, QDateTime::currentDateTime(),
-                                                QDateTime::currentDateTime())));
+    await(_root->cookies()->addCookie(
+        CookieItem(u"music"_s, u"Music"_s, u"text"_s, QDateTime::currentDateTime(), QDateTime::currentDateTime())));
     _root->router()->pop();
     ASSERT_TRUE(waitUntil([&] { return shownBanner().value(0) == u"YouTube account connected"_s; }));
     EXPECT_EQ(shownBanner().value(1), u"Music is active. Retry the YouTube link."_s);

@@ -62,13 +62,15 @@ TEST_F(NotificationClick, AClickOnTheNotificationRestoresTheWindowOnTheDownloads
     // the test clicks again until the click is taken. Only the action is repeated: a closing
     // that followed an ignored click would arrive after the id and end the notification.
     QElapsedTimer sinceClick;
-    ASSERT_TRUE(waitUntil([&] {
-        if (!_window->isVisible() && (!sinceClick.isValid() || sinceClick.hasExpired(50))) {
-            server.invokeAction(shown.id);
-            sinceClick.start();
-        }
-        return _window->isVisible();
-    }, 10s));
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            if (!_window->isVisible() && (!sinceClick.isValid() || sinceClick.hasExpired(50))) {
+                server.invokeAction(shown.id);
+                sinceClick.start();
+            }
+            return _window->isVisible();
+        },
+        10s));
     server.closeWith(shown.id, 2);
     ASSERT_TRUE(waitUntil([&] { return _root->router()->location() == u"/downloads"_s; }));
 }
@@ -90,12 +92,14 @@ TEST_F(NotificationClick, NoNotificationWhileTheWindowIsInFront) {
     // Connected after the banners: runs right after the program took in the end.
     std::optional<bool> frontAtEnd;
     auto watch = std::make_unique<QObject>();
-    QObject::connect(_root->downloads(), &DownloadsNotifier::itemChanged, watch.get(), [&](int row, DownloadFields fields) {
-        if ((fields & DownloadField::status) && _root->downloads()->items().at(row).status() == DownloadStatus::completed) {
-            frontAtEnd = _window->isVisible() && _window->isActive();
-            _window->hide();
-        }
-    });
+    QObject::connect(_root->downloads(), &DownloadsNotifier::itemChanged, watch.get(),
+                     [&](int row, DownloadFields fields) {
+                         if ((fields & DownloadField::status) &&
+                             _root->downloads()->items().at(row).status() == DownloadStatus::completed) {
+                             frontAtEnd = _window->isVisible() && _window->isActive();
+                             _window->hide();
+                         }
+                     });
     QStringList endedInFront;
     for (int attempt = 0; attempt < 5 && endedInFront.isEmpty(); ++attempt) {
         const QString title = u"Ended in front %1"_s.arg(attempt);
@@ -135,7 +139,8 @@ TEST_F(NotificationClick, WithoutANotificationServerTheFailureIsOnlyLogged) {
     const DownloadItem item = download(u"Clip"_s, DownloadStatus::downloading);
     await(_shell->hideWindow());
     setStatus(item, DownloadStatus::completed);
-    ASSERT_TRUE(waitUntil([&] { return logText().contains(u"Could not show the Windows download notification"_s); }, 15s));
+    ASSERT_TRUE(
+        waitUntil([&] { return logText().contains(u"Could not show the Windows download notification"_s); }, 15s));
 }
 
 }  // namespace

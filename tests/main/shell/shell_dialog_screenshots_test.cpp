@@ -39,23 +39,24 @@ protected:
         for (const ScreenLook& look : looksWithGerman()) {
             applyScreenLook(look.mode, look.language, AppThemeColor::violet, stillPictures());
             for (const QSize size : {QSize(1280, 800), QSize(400, 700)}) {
-                _window.reset(qobject_cast<QQuickWindow*>(
-                    _harness
-                        .create(uR"(Window {
+                _window.reset(qobject_cast<QQuickWindow*>(_harness
+                                                              .create(uR"(Window {
     width: %1; height: %2; visible: true; color: Theme.scaffoldBackground
     LayoutMirroring.enabled: Localization.isRtl
     LayoutMirroring.childrenInherit: true
     %3 { id: dialog; objectName: "dialog"; %4 }
     Component.onCompleted: dialog.open()
 })"_s.arg(size.width())
-                                    .arg(size.height())
-                                    .arg(dialog, setup))
-                        .release()));
+                                                                          .arg(size.height())
+                                                                          .arg(dialog, setup))
+                                                              .release()));
                 ASSERT_NE(_window, nullptr) << _harness.warnings().join(u'\n').toStdString();
                 ASSERT_TRUE(QTest::qWaitForWindowExposed(_window.get()));
                 QObject* shown = _window->findChild<QObject*>(u"dialog"_s);
-                ASSERT_TRUE(waitUntil([&] { return shown && shown->property("opened").toBool(); })) << name.toStdString();
-                const QString picture = u"shell-%1-%2-%3x%4"_s.arg(name, look.name).arg(size.width()).arg(size.height());
+                ASSERT_TRUE(waitUntil([&] { return shown && shown->property("opened").toBool(); }))
+                    << name.toStdString();
+                const QString picture =
+                    u"shell-%1-%2-%3x%4"_s.arg(name, look.name).arg(size.width()).arg(size.height());
                 PageWindow::expectCovered(PageWindow::saveShot(_window.get(), picture),
                                           qvariant_cast<QQuickItem*>(shown->property("contentItem")), picture);
             }

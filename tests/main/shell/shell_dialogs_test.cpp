@@ -27,7 +27,9 @@ protected:
     }
     QObject* open(const QString& dialog, const QString& setup = {}) {
         _window.reset(qobject_cast<QQuickWindow*>(
-            _harness.create(u"Window { width: 900; height: 700; visible: true\n %1 { objectName: \"dialog\"; %2 } }"_s.arg(dialog, setup))
+            _harness
+                .create(u"Window { width: 900; height: 700; visible: true\n %1 { objectName: \"dialog\"; %2 } }"_s.arg(
+                    dialog, setup))
                 .release()));
         EXPECT_NE(_window, nullptr) << _harness.warnings().join(u'\n').toStdString();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(_window.get()));

@@ -1,7 +1,7 @@
 #include "shell_fixture.h"
 
-#include "shared/log/app_logger.h"
 #include "controls/notifications/app_notification_center.h"
+#include "shared/log/app_logger.h"
 #include "shared/utils/signal_wait.h"
 #include "support/await.h"
 
@@ -75,8 +75,9 @@ void ShellFixture::start(bool withTray) {
     await(_root->downloads()->build());
     _harness = std::make_unique<QmlHarness>();
     _window.reset(qobject_cast<QQuickWindow*>(
-        _harness->create(u"Window { width: 640; height: 480; visible: true\n"
-                         u"    AppNotificationHost { objectName: \"rootOverlayArea\"; anchors.fill: parent } }"_s)
+        _harness
+            ->create(u"Window { width: 640; height: 480; visible: true\n"
+                     u"    AppNotificationHost { objectName: \"rootOverlayArea\"; anchors.fill: parent } }"_s)
             .release()));
     ASSERT_NE(_window, nullptr) << _harness->warnings().join(u'\n').toStdString();
     EXPECT_TRUE(QTest::qWaitForWindowExposed(_window.get()));

@@ -7,12 +7,12 @@
 #include "qml_harness.h"
 
 #include "main/app_composition.h"
-#include "support/qt_printing.h"
 #include "main/shell/app_event_banners.h"
 #include "main/shell/desktop_shell.h"
 #include "services/notifications/windows_download_notification_service.h"
 #include "shared/utils/app_errors.h"
 #include "shared/utils/run_signal.h"
+#include "support/qt_printing.h"
 
 #include <QGuiApplication>
 #include <QQuickWindow>

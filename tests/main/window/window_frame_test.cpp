@@ -1,8 +1,8 @@
 // The frameless window: its title bar buttons, the frame's square and focus looks, the title
 // bar's left-to-right layout, language changes without restart and interface scaling.
 
-#include "qml_harness.h"
 #include "main/app_composition.h"
+#include "qml_harness.h"
 #include "support/qt_printing.h"
 
 #include "core/localization/localization_controller.h"
@@ -11,10 +11,10 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QQmlExpression>
-#include <QStyleHints>
 #include <QQuickItem>
-#include <QSignalSpy>
 #include <QQuickWindow>
+#include <QSignalSpy>
+#include <QStyleHints>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -196,7 +196,8 @@ TEST_F(WindowFrame, InactiveWindowGetsTheQuietLook) {
     other.show();
     other.requestActivate();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !_frame->property("focused").toBool(); }));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return titleBar->property("color").value<QColor>().rgba() == colors.surfaceContainer; }));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return titleBar->property("color").value<QColor>().rgba() == colors.surfaceContainer; }));
 
     _window->requestActivate();
     ASSERT_TRUE(QTest::qWaitFor([&] { return _frame->property("focused").toBool(); }));
@@ -224,7 +225,8 @@ TEST(WindowPopups, LayOutRightToLeftInPersian) {
     inputs.appearance = AppAppearanceSettings().copyWith({.motionMode = AppMotionMode::reduced});
     ThemeController::instance()->setInputs(inputs);
     LocalizationController::instance()->setOption(AppLocaleOption::persian);
-    std::unique_ptr<QQuickWindow> window(qobject_cast<QQuickWindow*>(harness.create(uR"(
+    std::unique_ptr<QQuickWindow> window(qobject_cast<QQuickWindow*>(harness
+                                                                         .create(uR"(
         AppWindow {
             visible: true
             AppDialog {
@@ -235,7 +237,8 @@ TEST(WindowPopups, LayOutRightToLeftInPersian) {
                 objectName: "sheet"
                 Row { Item { objectName: "sheetFirst"; width: 40; height: 10 } Item { width: 40; height: 10 } }
             }
-        })"_s).release()));
+        })"_s)
+                                                                         .release()));
     ASSERT_NE(window, nullptr) << harness.warnings().join(u'\n');
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
     for (const QString& name : {u"dialog"_s, u"sheet"_s}) {
@@ -263,12 +266,14 @@ TEST(WindowPopups, SheetsStayWithinTheInterfaceAtFullAndNarrowSize) {
     ThemeInputs inputs;
     inputs.appearance = AppAppearanceSettings().copyWith({.motionMode = AppMotionMode::reduced});
     ThemeController::instance()->setInputs(inputs);
-    std::unique_ptr<QQuickWindow> window(qobject_cast<QQuickWindow*>(harness.create(uR"(
+    std::unique_ptr<QQuickWindow> window(qobject_cast<QQuickWindow*>(harness
+                                                                         .create(uR"(
         AppWindow {
             visible: true
             AppBottomSheet { objectName: "tall"; isScrollControlled: true; Item { implicitHeight: 2000 } }
             AppBottomSheet { objectName: "half"; Item { implicitHeight: 2000 } }
-        })"_s).release()));
+        })"_s)
+                                                                         .release()));
     ASSERT_NE(window, nullptr) << harness.warnings().join(u'\n');
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
     for (const QSize size : {QSize(1120, 760), QSize(420, 760)}) {
@@ -318,8 +323,8 @@ TEST(InterfaceScaledViewport, LaysOutLargerAndShrinksToFit) {
         QSizeF logical;
         bool stretched;
     };
-    for (const Case& c : {Case{0.8, {1250, 875}, true}, Case{1.0005, {1000, 700}, false}, Case{1.2, {1000 / 1.2, 700 / 1.2}, true},
-                          Case{0.3, {2000, 1400}, true}}) {
+    for (const Case& c : {Case{0.8, {1250, 875}, true}, Case{1.0005, {1000, 700}, false},
+                          Case{1.2, {1000 / 1.2, 700 / 1.2}, true}, Case{0.3, {2000, 1400}, true}}) {
         auto viewport = harness.create(
             QStringLiteral("InterfaceScaledViewport { width: 1000; height: 700; interfaceScale: %1 }").arg(c.scale));
         ASSERT_NE(viewport, nullptr);

@@ -75,9 +75,9 @@ TEST(NotificationMessageTest, ThePayloadHoldsAllElevenKeysInOrderWithNullForMiss
 }
 
 TEST(NotificationMessageTest, PayloadsOfAnotherShapeAreRefused) {
-    for (const char* text : {"not json", "[]", "{}", R"({"tag":1,"templateType":"plugin"})",
-                             R"({"tag":"t","templateType":"other"})", R"({"tag":"t","templateType":"plugin","title":3})",
-                             R"({"tag":"t","templateType":"plugin","payload":[]})"}) {
+    for (const char* text :
+         {"not json", "[]", "{}", R"({"tag":1,"templateType":"plugin"})", R"({"tag":"t","templateType":"other"})",
+          R"({"tag":"t","templateType":"plugin","title":3})", R"({"tag":"t","templateType":"plugin","payload":[]})"}) {
         EXPECT_THROW(NotificationMessage::fromCallbackPayload(QString::fromUtf8(text)), PayloadError) << text;
     }
     const NotificationMessage minimal =
@@ -90,13 +90,14 @@ TEST(NotificationMessageTest, PayloadsOfAnotherShapeAreRefused) {
 class ChannelTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        hub.setPluginHandler(u"windows_notification"_s, [this](QString method, ChannelValue arguments) -> QCoro::Task<ChannelValue> {
-            calls.append({method, arguments});
-            if (method == failingMethod) {
-                throw ChannelError(u"denied"_s, u"the plug-in refused"_s);
-            }
-            co_return ChannelValue();
-        });
+        hub.setPluginHandler(u"windows_notification"_s,
+                             [this](QString method, ChannelValue arguments) -> QCoro::Task<ChannelValue> {
+                                 calls.append({method, arguments});
+                                 if (method == failingMethod) {
+                                     throw ChannelError(u"denied"_s, u"the plug-in refused"_s);
+                                 }
+                                 co_return ChannelValue();
+                             });
     }
     ChannelValue event(const QString& name, ChannelValue arguments) {
         return await(hub.callApplication(u"windows_notification"_s, name, std::move(arguments)));
@@ -156,7 +157,8 @@ TEST_F(ChannelTest, RegistrationChecksItsArgumentsBeforeSendingAnything) {
     // Only the space is refused: a tab passes this check.
     await(WindowsNotification::registerAumid(u"Quillet\tTavrane"_s, u"Tavrane"_s, u"/icons/icon.ico"_s, &backend));
     ASSERT_EQ(calls.size(), 1);
-    EXPECT_EQ(calls[0].second.dump(), R"({"aumid":"Quillet\tTavrane","display_name":"Tavrane","icon_path":"/icons/icon.ico"})");
+    EXPECT_EQ(calls[0].second.dump(),
+              R"({"aumid":"Quillet\tTavrane","display_name":"Tavrane","icon_path":"/icons/icon.ico"})");
     await(WindowsNotification::registerAumid(u"Quillet.Tavrane"_s, u"Tavrane"_s, std::nullopt, &backend));
     EXPECT_FALSE(calls[1].second.contains("icon_path"));
 }
@@ -185,10 +187,11 @@ TEST_F(ChannelTest, EventsReachTheCallbackOnlyWithAPayloadTheyCanRebuild) {
     message.tag = u"download-1"_s;
     message.launch = u"open-downloads"_s;
     const std::string payload = message.toPayloadMap().dump();
-    event(u"activated"_s, ChannelValue{{"payload", payload}, {"arguments", "open-downloads"}, {"user_input", ChannelValue::object()}});
+    event(u"activated"_s,
+          ChannelValue{{"payload", payload}, {"arguments", "open-downloads"}, {"user_input", ChannelValue::object()}});
     event(u"dismissedByUser"_s, ChannelValue{{"payload", payload}});
     event(u"failed"_s, ChannelValue{{"payload", payload}});  // not an event name
-    event(u"activated"_s, ChannelValue::object());          // no payload: "{}" has no tag
+    event(u"activated"_s, ChannelValue::object());           // no payload: "{}" has no tag
     event(u"activated"_s, ChannelValue{{"payload", "not json"}});
     ASSERT_EQ(seen.size(), 2);
     EXPECT_EQ(seen[0].event, NotificationEvent::activated);

@@ -17,8 +17,8 @@ namespace {
 // Sets (or, with no value, removes) an environment variable for the scope.
 class ScopedEnvironment {
 public:
-    ScopedEnvironment(const char* name, std::optional<QByteArray> value) : name_(name), old_(qgetenv(name)),
-                                                                          had_(qEnvironmentVariableIsSet(name)) {
+    ScopedEnvironment(const char* name, std::optional<QByteArray> value)
+        : name_(name), old_(qgetenv(name)), had_(qEnvironmentVariableIsSet(name)) {
         value ? qputenv(name, *value) : qunsetenv(name);
     }
     ~ScopedEnvironment() { had_ ? qputenv(name_, old_) : qunsetenv(name_); }
@@ -35,7 +35,7 @@ TEST(BridgeLookup, ProductLookupIgnoresTheTestVariablesUnlessExactlyTrue) {
     const QString besideProgram = QDir(QCoreApplication::applicationDirPath()).filePath(BridgeLibrary::fileName());
     ScopedEnvironment path("LIBQUICKJSC_TEST_PATH", QByteArray("/nowhere/jarvel_bridge.so"));
     for (std::optional<QByteArray> flag : {std::optional<QByteArray>(), std::optional<QByteArray>("TRUE"),
-                                          std::optional<QByteArray>("1"), std::optional<QByteArray>("")}) {
+                                           std::optional<QByteArray>("1"), std::optional<QByteArray>("")}) {
         ScopedEnvironment test("VELK_TEST", flag);
         EXPECT_EQ(BridgeLibrary::location(), besideProgram) << (flag ? flag->constData() : "unset");
     }
@@ -56,8 +56,8 @@ TEST(BridgeLookup, TestVariablesAreHonouredOnlyInTestBuilds) {
     QFile built(QStringLiteral("native/build/") + BridgeLibrary::fileName());
     ASSERT_TRUE(built.open(QIODevice::WriteOnly));
     built.close();
-    EXPECT_EQ(BridgeLibrary::location(), QDir(workspace.path()).filePath(QStringLiteral("native/build/") +
-                                                                          BridgeLibrary::fileName()));
+    EXPECT_EQ(BridgeLibrary::location(),
+              QDir(workspace.path()).filePath(QStringLiteral("native/build/") + BridgeLibrary::fileName()));
     QDir::setCurrent(previous);
 #else
     EXPECT_EQ(BridgeLibrary::location(),

@@ -42,15 +42,16 @@ TEST_F(Channels, MissingChannelsAndBadMessagesReachTheScript) {
     EXPECT_EQ(eval("typeof sendMessage('Nobody', '{}')").text, QStringLiteral("undefined"));
     EXPECT_EQ(GetCapturedStdout(), "No channel Nobody registered\n");
 
-    runtime->setupBridge(QStringLiteral("Strict"), [](const HostValue&) -> HostValue {
-        throw std::runtime_error("the handler refused");
-    });
+    runtime->setupBridge(QStringLiteral("Strict"),
+                         [](const HostValue&) -> HostValue { throw std::runtime_error("the handler refused"); });
     const JsEvalResult caught = eval(
         "var seen = []; for (const call of [() => sendMessage('Strict', '{}'), () => sendMessage('Strict', '{bad'),"
-        " () => sendMessage('Strict')]) { try { call(); } catch (e) { seen.push(e instanceof Error, e.name, e.message); } }"
+        " () => sendMessage('Strict')]) { try { call(); } catch (e) { seen.push(e instanceof Error, e.name, "
+        "e.message); } }"
         "seen");
-    EXPECT_EQ(caught.text, QStringLiteral("[true, , the handler refused, true, , the message on channel Strict is not valid JSON,"
-                                          " true, , sendMessage expects a channel name and a message text]"));
+    EXPECT_EQ(caught.text,
+              QStringLiteral("[true, , the handler refused, true, , the message on channel Strict is not valid JSON,"
+                             " true, , sendMessage expects a channel name and a message text]"));
 }
 
 TEST_F(Channels, FutureAnswersBecomePromises) {
@@ -65,7 +66,8 @@ TEST_F(Channels, FutureAnswersBecomePromises) {
     });
     QTimer::singleShot(30, [pending] { pending->complete(HostValue::map({{"status", 200}})); });
     EXPECT_EQ(settle("sendMessage('Later', '{}').then(r => 'status ' + r.status)").text, QStringLiteral("status 200"));
-    EXPECT_EQ(settle("sendMessage('Later', '{\"fail\": true}').catch(e => e.message)").text, QStringLiteral("network down"));
+    EXPECT_EQ(settle("sendMessage('Later', '{\"fail\": true}').catch(e => e.message)").text,
+              QStringLiteral("network down"));
 }
 
 TEST_F(Channels, ConsolePrintsTextFormsOnOneLine) {
@@ -79,8 +81,9 @@ TEST_F(Channels, ConsolePrintsTextFormsOnOneLine) {
 }
 
 TEST_F(Channels, TimersRunTheirCallbackOnce) {
-    eval("var fired = []; setTimeout(() => fired.push('later'), 30); setTimeout(() => fired.push('now'));"
-         "setTimeout(() => fired.push('negative'), -5)");
+    eval(
+        "var fired = []; setTimeout(() => fired.push('later'), 30); setTimeout(() => fired.push('now'));"
+        "setTimeout(() => fired.push('negative'), -5)");
     ASSERT_TRUE(test_support::waitUntil([&] { return eval("fired.length").text == QStringLiteral("3"); },
                                         std::chrono::seconds(5)));
     EXPECT_EQ(eval("fired").text, QStringLiteral("[now, negative, later]"));
@@ -89,15 +92,17 @@ TEST_F(Channels, TimersRunTheirCallbackOnce) {
 
 TEST_F(Channels, TimerMessagesAreCheckedBeforeAnythingRuns) {
     CaptureStdout();
-    eval("var ran = false; globalThis.evil = () => { ran = true; return 0; };"
-         "setTimeout(() => { ran = true; }, 1.5);"
-         "sendMessage('SetTimeout', JSON.stringify({timeoutIndex: '0]; evil(); __NATIVE_VELK_JS__setTimeoutCallbacks[0'}));"
-         "sendMessage('SetTimeout', JSON.stringify({timeoutIndex: 3}));"
-         "sendMessage('SetTimeout', '[1]');");
+    eval(
+        "var ran = false; globalThis.evil = () => { ran = true; return 0; };"
+        "setTimeout(() => { ran = true; }, 1.5);"
+        "sendMessage('SetTimeout', JSON.stringify({timeoutIndex: '0]; evil(); "
+        "__NATIVE_VELK_JS__setTimeoutCallbacks[0'}));"
+        "sendMessage('SetTimeout', JSON.stringify({timeoutIndex: 3}));"
+        "sendMessage('SetTimeout', '[1]');");
     // A timer set after the refused ones, and due after any of them, fires first and alone.
     eval("var later = false; setTimeout(() => { later = true; }, 5)");
-    ASSERT_TRUE(test_support::waitUntil([&] { return eval("later").text == QStringLiteral("true"); },
-                                        std::chrono::seconds(5)));
+    ASSERT_TRUE(
+        test_support::waitUntil([&] { return eval("later").text == QStringLiteral("true"); }, std::chrono::seconds(5)));
     EXPECT_EQ(eval("ran").text, QStringLiteral("false"));
     const QStringList lines = QString::fromStdString(GetCapturedStdout()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     ASSERT_EQ(lines.size(), 4);
@@ -108,8 +113,9 @@ TEST_F(Channels, TimerMessagesAreCheckedBeforeAnythingRuns) {
 }
 
 TEST_F(Channels, UnhandledRejectionsReachTheHandler) {
-    eval("Promise.reject(new Error('lost')); Promise.reject('plain');"
-         "var reject; var handled = new Promise((_, r) => reject = r); handled.catch(() => 1); reject('kept')");
+    eval(
+        "Promise.reject(new Error('lost')); Promise.reject('plain');"
+        "var reject; var handled = new Promise((_, r) => reject = r); handled.catch(() => 1); reject('kept')");
     runtime->dispatch();
     ASSERT_EQ(rejections.size(), 2u);
     EXPECT_TRUE(rejections[0].startsWith(QStringLiteral("Error: lost")));

@@ -67,9 +67,10 @@ TEST_F(Promises, APromiseThatNeverSettlesTimesOutAndPollingStops) {
 }
 
 TEST_F(Promises, TheRegistryGlobalsAreDefinedAndRedefined) {
-    EXPECT_EQ(eval("[VELK_NATIVEJS_REGISTER_PROMISE(Promise.resolve(1)), VELK_NATIVEJS_REGISTER_PROMISE(Promise.resolve(2))]")
-                  .text,
-              QStringLiteral("[0, 1]"));
+    EXPECT_EQ(
+        eval("[VELK_NATIVEJS_REGISTER_PROMISE(Promise.resolve(1)), VELK_NATIVEJS_REGISTER_PROMISE(Promise.resolve(2))]")
+            .text,
+        QStringLiteral("[0, 1]"));
     runtime->dispatch();
     EXPECT_EQ(eval("[VELK_NATIVEJS_IS_FULLFILLED_PROMISE(1), VELK_NATIVEJS_IS_PENDING_PROMISE(1),"
                    " VELK_NATIVEJS_PENDING_PROMISES[1].getValue()]")

@@ -40,7 +40,8 @@ TEST_F(References, HostObjectsAndFunctionsCrossAndComeBack) {
                                 })}});
     });
     runtime->setupBridge(QStringLiteral("Take"), [&](const HostValue&) { return HostValue(); });
-    const HostValue back = eval("var given = sendMessage('Give', '{}'); [given.token, given.twice(21), given.twice]").value;
+    const HostValue back =
+        eval("var given = sendMessage('Give', '{}'); [given.token, given.twice(21), given.twice]").value;
     const HostList& items = **back.get<HostListPtr>();
     ASSERT_TRUE(items[0].is<HostObjectPtr>());
     EXPECT_EQ(items[0].get<HostObjectPtr>()->get(), token.get());
@@ -62,9 +63,8 @@ TEST_F(References, HostListsThatContainThemselvesStayCyclicInTheScript) {
 }
 
 TEST_F(References, HostFailuresBecomeScriptErrorsWithAnEmptyName) {
-    runtime->setupBridge(QStringLiteral("Fail"), [](const HostValue&) -> HostValue {
-        throw JsRangeError("out of range");
-    });
+    runtime->setupBridge(QStringLiteral("Fail"),
+                         [](const HostValue&) -> HostValue { throw JsRangeError("out of range"); });
     EXPECT_EQ(eval("try { sendMessage('Fail', '{}') } catch (e) { [e instanceof Error, e.name, e.message] }").text,
               QStringLiteral("[true, , out of range]"));
 }

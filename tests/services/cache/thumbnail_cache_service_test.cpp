@@ -30,8 +30,6 @@ HttpResponse image(QByteArray body = kImage, QByteArray type = "image/png", int 
     return response;
 }
 
-
-
 class ThumbnailCacheTest : public ::testing::Test {
 protected:
     ThumbnailCacheService::Options options(std::chrono::milliseconds timeout = 5s) {
@@ -47,8 +45,8 @@ protected:
     QString expectedFile(const char* scope, const QString& sourceKey, const QString& thumbnail) const {
         const QByteArray digest =
             QCryptographicHash::hash((sourceKey + QChar(u'\0') + thumbnail).toUtf8(), QCryptographicHash::Sha256);
-        return folder() + QLatin1Char('/') + QLatin1String(scope) + QLatin1Char('-') + QString::fromLatin1(digest.toHex()) +
-               QStringLiteral(".image");
+        return folder() + QLatin1Char('/') + QLatin1String(scope) + QLatin1Char('-') +
+               QString::fromLatin1(digest.toHex()) + QStringLiteral(".image");
     }
     QString log() {
         AppLogger::flush();
@@ -76,11 +74,14 @@ TEST_F(ThumbnailCacheTest, FetchesOnceAndStoresUnderItsName) {
     EXPECT_EQ(test_support::readFile(*stored), kImage);
     EXPECT_EQ(cachedFiles().size(), 1);  // no ".part" left behind
 
-    EXPECT_EQ(await(cache.cache(QStringLiteral("https://site.test/v"), ThumbnailCacheScope::recent, thumbnail)), stored);
-    EXPECT_EQ(await(cache.existing(QStringLiteral("https://site.test/v"), ThumbnailCacheScope::recent, thumbnail)), stored);
+    EXPECT_EQ(await(cache.cache(QStringLiteral("https://site.test/v"), ThumbnailCacheScope::recent, thumbnail)),
+              stored);
+    EXPECT_EQ(await(cache.existing(QStringLiteral("https://site.test/v"), ThumbnailCacheScope::recent, thumbnail)),
+              stored);
     EXPECT_EQ(server.requestCount("/a.png"), 1);
     const auto request = server.requests().first();
-    EXPECT_TRUE(request.header("User-Agent").startsWith("Tavrane/1.1 (+http")) << request.header("User-Agent").toStdString();
+    EXPECT_TRUE(request.header("User-Agent").startsWith("Tavrane/1.1 (+http"))
+        << request.header("User-Agent").toStdString();
     EXPECT_TRUE(request.header("User-Agent").endsWith(")"));
     EXPECT_EQ(request.header("Accept"), "image/avif,image/webp,image/png,image/jpeg,image/*;q=0.8");
 
@@ -140,13 +141,16 @@ TEST_F(ThumbnailCacheTest, UnfitResponsesAreRefused) {
     };
     const std::vector<Case> cases{
         {"/missing.png", image(kImage, "image/png", 404), "Thumbnail cache rejected response (404, 308 bytes)"},
-        {"/page.png", image("<html></html>", "text/html; charset=utf-8"), "Thumbnail cache rejected response (200, 13 bytes)"},
+        {"/page.png", image("<html></html>", "text/html; charset=utf-8"),
+         "Thumbnail cache rejected response (200, 13 bytes)"},
         {"/empty.png", image({}), "Thumbnail cache rejected response (200, 0 bytes)"},
-        {"/large.png", image(QByteArray(ThumbnailCacheService::maxImageBytes + 1, 'x')), "Thumbnail cache rejected response (200, "},
+        {"/large.png", image(QByteArray(ThumbnailCacheService::maxImageBytes + 1, 'x')),
+         "Thumbnail cache rejected response (200, "},
     };
     for (const Case& c : cases) {
         server.serve(c.path, c.response);
-        EXPECT_FALSE(await(cache.cache(QStringLiteral("k"), ThumbnailCacheScope::recent, link(c.path))).has_value()) << c.path;
+        EXPECT_FALSE(await(cache.cache(QStringLiteral("k"), ThumbnailCacheScope::recent, link(c.path))).has_value())
+            << c.path;
         EXPECT_TRUE(log().contains(QLatin1String(c.logged))) << c.logged;
     }
     EXPECT_TRUE(cachedFiles().isEmpty());
@@ -171,7 +175,8 @@ TEST_F(ThumbnailCacheTest, OversizedBodyIsCutOffWhileItStreams) {
 
     ThumbnailCacheService patient(options(60s));
     for (const char* path : {"/endless", "/declared"}) {
-        EXPECT_FALSE(await(patient.cache(QStringLiteral("k"), ThumbnailCacheScope::recent, link(path)), 30s).has_value());
+        EXPECT_FALSE(
+            await(patient.cache(QStringLiteral("k"), ThumbnailCacheScope::recent, link(path)), 30s).has_value());
     }
     const QString text = log();
     EXPECT_EQ(text.count(QStringLiteral("Thumbnail cache rejected response (200, ")), 2) << text.toStdString();
@@ -266,7 +271,8 @@ TEST_F(ThumbnailCacheTest, ACacheFolderThatCannotBeMadeFailsEveryUse) {
     ThumbnailCacheService blocked(o);
     server.serve("/a.png", image());
     for (int attempt = 0; attempt < 2; ++attempt) {
-        EXPECT_THROW(await(blocked.cache(QStringLiteral("k"), ThumbnailCacheScope::recent, link("/a.png"))), std::exception);
+        EXPECT_THROW(await(blocked.cache(QStringLiteral("k"), ThumbnailCacheScope::recent, link("/a.png"))),
+                     std::exception);
     }
     await(blocked.remove(QStringLiteral("k"), ThumbnailCacheScope::recent, link("/a.png")));  // logs, never fails
     EXPECT_TRUE(log().contains(QStringLiteral("Could not remove cached thumbnail")));
@@ -278,7 +284,8 @@ TEST_F(ThumbnailCacheTest, DefaultsUseTheApplicationCacheFolder) {
     const auto stored = await(defaults.cache(QStringLiteral("k"), ThumbnailCacheScope::recent, link("/a.png")));
     ASSERT_TRUE(stored.has_value());
     // TempAppData points XDG_CACHE_HOME here; on Windows it is LOCALAPPDATA.
-    EXPECT_TRUE(stored->startsWith(folders.path(QStringLiteral("xdg/cache/com.kovra/Tavrane/Tavrane/thumbnail_cache/recent-"))))
+    EXPECT_TRUE(
+        stored->startsWith(folders.path(QStringLiteral("xdg/cache/com.kovra/Tavrane/Tavrane/thumbnail_cache/recent-"))))
         << stored->toStdString();
     // Files in the application's own folders may be used as local thumbnails.
     EXPECT_EQ(await(defaults.cache(QStringLiteral("k"), ThumbnailCacheScope::download, *stored)), stored);

@@ -2,8 +2,8 @@
 
 #include "platform/linux/sodium_protector.h"
 #include "services/cookies/cookie_storage_service.h"
-#include "shared/log/app_logger.h"
 #include "services/storage/protected_store.h"
+#include "shared/log/app_logger.h"
 #include "shared/utils/app_errors.h"
 #include "shared/utils/app_folders.h"
 #include "support/await.h"

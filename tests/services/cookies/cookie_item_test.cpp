@@ -10,8 +10,9 @@ TEST(CookieItemTest, IndexEntryRoundTrip) {
     const QDateTime utc(QDate(2025, 3, 2), QTime(8, 0, 0, 5), Qt::UTC);
     const CookieItem item("id-1", "Work", "text", local, utc);
     const ordered_json entry = item.toJson();
-    EXPECT_EQ(entry.dump(),
-              R"({"id":"id-1","name":"Work","createdAt":"2025-03-01T14:05:09.123","updatedAt":"2025-03-02T08:00:00.005Z"})");
+    EXPECT_EQ(
+        entry.dump(),
+        R"({"id":"id-1","name":"Work","createdAt":"2025-03-01T14:05:09.123","updatedAt":"2025-03-02T08:00:00.005Z"})");
     EXPECT_EQ(CookieItem::fromJson(entry, "text"), item);
 }
 

@@ -1,5 +1,5 @@
-#include "cookie_fixture.h"
 #include "state/cookie_notifier.h"
+#include "cookie_fixture.h"
 
 #include <QSignalSpy>
 

@@ -35,8 +35,9 @@ TEST_F(CookieStorageServiceTest, AddsUpToThreeAccountsWithTheTextsOnlyInTheProte
     EXPECT_TRUE(text.startsWith("{\n  \"cookies\": [\n    {\n      \"id\""));
     const ordered_json document = ordered_json::parse(text.toStdString());
     EXPECT_EQ(document["cookies"].size(), 3u);
-    EXPECT_EQ(document["cookies"][1].dump(),
-              R"({"id":"second_2","name":"Second","createdAt":"2025-03-01T14:05:09.123","updatedAt":"2025-03-01T14:05:09.123"})");
+    EXPECT_EQ(
+        document["cookies"][1].dump(),
+        R"({"id":"second_2","name":"Second","createdAt":"2025-03-01T14:05:09.123","updatedAt":"2025-03-01T14:05:09.123"})");
     EXPECT_EQ(document["selectedCookieId"], "third-3");
     // The log's sanitizer hides whatever follows "cookie:", account names included.
     EXPECT_EQ(logMessages().filter("Added cookie:").size(), 3);
@@ -326,7 +327,7 @@ TEST_F(CookieStorageServiceTest, EachRunGetsItsOwnPrivateCookieFile) {
 
     await(_service->releaseMaterializedCookie(probe));
     EXPECT_FALSE(QFile::exists(*probe));
-    EXPECT_TRUE(QFile::exists(*download));  // the other run's file stays
+    EXPECT_TRUE(QFile::exists(*download));              // the other run's file stays
     await(_service->releaseMaterializedCookie(probe));  // already gone: nothing happens
     await(_service->releaseMaterializedCookie(std::nullopt));
     EXPECT_FALSE(logMessages().join('\n').contains("Could not remove"));

@@ -39,7 +39,8 @@ inline QStringList columns(SQLite::Database& db, const char* table) {
 }
 
 inline QStringList indexes(SQLite::Database& db) {
-    SQLite::Statement query(db, "SELECT name FROM sqlite_master WHERE type = 'index' AND name NOT LIKE 'sqlite_%' ORDER BY name");
+    SQLite::Statement query(
+        db, "SELECT name FROM sqlite_master WHERE type = 'index' AND name NOT LIKE 'sqlite_%' ORDER BY name");
     QStringList names;
     while (query.executeStep()) {
         names << QString::fromStdString(query.getColumn(0).getString());
@@ -75,19 +76,22 @@ inline void writeLegacyFile(const QString& path, int version) {
             "title TEXT NOT NULL, thumbnail TEXT, formatsJson TEXT NOT NULL, videoInfoJson TEXT NOT NULL, "
             "createdAt INTEGER NOT NULL)");
         db->exec("CREATE INDEX idx_recent_links_createdAt ON recent_links(createdAt DESC)");
-        db->exec("INSERT INTO recent_links (url, title, formatsJson, videoInfoJson, createdAt) VALUES "
-                 "('https://a.test/1', 'One', '[]', '{}', 1000), ('https://a.test/2', 'Two', '[]', '{}', 2000)");
+        db->exec(
+            "INSERT INTO recent_links (url, title, formatsJson, videoInfoJson, createdAt) VALUES "
+            "('https://a.test/1', 'One', '[]', '{}', 1000), ('https://a.test/2', 'Two', '[]', '{}', 2000)");
     }
     if (version >= 4) {
-        for (const char* column : {"formatLabel TEXT", "coverPath TEXT", "subtitlePaths TEXT NOT NULL DEFAULT '[]'",
-                                   "relatedFilePaths TEXT NOT NULL DEFAULT '[]'", "publicUris TEXT NOT NULL DEFAULT '[]'"}) {
+        for (const char* column :
+             {"formatLabel TEXT", "coverPath TEXT", "subtitlePaths TEXT NOT NULL DEFAULT '[]'",
+              "relatedFilePaths TEXT NOT NULL DEFAULT '[]'", "publicUris TEXT NOT NULL DEFAULT '[]'"}) {
             db->exec(std::string("ALTER TABLE downloads ADD COLUMN ") + column);
         }
     }
-    db->exec("INSERT INTO downloads (url, title, status, createdAt, completedAt, progress, fileSize) VALUES "
-             "('https://a.test/v1', 'First', 3, 1000, 1500, 100.0, 2048), "
-             "('https://a.test/v2', 'Second', 4, 2000, NULL, 42.5, NULL), "
-             "('https://a.test/v3', 'Third', 0, 3000, NULL, 0.0, NULL)");
+    db->exec(
+        "INSERT INTO downloads (url, title, status, createdAt, completedAt, progress, fileSize) VALUES "
+        "('https://a.test/v1', 'First', 3, 1000, 1500, 100.0, 2048), "
+        "('https://a.test/v2', 'Second', 4, 2000, NULL, 42.5, NULL), "
+        "('https://a.test/v3', 'Third', 0, 3000, NULL, 0.0, NULL)");
     db->exec("PRAGMA user_version = " + std::to_string(version));
 }
 

@@ -10,10 +10,10 @@ namespace {
 using test_support::await;
 
 const QStringList kNewDownloadColumns{
-    "id",           "url",          "title",       "thumbnail",     "status",       "filePath",
-    "fileSize",     "errorMessage", "createdAt",   "completedAt",   "progress",     "formatId",
-    "videoCodec",   "audioCodec",   "fileExtension", "quality",     "downloadType", "currentPhase",
-    "formatLabel",  "sourceEngine", "coverPath",   "subtitlePaths", "relatedFilePaths", "publicUris"};
+    "id",          "url",          "title",         "thumbnail",     "status",           "filePath",
+    "fileSize",    "errorMessage", "createdAt",     "completedAt",   "progress",         "formatId",
+    "videoCodec",  "audioCodec",   "fileExtension", "quality",       "downloadType",     "currentPhase",
+    "formatLabel", "sourceEngine", "coverPath",     "subtitlePaths", "relatedFilePaths", "publicUris"};
 const QStringList kRecentLinkColumns{"id", "url", "title", "thumbnail", "formatsJson", "videoInfoJson", "createdAt"};
 const QStringList kIndexes{"idx_createdAt", "idx_recent_links_createdAt", "idx_status"};
 
@@ -73,7 +73,9 @@ TEST_F(DatabaseSchemaTest, EveryOlderVersionMigratesKeepingEveryRow) {
         EXPECT_EQ(columns, expected);
         EXPECT_EQ(database_files::columns(*db, "recent_links"), kRecentLinkColumns);
         EXPECT_EQ(database_files::indexes(*db), kIndexes);
-        EXPECT_EQ(db->execAndGet("SELECT COUNT(*) FROM downloads WHERE subtitlePaths = '[]' AND publicUris = '[]'").getInt(), 3);
+        EXPECT_EQ(
+            db->execAndGet("SELECT COUNT(*) FROM downloads WHERE subtitlePaths = '[]' AND publicUris = '[]'").getInt(),
+            3);
     }
 }
 

@@ -1,5 +1,5 @@
-#include "database_files.h"
 #include "services/database/database_service.h"
+#include "database_files.h"
 #include "shared/log/app_logger.h"
 #include "support/await.h"
 #include "support/temp_app_data.h"
@@ -51,15 +51,16 @@ TEST_F(DatabaseServiceTest, DownloadsRoundTripThroughTheTable) {
     const qint64 second = await(service.insertDownload(newDownload(QStringLiteral("new"), 2000)));
     EXPECT_EQ(second, first + 1);
 
-    const DownloadItem done = newDownload(QStringLiteral("old"), 1000).copyWith({
-        .id = first,
-        .status = DownloadStatus::completed,
-        .filePath = QStringLiteral("/v/old.mp4"),
-        .fileSize = 99,
-        .completedAt = QDateTime::fromMSecsSinceEpoch(1500),
-        .progress = 100,
-        .relatedFilePaths = QStringList{QStringLiteral("/v/old.info.json")},
-    });
+    const DownloadItem done = newDownload(QStringLiteral("old"), 1000)
+                                  .copyWith({
+                                      .id = first,
+                                      .status = DownloadStatus::completed,
+                                      .filePath = QStringLiteral("/v/old.mp4"),
+                                      .fileSize = 99,
+                                      .completedAt = QDateTime::fromMSecsSinceEpoch(1500),
+                                      .progress = 100,
+                                      .relatedFilePaths = QStringList{QStringLiteral("/v/old.info.json")},
+                                  });
     EXPECT_EQ(await(service.updateDownload(done)), 1);
     EXPECT_EQ(await(service.updateDownload(newDownload(QStringLiteral("unstored"), 5))), 0);
 
@@ -97,7 +98,8 @@ TEST_F(DatabaseServiceTest, DamagedRowsAreSkippedAndLoggedWhileTheRestLoads) {
     EXPECT_EQ(items[1].title(), QStringLiteral("also good"));
     EXPECT_EQ(items[1].subtitlePaths(), QStringList{QStringLiteral("/s/a.vtt")});
     for (const char* id : {"ID: 2", "ID: 3", "ID: 4"}) {
-        EXPECT_TRUE(log.contains(QStringLiteral("Skipped a damaged download row with ") + QLatin1String(id))) << log.toStdString();
+        EXPECT_TRUE(log.contains(QStringLiteral("Skipped a damaged download row with ") + QLatin1String(id)))
+            << log.toStdString();
     }
     EXPECT_EQ(database_files::count(*file(), "downloads"), 5);  // nothing is deleted
 }
@@ -134,7 +136,8 @@ TEST_F(DatabaseServiceTest, MissingAppDataFolderFailsEveryQuery) {
 
 TEST_F(DatabaseServiceTest, RecentLinksReplaceByUrlAndComeNewestFirst) {
     for (int i = 0; i < 60; ++i) {
-        await(service.insertRecentLink(newLink(QStringLiteral("https://a.test/%1").arg(i), QStringLiteral("t%1").arg(i), 1000 + i)));
+        await(service.insertRecentLink(
+            newLink(QStringLiteral("https://a.test/%1").arg(i), QStringLiteral("t%1").arg(i), 1000 + i)));
     }
     QList<RecentLink> links = await(service.getAllRecentLinks());
     ASSERT_EQ(links.size(), 50);
@@ -142,7 +145,8 @@ TEST_F(DatabaseServiceTest, RecentLinksReplaceByUrlAndComeNewestFirst) {
     EXPECT_EQ(links.last().title(), QStringLiteral("t10"));
 
     const qint64 oldId = *links.last().id();
-    const qint64 newId = await(service.insertRecentLink(newLink(QStringLiteral("https://a.test/10"), QStringLiteral("again"), 5000)));
+    const qint64 newId =
+        await(service.insertRecentLink(newLink(QStringLiteral("https://a.test/10"), QStringLiteral("again"), 5000)));
     EXPECT_GT(newId, oldId);
     links = await(service.getAllRecentLinks(100));
     EXPECT_EQ(links.size(), 60);
@@ -219,9 +223,13 @@ TEST_F(ScheduledWritesTest, AStatusWriteIsNotOverwrittenByAnOlderWaitingCopy) {
     const DownloadItem other = newDownload(QStringLiteral("other"), 0).copyWith({.id = otherId});
     service.scheduleProgressWrite(other.copyWith({.progress = 1}));
     service.scheduleProgressWrite(other.copyWith({.progress = 2}));
-    ASSERT_TRUE(test_support::waitUntil([&] {
-        return file()->execAndGet("SELECT progress FROM downloads WHERE id = " + std::to_string(otherId)).getDouble() == 2.0;
-    }, 5s));
+    ASSERT_TRUE(test_support::waitUntil(
+        [&] {
+            return file()
+                       ->execAndGet("SELECT progress FROM downloads WHERE id = " + std::to_string(otherId))
+                       .getDouble() == 2.0;
+        },
+        5s));
     const QList<DownloadItem> items = await(service.getAllDownloads());
     EXPECT_EQ(items.first().status(), DownloadStatus::completed);
     EXPECT_EQ(items.first().progress(), 100.0);

@@ -46,10 +46,18 @@ protected:
 // length, an empty text and a missing one, and a text seen rows before.
 TEST_F(DownloadRowsTest, SharedTextsAreEachRowsOwn) {
     const std::vector<std::optional<QString>> texts{
-        QStringLiteral("137+140"),     QStringLiteral("137+140"), QStringLiteral("137+141"),
-        QStringLiteral("137+14"),      QStringLiteral("137+1400"), QStringLiteral(""),
-        std::nullopt,                  QStringLiteral(""),           QStringLiteral("137+140"),
-        QStringLiteral("1080p • MP4"), QStringLiteral("1080p • MP5"), QStringLiteral("1080p • MP4"),
+        QStringLiteral("137+140"),
+        QStringLiteral("137+140"),
+        QStringLiteral("137+141"),
+        QStringLiteral("137+14"),
+        QStringLiteral("137+1400"),
+        QStringLiteral(""),
+        std::nullopt,
+        QStringLiteral(""),
+        QStringLiteral("137+140"),
+        QStringLiteral("1080p • MP4"),
+        QStringLiteral("1080p • MP5"),
+        QStringLiteral("1080p • MP4"),
     };
     qint64 createdAt = 1000;
     for (const std::optional<QString>& text : texts) {
@@ -74,10 +82,9 @@ TEST_F(DownloadRowsTest, SharedTextsAreEachRowsOwn) {
     ASSERT_EQ(items.size(), static_cast<qsizetype>(texts.size()));
     for (std::size_t row = 0; row < texts.size(); ++row) {
         const DownloadItem& item = items[static_cast<qsizetype>(row)];
-        for (const std::optional<QString>& read : {item.errorMessage(), item.formatId(), item.videoCodec(),
-                                                   item.audioCodec(), item.fileExtension(), item.quality(),
-                                                   item.downloadType(), item.currentPhase(), item.formatLabel(),
-                                                   item.sourceEngine()}) {
+        for (const std::optional<QString>& read :
+             {item.errorMessage(), item.formatId(), item.videoCodec(), item.audioCodec(), item.fileExtension(),
+              item.quality(), item.downloadType(), item.currentPhase(), item.formatLabel(), item.sourceEngine()}) {
             EXPECT_EQ(read, texts[row]) << "row " << row;
         }
     }
@@ -112,7 +119,8 @@ TEST_F(DownloadRowsTest, StoredPathListsReadAsTheirJson) {
         await(service.insertDownload(DownloadItem(f)));
     }
     const auto db = database_files::open(database_files::databasePath(folders.appData()));
-    SQLite::Statement update(*db, "UPDATE downloads SET subtitlePaths = ?1, relatedFilePaths = ?1, publicUris = ?1 WHERE createdAt = ?2");
+    SQLite::Statement update(
+        *db, "UPDATE downloads SET subtitlePaths = ?1, relatedFilePaths = ?1, publicUris = ?1 WHERE createdAt = ?2");
     createdAt = 1000;
     for (const char* text : stored) {
         update.bind(1, text);
@@ -123,7 +131,8 @@ TEST_F(DownloadRowsTest, StoredPathListsReadAsTheirJson) {
 
     const QList<DownloadItem> items = await(service.getAllDownloads(DownloadSortOrder::oldestFirst));
     ASSERT_EQ(items.size(), static_cast<qsizetype>(std::size(stored)));
-    EXPECT_EQ(items[1].subtitlePaths(), (QStringList{QStringLiteral("/s/a.vtt"), QStringLiteral("/s/b.srt"), QStringLiteral("/s/c.ass")}));
+    EXPECT_EQ(items[1].subtitlePaths(),
+              (QStringList{QStringLiteral("/s/a.vtt"), QStringLiteral("/s/b.srt"), QStringLiteral("/s/c.ass")}));
     EXPECT_EQ(items[2].relatedFilePaths(), QStringList{QStringLiteral("/s/say \"hi\".vtt")});
     EXPECT_EQ(items[4].publicUris(), QStringList{QStringLiteral("/s/a\",\"b.vtt")});
     EXPECT_EQ(items[5].subtitlePaths(), (QStringList{QStringLiteral("/s/ä • 字.vtt"), QString()}));
@@ -143,12 +152,15 @@ TEST_F(DownloadRowsTest, TextsReadBackWholeWhateverTheirBytes) {
     f.filePath = QStringLiteral("/v/") + chinese + QStringLiteral(".mp4");
     f.errorMessage = QString(20000, u'e') + QChar(u'\0') + QStringLiteral("end");
     f.formatLabel = QStringLiteral("1080p • ") + persian;
-    f.subtitlePaths = {QStringLiteral("/s/") + persian + QStringLiteral(".vtt"), QStringLiteral("/s/") + chinese + QStringLiteral(".vtt")};
-    f.relatedFilePaths = {QStringLiteral("/v/") + chinese + QStringLiteral("\"quoted\".json")};  // escaped: read as JSON
+    f.subtitlePaths = {QStringLiteral("/s/") + persian + QStringLiteral(".vtt"),
+                       QStringLiteral("/s/") + chinese + QStringLiteral(".vtt")};
+    f.relatedFilePaths = {QStringLiteral("/v/") + chinese +
+                          QStringLiteral("\"quoted\".json")};  // escaped: read as JSON
     const DownloadItem stored(f);
     await(service.insertDownload(stored));
     const auto db = database_files::open(database_files::databasePath(folders.appData()));
-    SQLite::Statement broken(*db, "UPDATE downloads SET quality = CAST(X'31C3' AS TEXT), thumbnail = CAST(X'FF61' AS TEXT)");
+    SQLite::Statement broken(*db,
+                             "UPDATE downloads SET quality = CAST(X'31C3' AS TEXT), thumbnail = CAST(X'FF61' AS TEXT)");
     ASSERT_EQ(broken.exec(), 1);
 
     const QList<DownloadItem> items = await(service.getAllDownloads());
@@ -157,7 +169,8 @@ TEST_F(DownloadRowsTest, TextsReadBackWholeWhateverTheirBytes) {
     EXPECT_EQ(item.title(), persian);
     EXPECT_EQ(item.errorMessage(), f.errorMessage);
     EXPECT_EQ(item.quality(), QString::fromUtf8("1\xC3"));
-    EXPECT_EQ(item.thumbnail(), QString::fromUtf8("\xFF" "a"));
+    EXPECT_EQ(item.thumbnail(), QString::fromUtf8("\xFF"
+                                                  "a"));
     EXPECT_EQ(item.subtitlePaths(), f.subtitlePaths);
     EXPECT_EQ(item.relatedFilePaths(), f.relatedFilePaths);
     expectBothReadsAgree();

@@ -61,18 +61,19 @@ TEST_F(DownloadPathServiceTest, CountsFinishedFilesPerSelectorInVideoAndAudioOnl
              "Audio/Clip [abc.1+x] [137+140].m4a",
              "Audio/Clip [ABC.1+X] [137+140] (copy 2).m4a",  // case ignored, copies count
              "Audio/Clip [abc.1+x] [251].webm",
-             "Video/Clip [abc.1+x] [22].mp4.part",           // unfinished
-             "Video/deeper/Clip [abc.1+x] [22].mp4",         // sub-folders are not entered
+             "Video/Clip [abc.1+x] [22].mp4.part",    // unfinished
+             "Video/deeper/Clip [abc.1+x] [22].mp4",  // sub-folders are not entered
              "Subtitle/Clip [abc.1+x] [22].en.vtt",
              "Cover/Clip [abc.1+x] [22].jpg",
              "temp/Clip [abc.1+x] [22].mp4",
-             "Video/Clip [abcX1+x] [18].mp4",                // "." and "+" only match literally
+             "Video/Clip [abcX1+x] [18].mp4",  // "." and "+" only match literally
              "Video/Clip [abc.1+x] [].mp4",
              "Video/Other [zzz] [18].mp4",
          }) {
         touch(QDir(root).filePath(QString::fromUtf8(name)));
     }
-    const auto counts = await(DownloadPathService::instance().findExistingFormatSelectors("  " + root + " ", "abc.1+x"));
+    const auto counts =
+        await(DownloadPathService::instance().findExistingFormatSelectors("  " + root + " ", "abc.1+x"));
     const DownloadPathService::SelectorCounts expected{{"137+140", 3}, {"251", 1}};
     EXPECT_EQ(counts, expected);
 }

@@ -23,7 +23,8 @@ TEST_F(BundledYtDlpTest, TheFirstStartInstallsItAndItTakesTheCurrentOptions) {
     ASSERT_TRUE(bundledEngine.tools.ytDlpPath().has_value());
     EXPECT_EQ(bundledEngine.tools.ytDlpPath(), bundled.getYtDlpPath());
     EXPECT_EQ(await(bundled.getCurrentVersion()), QStringLiteral(TAVRANE_BUNDLED_YT_DLP_VERSION));
-    EXPECT_TRUE(logText().contains(QStringLiteral("Installed bundled yt-dlp " TAVRANE_BUNDLED_YT_DLP_VERSION " without a download")));
+    EXPECT_TRUE(logText().contains(
+        QStringLiteral("Installed bundled yt-dlp " TAVRANE_BUNDLED_YT_DLP_VERSION " without a download")));
 
     const YtDlpSettings settings = settingsIn({});
     const QString link = url(QStringLiteral("/clip.mp4"));
@@ -32,7 +33,8 @@ TEST_F(BundledYtDlpTest, TheFirstStartInstallsItAndItTakesTheCurrentOptions) {
     EXPECT_EQ(await(bundledEngine.probe.getAvailableFormats(link, false, settings)).size(), 1);
     Updates updates;
     await(bundledEngine.runner.startDownload(storedItem(link), updates.callback(), settings));
-    ASSERT_EQ(updates.last().status(), DownloadStatus::completed) << updates.last().errorMessage().value_or("").toStdString();
+    ASSERT_EQ(updates.last().status(), DownloadStatus::completed)
+        << updates.last().errorMessage().value_or("").toStdString();
     EXPECT_TRUE(QFileInfo::exists(*updates.last().filePath()));
 
     EXPECT_EQ(bundledEngine.probe.takeOptionGapNotice(), std::nullopt);

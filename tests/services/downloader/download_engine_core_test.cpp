@@ -9,7 +9,7 @@ public:
     static bool subtitlePass(YtDlpDownloadRunner& runner, const QString& infoPath, const YtDlpSettings& settings,
                              const QString& subtitleFolder, const QString& tempFolder) {
         return test_support::await(runner.downloadYoutubeJsSubtitles(std::nullopt, std::nullopt, infoPath, settings,
-                                                                      subtitleFolder, tempFolder));
+                                                                     subtitleFolder, tempFolder));
     }
 };
 
@@ -61,7 +61,8 @@ public:
         ++calls;
         const QList<ResolvedMediaTrack> tracks{
             ResolvedMediaTrack(QStringLiteral("https://open.spotify.com/track/one"), precise, {fallback},
-                               QStringLiteral("Track one"), QStringLiteral("Artist"), QStringLiteral("https://i/c.jpg")),
+                               QStringLiteral("Track one"), QStringLiteral("Artist"),
+                               QStringLiteral("https://i/c.jpg")),
             ResolvedMediaTrack(QStringLiteral("https://open.spotify.com/track/two"), precise, {},
                                QStringLiteral("Track two"))};
         co_return ResolvedMediaSource(link.trimmed(), precise, {fallback}, MediaProvider::spotify,
@@ -75,8 +76,8 @@ TEST_F(EngineTest, ASpotifySourceIsMatchedOnceThroughItsCandidatesAndDownloaded)
     AlbumResolver album;
     album.precise = url(QStringLiteral("/nothing.mp4"));
     album.fallback = url(QStringLiteral("/clip.mp4"));
-    test_support::DownloadEngine spotify({ytDlp, ffmpeg, database, parts.cookies, parts.proxy,
-                                         album, parts.youtubeJs, parts.downloadFolders});
+    test_support::DownloadEngine spotify(
+        {ytDlp, ffmpeg, database, parts.cookies, parts.proxy, album, parts.youtubeJs, parts.downloadFolders});
     await(spotify.runner.initialize());
     const QString link = QStringLiteral("https://open.spotify.com/album/x");
 
@@ -102,11 +103,12 @@ TEST_F(EngineTest, ASpotifySourceWithoutAMatchFailsWithTheMatchText) {
     AlbumResolver album;
     album.precise = url(QStringLiteral("/nothing.mp4"));
     album.fallback = url(QStringLiteral("/nothing.mp4?again"));
-    test_support::DownloadEngine spotify({ytDlp, ffmpeg, database, parts.cookies, parts.proxy,
-                                         album, parts.youtubeJs, parts.downloadFolders});
+    test_support::DownloadEngine spotify(
+        {ytDlp, ffmpeg, database, parts.cookies, parts.proxy, album, parts.youtubeJs, parts.downloadFolders});
     await(spotify.runner.initialize());
     try {
-        await(spotify.probe.getAvailableFormats(QStringLiteral("https://open.spotify.com/album/y"), false, YtDlpSettings()));
+        await(spotify.probe.getAvailableFormats(QStringLiteral("https://open.spotify.com/album/y"), false,
+                                                YtDlpSettings()));
         FAIL() << "no candidate matches";
     } catch (const PlainException& error) {
         EXPECT_EQ(DownloadErrorMapper::from(error).title(), QStringLiteral("No matching audio source was found"));

@@ -30,9 +30,9 @@ std::vector<std::string> keysOf(const Json& map) {
 TEST_F(EngineTest, ProbesADirectFileOnceForBothCallsOfAnInspection) {
     const QString link = url(QStringLiteral("/clip.mp4"));
     const Json info = await(engine.probe.extractVideoInfo(link, false, YtDlpSettings()));
-    EXPECT_EQ(keysOf(info), (std::vector<std::string>{"title", "id", "thumbnail", "duration", "uploader", "filesize",
-                                                       "isPlaylist", "playlistCount", "sourceProvider",
-                                                       "sourceProviderLabel"}));
+    EXPECT_EQ(keysOf(info),
+              (std::vector<std::string>{"title", "id", "thumbnail", "duration", "uploader", "filesize", "isPlaylist",
+                                        "playlistCount", "sourceProvider", "sourceProviderLabel"}));
     EXPECT_EQ(info["title"], "clip");
     EXPECT_EQ(info["isPlaylist"], false);
     EXPECT_EQ(info["sourceProvider"], "direct");
@@ -63,7 +63,8 @@ TEST_F(EngineTest, AnOlderYtDlpIsGivenOnlyTheOptionsItKnows) {
 
     Updates updates;
     await(engine.runner.startDownload(storedItem(link), updates.callback(), settings));
-    EXPECT_EQ(updates.last().status(), DownloadStatus::completed) << updates.last().errorMessage().value_or("").toStdString();
+    EXPECT_EQ(updates.last().status(), DownloadStatus::completed)
+        << updates.last().errorMessage().value_or("").toStdString();
     EXPECT_EQ(engine.probe.takeOptionGapNotice(), std::nullopt) << "told once for a version";
     EXPECT_EQ(logText().count(QStringLiteral(" does not know --js-runtimes; it is left out")), 1);
 }
@@ -156,11 +157,12 @@ TEST_F(EngineTest, MergesSeparateVideoAndAudioStreams) {
     Updates updates;
     await(engine.runner.startDownload(storedItem(link), updates.callback(), settingsIn(changes)));
     ASSERT_EQ(updates.last().status(), DownloadStatus::completed);
-    const CollectedOutput probe = await(runCollected(
-        QStringLiteral("ffprobe"),
-        {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-show_entries"), QStringLiteral("stream=codec_type"),
-         QStringLiteral("-of"), QStringLiteral("csv=p=0"), *updates.last().filePath()},
-        std::nullopt, 30s));
+    const CollectedOutput probe =
+        await(runCollected(QStringLiteral("ffprobe"),
+                           {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-show_entries"),
+                            QStringLiteral("stream=codec_type"), QStringLiteral("-of"), QStringLiteral("csv=p=0"),
+                            *updates.last().filePath()},
+                           std::nullopt, 30s));
     EXPECT_TRUE(probe.standardOutput.contains(QStringLiteral("video")));
     EXPECT_TRUE(probe.standardOutput.contains(QStringLiteral("audio")));
     EXPECT_TRUE(logText().contains(QStringLiteral("--no-keep-video")));
@@ -171,7 +173,7 @@ TEST_F(EngineTest, ExtractsAudioFromAnHlsPlaylistIntoTheAudioFolder) {
     changes.extractAudio = true;
     Updates updates;
     await(engine.runner.startDownload(storedItem(url(QStringLiteral("/hls/index.m3u8"))), updates.callback(),
-                                settingsIn(changes)));
+                                      settingsIn(changes)));
     const DownloadItem& done = updates.last();
     ASSERT_EQ(done.status(), DownloadStatus::completed) << done.errorMessage().value_or(QString()).toStdString();
     EXPECT_EQ(QFileInfo(*done.filePath()).absolutePath(),
@@ -235,10 +237,11 @@ TEST_F(EngineTest, ACancellationBeforeYtDlpStartsStopsTheRunFromStarting) {
 }
 
 TEST_F(EngineTest, OnlyWebLinksReachYtDlp) {
-    for (const QString& link : {QStringLiteral("--exec=touch pwned"), QStringLiteral("file:///etc/passwd"),
-                                QStringLiteral("https://")}) {
+    for (const QString& link :
+         {QStringLiteral("--exec=touch pwned"), QStringLiteral("file:///etc/passwd"), QStringLiteral("https://")}) {
         Updates updates;
-        EXPECT_THROW(await(engine.runner.startDownload(storedItem(link), updates.callback(), settingsIn({}))), PlainException)
+        EXPECT_THROW(await(engine.runner.startDownload(storedItem(link), updates.callback(), settingsIn({}))),
+                     PlainException)
             << link.toStdString();
         EXPECT_TRUE(updates.seen.isEmpty());
         EXPECT_THROW(await(engine.probe.extractVideoInfo(link, false, YtDlpSettings())), PlainException);
@@ -251,12 +254,12 @@ TEST_F(EngineTest, ProxyCredentialsNeverReachTheLog) {
         return std::optional(SystemProxySettings{
             QStringLiteral("http=proxyuser:pr0xy-s3cret@127.0.0.1:%1").arg(proxyServer.port()), QString()});
     });
-    test_support::DownloadEngine proxied({ytDlp, ffmpeg, database, parts.cookies, withProxy,
-                                         parts.resolver, parts.youtubeJs, parts.downloadFolders});
+    test_support::DownloadEngine proxied(
+        {ytDlp, ffmpeg, database, parts.cookies, withProxy, parts.resolver, parts.youtubeJs, parts.downloadFolders});
     await(proxied.runner.initialize());
     Updates updates;
-    EXPECT_ANY_THROW(await(proxied.runner.startDownload(storedItem(url(QStringLiteral("/clip.mp4"))), updates.callback(),
-                                                 settingsIn({}))));
+    EXPECT_ANY_THROW(await(proxied.runner.startDownload(storedItem(url(QStringLiteral("/clip.mp4"))),
+                                                        updates.callback(), settingsIn({}))));
     ASSERT_FALSE(proxyServer.requests().isEmpty()) << "yt-dlp went through the proxy";
     EXPECT_EQ(proxyServer.requests().first().header("proxy-authorization"),
               "Basic " + QByteArray("proxyuser:pr0xy-s3cret").toBase64());
@@ -271,7 +274,8 @@ TEST_F(EngineTest, YtDlpReadsAnAwkwardProxyPasswordFromItsPrivateFile) {
     test_support::TestHttpServer proxyServer;
     const QByteArray credentials = "proxy'user:p\"w'd$(id);`x`=!";
     YtDlpSettings::Changes changes;
-    changes.proxy = QStringLiteral("http://%1@127.0.0.1:%2").arg(QString::fromUtf8(credentials)).arg(proxyServer.port());
+    changes.proxy =
+        QStringLiteral("http://%1@127.0.0.1:%2").arg(QString::fromUtf8(credentials)).arg(proxyServer.port());
     const YtDlpSettings settings = settingsIn(changes);
     const QString link = url(QStringLiteral("/clip.mp4"));
     EXPECT_ANY_THROW(await(engine.probe.extractVideoInfo(link, false, settings)));
@@ -306,8 +310,9 @@ TEST_F(EngineTest, TheYouTubeJsMethodReportsNotAvailable) {
 }
 
 TEST_F(EngineTest, TheTemporaryCookieFileNeverReachesTheLogAndIsRemoved) {
-    ProtectedStore store(appData.path(QStringLiteral("protected/store.dat")),
-                         std::make_shared<SodiumProtector>(appData.path(QStringLiteral("protected/store.key")), nullptr));
+    ProtectedStore store(
+        appData.path(QStringLiteral("protected/store.dat")),
+        std::make_shared<SodiumProtector>(appData.path(QStringLiteral("protected/store.key")), nullptr));
     CookieStorageService accounts(store);
     await(accounts.initialize());
     const QDateTime now = QDateTime::currentDateTime();
@@ -321,8 +326,8 @@ TEST_F(EngineTest, TheTemporaryCookieFileNeverReachesTheLogAndIsRemoved) {
     ServiceHosts local = saved;
     local.youtubeDomain = QStringLiteral("127.0.0.1");
     MediaUrlClassifier::setHosts(local);
-    test_support::DownloadEngine withAccount({ytDlp, ffmpeg, database, accounts, parts.proxy,
-                                             parts.resolver, parts.youtubeJs, parts.downloadFolders});
+    test_support::DownloadEngine withAccount(
+        {ytDlp, ffmpeg, database, accounts, parts.proxy, parts.resolver, parts.youtubeJs, parts.downloadFolders});
     await(withAccount.runner.initialize());
     Updates updates;
     const QString link = url(QStringLiteral("/clip.mp4"));
@@ -341,23 +346,25 @@ TEST_F(EngineTest, TheTemporaryCookieFileNeverReachesTheLogAndIsRemoved) {
 // One inspection runs yt-dlp once with an account too: the probe is known by the account, not by
 // the cookie file each run writes under a fresh name. Another account probes again.
 TEST_F(EngineTest, AnInspectionWithAnAccountRunsYtDlpOnceAndAnotherAccountProbesAgain) {
-    ProtectedStore store(appData.path(QStringLiteral("protected/store.dat")),
-                         std::make_shared<SodiumProtector>(appData.path(QStringLiteral("protected/store.key")), nullptr));
+    ProtectedStore store(
+        appData.path(QStringLiteral("protected/store.dat")),
+        std::make_shared<SodiumProtector>(appData.path(QStringLiteral("protected/store.key")), nullptr));
     CookieStorageService accounts(store);
     await(accounts.initialize());
     const QDateTime now = QDateTime::currentDateTime();
     for (const QString& id : {QStringLiteral("first"), QStringLiteral("second")}) {
         await(accounts.addCookie(CookieItem(id, id,
                                             QStringLiteral("# Netscape HTTP Cookie File\n.youtube.com\tTRUE\t/\tTRUE\t"
-                                                           "2147483647\tSID\t") + id + QLatin1Char('\n'),
+                                                           "2147483647\tSID\t") +
+                                                id + QLatin1Char('\n'),
                                             now, now)));
     }
     const ServiceHosts saved = MediaUrlClassifier::hosts();
     ServiceHosts local = saved;
     local.youtubeDomain = QStringLiteral("127.0.0.1");  // the local server stands in for YouTube
     MediaUrlClassifier::setHosts(local);
-    test_support::DownloadEngine withAccount({ytDlp, ffmpeg, database, accounts, parts.proxy,
-                                             parts.resolver, parts.youtubeJs, parts.downloadFolders});
+    test_support::DownloadEngine withAccount(
+        {ytDlp, ffmpeg, database, accounts, parts.proxy, parts.resolver, parts.youtubeJs, parts.downloadFolders});
     await(withAccount.runner.initialize());
     const QString link = url(QStringLiteral("/clip.mp4"));
 

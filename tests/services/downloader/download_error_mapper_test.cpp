@@ -53,12 +53,13 @@ TEST_P(MapperTable, MapsRealYtDlpTexts) {
 INSTANTIATE_TEST_SUITE_P(
     Rows, MapperTable,
     ::testing::Values(
-        MapperCase{"http403",
-                   "[generic] 403: Downloading webpage\nERROR: [generic] None: Unable to download webpage: HTTP Error 403: "
-                   "Forbidden (caused by <HTTPError 403: 'Forbidden'>); please report this issue on  "
-                   "https://github.com/yt-dlp/yt-dlp/issues?q= , filling out the appropriate issue template. Confirm you "
-                   "are on the latest version using  yt-dlp -U",
-                   8, false, true},
+        MapperCase{
+            "http403",
+            "[generic] 403: Downloading webpage\nERROR: [generic] None: Unable to download webpage: HTTP Error 403: "
+            "Forbidden (caused by <HTTPError 403: 'Forbidden'>); please report this issue on  "
+            "https://github.com/yt-dlp/yt-dlp/issues?q= , filling out the appropriate issue template. Confirm you "
+            "are on the latest version using  yt-dlp -U",
+            8, false, true},
         MapperCase{"http404",
                    "ERROR: [generic] None: Unable to download webpage: HTTP Error 404: Not Found (caused by <HTTPError "
                    "404: 'Not Found'>)",
@@ -86,14 +87,16 @@ INSTANTIATE_TEST_SUITE_P(
                    "yt-dlp \"ytsearch:notaurl\" ) to search YouTube",
                    6, false, true},
         MapperCase{"unsupported", "ERROR: Unsupported URL: https://example.com/page", 6, false, true},
-        MapperCase{"formatMissing",
-                   "ERROR: [generic] 200: Requested format is not available. Use --list-formats for a list of available "
-                   "formats",
-                   3, false, true},
-        MapperCase{"botCheckCurly",
-                   "ERROR: [youtube] dQw4w9WgXcQ: Sign in to confirm you\u2019re not a bot. Use --cookies-from-browser or "
-                   "--cookies for the authentication.",
-                   4, true, true},
+        MapperCase{
+            "formatMissing",
+            "ERROR: [generic] 200: Requested format is not available. Use --list-formats for a list of available "
+            "formats",
+            3, false, true},
+        MapperCase{
+            "botCheckCurly",
+            "ERROR: [youtube] dQw4w9WgXcQ: Sign in to confirm you\u2019re not a bot. Use --cookies-from-browser or "
+            "--cookies for the authentication.",
+            4, true, true},
         MapperCase{"botCheckPlainUpper", "ERROR: [youtube] x: CONFIRM YOU'RE NOT A BOT", 4, true, true},
         // "not a bot" alone maps to the sign-in row but is not a sign-in problem.
         MapperCase{"notABotAlone", "ERROR: please prove you are not a bot", 4, false, true},
@@ -101,31 +104,31 @@ INSTANTIATE_TEST_SUITE_P(
         MapperCase{"privateVideo", "ERROR: [youtube] abc: Private video. Sign in if you've been granted access", 5,
                    false, true},
         MapperCase{"diskFull", "ERROR: unable to write data: [Errno 28] No space left on device", 10, false, false},
-        MapperCase{"permission",
-                   "ERROR: unable to open for writing: [Errno 13] Permission denied: '/media/x.mp4.part'", 11, false,
-                   false},
+        MapperCase{"permission", "ERROR: unable to open for writing: [Errno 13] Permission denied: '/media/x.mp4.part'",
+                   11, false, false},
         MapperCase{"ffmpegMissing",
                    "ERROR: Postprocessing: ffprobe and ffmpeg not found. Please install or provide the path using "
                    "--ffmpeg-location",
                    2, false, false},
         MapperCase{"mergeFailed", "ERROR: Postprocessing: Conversion failed!", 13, false, false},
-        MapperCase{"exitCode", "yt-dlp exited with code 1", 14, false, true},
-        MapperCase{"empty", "", 14, false, true},
+        MapperCase{"exitCode", "yt-dlp exited with code 1", 14, false, true}, MapperCase{"empty", "", 14, false, true},
         // An earlier warning never decides anything when yt-dlp closes with its own error line:
         // the row, the sign-in question and the retry question all read the error lines.
-        MapperCase{"warningBeforeError",
-                   "WARNING: ffmpeg-location /nonexist does not exist! Continuing without ffmpeg\nERROR: [generic] None: "
-                   "Unable to download webpage: HTTP Error 403: Forbidden",
-                   8, false, true},
+        MapperCase{
+            "warningBeforeError",
+            "WARNING: ffmpeg-location /nonexist does not exist! Continuing without ffmpeg\nERROR: [generic] None: "
+            "Unable to download webpage: HTTP Error 403: Forbidden",
+            8, false, true},
         MapperCase{"signInWarningBeforeFormatError",
                    "WARNING: [youtube] x: Sign in to confirm you\u2019re not a bot. This helps protect our community\n"
                    "ERROR: [youtube] x: Requested format is not available. Use --list-formats for a list of available "
                    "formats",
                    3, false, true},
-        MapperCase{"ffmpegWarningBeforeSignInError",
-                   "WARNING: ffmpeg not found. The downloaded format may not be the best available\nERROR: [youtube] x: "
-                   "Sign in to confirm you're not a bot. Use --cookies-from-browser or --cookies for the authentication.",
-                   4, true, true},
+        MapperCase{
+            "ffmpegWarningBeforeSignInError",
+            "WARNING: ffmpeg not found. The downloaded format may not be the best available\nERROR: [youtube] x: "
+            "Sign in to confirm you're not a bot. Use --cookies-from-browser or --cookies for the authentication.",
+            4, true, true},
         MapperCase{"fileExistsWarningBeforeRateLimit",
                    "WARNING: unable to rename file: file exists\nERROR: [youtube] x: Unable to download webpage: HTTP "
                    "Error 429: Too Many Requests",
@@ -141,11 +144,14 @@ TEST(DownloadErrorMapper, ARefusedYtDlpOptionShowsYtDlpsOwnReason) {
         "IE_KEY:ARGS, not \"garbage\""));
     const FriendlyDownloadError mapped = DownloadErrorMapper::from(refused);
     EXPECT_EQ(mapped.title(), QStringLiteral("yt-dlp refused a setting"));
-    EXPECT_EQ(mapped.detail(), QStringLiteral("wrong --extractor-args formatting; it should be IE_KEY:ARGS, not \"garbage\"."));
-    EXPECT_EQ(mapped.displayText(),
-              QStringLiteral("yt-dlp refused a setting: wrong --extractor-args formatting; it should be IE_KEY:ARGS, not "
-                             "\"garbage\". Correct it in Settings \u203A Quick presets & yt-dlp, then retry."));
-    EXPECT_EQ(DownloadErrorMapper::fromText(QStringLiteral("yt-dlp: error: invalid download retry count \"abc\" given")).detail(),
+    EXPECT_EQ(mapped.detail(),
+              QStringLiteral("wrong --extractor-args formatting; it should be IE_KEY:ARGS, not \"garbage\"."));
+    EXPECT_EQ(
+        mapped.displayText(),
+        QStringLiteral("yt-dlp refused a setting: wrong --extractor-args formatting; it should be IE_KEY:ARGS, not "
+                       "\"garbage\". Correct it in Settings \u203A Quick presets & yt-dlp, then retry."));
+    EXPECT_EQ(DownloadErrorMapper::fromText(QStringLiteral("yt-dlp: error: invalid download retry count \"abc\" given"))
+                  .detail(),
               QStringLiteral("invalid download retry count \"abc\" given."));
     // A site's page that merely quotes such a line is no refusal.
     EXPECT_EQ(DownloadErrorMapper::fromText(QStringLiteral("ERROR: page says yt-dlp: error: x")).title(),
@@ -153,9 +159,10 @@ TEST(DownloadErrorMapper, ARefusedYtDlpOptionShowsYtDlpsOwnReason) {
 }
 
 TEST(DownloadErrorMapper, DisplayTextJoinsTitleDetailAndHint) {
-    EXPECT_EQ(DownloadErrorMapper::fromText(QStringLiteral("No space left")).displayText(),
-              QStringLiteral("Storage is full: There is not enough free space to finish the download. Free some storage "
-                             "or choose another download folder."));
+    EXPECT_EQ(
+        DownloadErrorMapper::fromText(QStringLiteral("No space left")).displayText(),
+        QStringLiteral("Storage is full: There is not enough free space to finish the download. Free some storage "
+                       "or choose another download folder."));
     EXPECT_EQ(DownloadErrorMapper::fromText(QStringLiteral("ffmpeg-location and HTTP Error 403")).title(),
               QStringLiteral("Media tools are unavailable"));
     EXPECT_EQ(DownloadErrorMapper::fromText(QStringLiteral("Access denied; permission denied")).title(),
@@ -164,7 +171,8 @@ TEST(DownloadErrorMapper, DisplayTextJoinsTitleDetailAndHint) {
 
 TEST(DownloadErrorMapper, OnlyYtDlpFailuresAreRetryable) {
     const PlainException plain(QStringLiteral("SPOTIFY MATCH UNAVAILABLE: metadata loaded"));
-    EXPECT_EQ(DownloadErrorMapper::rawText(plain), QStringLiteral("Exception: SPOTIFY MATCH UNAVAILABLE: metadata loaded"));
+    EXPECT_EQ(DownloadErrorMapper::rawText(plain),
+              QStringLiteral("Exception: SPOTIFY MATCH UNAVAILABLE: metadata loaded"));
     EXPECT_EQ(DownloadErrorMapper::from(plain).title(), QStringLiteral("No matching audio source was found"));
     EXPECT_FALSE(DownloadErrorMapper::isRetryableWithYoutubeJs(plain));
     const PlainException botCheck(QStringLiteral("Sign in to confirm you're not a bot"));

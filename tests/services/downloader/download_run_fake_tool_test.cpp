@@ -2,9 +2,9 @@
 // progress line and waits for a child of its own, as yt-dlp waits for ffmpeg.
 #include "engine_fixture.h"
 
+#include "fake_tools.h"
 #include "services/downloader/yt_dlp_credential_file.h"
 #include "support/test_files.h"
-#include "fake_tools.h"
 
 namespace engine_test {
 namespace {
@@ -29,7 +29,8 @@ previous=
 for arg in "$@"; do
     if [ "$previous" = "--config-locations" ]; then
         cat "$arg" >> ')sh" + dir + R"sh(/configs'
-        stat -c '%a' "$arg" "$(dirname "$arg")" >> ')sh" + dir + R"sh(/modes'
+        stat -c '%a' "$arg" "$(dirname "$arg")" >> ')sh" +
+                                                dir + R"sh(/modes'
     fi
     previous=$arg
 done

@@ -64,9 +64,10 @@ TEST_F(EngineTest, AnInspectionDuringTheStartupCheckSharesItsRunOfYtDlp) {
 TEST_F(EngineTest, TheVersionIsReadAgainBeforeDecidingWhenUnknownOrReplaced) {
     const QString given = appData.path(QStringLiteral("given"));
     // The managed yt-dlp: an old release that records what a download gives it.
-    const QByteArray oldRelease = QStringLiteral("#!/bin/sh\n"
-                                                 "if [ \"$1\" = --version ]; then echo 2023.03.04; exit 0; fi\n"
-                                                 "printf '%s\\n' \"$@\" > '%1'\n")
+    const QByteArray oldRelease = QStringLiteral(
+                                      "#!/bin/sh\n"
+                                      "if [ \"$1\" = --version ]; then echo 2023.03.04; exit 0; fi\n"
+                                      "printf '%s\\n' \"$@\" > '%1'\n")
                                       .arg(given)
                                       .toUtf8();
     struct Case {
@@ -89,13 +90,15 @@ TEST_F(EngineTest, TheVersionIsReadAgainBeforeDecidingWhenUnknownOrReplaced) {
         test_support::writeExecutable(ytDlp.getYtDlpFile(), oldRelease);
         Updates updates;
         try {
-            await(fresh.runner.startDownload(storedItem(url(QStringLiteral("/clip.mp4"))), updates.callback(), settingsIn(node)));
+            await(fresh.runner.startDownload(storedItem(url(QStringLiteral("/clip.mp4"))), updates.callback(),
+                                             settingsIn(node)));
         } catch (const std::exception&) {
             // the stand-in writes no file: only what it was given counts here
         }
         const QByteArray arguments = test_support::readFile(given);
         ASSERT_FALSE(arguments.isEmpty()) << entry.name << ": yt-dlp did not run";
-        EXPECT_FALSE(arguments.contains("--js-runtimes")) << entry.name << ": an old yt-dlp was given an option it lacks";
+        EXPECT_FALSE(arguments.contains("--js-runtimes"))
+            << entry.name << ": an old yt-dlp was given an option it lacks";
         EXPECT_TRUE(arguments.contains("--ignore-config\n")) << entry.name;
     }
 }
@@ -117,9 +120,11 @@ TEST_F(EngineTest, TheFirstJavaScriptRuntimeThatAnswersIsUsedForTheWholeRun) {
               (QStringList{QStringLiteral("--js-runtimes"), QStringLiteral("quickjs")}));
     QFile::remove(QDir(tools.folder()).filePath(QStringLiteral("bun")));
     QFile::remove(QDir(tools.folder()).filePath(QStringLiteral("qjs")));
-    test_support::DownloadEngine none(parts.with(ytDlp, ffmpeg, database), {QStringLiteral("bun"), QStringLiteral("qjs")});
+    test_support::DownloadEngine none(parts.with(ytDlp, ffmpeg, database),
+                                      {QStringLiteral("bun"), QStringLiteral("qjs")});
     EXPECT_TRUE(await(none.tools.detectJsRuntime()).isEmpty());
-    EXPECT_TRUE(logText().contains(QStringLiteral("No desktop JavaScript runtime detected; YouTube formats may be limited")));
+    EXPECT_TRUE(
+        logText().contains(QStringLiteral("No desktop JavaScript runtime detected; YouTube formats may be limited")));
 }
 
 }  // namespace

@@ -72,12 +72,14 @@ protected:
     // title is not ASCII, so the file name and yt-dlp's output carry UTF-8.
     QString servePage() {
         const QString cover = url(QStringLiteral("/cover.png"));
-        const QByteArray html = QStringLiteral(
-            "<!DOCTYPE html><html><head><title>Clip page été 漢</title><meta property=\"og:image\" content=\"%1\"></head>"
-            "<body><video controls poster=\"%1\"><source src=\"clip.mp4\" type=\"video/mp4\">"
-            "<track kind=\"subtitles\" src=\"clip.en.vtt\" srclang=\"en\" label=\"English\"></video></body></html>")
-                                    .arg(cover)
-                                    .toUtf8();
+        const QByteArray html =
+            QStringLiteral(
+                "<!DOCTYPE html><html><head><title>Clip page été 漢</title><meta property=\"og:image\" "
+                "content=\"%1\"></head>"
+                "<body><video controls poster=\"%1\"><source src=\"clip.mp4\" type=\"video/mp4\">"
+                "<track kind=\"subtitles\" src=\"clip.en.vtt\" srclang=\"en\" label=\"English\"></video></body></html>")
+                .arg(cover)
+                .toUtf8();
         server.serve("/page.html", test_support::HttpResponse::text(html, "text/html; charset=utf-8"));
         return url(QStringLiteral("/page.html"));
     }
@@ -111,7 +113,8 @@ protected:
     test_support::TestHttpServer server;
     DatabaseService database{0ms};
     test_support::EngineCollaborators parts;
-    YtDlpManager ytDlp{YtDlpManagerSettings{QUrl(QStringLiteral("http://127.0.0.1:9/")), appData.path(QStringLiteral("no-tools"))}};
+    YtDlpManager ytDlp{
+        YtDlpManagerSettings{QUrl(QStringLiteral("http://127.0.0.1:9/")), appData.path(QStringLiteral("no-tools"))}};
     FFmpegManager ffmpeg;  // the system's pair from PATH, as on Linux
     test_support::DownloadEngine engine{parts.with(ytDlp, ffmpeg, database)};
 };

@@ -13,8 +13,6 @@ QByteArray printingScript(const QByteArray& output, int exitCode) {
     return "#!/bin/sh\nprintf '%s\\n' '" + output + "'\nexit " + QByteArray::number(exitCode) + "\n";
 }
 
-
-
 QString sha256Hex(const QByteArray& bytes) {
     return QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex());
 }

@@ -1,11 +1,11 @@
 #include "services/downloader/ffmpeg_manager.h"
+#include "fake_tools.h"
+#include "log_capture.h"
 #include "support/await.h"
 #include "support/missing_program.h"
 #include "support/temp_app_data.h"
 #include "support/test_files.h"
 #include "support/test_http_server.h"
-#include "fake_tools.h"
-#include "log_capture.h"
 #include "support/zip_builder.h"
 
 #include <QDir>
@@ -69,8 +69,7 @@ protected:
     }
 
     // The build site: a release archive with the pair among other files, and its version text.
-    void publish(const QByteArray& archiveVersion, const QByteArray& versionText,
-                 QList<test_zip::Entry> extra = {}) {
+    void publish(const QByteArray& archiveVersion, const QByteArray& versionText, QList<test_zip::Entry> extra = {}) {
         QList<test_zip::Entry> entries{
             {.name = "ffmpeg-7-essentials/bin/ffplay", .content = QByteArray(2 * 1024 * 1024, 'p'), .deflate = false},
             {.name = "ffmpeg-7-essentials/bin/ffmpeg", .content = fakeFfmpeg(archiveVersion)},
@@ -121,8 +120,7 @@ TEST_F(FFmpegManagerTest, FirstRunUnpacksTheInstallationArchiveOnce) {
     EXPECT_EQ(await(manager.getCurrentVersion()), QStringLiteral("7.0.2"));
     EXPECT_EQ(manager.getFFmpegPath(), toolFolder() + "/ffmpeg");
     EXPECT_EQ(test_support::readFile(toolFolder() + "/LICENSE.txt"), QByteArray("GPL"));
-    EXPECT_EQ(listing(toolFolder()),
-              (QStringList{"LICENSE.txt", "ffmpeg", "ffprobe"}));
+    EXPECT_EQ(listing(toolFolder()), (QStringList{"LICENSE.txt", "ffmpeg", "ffprobe"}));
     EXPECT_TRUE(server.requests().isEmpty());
 }
 
@@ -167,8 +165,8 @@ TEST_F(FFmpegManagerTest, UpdatesThePairWithOnlyItsTwoEntriesFromTheBuildSite) {
     EXPECT_EQ(statuses[0], QStringLiteral("Checking the latest FFmpeg release..."));
     EXPECT_TRUE(statuses[1].startsWith("Downloading ffmpeg (0.0 MiB total)..."));
     EXPECT_TRUE(statuses[2].startsWith("Downloading ffprobe (0.0 MiB total)..."));
-    EXPECT_EQ(statuses.mid(3), (QStringList{"Verifying FFmpeg and FFprobe...", "Installing FFmpeg tools...",
-                                            "FFmpeg 7.1.1 is ready"}));
+    EXPECT_EQ(statuses.mid(3),
+              (QStringList{"Verifying FFmpeg and FFprobe...", "Installing FFmpeg tools...", "FFmpeg 7.1.1 is ready"}));
     EXPECT_EQ(progress.first(), 0.0);
     EXPECT_TRUE(std::is_sorted(progress.begin(), progress.end()));
     EXPECT_EQ(progress.last(), 100.0);
@@ -180,8 +178,7 @@ TEST_F(FFmpegManagerTest, UpdatesThePairWithOnlyItsTwoEntriesFromTheBuildSite) {
               "FFmpeg 7.1.1\nSource archive: " + server.url(QString::fromLatin1(kArchive)).toString() +
                   "\nInstalled files: ffmpeg, ffprobe\nThe updater transferred only the selected ZIP entries.\n");
     EXPECT_EQ(test_support::readFile(toolFolder() + "/LICENSE.txt"), QByteArray("GPL"));
-    EXPECT_EQ(listing(toolFolder()),
-              (QStringList{"LICENSE.txt", "SOURCE.txt", "ffmpeg", "ffprobe"}));
+    EXPECT_EQ(listing(toolFolder()), (QStringList{"LICENSE.txt", "SOURCE.txt", "ffmpeg", "ffprobe"}));
 
     for (const HttpRequest& request : server.requests()) {
         EXPECT_EQ(request.header("user-agent"), QByteArray("Kovra-Downloader"));
@@ -228,9 +225,7 @@ TEST_F(FFmpegManagerTest, FailedUpdatesKeepTheInstalledPair) {
         EXPECT_FALSE(await(manager.downloadAndInstall({}, [&](const QString& s) { statuses.append(s); }))) << c.name;
         EXPECT_EQ(statuses.last(), QStringLiteral("FFmpeg update failed")) << c.name;
         EXPECT_EQ(await(manager.getCurrentVersion(true)), QStringLiteral("6.1")) << c.name;
-        EXPECT_EQ(listing(toolFolder()),
-                  (QStringList{"LICENSE.txt", "ffmpeg", "ffprobe"}))
-            << c.name;
+        EXPECT_EQ(listing(toolFolder()), (QStringList{"LICENSE.txt", "ffmpeg", "ffprobe"})) << c.name;
         // An unreadable version text stops the update before the archive is touched.
         EXPECT_EQ(server.requestCount(kArchive) > 0, c.reachesArchive) << c.name;
     }

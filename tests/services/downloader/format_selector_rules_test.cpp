@@ -39,17 +39,21 @@ TEST(FormatSelectorRules, CountsTheStreamsOfTheFirstAlternative) {
 
 TEST(FormatSelectorRules, CarriesAYoutubeJsChoiceOverToAPortableSelector) {
     YoutubeJsMediaInfo media;
-    media.formats = {format("137", true, false, 1080), format("140", false, true, std::nullopt, "en"),
-                     format("251", false, true), format("en-US", false, true, std::nullopt, "en-US"),
-                     format("fr1", false, true, std::nullopt, "fr"), format("x 1", false, true),
+    media.formats = {format("137", true, false, 1080),
+                     format("140", false, true, std::nullopt, "en"),
+                     format("251", false, true),
+                     format("en-US", false, true, std::nullopt, "en-US"),
+                     format("fr1", false, true, std::nullopt, "fr"),
+                     format("x 1", false, true),
                      format("long", false, true, std::nullopt, "deutsch-DE")};
     const auto portable = [&](const char* chosen, const char* type) {
         return youtubeJsPortableSelector(media, chosen ? std::optional(QString::fromUtf8(chosen)) : std::nullopt,
                                          type ? std::optional(QString::fromUtf8(type)) : std::nullopt)
             .toStdString();
     };
-    EXPECT_EQ(portable("137+140", nullptr),
-              "bestvideo[height<=1080]+bestaudio[language^=en]/bestvideo[height<=1080]+bestaudio/best[height<=1080]/best");
+    EXPECT_EQ(
+        portable("137+140", nullptr),
+        "bestvideo[height<=1080]+bestaudio[language^=en]/bestvideo[height<=1080]+bestaudio/best[height<=1080]/best");
     EXPECT_EQ(portable("en-US+fr1", "audio"), "bestaudio[language^=en]+bestaudio[language^=fr]/bestaudio/best");
     EXPECT_EQ(portable("251", "audio"), "bestaudio[format_id=251]/bestaudio/best");
     EXPECT_EQ(portable("long", "audio"), "bestaudio[format_id=long]/bestaudio/best");

@@ -69,8 +69,8 @@ TEST_F(ProbeBoundsTest, OutputPastTheCapStopsTheProbe) {
             await(engine.probe.extractVideoInfo(link(), false, YtDlpSettings()));
             ADD_FAILURE() << "an endless probe returned";
         } catch (const InputLimitError& error) {
-            EXPECT_TRUE(error.message().contains(QStringLiteral("wrote more than %1 bytes of output")
-                                                     .arg(ProbeAnswerBounds::maxOutputBytes)))
+            EXPECT_TRUE(error.message().contains(
+                QStringLiteral("wrote more than %1 bytes of output").arg(ProbeAnswerBounds::maxOutputBytes)))
                 << error.what();
         }
         EXPECT_FALSE(fake_tools::processRuns(recordedPid("probe.pid"))) << "the stopped yt-dlp runs on";
@@ -86,7 +86,8 @@ TEST_F(ProbeBoundsTest, CancelEndsAProbeThatWouldNeverEnd) {
     EXPECT_FALSE(fake_tools::processRuns(recordedPid("probe.pid")));
     // The kill reaches yt-dlp's child at once, but a loaded machine may take a moment to end it.
     const qint64 child = recordedPid("child.pid");
-    EXPECT_TRUE(waitUntil([&] { return !fake_tools::processRuns(child); }, 10s)) << "what yt-dlp started outlived the cancel";
+    EXPECT_TRUE(waitUntil([&] { return !fake_tools::processRuns(child); }, 10s))
+        << "what yt-dlp started outlived the cancel";
 
     // The cancel ended that probe only: the next one runs as usual.
     behave("plain");
@@ -114,7 +115,8 @@ TEST_F(ProbeBoundsTest, AHugeErrorKeepsItsEndAndSaysHowMuchWasCut) {
     } catch (const PlainException& error) {
         const QString text = error.message();
         EXPECT_LE(text.size(), ProbeAnswerBounds::maxErrorLength + 100);
-        EXPECT_TRUE(text.startsWith(QStringLiteral("[yt-dlp's error output was cut to its last 16000 of "))) << text.left(100).toStdString();
+        EXPECT_TRUE(text.startsWith(QStringLiteral("[yt-dlp's error output was cut to its last 16000 of ")))
+            << text.left(100).toStdString();
         EXPECT_TRUE(text.endsWith(QStringLiteral("ERROR: Unsupported URL: https://example.invalid/")));
         EXPECT_EQ(DownloadErrorMapper::from(error).title(), QStringLiteral("This link is not supported"));
     }

@@ -104,7 +104,8 @@ TEST_F(QueueOnEngine, ARetryPressedWhileTheCancelledRunEndsRunsTheDownload) {
     await(notifier.retryDownload(*listed(*item.id()), settingsIn({})));
 
     ASSERT_TRUE(waitUntil([&] { return !notifier.hasUnfinishedDownloads(); }, 60s));
-    EXPECT_EQ(listed(*item.id())->status(), DownloadStatus::completed) << listed(*item.id())->errorMessage()->toStdString();
+    EXPECT_EQ(listed(*item.id())->status(), DownloadStatus::completed)
+        << listed(*item.id())->errorMessage()->toStdString();
     EXPECT_EQ(stored(*item.id()), DownloadStatus::completed);
 }
 
@@ -195,14 +196,17 @@ TEST_F(QueueOnEngine, WhatYtDlpStartedEndsWhenTheProgramIsKilled) {
     ASSERT_TRUE(waitUntil([&] { return program.canReadLine(); }, 60s)) << program.readAllStandardError().toStdString();
     ASSERT_EQ(program.readLine().trimmed(), QByteArray("downloading"));
     qint64 ffmpeg = 0;
-    ASSERT_TRUE(waitUntil([&] {
-        ffmpeg = test_support::readFile(ffmpegPid).trimmed().toLongLong();
-        return processRuns(ffmpeg);
-    }, 30s));
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            ffmpeg = test_support::readFile(ffmpegPid).trimmed().toLongLong();
+            return processRuns(ffmpeg);
+        },
+        30s));
 
     ASSERT_EQ(::kill(static_cast<pid_t>(program.processId()), SIGKILL), 0);
     ASSERT_TRUE(program.waitForFinished(5000));
-    EXPECT_TRUE(waitUntil([&] { return !processRuns(ffmpeg); }, 3s)) << "the ffmpeg yt-dlp started outlived the program";
+    EXPECT_TRUE(waitUntil([&] { return !processRuns(ffmpeg); }, 3s))
+        << "the ffmpeg yt-dlp started outlived the program";
     if (processRuns(ffmpeg)) {
         ::kill(static_cast<pid_t>(ffmpeg), SIGKILL);
     }
@@ -240,7 +244,6 @@ TEST_F(QueueOnEngine, AUsersCancelTakesTheUnfinishedFilesAndAQuitKeepsThem) {
     EXPECT_EQ(stored(*interrupted.id()), DownloadStatus::cancelled);
     EXPECT_GT(unfinishedFiles(folder), 0) << "the quit took the unfinished files a Retry goes on from";
 }
-
 
 // The bytes of the files yt-dlp keeps while a download is under way, below the temp folder of
 // `downloadFolder`.
@@ -377,7 +380,8 @@ TEST_F(RemovalOnEngine, AFolderThatWasThereBeforeIsNeitherUsedNorDeleted) {
     for (const QString& path : mine) {
         EXPECT_TRUE(QFile::exists(path)) << path.toStdString();
     }
-    EXPECT_EQ(leftInTempFolder(folder), (QStringList{QString::number(*finished.id()), QString::number(*cancelled.id())}));
+    EXPECT_EQ(leftInTempFolder(folder),
+              (QStringList{QString::number(*finished.id()), QString::number(*cancelled.id())}));
     EXPECT_TRUE(notices.isEmpty()) << notices.join(u'\n').toStdString();
 }
 
@@ -391,7 +395,8 @@ TEST_F(RemovalOnEngine, RemovingFromTheListOnlyTakesTheUnfinishedFilesAndKeepsTh
         if (!request.header("range").isEmpty()) {
             return test_support::HttpResponse::withStatus(403);
         }
-        test_support::HttpResponse cut = test_support::HttpResponse::text(QByteArray(4 * 1024 * 1024, 'x'), "video/mp4");
+        test_support::HttpResponse cut =
+            test_support::HttpResponse::text(QByteArray(4 * 1024 * 1024, 'x'), "video/mp4");
         cut.sendBodyBytes = 1024 * 1024;
         return cut;
     });

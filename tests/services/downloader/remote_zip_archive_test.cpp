@@ -1,7 +1,7 @@
 #include "services/downloader/zip/remote_zip_archive.h"
+#include "shared/utils/app_errors.h"
 #include "shared/utils/zip/zip_crc32.h"
 #include "shared/utils/zip/zip_entry_writer.h"
-#include "shared/utils/app_errors.h"
 #include "support/await.h"
 #include "support/temp_app_data.h"
 #include "support/test_files.h"
@@ -22,7 +22,6 @@ using test_support::HttpResponse;
 using test_support::TestHttpServer;
 
 namespace {
-
 
 QByteArray pattern(qsizetype size) {
     QByteArray bytes;
@@ -116,8 +115,8 @@ TEST_F(RemoteZipArchiveTest, ReadsTheDirectoryAndExtractsStoredAndDeflatedEntrie
     }
     EXPECT_EQ(requests[1].header("if-range"), QByteArray("\"zip-1\""));
     const qint64 localStart = zip.localHeaderOffsets[0];
-    EXPECT_EQ(requests[2].header("range"), "bytes=" + QByteArray::number(localStart) + '-' +
-                                               QByteArray::number(localStart + 29));
+    EXPECT_EQ(requests[2].header("range"),
+              "bytes=" + QByteArray::number(localStart) + '-' + QByteArray::number(localStart + 29));
 }
 
 TEST_F(RemoteZipArchiveTest, WeakEntityTagsSendNoIfRange) {
@@ -136,8 +135,7 @@ TEST_F(RemoteZipArchiveTest, FindsTheEndRecordOnlyWhenItsCommentReachesTheEnd) {
     EXPECT_EQ(await(archive().readEntries()).size(), 1);
 
     server.serve("/release.zip", archiveResponse(withComment.bytes + 'x'));
-    EXPECT_EQ(failureOf<FormatError>(readDirectory()),
-              "ZIP end-of-central-directory was not found");
+    EXPECT_EQ(failureOf<FormatError>(readDirectory()), "ZIP end-of-central-directory was not found");
 }
 
 TEST_F(RemoteZipArchiveTest, RefusesMalformedDirectories) {
@@ -172,8 +170,7 @@ TEST_F(RemoteZipArchiveTest, RefusesMalformedDirectories) {
         auto zip = test_zip::build({{.name = "a.txt", .content = "a"}, {.name = "b.txt", .content = "b"}});
         c.damage(zip);
         server.serve("/release.zip", archiveResponse(zip.bytes));
-        EXPECT_EQ(failureOf<FormatError>(readDirectory()),
-                  c.expected);
+        EXPECT_EQ(failureOf<FormatError>(readDirectory()), c.expected);
     }
 }
 
@@ -232,8 +229,9 @@ TEST_F(RemoteZipArchiveTest, RefusesEntriesItCannotExtractAndKeepsNoFile) {
     test_zip::putUint32(zip.bytes, 0, 0x11111111);  // broken local header signature
     server.serve("/release.zip", archiveResponse(zip.bytes));
     auto second = archive();
-    EXPECT_EQ(failureOf<FormatError>(second.extractEntry(await(second.readEntries()).first(), folders.path("m.bin"), {})),
-              "Invalid ZIP local-file header");
+    EXPECT_EQ(
+        failureOf<FormatError>(second.extractEntry(await(second.readEntries()).first(), folders.path("m.bin"), {})),
+        "Invalid ZIP local-file header");
 }
 
 TEST_F(RemoteZipArchiveTest, ExtractsAnEmptyEntryWithOneProgressReport) {
@@ -242,8 +240,9 @@ TEST_F(RemoteZipArchiveTest, ExtractsAnEmptyEntryWithOneProgressReport) {
     auto reader = archive();
     QList<std::pair<qint64, qint64>> progress;
     const QString target = folders.path("empty.txt");
-    await(reader.extractEntry(await(reader.readEntries()).first(), target,
-                              [&](qint64 received, qint64 total) { progress.append({received, total}); }));
+    await(reader.extractEntry(await(reader.readEntries()).first(), target, [&](qint64 received, qint64 total) {
+        progress.append({received, total});
+    }));
     EXPECT_TRUE(QFile::exists(target));
     EXPECT_EQ(QFileInfo(target).size(), 0);
     EXPECT_EQ(progress, (QList<std::pair<qint64, qint64>>{{0, 0}}));
@@ -278,7 +277,8 @@ TEST_F(RemoteZipArchiveTest, FailsOnServersThatMisbehave) {
          [bytes](const HttpRequest& q, int) {
              HttpResponse r = TestHttpServer::withRanges(q, archiveResponse(bytes));
              for (auto& [name, value] : r.headers) {
-                 if (name == "Content-Range") value = value.left(value.indexOf('/'));
+                 if (name == "Content-Range")
+                     value = value.left(value.indexOf('/'));
              }
              return r;
          },
@@ -286,7 +286,8 @@ TEST_F(RemoteZipArchiveTest, FailsOnServersThatMisbehave) {
         {"another range than asked",
          [bytes](const HttpRequest& q, int index) {
              HttpRequest shifted = q;
-             if (index == 1) shifted.headers["range"] = "bytes=0-9";
+             if (index == 1)
+                 shifted.headers["range"] = "bytes=0-9";
              return TestHttpServer::withRanges(shifted, archiveResponse(bytes));
          },
          "Server returned an unexpected byte range"},
@@ -303,18 +304,17 @@ TEST_F(RemoteZipArchiveTest, FailsOnServersThatMisbehave) {
         {"directory body cut short",
          [bytes](const HttpRequest& q, int index) {
              HttpResponse r = TestHttpServer::withRanges(q, archiveResponse(bytes));
-             if (index == 1) r.sendBodyBytes = 10;
+             if (index == 1)
+                 r.sendBodyBytes = 10;
              return r;
          },
          "Incomplete HTTP range response"},
     };
     for (const Case& c : cases) {
         auto counter = std::make_shared<std::atomic<int>>(0);
-        server.route("/release.zip", [answer = c.answer, counter](const HttpRequest& q) { return answer(q, (*counter)++); });
-        EXPECT_EQ(failureOf<HttpError>(readDirectory())
-                      .rfind(c.expected, 0),
-                  0u)
-            << c.name;
+        server.route("/release.zip",
+                     [answer = c.answer, counter](const HttpRequest& q) { return answer(q, (*counter)++); });
+        EXPECT_EQ(failureOf<HttpError>(readDirectory()).rfind(c.expected, 0), 0u) << c.name;
     }
 }
 
@@ -329,14 +329,15 @@ TEST_F(RemoteZipArchiveTest, ACutOrStalledBodyFailsAndLeavesNoFile) {
     // request again on a fresh connection); only the local header's range is answered whole.
     const QByteArray headerRange = "bytes=" + QByteArray::number(entry.localHeaderOffset) + '-';
     for (const bool stall : {false, true}) {
-        server.route("/release.zip", [bytes = zip.bytes, headerRange, size = entry.compressedSize, stall](const HttpRequest& q) {
-            HttpResponse r = TestHttpServer::withRanges(q, archiveResponse(bytes));
-            if (!q.header("range").startsWith(headerRange)) {
-                r.sendBodyBytes = size / 2;
-                r.hangAfterBody = stall;
-            }
-            return r;
-        });
+        server.route("/release.zip",
+                     [bytes = zip.bytes, headerRange, size = entry.compressedSize, stall](const HttpRequest& q) {
+                         HttpResponse r = TestHttpServer::withRanges(q, archiveResponse(bytes));
+                         if (!q.header("range").startsWith(headerRange)) {
+                             r.sendBodyBytes = size / 2;
+                             r.hangAfterBody = stall;
+                         }
+                         return r;
+                     });
         auto reader = archive(5s, 300ms);
         try {
             await(reader.extractEntry(entry, target, {}));
@@ -362,7 +363,8 @@ TEST_F(RemoteZipArchiveTest, ASilentServerTimesOut) {
 TEST(ZipEntryWriterTest, StopsInflatingAsSoonAsTheOutputPassesTheDeclaredSize) {
     TempAppData folders;
     const QByteArray bomb = test_zip::deflateRaw(QByteArray(64 * 1024 * 1024, '\0'));
-    RemoteZipEntry entry{.name = "bomb", .compressionMethod = 8, .compressedSize = bomb.size(), .uncompressedSize = 1000};
+    RemoteZipEntry entry{
+        .name = "bomb", .compressionMethod = 8, .compressedSize = bomb.size(), .uncompressedSize = 1000};
     const QString target = folders.path("bomb");
     {
         ZipEntryWriter writer(entry, target);

@@ -45,8 +45,8 @@ TEST(RunArtifacts, FindsTheSideFilesOfTheMediaFile) {
     write(subtitle + QStringLiteral("/notes.txt"));
     const QString png = write(cover + QStringLiteral("/a.png"));
 
-    const RunArtifacts artifacts = discoverArtifacts(
-        {video, temp.path(QStringLiteral("Audio")), subtitle, cover}, media, start);
+    const RunArtifacts artifacts =
+        discoverArtifacts({video, temp.path(QStringLiteral("Audio")), subtitle, cover}, media, start);
     EXPECT_EQ(artifacts.coverPath.value_or(QString()).toStdString(), jpg.toStdString());
     EXPECT_EQ(sorted(artifacts.subtitlePaths), sorted({vtt, anySubtitle}));
     EXPECT_EQ(sorted(artifacts.relatedFilePaths), sorted({vtt, jpg, anySubtitle, png}));

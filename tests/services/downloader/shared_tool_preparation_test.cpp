@@ -21,7 +21,8 @@ struct Install {
     int mostAtOnce = 0;
     RunSignal finish;
     SharedToolPreparation::Start start() {
-        return [this](SharedToolPreparation::Progress progress, SharedToolPreparation::Status status) -> QCoro::Task<bool> {
+        return [this](SharedToolPreparation::Progress progress,
+                      SharedToolPreparation::Status status) -> QCoro::Task<bool> {
             ++starts;
             mostAtOnce = std::max(mostAtOnce, ++running);
             status(QStringLiteral("Downloading yt-dlp"));
@@ -33,7 +34,8 @@ struct Install {
     }
 };
 
-QCoro::Task<> joinInto(SharedToolPreparation& preparation, Install& install, QStringList& heard, bool& answer, bool& done) {
+QCoro::Task<> joinInto(SharedToolPreparation& preparation, Install& install, QStringList& heard, bool& answer,
+                       bool& done) {
     answer = co_await preparation.join([&heard](double percent) { heard << QString::number(percent); },
                                        [&heard](const QString& text) { heard << text; }, install.start());
     done = true;

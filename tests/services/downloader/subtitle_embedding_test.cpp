@@ -16,11 +16,18 @@ QString ffmpeg() {
 }
 
 void makeVideo(const QString& path) {
-    const QStringList args{QStringLiteral("-loglevel"), QStringLiteral("error"), QStringLiteral("-y"),
-                           QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
-                           QStringLiteral("testsrc=duration=1:size=64x48:rate=5"), QStringLiteral("-pix_fmt"),
-                           QStringLiteral("yuv420p"), path};
-    const CollectedOutput made = test_support::await(runCollected(ffmpeg(), args, std::nullopt, std::chrono::seconds(60)));
+    const QStringList args{QStringLiteral("-loglevel"),
+                           QStringLiteral("error"),
+                           QStringLiteral("-y"),
+                           QStringLiteral("-f"),
+                           QStringLiteral("lavfi"),
+                           QStringLiteral("-i"),
+                           QStringLiteral("testsrc=duration=1:size=64x48:rate=5"),
+                           QStringLiteral("-pix_fmt"),
+                           QStringLiteral("yuv420p"),
+                           path};
+    const CollectedOutput made =
+        test_support::await(runCollected(ffmpeg(), args, std::nullopt, std::chrono::seconds(60)));
     ASSERT_EQ(made.exitCode, 0) << made.standardError.toStdString();
 }
 
@@ -32,10 +39,12 @@ void writeText(const QString& path, const QByteArray& text) {
 
 int subtitleStreams(const QString& media) {
     const QString ffprobe = QStandardPaths::findExecutable(QStringLiteral("ffprobe"));
-    const QStringList args{QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-select_streams"),
-                           QStringLiteral("s"), QStringLiteral("-show_entries"), QStringLiteral("stream=index:stream_tags=language"),
-                           QStringLiteral("-of"), QStringLiteral("csv=p=0"), media};
-    const CollectedOutput probe = test_support::await(runCollected(ffprobe, args, std::nullopt, std::chrono::seconds(30)));
+    const QStringList args{
+        QStringLiteral("-v"),  QStringLiteral("error"),         QStringLiteral("-select_streams"),
+        QStringLiteral("s"),   QStringLiteral("-show_entries"), QStringLiteral("stream=index:stream_tags=language"),
+        QStringLiteral("-of"), QStringLiteral("csv=p=0"),       media};
+    const CollectedOutput probe =
+        test_support::await(runCollected(ffprobe, args, std::nullopt, std::chrono::seconds(30)));
     return static_cast<int>(probe.standardOutput.split(QLatin1Char('\n'), Qt::SkipEmptyParts).size());
 }
 
@@ -46,9 +55,10 @@ TEST(SubtitleEmbedding, LanguageTagsAndArguments) {
     EXPECT_FALSE(subtitleLanguageTag(QStringLiteral("subtitle.srt")).has_value());
     EXPECT_EQ(subtitleMuxArguments(QStringLiteral("a.mp4"), {QStringLiteral("a.en.srt"), QStringLiteral("a.srt")},
                                    QStringLiteral(".mp4"), QStringLiteral("o.mp4")),
-              (QStringList{"-hide_banner", "-loglevel", "error", "-y", "-i", "a.mp4", "-i", "a.en.srt", "-i", "a.srt",
-                           "-map", "0", "-map", "1:0", "-map", "2:0", "-c", "copy", "-c:s", "mov_text",
-                           "-metadata:s:s:0", "language=en", "o.mp4"}));
+              (QStringList{"-hide_banner", "-loglevel", "error", "-y",   "-i",   "a.mp4",    "-i",
+                           "a.en.srt",     "-i",        "a.srt", "-map", "0",    "-map",     "1:0",
+                           "-map",         "2:0",       "-c",    "copy", "-c:s", "mov_text", "-metadata:s:s:0",
+                           "language=en",  "o.mp4"}));
 }
 
 TEST(SubtitleEmbedding, MuxesTheNonEmptySubtitlesIntoTheMediaFile) {

@@ -1,11 +1,11 @@
 // Child processes of the outside tools: starting and awaiting them under load, and ending a tool
 // together with the processes it started.
-#include "platform/child_process_tree.h"
 #include "platform/tool_process.h"
+#include "fake_tools.h"
+#include "platform/child_process_tree.h"
 #include "shared/utils/app_errors.h"
 #include "support/await.h"
 #include "support/test_files.h"
-#include "fake_tools.h"
 
 #include <QElapsedTimer>
 #include <QTemporaryDir>
@@ -40,26 +40,26 @@ QCoro::Task<int> runOne(int index) {
     const QString shell = QStringLiteral("/bin/sh");
     try {
         switch (index % 4) {
-            case 0: {
-                const QStringList args{QStringLiteral("-c"), QStringLiteral("exit %1").arg(index % 7)};
-                const ToolProcess::Result result = co_await ToolProcess::run(shell, args, 10s);
-                co_return result.exitCode == index % 7 ? 1 : 0;
-            }
-            case 1: {
-                const QStringList args{QStringLiteral("--version")};
-                co_await ToolProcess::run(QStringLiteral("/nonexistent/tool"), args, 50ms);
-                co_return 0;
-            }
-            case 2: {
-                const QStringList args{QStringLiteral("-c"), QStringLiteral("sleep 0.05")};
-                co_await ToolProcess::run(shell, args, 50ms);
-                co_return 1;
-            }
-            default: {
-                const QStringList args{QStringLiteral("-c"), QStringLiteral("sleep 5")};
-                co_await ToolProcess::run(shell, args, 20ms);
-                co_return 0;
-            }
+        case 0: {
+            const QStringList args{QStringLiteral("-c"), QStringLiteral("exit %1").arg(index % 7)};
+            const ToolProcess::Result result = co_await ToolProcess::run(shell, args, 10s);
+            co_return result.exitCode == index % 7 ? 1 : 0;
+        }
+        case 1: {
+            const QStringList args{QStringLiteral("--version")};
+            co_await ToolProcess::run(QStringLiteral("/nonexistent/tool"), args, 50ms);
+            co_return 0;
+        }
+        case 2: {
+            const QStringList args{QStringLiteral("-c"), QStringLiteral("sleep 0.05")};
+            co_await ToolProcess::run(shell, args, 50ms);
+            co_return 1;
+        }
+        default: {
+            const QStringList args{QStringLiteral("-c"), QStringLiteral("sleep 5")};
+            co_await ToolProcess::run(shell, args, 20ms);
+            co_return 0;
+        }
         }
     } catch (const ProcessError&) {
         co_return index % 4 == 1 ? 1 : 0;

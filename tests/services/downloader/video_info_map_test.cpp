@@ -32,11 +32,13 @@ TEST(VideoInfoMap, TakesAPlaylistsFirstEntryInTheFixedKeyOrder) {
 TEST(VideoInfoMap, DecoratesWithTheResolvedSource) {
     const QList<ResolvedMediaTrack> tracks{
         ResolvedMediaTrack(QStringLiteral("https://open.spotify.com/track/1"), QStringLiteral("ytsearch1:a"), {},
-                           QStringLiteral("Track one"), QStringLiteral("Artist"), QStringLiteral("https://i/c.jpg"), 200),
+                           QStringLiteral("Track one"), QStringLiteral("Artist"), QStringLiteral("https://i/c.jpg"),
+                           200),
         ResolvedMediaTrack(QStringLiteral("https://open.spotify.com/track/2"), QStringLiteral("ytsearch1:b"), {},
                            QStringLiteral("Track two"))};
-    const ResolvedMediaSource album(QStringLiteral("https://open.spotify.com/album/x"), QStringLiteral("ytsearch1:a"), {},
-                                    MediaProvider::spotify, std::nullopt, std::nullopt, QStringLiteral("Notice"), tracks);
+    const ResolvedMediaSource album(QStringLiteral("https://open.spotify.com/album/x"), QStringLiteral("ytsearch1:a"),
+                                    {}, MediaProvider::spotify, std::nullopt, std::nullopt, QStringLiteral("Notice"),
+                                    tracks);
     const Json input = VideoInfoMap::fromProbe(Json::parse(R"({"title": "matched", "id": "v"})"));
     const Json map = VideoInfoMap::decorate(input, album);
     EXPECT_EQ(map["title"], "Track one");

@@ -22,15 +22,18 @@ TEST(YoutubeJsExceptions, SafeTextHidesLinksAndIsBounded) {
 TEST(YoutubeJsExceptions, ALongYtDlpFailureKeepsItsFinalErrorLine) {
     QStringList lines;
     for (int index = 0; index < 12; ++index) {
-        lines << QStringLiteral("WARNING: [youtube] dQw4w9WgXcQ: nsig extraction failed: some formats may be missing, "
-                                "see https://github.com/yt-dlp/yt-dlp/issues/1 (attempt %1)")
+        lines << QStringLiteral(
+                     "WARNING: [youtube] dQw4w9WgXcQ: nsig extraction failed: some formats may be missing, "
+                     "see https://github.com/yt-dlp/yt-dlp/issues/1 (attempt %1)")
                      .arg(index);
     }
     lines << QStringLiteral("ERROR: [youtube] dQw4w9WgXcQ: Sign in to confirm you\u2019re not a bot. Use --cookies");
     const YoutubeFallbackExhaustedException exhausted(std::make_exception_ptr(YtDlpDownloadFailure(lines.join('\n'))));
     const QString text = QString::fromUtf8(exhausted.what());
-    EXPECT_EQ(text, QStringLiteral("yt-dlp could not download this YouTube video, and the YouTube.js fallback also "
-                                   "failed: ERROR: [youtube] dQw4w9WgXcQ: Sign in to confirm you\u2019re not a bot. Use --cookies"));
+    EXPECT_EQ(text,
+              QStringLiteral(
+                  "yt-dlp could not download this YouTube video, and the YouTube.js fallback also "
+                  "failed: ERROR: [youtube] dQw4w9WgXcQ: Sign in to confirm you\u2019re not a bot. Use --cookies"));
     EXPECT_TRUE(DownloadErrorMapper::isYouTubeAuthenticationError(exhausted));
 
     // Without an error line, an over-long text is cut after 500 characters.

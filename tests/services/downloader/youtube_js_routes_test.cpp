@@ -63,7 +63,8 @@ private:
 };
 
 VideoFormat format(const char* id, bool video, bool audio, std::optional<qint64> height, const char* language) {
-    Json json{{"format_id", id}, {"ext", "mp4"}, {"vcodec", video ? "avc1" : "none"}, {"acodec", audio ? "mp4a" : "none"}};
+    Json json{
+        {"format_id", id}, {"ext", "mp4"}, {"vcodec", video ? "avc1" : "none"}, {"acodec", audio ? "mp4a" : "none"}};
     if (height) {
         json["height"] = *height;
     }
@@ -96,8 +97,8 @@ protected:
 
     LocalYouTube resolver;
     ScriptedYoutubeJs fallback{appData.path(QString())};
-    test_support::DownloadEngine youtube{{ytDlp, ffmpeg, database, parts.cookies, parts.proxy,
-                                         resolver, fallback, parts.downloadFolders}};
+    test_support::DownloadEngine youtube{
+        {ytDlp, ffmpeg, database, parts.cookies, parts.proxy, resolver, fallback, parts.downloadFolders}};
 };
 
 TEST_F(YoutubeJsRoutes, TheProbeTakesTheChosenYouTubeJsRouteWithoutYtDlp) {
@@ -130,8 +131,9 @@ TEST_F(YoutubeJsRoutes, AFailedYtDlpProbeFallsBackToYouTubeJsAndReportsBothFailu
         await(youtube.probe.extractVideoInfo(link, false, YtDlpSettings()));
         FAIL() << "both methods fail";
     } catch (const YoutubeFallbackExhaustedException& error) {
-        EXPECT_STREQ(error.what(), "yt-dlp could not download this YouTube video, and the YouTube.js fallback also "
-                                   "failed: the resolver found no streams");
+        EXPECT_STREQ(error.what(),
+                     "yt-dlp could not download this YouTube video, and the YouTube.js fallback also "
+                     "failed: the resolver found no streams");
     }
 }
 
@@ -149,7 +151,8 @@ TEST_F(YoutubeJsRoutes, TheYouTubeJsRouteDownloadsWithTheMappedSelectorAndItsOwn
     changes.downloadSubtitlesEnabled = true;
     changes.embedSubtitles = true;
     Updates updates;
-    await(youtube.runner.startDownload(youtubeJsItem(url(QStringLiteral("/clip.mp4"))), updates.callback(), settingsIn(changes)));
+    await(youtube.runner.startDownload(youtubeJsItem(url(QStringLiteral("/clip.mp4"))), updates.callback(),
+                                       settingsIn(changes)));
 
     const DownloadItem& done = updates.last();
     ASSERT_EQ(done.status(), DownloadStatus::completed) << done.errorMessage().value_or(QString()).toStdString();
@@ -171,7 +174,8 @@ TEST_F(YoutubeJsRoutes, AFailedYtDlpRunIsRetriedThroughYouTubeJs) {
     YtDlpSettings::Changes changes;
     changes.selectedFormatId = QStringLiteral("nonexistent");
     Updates updates;
-    await(youtube.runner.startDownload(storedItem(url(QStringLiteral("/clip.mp4"))), updates.callback(), settingsIn(changes)));
+    await(youtube.runner.startDownload(storedItem(url(QStringLiteral("/clip.mp4"))), updates.callback(),
+                                       settingsIn(changes)));
 
     QList<DownloadStatus> ends;
     for (const DownloadItem& update : updates.seen) {
@@ -192,7 +196,7 @@ TEST_F(YoutubeJsRoutes, AFailedYouTubeJsRouteFailsAsItselfAndLeavesNoFile) {
     Updates updates;
     try {
         await(youtube.runner.startDownload(youtubeJsItem(url(QStringLiteral("/clip.mp4"))), updates.callback(),
-                                    settingsIn({})));
+                                           settingsIn({})));
         ADD_FAILURE() << "the route did not fail";
     } catch (const YoutubeFallbackExhaustedException& error) {
         ADD_FAILURE() << "the user's choice failed as a yt-dlp failure: " << error.what();
@@ -206,7 +210,7 @@ TEST_F(YoutubeJsRoutes, AFailedYouTubeJsRouteFailsAsItselfAndLeavesNoFile) {
     YtDlpSettings::Changes unwritable;
     unwritable.downloadPath = QStringLiteral("/proc/version/Downloads");
     EXPECT_THROW(await(youtube.runner.startDownload(storedItem(url(QStringLiteral("/clip.mp4"))), updates.callback(),
-                                             YtDlpSettings().copyWith(unwritable))),
+                                                    YtDlpSettings().copyWith(unwritable))),
                  PlainException);
     EXPECT_EQ(fallback.resolved, QList<bool>{true});
 }

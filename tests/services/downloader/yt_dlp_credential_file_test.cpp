@@ -1,5 +1,5 @@
-#include "services/downloader/collected_process.h"
 #include "services/downloader/yt_dlp_credential_file.h"
+#include "services/downloader/collected_process.h"
 #include "support/await.h"
 #include "support/temp_app_data.h"
 #include "support/test_files.h"
@@ -36,9 +36,9 @@ TEST(YtDlpCredentialFile, SortsOutTheOptionsThatCarryCredentials) {
                            QStringLiteral("https://media.example/v")};
     const YtDlpCredentialFile::Split split = YtDlpCredentialFile::split(args);
     EXPECT_EQ(split.visible,
-              (QStringList{QStringLiteral("--ignore-config"), QStringLiteral("--add-header"), QStringLiteral("Accept: */*"),
-                           QStringLiteral("--proxy"), QStringLiteral("http://127.0.0.1:3128"),
-                           QStringLiteral("https://media.example/v")}));
+              (QStringList{QStringLiteral("--ignore-config"), QStringLiteral("--add-header"),
+                           QStringLiteral("Accept: */*"), QStringLiteral("--proxy"),
+                           QStringLiteral("http://127.0.0.1:3128"), QStringLiteral("https://media.example/v")}));
     EXPECT_EQ(split.secret,
               (QStringList{QStringLiteral("--proxy"), QStringLiteral("http://user:pw@127.0.0.1:3128"),
                            QStringLiteral("--password"), QStringLiteral("s3cret"), QStringLiteral("--add-header"),
@@ -74,7 +74,8 @@ TEST(YtDlpCredentialFile, TheConfigurationTextGivesEveryValueBackToYtDlpsParser)
         QStringLiteral("import json, shlex, sys; print(json.dumps(shlex.split(open(sys.argv[1], encoding='utf-8')"
                        ".read(), comments=True)))"),
         file};
-    const CollectedOutput parsed = test_support::await(runCollected(QStringLiteral("python3"), args, std::nullopt, 30s));
+    const CollectedOutput parsed =
+        test_support::await(runCollected(QStringLiteral("python3"), args, std::nullopt, 30s));
     ASSERT_EQ(parsed.exitCode, 0) << parsed.standardError.toStdString();
     QStringList read;
     for (const QJsonValue& value : QJsonDocument::fromJson(parsed.standardOutput.toUtf8()).array()) {
@@ -85,8 +86,11 @@ TEST(YtDlpCredentialFile, TheConfigurationTextGivesEveryValueBackToYtDlpsParser)
 
 TEST(YtDlpCredentialFile, WritesAPrivateFileThatGoesWithIt) {
     TempAppData folders;
-    const QStringList args{QStringLiteral("--ignore-config"), QStringLiteral("-f"), QStringLiteral("best"),
-                           QStringLiteral("--proxy"), QStringLiteral("http://u:p@127.0.0.1:1"),
+    const QStringList args{QStringLiteral("--ignore-config"),
+                           QStringLiteral("-f"),
+                           QStringLiteral("best"),
+                           QStringLiteral("--proxy"),
+                           QStringLiteral("http://u:p@127.0.0.1:1"),
                            QStringLiteral("https://media.example/v")};
     QString path;
     {
@@ -94,16 +98,16 @@ TEST(YtDlpCredentialFile, WritesAPrivateFileThatGoesWithIt) {
         const QStringList started = credentials.protect(args);
         ASSERT_TRUE(credentials.path().has_value());
         path = *credentials.path();
-        EXPECT_EQ(started, (QStringList{QStringLiteral("--ignore-config"), QStringLiteral("-f"), QStringLiteral("best"),
-                                        QStringLiteral("--config-locations"), path,
-                                        QStringLiteral("https://media.example/v")}));
+        EXPECT_EQ(started,
+                  (QStringList{QStringLiteral("--ignore-config"), QStringLiteral("-f"), QStringLiteral("best"),
+                               QStringLiteral("--config-locations"), path, QStringLiteral("https://media.example/v")}));
         EXPECT_FALSE(started.join(QLatin1Char(' ')).contains(QStringLiteral("u:p@")));
         EXPECT_EQ(QFileInfo(path).absolutePath(), YtDlpCredentialFile::folder());
-        EXPECT_EQ(QFileInfo(path).permissions(), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser |
-                                                              QFile::WriteUser);
-        EXPECT_EQ(QFileInfo(YtDlpCredentialFile::folder()).permissions(),
-                  QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadUser | QFile::WriteUser |
-                      QFile::ExeUser);
+        EXPECT_EQ(QFileInfo(path).permissions(),
+                  QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser);
+        EXPECT_EQ(QFileInfo(YtDlpCredentialFile::folder()).permissions(), QFile::ReadOwner | QFile::WriteOwner |
+                                                                              QFile::ExeOwner | QFile::ReadUser |
+                                                                              QFile::WriteUser | QFile::ExeUser);
         EXPECT_TRUE(test_support::readFile(path).contains("'http://u:p@127.0.0.1:1'"));
     }
     EXPECT_FALSE(QFileInfo::exists(path));

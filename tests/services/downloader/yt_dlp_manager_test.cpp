@@ -1,13 +1,13 @@
-#include "services/downloader/executable_swap.h"
 #include "services/downloader/yt_dlp_manager.h"
+#include "fake_tools.h"
+#include "log_capture.h"
+#include "services/downloader/executable_swap.h"
 #include "shared/utils/app_errors.h"
 #include "support/await.h"
 #include "support/missing_program.h"
 #include "support/temp_app_data.h"
 #include "support/test_files.h"
 #include "support/test_http_server.h"
-#include "fake_tools.h"
-#include "log_capture.h"
 
 #include <QDir>
 #include <QFile>
@@ -53,10 +53,11 @@ protected:
         server.serve("/download/" + tag, asset);
         const QByteArray digestValue = digest.value_or("sha256:" + fake_tools::sha256Hex(program).toLatin1());
         const QByteArray digestJson = digestValue.isEmpty() ? QByteArray() : ", \"digest\": \"" + digestValue + "\"";
-        server.serve(feedPath.toUtf8(),
-                     HttpResponse::json("{\"tag_name\": \" " + tag + " \", \"assets\": [42, {\"name\": \"yt-dlp.exe\"}, "
-                                        "{\"name\": \"yt-dlp_linux\", \"browser_download_url\": \"" +
-                                        server.url("/download/" + tag).toString().toUtf8() + "\"" + digestJson + "}]}"));
+        server.serve(feedPath.toUtf8(), HttpResponse::json("{\"tag_name\": \" " + tag +
+                                                           " \", \"assets\": [42, {\"name\": \"yt-dlp.exe\"}, "
+                                                           "{\"name\": \"yt-dlp_linux\", \"browser_download_url\": \"" +
+                                                           server.url("/download/" + tag).toString().toUtf8() + "\"" +
+                                                           digestJson + "}]}"));
     }
 
     TempAppData folders;
@@ -182,7 +183,7 @@ TEST_F(YtDlpManagerTest, UnverifiableOrCorruptDownloadsLeaveTheInstalledCopy) {
     ASSERT_TRUE(await(manager.ensureBundledBootstrapReady()));
     const QByteArray installed = test_support::readFile(managedPath());
     const QList<QByteArray> digests{
-        "sha256:" + QByteArray(64, '0'),  // does not match
+        "sha256:" + QByteArray(64, '0'),   // does not match
         "",                                // none published
         "sha512:" + QByteArray(128, 'a'),  // another algorithm
         "sha256:abc",                      // not a SHA-256 digest
@@ -291,7 +292,8 @@ TEST_F(YtDlpManagerTest, TwoInstallsRunOneAfterTheOther) {
     server.serve("/download/2025.06.06", slow);
     QStringList log;
     const auto run = [&](QString name) {
-        return manager.downloadAndInstall("stable", {}, [&log, name](const QString& s) { log.append(name + ": " + s); });
+        return manager.downloadAndInstall("stable", {},
+                                          [&log, name](const QString& s) { log.append(name + ": " + s); });
     };
     const auto both = [&]() -> QCoro::Task<std::pair<bool, bool>> {
         auto first = run("A");
@@ -330,7 +332,7 @@ TEST_F(YtDlpManagerTest, AnUnchangedExecutableIsAskedItsVersionOnce) {
 TEST_F(YtDlpManagerTest, AHungVersionReadIsKilled) {
     const QString pidFile = folders.path("pid");
     test_support::writeExecutable(settings.bundledFolder + "/yt-dlp",
-                                "#!/bin/sh\necho $$ > '" + pidFile.toUtf8() + "'\nexec sleep 30\n");
+                                  "#!/bin/sh\necho $$ > '" + pidFile.toUtf8() + "'\nexec sleep 30\n");
     settings.versionTimeout = 300ms;
     YtDlpManager manager(settings);
     EXPECT_FALSE(await(manager.ensureBundledBootstrapReady(), 10s));

@@ -5,9 +5,9 @@
 
 namespace {
 
-const QStringList kChosen{"--ignore-config",  "--no-js-runtimes", "--js-runtimes",       "node",
-                          "--remote-components", "ejs:github",    "--impersonate",       "chrome",
-                          "-f",               "18",               "https://example.com/v"};
+const QStringList kChosen{"--ignore-config",      "--no-js-runtimes", "--js-runtimes", "node", "--remote-components",
+                          "ejs:github",           "--impersonate",    "chrome",        "-f",   "18",
+                          "https://example.com/v"};
 
 TEST(YtDlpOptionSupportTest, AReleaseIsGivenOnlyTheOptionsItKnows) {
     struct Case {
@@ -24,7 +24,8 @@ TEST(YtDlpOptionSupportTest, AReleaseIsGivenOnlyTheOptionsItKnows) {
         {"2024.04.09",
          {"--ignore-config", "--impersonate", "chrome", "-f", "18", "https://example.com/v"},
          {"--no-js-runtimes", "--js-runtimes", "--remote-components"}},
-        {"2025.10.22", {"--ignore-config", "--impersonate", "chrome", "-f", "18", "https://example.com/v"},
+        {"2025.10.22",
+         {"--ignore-config", "--impersonate", "chrome", "-f", "18", "https://example.com/v"},
          {"--no-js-runtimes", "--js-runtimes", "--remote-components"}},
         {"2025.11.12", kChosen, {}},
         // A nightly build names its time after the date.

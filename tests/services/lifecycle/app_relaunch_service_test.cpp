@@ -59,7 +59,7 @@ TEST_F(AppRelaunchServiceTest, WithoutAQuitHandlerTheProcessEndsAfterTheNewInsta
     AppRelaunchService service(program);
     await(service.relaunch());
     EXPECT_EQ(exitCodes, QList<int>{0});
-    EXPECT_GE(exitAfterMs, 170);  // 180 ms, within the 5% of a coarse timer
+    EXPECT_GE(exitAfterMs, 170);                                            // 180 ms, within the 5% of a coarse timer
     EXPECT_EQ(startedWith(), (QStringList{"0", folders.path("install")}));  // no arguments, its own folder
 }
 

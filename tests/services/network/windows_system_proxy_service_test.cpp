@@ -38,10 +38,8 @@ INSTANTIATE_TEST_SUITE_P(
                       SelectCase{"socks=10.0.0.3:1080", "https", "socks5://10.0.0.3:1080"},
                       SelectCase{"https=socks5h://10.0.0.4:9050", "https", "socks5h://10.0.0.4:9050"},
                       SelectCase{"http=1.1.1.1:1;HTTP=2.2.2.2:2", "http", "http://2.2.2.2:2"},
-                      SelectCase{"a:1;b:2", "http", "http://a:1"},
-                      SelectCase{"=x:1", "http", "http://=x:1"},
-                      SelectCase{"ftp=10.0.0.9:21", "https", nullptr},
-                      SelectCase{"https=", "https", nullptr},
+                      SelectCase{"a:1;b:2", "http", "http://a:1"}, SelectCase{"=x:1", "http", "http://=x:1"},
+                      SelectCase{"ftp=10.0.0.9:21", "https", nullptr}, SelectCase{"https=", "https", nullptr},
                       SelectCase{"  ", "https", nullptr}));
 
 struct BypassCase {
@@ -58,18 +56,17 @@ TEST_P(Bypass, FollowsTheBypassList) {
               GetParam().bypassed);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, Bypass,
-    ::testing::Values(BypassCase{"http://intranet/a", "<local>", true},
-                      BypassCase{"http://media.example.com/a", "<local>", false},
-                      BypassCase{"http://10.1.2.3/a", "<local>", false},
-                      BypassCase{"http://10.1.2.3/a", "10.*", true},
-                      BypassCase{"http://110.1.2.3/a", "10.*", false},
-                      BypassCase{"https://cdn.example.com/a", "https://*.example.com:443", true},
-                      BypassCase{"https://CDN.Example.com/a", "*.EXAMPLE.com", true},
-                      BypassCase{"https://example.com.evil.net/a", "*.example.com", false},
-                      BypassCase{"https://axexample.com/", "a.example.com", false},
-                      BypassCase{"https://example.com/", "", false}));
+INSTANTIATE_TEST_SUITE_P(Table, Bypass,
+                         ::testing::Values(BypassCase{"http://intranet/a", "<local>", true},
+                                           BypassCase{"http://media.example.com/a", "<local>", false},
+                                           BypassCase{"http://10.1.2.3/a", "<local>", false},
+                                           BypassCase{"http://10.1.2.3/a", "10.*", true},
+                                           BypassCase{"http://110.1.2.3/a", "10.*", false},
+                                           BypassCase{"https://cdn.example.com/a", "https://*.example.com:443", true},
+                                           BypassCase{"https://CDN.Example.com/a", "*.EXAMPLE.com", true},
+                                           BypassCase{"https://example.com.evil.net/a", "*.example.com", false},
+                                           BypassCase{"https://axexample.com/", "a.example.com", false},
+                                           BypassCase{"https://example.com/", "", false}));
 
 class ProxyService : public ::testing::Test {
 protected:
@@ -80,17 +77,20 @@ TEST_F(ProxyService, AnswersTheArgumentsAndKeepsCredentialsOutOfTheLog) {
     AppLogger::setCurrentLevel(LogLevel::trace);
     test_support::await(AppLogger::initialize());
     const WindowsSystemProxyService service([] {
-        return std::optional(SystemProxySettings{QStringLiteral("https=alice:s3cret@10.0.0.2:443"), QStringLiteral("<local>")});
+        return std::optional(
+            SystemProxySettings{QStringLiteral("https=alice:s3cret@10.0.0.2:443"), QStringLiteral("<local>")});
     });
     EXPECT_EQ(test_support::await(service.ytDlpArgsFor(QStringLiteral("https://example.com/v"))),
               (QStringList{QStringLiteral("--proxy"), QStringLiteral("http://alice:s3cret@10.0.0.2:443")}));
     EXPECT_TRUE(service.argsFor(QStringLiteral("http://intranet/v")).isEmpty());
     // A link that does not parse takes the https choice and is never bypassed.
-    EXPECT_EQ(service.argsFor(QStringLiteral("not a link")).value(1), QStringLiteral("http://alice:s3cret@10.0.0.2:443"));
+    EXPECT_EQ(service.argsFor(QStringLiteral("not a link")).value(1),
+              QStringLiteral("http://alice:s3cret@10.0.0.2:443"));
     AppLogger::flush();
     const QString log = test_support::await(AppLogger::getLogContent());
     AppLogger::close();
-    EXPECT_TRUE(log.contains(QStringLiteral("Using Windows system proxy: http://***@10.0.0.2:443"))) << log.toStdString();
+    EXPECT_TRUE(log.contains(QStringLiteral("Using Windows system proxy: http://***@10.0.0.2:443")))
+        << log.toStdString();
     EXPECT_FALSE(log.contains(QStringLiteral("s3cret")));
 }
 
@@ -100,7 +100,8 @@ TEST_F(ProxyService, DirectConnectionWhenNothingIsConfiguredOrTheReadFails) {
                     .isEmpty());
     EXPECT_TRUE(WindowsSystemProxyService([]() -> std::optional<SystemProxySettings> {
                     throw std::runtime_error("missing system function InternetQueryOptionW");
-                }).argsFor(QStringLiteral("https://example.com"))
+                })
+                    .argsFor(QStringLiteral("https://example.com"))
                     .isEmpty());
 }
 

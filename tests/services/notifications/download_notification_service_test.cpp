@@ -3,8 +3,8 @@
 // registration, and clicks that lead back to the downloads screen while dismissals do nothing.
 
 #include "services/cache/thumbnail_cache_service.h"
-#include "shared/log/app_logger.h"
 #include "services/notifications/windows_download_notification_service.h"
+#include "shared/log/app_logger.h"
 
 #include "support/await.h"
 #include "support/qt_printing.h"

@@ -1,12 +1,12 @@
+#include "services/reset/app_reset_service.h"
 #include "platform/linux/sodium_protector.h"
 #include "services/cookies/cookie_storage_service.h"
 #include "services/database/database_service.h"
 #include "services/download_path/download_path_service.h"
 #include "services/download_path/download_temp_folder.h"
-#include "shared/log/app_logger.h"
-#include "services/reset/app_reset_service.h"
 #include "services/storage/protected_store.h"
 #include "services/storage/storage_service.h"
+#include "shared/log/app_logger.h"
 #include "shared/utils/app_errors.h"
 #include "shared/utils/app_folders.h"
 #include "shared/utils/path_key.h"
@@ -46,8 +46,8 @@ protected:
         await(StorageService::initialize());
         _protected = std::make_shared<ProtectedStore>(
             ProtectedStore::defaultPath(),
-            std::make_shared<SodiumProtector>(QDir(AppFolders::applicationSupportFolder()).filePath("protected_store.key"),
-                                              nullptr));
+            std::make_shared<SodiumProtector>(
+                QDir(AppFolders::applicationSupportFolder()).filePath("protected_store.key"), nullptr));
         _accounts = std::make_unique<CookieStorageService>(*_protected);
     }
 
@@ -65,8 +65,8 @@ protected:
     void fillEveryLocation() {
         await(StorageService::instance().setString("theme_mode", "dark"));
         await(_accounts->initialize());
-        await(_accounts->addCookie(CookieItem("a", "A", "cookie text", QDateTime::currentDateTime(),
-                                              QDateTime::currentDateTime())));
+        await(_accounts->addCookie(
+            CookieItem("a", "A", "cookie text", QDateTime::currentDateTime(), QDateTime::currentDateTime())));
         await(_database.clearAllRecentLinks());  // opens (creates) the database file
         touch(QDir(*AppFolders::applicationCacheFolder()).filePath("Tavrane/thumbnail_cache/x.image"));
         touch(QDir(*AppFolders::documentsFolder()).filePath("KovraDownloader/settings.json"));
@@ -96,11 +96,11 @@ TEST_F(AppResetServiceTest, RemovesEveryLocationAndSparesTheDownloadFolderMedia)
 
     await(service().reset(downloads));
 
-    for (const QString& gone : {AppFolders::applicationSupportFolder(), *AppFolders::applicationCacheFolder(),
-                                QDir(*AppFolders::documentsFolder()).filePath("KovraDownloader"),
-                                AppFolders::appDataFolder(), temp("Tavrane"), temp("tavrane-settings-v2-x.json"),
-                                temp("TAVRANE-LOGS-1.txt"), temp("tavrane_yt_dlp_options"), temp("tavrane_youtube_auth"),
-                                DownloadTempFolder::pathFor(downloads)}) {
+    for (const QString& gone :
+         {AppFolders::applicationSupportFolder(), *AppFolders::applicationCacheFolder(),
+          QDir(*AppFolders::documentsFolder()).filePath("KovraDownloader"), AppFolders::appDataFolder(),
+          temp("Tavrane"), temp("tavrane-settings-v2-x.json"), temp("TAVRANE-LOGS-1.txt"),
+          temp("tavrane_yt_dlp_options"), temp("tavrane_youtube_auth"), DownloadTempFolder::pathFor(downloads)}) {
         EXPECT_FALSE(exists(gone)) << gone.toStdString();
     }
     EXPECT_TRUE(exists(temp("someone-elses.txt")));
@@ -205,8 +205,8 @@ TEST_F(AppResetServiceTest, SharedTemporaryNamesHeldByAnotherUserAreLeftToThem) 
         }
     }
     await(_accounts->initialize());
-    await(_accounts->addCookie(CookieItem("a", "A", "cookie text", QDateTime::currentDateTime(),
-                                          QDateTime::currentDateTime())));
+    await(_accounts->addCookie(
+        CookieItem("a", "A", "cookie text", QDateTime::currentDateTime(), QDateTime::currentDateTime())));
     ASSERT_TRUE(_accounts->materializedDir());
     EXPECT_NE(*_accounts->materializedDir(), temp("tavrane_youtube_auth"));
 
@@ -220,7 +220,9 @@ TEST_F(AppResetServiceTest, SharedTemporaryNamesHeldByAnotherUserAreLeftToThem) 
 TEST_F(AppResetServiceTest, TheSameFolderReachedTwiceIsHandledOnce) {
     const QString folder = _appData.path("twice");
     touch(QDir(folder).filePath("a.txt"));
-    await(service([&] { return AppResetLocations{{folder, folder + "/", _appData.path("x/../twice")}, {}}; }).reset(""));
+    await(service([&] {
+              return AppResetLocations{{folder, folder + "/", _appData.path("x/../twice")}, {}};
+          }).reset(""));
     EXPECT_FALSE(exists(folder));
 }
 

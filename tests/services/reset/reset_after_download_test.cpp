@@ -21,7 +21,8 @@ QCoro::Task<> nothingToClear() {
 TEST_F(EngineTest, TheResetRemovesTheTempFolderADownloadRunMade) {
     const QString downloads = appData.path(QStringLiteral("Downloads"));
     Updates updates;
-    await(engine.runner.startDownload(storedItem(url(QStringLiteral("/clip.mp4"))), updates.callback(), settingsIn({})));
+    await(
+        engine.runner.startDownload(storedItem(url(QStringLiteral("/clip.mp4"))), updates.callback(), settingsIn({})));
     ASSERT_EQ(updates.last().status(), DownloadStatus::completed);
     const QString temp = DownloadTempFolder::pathFor(downloads);
     ASSERT_TRUE(QFileInfo(temp).isDir());
@@ -29,8 +30,8 @@ TEST_F(EngineTest, TheResetRemovesTheTempFolderADownloadRunMade) {
     ASSERT_TRUE(leftover.open(QIODevice::WriteOnly));
     leftover.close();
 
-    AppResetService reset({[] { return AppResetLocations{}; }, [this] { return database.close(); }, nothingToClear,
-                           nothingToClear});
+    AppResetService reset(
+        {[] { return AppResetLocations{}; }, [this] { return database.close(); }, nothingToClear, nothingToClear});
     await(reset.reset(downloads));
 
     EXPECT_FALSE(QFileInfo::exists(temp));
@@ -47,11 +48,12 @@ TEST_F(EngineTest, TheResetLeavesATempFolderTheUserHadBeforeTheRun) {
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.close();
     Updates updates;
-    await(engine.runner.startDownload(storedItem(url(QStringLiteral("/clip.mp4"))), updates.callback(), settingsIn({})));
+    await(
+        engine.runner.startDownload(storedItem(url(QStringLiteral("/clip.mp4"))), updates.callback(), settingsIn({})));
     ASSERT_EQ(updates.last().status(), DownloadStatus::completed);
 
-    AppResetService reset({[] { return AppResetLocations{}; }, [this] { return database.close(); }, nothingToClear,
-                           nothingToClear});
+    AppResetService reset(
+        {[] { return AppResetLocations{}; }, [this] { return database.close(); }, nothingToClear, nothingToClear});
     await(reset.reset(downloads));
     EXPECT_TRUE(QFileInfo::exists(mine));
 }
@@ -69,13 +71,14 @@ TEST_F(EngineTest, AfterTheResetNoToolFolderIsLeft) {
     ASSERT_TRUE(firstStart.tools.ytDlpPath().has_value());
     EXPECT_TRUE(await(firstStart.probe.ensureFFmpegReady({}, {})));
 
-    AppResetService reset({AppResetLocations::resolveDefault, [this] { return database.close(); }, nothingToClear,
-                           nothingToClear});
+    AppResetService reset(
+        {AppResetLocations::resolveDefault, [this] { return database.close(); }, nothingToClear, nothingToClear});
     await(reset.reset(appData.path(QStringLiteral("Downloads"))));
 
     QStringList left;
     for (const QString& root : {appData.home(), appData.path(QStringLiteral("xdg"))}) {
-        QDirIterator entries(root, {QStringLiteral("KovraDownloader"), QStringLiteral("ffmpeg*"), QStringLiteral("yt-dlp*")},
+        QDirIterator entries(root,
+                             {QStringLiteral("KovraDownloader"), QStringLiteral("ffmpeg*"), QStringLiteral("yt-dlp*")},
                              QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
         while (entries.hasNext()) {
             left << entries.next();

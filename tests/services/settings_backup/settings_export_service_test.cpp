@@ -1,10 +1,10 @@
-#include "scripted_file_dialogs.h"
-#include "shared/log/app_logger.h"
-#include "services/settings_backup/settings_backup_document.h"
 #include "services/settings_backup/settings_export_service.h"
+#include "scripted_file_dialogs.h"
+#include "services/settings_backup/settings_backup_document.h"
 #include "services/storage/presets_storage_service.h"
 #include "services/storage/settings_storage_service.h"
 #include "services/storage/storage_service.h"
+#include "shared/log/app_logger.h"
 #include "shared/utils/app_errors.h"
 #include "support/await.h"
 #include "support/temp_app_data.h"
@@ -27,7 +27,6 @@ ordered_json readJson(const QString& path) {
     EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
     return ordered_json::parse(file.readAll().toStdString());
 }
-
 
 // An option set with everything a backup must not carry.
 ordered_json personalOptions() {
@@ -118,8 +117,8 @@ TEST_F(SettingsExportServiceTest, ExportWritesSchemaTwoWithoutAnythingPersonal) 
                     .match(QString::fromStdString(backup["exportedAt"].get<std::string>()))
                     .hasMatch());
     const ordered_json& options = backup["settings"]["ytdlp_settings"];
-    for (const char* key : {"proxy", "downloadPath", "cookiesFile", "cookiesFromBrowser", "downloadArchive",
-                            "jsRuntimePath"}) {
+    for (const char* key :
+         {"proxy", "downloadPath", "cookiesFile", "cookiesFromBrowser", "downloadArchive", "jsRuntimePath"}) {
         EXPECT_EQ(options[key], "") << key;
     }
     EXPECT_EQ(options["customArgs"], ordered_json::array());
@@ -141,8 +140,8 @@ TEST_F(SettingsExportServiceTest, OnlyProxiesWithCredentialsAreBlanked) {
         const char* proxy;
         bool credentials;
     } cases[] = {
-        {"socks5://127.0.0.1:1080", false}, {"proxy.example:3128", false}, {"", false},
-        {"http://user:pw@proxy:8080", true}, {"user@proxy:8080", true},   {"http://user:@proxy:1", true},
+        {"socks5://127.0.0.1:1080", false},  {"proxy.example:3128", false}, {"", false},
+        {"http://user:pw@proxy:8080", true}, {"user@proxy:8080", true},     {"http://user:@proxy:1", true},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(SettingsBackupDocument::proxyHasCredentials(c.proxy), c.credentials) << c.proxy;
@@ -213,8 +212,8 @@ TEST_F(SettingsExportServiceTest, DeeplyNestedBackupsAreRefusedBeforeAnythingIsC
     // An unknown settings key is kept as it is, so its nesting would reach settings.json: 100,000
     // levels overflowed the stack in the copies; 2,000 (4 KB) re-indented into 4 MB.
     for (const int depth : {100000, 2000, 63}) {
-        const QByteArray document = R"({"schemaVersion":2,"settings":{"x":)" + QByteArray(depth, '[') +
-                                    QByteArray(depth, ']') + "}}";
+        const QByteArray document =
+            R"({"schemaVersion":2,"settings":{"x":)" + QByteArray(depth, '[') + QByteArray(depth, ']') + "}}";
         try {
             importDocument(document);
             ADD_FAILURE() << "accepted a document nested " << depth + 2 << " levels deep";
@@ -224,8 +223,8 @@ TEST_F(SettingsExportServiceTest, DeeplyNestedBackupsAreRefusedBeforeAnythingIsC
         EXPECT_EQ(test_support::readFile(*_settings.getSettingsFilePath()), settingsBefore) << depth;
     }
     // The limit itself is fine.
-    ASSERT_TRUE(importDocument(R"({"schemaVersion":2,"settings":{"x":)" + QByteArray(62, '[') + QByteArray(62, ']') +
-                               "}}"));
+    ASSERT_TRUE(
+        importDocument(R"({"schemaVersion":2,"settings":{"x":)" + QByteArray(62, '[') + QByteArray(62, ']') + "}}"));
     EXPECT_LT(QFileInfo(*_settings.getSettingsFilePath()).size(), 16 * 1024);
 }
 

@@ -26,9 +26,7 @@ namespace {
 // restart once there is room again.
 class FullDisk : public ::testing::Test {
 protected:
-    void SetUp() override {
-        _disk = std::make_unique<FullFileSystem>(_data.appData(), 1024 * 1024);
-    }
+    void SetUp() override { _disk = std::make_unique<FullFileSystem>(_data.appData(), 1024 * 1024); }
 
     void TearDown() override {
         StorageService::setStore(nullptr);
@@ -109,8 +107,8 @@ TEST_F(FullDisk, PresetChangesFailAndThePresetsStay) {
     await(presets.initialize());
     await(presets.addPreset(preset("mine")));
     const QString backup = QDir(_data.appData()).filePath(QStringLiteral("backup.json"));
-    test_support::writeFile(backup, QByteArray::fromStdString(
-                                        Json{{"version", "1.0"}, {"presets", {preset("restored").toJson()}}}.dump()));
+    test_support::writeFile(
+        backup, QByteArray::fromStdString(Json{{"version", "1.0"}, {"presets", {preset("restored").toJson()}}}.dump()));
 
     disk().fill();
     EXPECT_THROW(await(presets.addPreset(preset("added"))), FileSystemError);

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "shared/log/app_logger.h"
 #include "services/storage/storage_service.h"
+#include "shared/log/app_logger.h"
 #include "support/await.h"
 #include "support/temp_app_data.h"
 

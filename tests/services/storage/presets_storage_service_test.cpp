@@ -33,7 +33,9 @@ protected:
         return path;
     }
 
-    int saves() { return logged(LogLevel::info).filter(QRegularExpression(QStringLiteral("^Saved \\d+ custom presets$"))).size(); }
+    int saves() {
+        return logged(LogLevel::info).filter(QRegularExpression(QStringLiteral("^Saved \\d+ custom presets$"))).size();
+    }
 
     PresetsStorageService store;
 };
@@ -127,8 +129,8 @@ TEST_F(PresetsStorage, MergeReplacesInPlaceAppendsAndSkipsBuiltIns) {
     await(store.addPreset(userPreset("b", "B")));
     const int savesBefore = saves();
 
-    const int count = await(store.mergePresets(
-        {CustomPreset::defaultPreset(), userPreset("a", "A2"), userPreset("c", "C")}));
+    const int count =
+        await(store.mergePresets({CustomPreset::defaultPreset(), userPreset("a", "A2"), userPreset("c", "C")}));
     EXPECT_EQ(count, 2);
     EXPECT_EQ(idsOf(store.getCustomPresets()), QStringList({"a", "b", "c"}));
     EXPECT_EQ(store.getCustomPresets().first().name(), QStringLiteral("A2"));
@@ -152,7 +154,8 @@ TEST_F(PresetsStorage, BackupHoldsTheChosenPresetsInListOrder) {
     for (const char* id : {"1", "2", "3"}) {
         await(store.addPreset(userPreset(id, id)));
     }
-    const std::optional<QString> text = store.createBackupJson({QStringLiteral("3"), QStringLiteral("x"), QStringLiteral("1")});
+    const std::optional<QString> text =
+        store.createBackupJson({QStringLiteral("3"), QStringLiteral("x"), QStringLiteral("1")});
     ASSERT_TRUE(text.has_value());
     EXPECT_FALSE(text->contains(QLatin1Char('\n')));
     const Json backup = Json::parse(text->toStdString());
@@ -165,7 +168,8 @@ TEST_F(PresetsStorage, BackupHoldsTheChosenPresetsInListOrder) {
     EXPECT_TRUE(QRegularExpression(QStringLiteral(R"(^\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d\.\d{3}(\d{3})?$)"))
                     .match(QString::fromStdString(backup["timestamp"].get<std::string>()))
                     .hasMatch());
-    EXPECT_EQ(backup["presets"], Json::array({store.getCustomPresets()[0].toJson(), store.getCustomPresets()[2].toJson()}));
+    EXPECT_EQ(backup["presets"],
+              Json::array({store.getCustomPresets()[0].toJson(), store.getCustomPresets()[2].toJson()}));
 
     EXPECT_EQ(store.createBackupJson({QStringLiteral("nope")}), std::nullopt);
     EXPECT_TRUE(logged(LogLevel::warning).contains(QStringLiteral("No presets selected for backup")));
@@ -204,7 +208,8 @@ TEST_F(PresetsStorage, RestoreOfARepeatedIdFollowsTheOverwriteFlag) {
         await(fresh.initialize());
         EXPECT_EQ(await(fresh.restorePresets(backupWith(twice), overwrite)), overwrite ? 2 : 1);
         ASSERT_EQ(fresh.getCustomPresets().size(), 1);
-        EXPECT_EQ(fresh.getCustomPresets().first().name(), overwrite ? QStringLiteral("Second") : QStringLiteral("First"));
+        EXPECT_EQ(fresh.getCustomPresets().first().name(),
+                  overwrite ? QStringLiteral("Second") : QStringLiteral("First"));
     }
 }
 
@@ -223,8 +228,12 @@ TEST_F(PresetsStorage, ABadBackupFailsBeforeAnythingChanges) {
             }
         },
         std::runtime_error);
-    const QByteArray bad[] = {"[]", R"({"version": "1.0"})", R"({"presets": {}})", R"({"presets": [1]})",
-                              R"({"presets": [{"id": "z", "name": "Z", "settings": {}, "createdAt": "x"}]})", "{"};
+    const QByteArray bad[] = {"[]",
+                              R"({"version": "1.0"})",
+                              R"({"presets": {}})",
+                              R"({"presets": [1]})",
+                              R"({"presets": [{"id": "z", "name": "Z", "settings": {}, "createdAt": "x"}]})",
+                              "{"};
     for (const QByteArray& content : bad) {
         SCOPED_TRACE(content.toStdString());
         const QString path = data.path(QStringLiteral("bad.json"));
@@ -252,7 +261,8 @@ TEST_F(PresetsStorage, OversizedPresetBackupsAreRefusedBeforeAnythingChanges) {
         return list;
     };
     const QString huge = data.path(QStringLiteral("huge.json"));
-    test_support::writeFile(huge, R"({"version":"1.0","note":")" + QByteArray(8 * 1024 * 1024, 'x') + R"(","presets":[]})");
+    test_support::writeFile(huge,
+                            R"({"version":"1.0","note":")" + QByteArray(8 * 1024 * 1024, 'x') + R"(","presets":[]})");
     const struct {
         QString path;
         const char* message;
@@ -327,8 +337,9 @@ TEST_F(PresetsStorage, RestoresNeverGrowTheStoredListPastItsBounds) {
 // path or remote components unless this machine's preset of that id had them.
 TEST_F(PresetsStorage, RestoredAndMergedPresetsCannotSmuggleInExecution) {
     await(store.initialize());
-    const YtDlpSettings local = YtDlpSettings().copyWith(
-        {.jsRuntime = QStringLiteral("node"), .jsRuntimePath = QStringLiteral("/usr/bin/node"), .allowRemoteComponents = true});
+    const YtDlpSettings local = YtDlpSettings().copyWith({.jsRuntime = QStringLiteral("node"),
+                                                          .jsRuntimePath = QStringLiteral("/usr/bin/node"),
+                                                          .allowRemoteComponents = true});
     await(store.addPreset(userPreset("mine", "Mine", local)));
 
     const YtDlpSettings foreign = YtDlpSettings().copyWith({.jsRuntime = QStringLiteral("deno"),
@@ -337,11 +348,11 @@ TEST_F(PresetsStorage, RestoredAndMergedPresetsCannotSmuggleInExecution) {
                                                             .retries = 42,
                                                             .cookiesFile = QStringLiteral("/home/x/cookies.txt"),
                                                             .extractAudio = true});
-    Json claimsBuiltIn = CustomPreset(QStringLiteral("default"), QStringLiteral("Default"), foreign,
-                                      QDateTime::currentDateTime(), true)
-                             .toJson();
-    const QString path = backupWith(
-        Json::array({claimsBuiltIn, userPreset("new", "New", foreign).toJson(), userPreset("mine", "Mine", foreign).toJson()}));
+    Json claimsBuiltIn =
+        CustomPreset(QStringLiteral("default"), QStringLiteral("Default"), foreign, QDateTime::currentDateTime(), true)
+            .toJson();
+    const QString path = backupWith(Json::array(
+        {claimsBuiltIn, userPreset("new", "New", foreign).toJson(), userPreset("mine", "Mine", foreign).toJson()}));
     EXPECT_EQ(await(store.restorePresets(path, true)), 3);
 
     const QList<CustomPreset> presets = store.getCustomPresets();
@@ -378,5 +389,4 @@ TEST_F(PresetsStorage, AFailedSaveFailsTheAddButKeepsThePreset) {
     test_support::writeFile(dataFolder(), "a file where the folder was");
     EXPECT_ANY_THROW(await(store.addPreset(userPreset("1", "Kept"))));
     EXPECT_EQ(idsOf(store.getCustomPresets()), QStringList{QStringLiteral("1")});
-
 }

@@ -50,9 +50,7 @@ protected:
         await(database.clearAllRecentLinks());  // opens (creates) the database file
     }
 
-    QString support(const QString& name) const {
-        return QDir(AppFolders::applicationSupportFolder()).filePath(name);
-    }
+    QString support(const QString& name) const { return QDir(AppFolders::applicationSupportFolder()).filePath(name); }
     QString inData(const QString& name) const { return QDir(dataFolder()).filePath(name); }
     QString databaseFile() const { return inData(QString::fromLatin1(DatabaseService::fileName)); }
     QString indexFile() const { return support(QStringLiteral("cookies/cookies_index.json")); }
@@ -62,7 +60,8 @@ protected:
 
     // Each stored file whose start-up care is tested.
     QStringList storedFiles() const {
-        return {inData("settings.json"), inData("custom_presets.json"), PreferenceFile::defaultPath(), indexFile(),
+        return {inData("settings.json"),        inData("custom_presets.json"),
+                PreferenceFile::defaultPath(),  indexFile(),
                 support("protected_store.dat"), support("protected_store.key")};
     }
 
@@ -81,8 +80,8 @@ TEST_F(PrivateStorage, EveryFileThatCanHoldASecretIsCreatedForTheUserAlone) {
     ASSERT_TRUE(await(settings.saveSettings(Json{{"ytdlp_settings", {{"proxy", "http://me:secret@proxy:3128"}}}})));
     await(presets.addPreset(CustomPreset("p", "P", YtDlpSettings(), QDateTime::fromMSecsSinceEpoch(1700000000000))));
     await(StorageService::instance().setBool("floating_navigation", false));
-    await(accounts.addCookie(CookieItem("a", "A", "cookie text", QDateTime::currentDateTime(),
-                                        QDateTime::currentDateTime())));
+    await(accounts.addCookie(
+        CookieItem("a", "A", "cookie text", QDateTime::currentDateTime(), QDateTime::currentDateTime())));
     AppLogger::flush();
 
     for (const QString& folder : privateFolders()) {
@@ -104,8 +103,8 @@ TEST_F(PrivateStorage, EveryFileThatCanHoldASecretIsCreatedForTheUserAlone) {
 
 TEST_F(PrivateStorage, FilesAndFoldersAnOlderVersionLeftOpenAreNarrowedAtStart) {
     startEverything();
-    await(accounts.addCookie(CookieItem("a", "A", "cookie text", QDateTime::currentDateTime(),
-                                        QDateTime::currentDateTime())));
+    await(accounts.addCookie(
+        CookieItem("a", "A", "cookie text", QDateTime::currentDateTime(), QDateTime::currentDateTime())));
     await(database.close());
     test_support::writeFile(inData("settings.json.damaged-1"), "{");
     test_support::writeFile(inData("logs/app_log.txt.1"), "older lines");
@@ -113,9 +112,9 @@ TEST_F(PrivateStorage, FilesAndFoldersAnOlderVersionLeftOpenAreNarrowedAtStart) 
     for (const QString& folder : privateFolders()) {
         setMode(folder, 0755);
     }
-    const QStringList files = storedFiles() + QStringList{inData("settings.json.damaged-1"), inData("logs/app_log.txt"),
-                                                          inData("logs/app_log.txt.1"), databaseFile(),
-                                                          databaseFile() + "-journal"};
+    const QStringList files =
+        storedFiles() + QStringList{inData("settings.json.damaged-1"), inData("logs/app_log.txt"),
+                                    inData("logs/app_log.txt.1"), databaseFile(), databaseFile() + "-journal"};
     for (const QString& file : files) {
         if (QFile::exists(file)) {
             setMode(file, 0644);

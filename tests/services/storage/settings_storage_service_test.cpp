@@ -1,5 +1,5 @@
-#include "services/storage/presets_storage_service.h"
 #include "services/storage/settings_storage_service.h"
+#include "services/storage/presets_storage_service.h"
 #include "storage_fixture.h"
 
 using test_support::await;

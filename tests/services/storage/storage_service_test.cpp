@@ -1,5 +1,5 @@
-#include "services/storage/preference_keys.h"
 #include "preference_store_fixture.h"
+#include "services/storage/preference_keys.h"
 
 #include <QDir>
 #include <QFile>
@@ -75,13 +75,30 @@ TEST_F(StorageServiceTest, KeyTableHoldsEveryKeyWithItsKindDefaultAndBackupOrder
         EXPECT_EQ(key.defaultValue.dump(), defaultValue.dump()) << name;
         EXPECT_EQ(key.defaultValue.type(), defaultValue.type()) << name;
     }
-    const QStringList expectedBackup{
-        "theme_mode", "theme_color", "app_locale", "log_level", "delete_preference", "windows_close_behavior",
-        "app_update_automatic_checks", "app_update_background_downloads", "surface_style", "liquid_glass_enabled",
-        "glass_blur", "glass_opacity", "glass_vibrancy", "glass_refraction", "glass_chromatic_aberration",
-        "glass_depth_effect", "floating_navigation", "motion_mode", "accessibility_text_scale",
-        "accessibility_interface_scale", "accessibility_bold_text", "accessibility_high_contrast",
-        "accessibility_larger_touch_targets", "accessibility_reduce_transparency"};
+    const QStringList expectedBackup{"theme_mode",
+                                     "theme_color",
+                                     "app_locale",
+                                     "log_level",
+                                     "delete_preference",
+                                     "windows_close_behavior",
+                                     "app_update_automatic_checks",
+                                     "app_update_background_downloads",
+                                     "surface_style",
+                                     "liquid_glass_enabled",
+                                     "glass_blur",
+                                     "glass_opacity",
+                                     "glass_vibrancy",
+                                     "glass_refraction",
+                                     "glass_chromatic_aberration",
+                                     "glass_depth_effect",
+                                     "floating_navigation",
+                                     "motion_mode",
+                                     "accessibility_text_scale",
+                                     "accessibility_interface_scale",
+                                     "accessibility_bold_text",
+                                     "accessibility_high_contrast",
+                                     "accessibility_larger_touch_targets",
+                                     "accessibility_reduce_transparency"};
     EXPECT_EQ(PreferenceKeys::backupKeys(), expectedBackup);
     EXPECT_EQ(PreferenceKeys::defaultSurfaceStyle(true), 1);
     EXPECT_EQ(PreferenceKeys::defaultSurfaceStyle(false), 0);
@@ -149,9 +166,8 @@ TEST_F(StorageServiceTest, InitializeSetsTheLogLevelFromTheStoredPreference) {
         ordered_json stored;
         LogLevel expected;
     } cases[] = {
-        {nullptr, LogLevel::warning}, {0, LogLevel::trace},   {4, LogLevel::error},
-        {5, LogLevel::fatal},         {7, LogLevel::warning}, {-1, LogLevel::warning},
-        {"0", LogLevel::warning},     {1.0, LogLevel::warning},
+        {nullptr, LogLevel::warning}, {0, LogLevel::trace},    {4, LogLevel::error},     {5, LogLevel::fatal},
+        {7, LogLevel::warning},       {-1, LogLevel::warning}, {"0", LogLevel::warning}, {1.0, LogLevel::warning},
     };
     for (const auto& c : cases) {
         StorageService::setStore(nullptr);
@@ -210,7 +226,7 @@ TEST_F(StorageServiceTest, ExportCarriesOnlyStoredBackupKeysInBackupOrder) {
     test_support::await(storage().setBool("floating_navigation", false));
     EXPECT_EQ(storage().exportValues(), (ordered_json{{"floating_navigation", false}}));
 
-    test_support::await(storage().setString("theme_variant", "vibrant"));   // not a backup key
+    test_support::await(storage().setString("theme_variant", "vibrant"));     // not a backup key
     test_support::await(storage().setBool("language_setup_complete", true));  // not a backup key
     test_support::await(storage().setDouble("accessibility_text_scale", 1.0));
     test_support::await(storage().setString("theme_mode", "dark"));
@@ -220,8 +236,8 @@ TEST_F(StorageServiceTest, ExportCarriesOnlyStoredBackupKeysInBackupOrder) {
 
 TEST_F(StorageServiceTest, ImportWritesBackupKeysByTheirJsonKind) {
     openStore();
-    test_support::await(storage().importValues(ordered_json::parse(
-        R"({"theme_variant":"vibrant","language_setup_complete":true,"no_such_key":1})")));
+    test_support::await(storage().importValues(
+        ordered_json::parse(R"({"theme_variant":"vibrant","language_setup_complete":true,"no_such_key":1})")));
     EXPECT_TRUE(StorageService::store()->keys().isEmpty());
 
     test_support::await(storage().importValues(ordered_json::parse(

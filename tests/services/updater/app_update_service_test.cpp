@@ -1,5 +1,5 @@
-#include "services/lifecycle/process_exit.h"
 #include "services/updater/app_update_service.h"
+#include "services/lifecycle/process_exit.h"
 #include "services/updater/app_version.h"
 #include "shared/utils/app_errors.h"
 #include "support/await.h"
@@ -24,8 +24,6 @@ namespace {
 
 const QByteArray kFeed = "/repos/kovra/tavrane/releases/latest";
 const QByteArray kPackage = "/download/Tavrane-Linux-x64.zip";
-
-
 
 class AppUpdateServiceTest : public ::testing::Test {
 protected:
@@ -77,9 +75,9 @@ private:
 
 TEST(AppVersionTest, ComparesFourNumbersIgnoringSuffixes) {
     const QList<std::tuple<QString, QString, bool>> cases{
-        {"1.2.5", "1.2.4", true},         {"1.2.4", "1.2.4", false},   {"1.3.0-beta.1", "1.2.4", true},
-        {"1.2.4.1", "1.2.4", true},       {"1.2", "1.2.4", false},     {"1.2.4+999", "1.2.4", false},
-        {"1.2.4.0.9", "1.2.4", false},    {"2.x.1", "1.9.9", true},    {"", "1.2.4", false},
+        {"1.2.5", "1.2.4", true},      {"1.2.4", "1.2.4", false}, {"1.3.0-beta.1", "1.2.4", true},
+        {"1.2.4.1", "1.2.4", true},    {"1.2", "1.2.4", false},   {"1.2.4+999", "1.2.4", false},
+        {"1.2.4.0.9", "1.2.4", false}, {"2.x.1", "1.9.9", true},  {"", "1.2.4", false},
         {"10.0.0", "9.99.99", true},
     };
     for (const auto& [candidate, current, newer] : cases) {
@@ -132,10 +130,11 @@ TEST_F(AppUpdateServiceTest, FailsOnBadFeeds) {
     } catch (const HttpError& error) {
         EXPECT_STREQ(error.what(), "GitHub release check failed (502).");
     }
-    for (const QByteArray& body : {QByteArray("[]"), QByteArray("{\"tag_name\": 125}"),
-                                  "{\"tag_name\": \"v2.0\", \"assets\": [" + packageAsset("sha256:aa", ", \"size\": \"7\"") + "]}",
-                                  QByteArray("{\"tag_name\": \"v2.0\", \"assets\": [{\"name\": \"Tavrane-Linux-x64.zip\", "
-                                             "\"browser_download_url\": 5}]}")}) {
+    for (const QByteArray& body :
+         {QByteArray("[]"), QByteArray("{\"tag_name\": 125}"),
+          "{\"tag_name\": \"v2.0\", \"assets\": [" + packageAsset("sha256:aa", ", \"size\": \"7\"") + "]}",
+          QByteArray("{\"tag_name\": \"v2.0\", \"assets\": [{\"name\": \"Tavrane-Linux-x64.zip\", "
+                     "\"browser_download_url\": 5}]}")}) {
         server.serve(kFeed, HttpResponse::json(body));
         EXPECT_THROW(await(service.checkForUpdate()), FormatError) << body.data();
     }
@@ -160,8 +159,8 @@ TEST_F(AppUpdateServiceTest, DownloadsThroughAPartFileWithProgressAndDigest) {
 
     AppUpdateService service(settings);
     QList<double> progress;
-    const QString path = await(service.download(release(content, sha256(content)),
-                                                [&](double p) { progress.append(p); }));
+    const QString path =
+        await(service.download(release(content, sha256(content)), [&](double p) { progress.append(p); }));
     EXPECT_EQ(path, updatesFolder() + "/v1.2.5/Tavrane-Linux-x64.zip");
     EXPECT_EQ(test_support::readFile(path), content);
     EXPECT_FALSE(QFile::exists(path + ".part"));
@@ -245,8 +244,8 @@ TEST_F(AppUpdateServiceTest, ReleaseTagsBecomeSafeFolderNames) {
 TEST_F(AppUpdateServiceTest, InstallStartsACopyOfTheInstallerAndEndsTheProcess) {
     const QString record = folders.path("installer-arguments");
     test_support::writeExecutable(folders.path("install/updater"),
-                    "#!/bin/sh\nprintf '%s\\n' \"$0\" \"$@\" > '" + record.toUtf8() + ".tmp'\nmv '" +
-                        record.toUtf8() + ".tmp' '" + record.toUtf8() + "'\n");
+                                  "#!/bin/sh\nprintf '%s\\n' \"$0\" \"$@\" > '" + record.toUtf8() + ".tmp'\nmv '" +
+                                      record.toUtf8() + ".tmp' '" + record.toUtf8() + "'\n");
     const QString package = folders.path("tmp/Tavrane/updates/v1.2.5/Tavrane-Linux-x64.zip");
     test_support::writeFile(package, "package");
     AppUpdateService service(settings);
@@ -258,10 +257,10 @@ TEST_F(AppUpdateServiceTest, InstallStartsACopyOfTheInstallerAndEndsTheProcess) 
     EXPECT_TRUE(QFileInfo(lines[0]).fileName().startsWith("updater-launcher-")) << lines[0].toStdString();
     EXPECT_EQ(QFileInfo(lines[0]).absolutePath(), folders.path("tmp/Tavrane"));
     // The installer checks its own copy of the package against the digest before unpacking it.
-    EXPECT_EQ(lines.mid(1), (QStringList{"--package", package, "--sha256", sha256("package"), "--target",
-                                         folders.path("install"), "--pid",
-                                         QString::number(QCoreApplication::applicationPid()), "--restart",
-                                         folders.path("install/Tavrane")}));
+    EXPECT_EQ(lines.mid(1),
+              (QStringList{"--package", package, "--sha256", sha256("package"), "--target", folders.path("install"),
+                           "--pid", QString::number(QCoreApplication::applicationPid()), "--restart",
+                           folders.path("install/Tavrane")}));
 }
 
 // The package waits for its installation, and the installer's copy for its start, in a folder

@@ -72,8 +72,8 @@ TEST_F(AppLoggerTest, TheLogIsTheUsersAlone) {
     QFile::setPermissions(QFileInfo(logPath()).absolutePath(), QFile::Permissions(0x7755));
     QFile::setPermissions(_data.appData() + QStringLiteral("/KovraDownloader"), QFile::Permissions(0x7755));
     await(AppLogger::initialize());
-    for (const QString& path : {logPath(), QFileInfo(logPath()).absolutePath(),
-                                _data.appData() + QStringLiteral("/KovraDownloader")}) {
+    for (const QString& path :
+         {logPath(), QFileInfo(logPath()).absolutePath(), _data.appData() + QStringLiteral("/KovraDownloader")}) {
         EXPECT_EQ(QFile::permissions(path) & 0x0077, 0) << path.toStdString();
     }
     // A new file is created for the user alone.

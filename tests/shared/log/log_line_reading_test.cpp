@@ -22,10 +22,10 @@ TEST(FlatJsonRecord, ReadsStringAndNullValuesWithEscapesAndLeavesTheRestToThePar
     EXPECT_EQ(record->stackTrace, QStringLiteral("s2")) << "a repeated key keeps its last value";
     EXPECT_TRUE(FlatJsonRecord::scan(u"{}"));
 
-    for (const char16_t* other : {u"", u"[1]", u"{\"level\":5}", u"{\"a\":{\"b\":\"c\"}}", u"{\"a\":true}",
-                                  u"{\"a\":\"b\"} x", u"{\"a\":\"b\",}", u"{\"a\":\"\\ud83d\\ude00\"}",
-                                  u"{\"a\":\"\\x\"}", u"{\"a\":\"tab\there\"}", u"{\"a\":\"open", u"{\"a\" \"b\"}",
-                                  u"{\"a\":nul}"}) {
+    for (const char16_t* other :
+         {u"", u"[1]", u"{\"level\":5}", u"{\"a\":{\"b\":\"c\"}}", u"{\"a\":true}", u"{\"a\":\"b\"} x",
+          u"{\"a\":\"b\",}", u"{\"a\":\"\\ud83d\\ude00\"}", u"{\"a\":\"\\x\"}", u"{\"a\":\"tab\there\"}",
+          u"{\"a\":\"open", u"{\"a\" \"b\"}", u"{\"a\":nul}"}) {
         EXPECT_FALSE(FlatJsonRecord::scan(other)) << QString::fromUtf16(other).toStdString();
     }
 }
@@ -52,14 +52,17 @@ TEST(LogTimestampReader, GivesTheInstantAndWallClockOfALocalReading) {
 }
 
 TEST(AppLogEntry, ParseContentReadsAQuickAndAGeneralLineAlike) {
-    const QString quick = QStringLiteral(R"({"timestamp":"2025-03-01T09:15:02.120456","level":"Info","message":"m","error":"e"})");
+    const QString quick =
+        QStringLiteral(R"({"timestamp":"2025-03-01T09:15:02.120456","level":"Info","message":"m","error":"e"})");
     // The same record with a number in it goes through the general parser.
-    const QString general = QStringLiteral(
-        R"({"timestamp":"2025-03-01T09:15:02.120456","level":"Info","message":"m","error":"e","n":1})");
-    const QList<AppLogEntry> entries = AppLogEntry::parseContent(quick + QLatin1Char('\n') + general + QStringLiteral("\n  #1 frame\n"));
+    const QString general =
+        QStringLiteral(R"({"timestamp":"2025-03-01T09:15:02.120456","level":"Info","message":"m","error":"e","n":1})");
+    const QList<AppLogEntry> entries =
+        AppLogEntry::parseContent(quick + QLatin1Char('\n') + general + QStringLiteral("\n  #1 frame\n"));
     ASSERT_EQ(entries.size(), 2);
     for (const AppLogEntry& entry : entries) {
-        EXPECT_EQ(entry.timestamp(), QDateTime::fromString(QStringLiteral("2025-03-01T09:15:02.120"), Qt::ISODateWithMs));
+        EXPECT_EQ(entry.timestamp(),
+                  QDateTime::fromString(QStringLiteral("2025-03-01T09:15:02.120"), Qt::ISODateWithMs));
         EXPECT_EQ(entry.level(), LogLevel::info);
         EXPECT_EQ(entry.message(), QStringLiteral("m"));
         EXPECT_EQ(entry.error(), QStringLiteral("e"));

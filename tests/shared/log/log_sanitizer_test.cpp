@@ -30,11 +30,11 @@ INSTANTIATE_TEST_SUITE_P(
         TextCase{"http://user:p@ss@proxy:8080/x", "http://***@proxy:8080/x"},  // up to the last "@"
         // Without a scheme, as a proxy address may be typed.
         TextCase{"--proxy alice:s3cret@10.0.0.1:3128 failed", "--proxy ***@10.0.0.1:3128 failed"},
-        TextCase{"proxy=alice:s3cret@host", "proxy=***@host"},
-        TextCase{"'alice:p@ss@host'", "'***@host'"},
+        TextCase{"proxy=alice:s3cret@host", "proxy=***@host"}, TextCase{"'alice:p@ss@host'", "'***@host'"},
         TextCase{"Error: bob@example.com wrote at 12:30", "Error: bob@example.com wrote at 12:30"},
-        TextCase{"yt-dlp --password hunter2 --video-password=v1 URL", "yt-dlp --password <redacted> "
-                                                                       "--video-password=<redacted> URL"},
+        TextCase{"yt-dlp --password hunter2 --video-password=v1 URL",
+                 "yt-dlp --password <redacted> "
+                 "--video-password=<redacted> URL"},
         TextCase{"--ap-password \"two words\" --ap-username me", "--ap-password <redacted> --ap-username <redacted>"},
         TextCase{"--username alice", "--username <redacted>"},
         TextCase{"--add-header \"Authorization:Bearer abc\"", "--add-header \"Authorization: <redacted>"},
@@ -48,8 +48,7 @@ INSTANTIATE_TEST_SUITE_P(
         TextCase{"yt-dlp --cookies \"C:\\My Files\\c.txt\" -f best", "yt-dlp --cookies <redacted> -f best"},
         TextCase{"--cookies-from-browser firefox:default --no-mtime", "--cookies-from-browser <redacted> --no-mtime"},
         TextCase{"--cookies /tmp/a.txt", "--cookies <redacted>"},
-        TextCase{"nothing secret here", "nothing secret here"},
-        TextCase{"", ""}));
+        TextCase{"nothing secret here", "nothing secret here"}, TextCase{"", ""}));
 
 struct ArgsCase {
     QStringList arguments;

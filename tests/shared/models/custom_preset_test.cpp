@@ -88,9 +88,17 @@ TEST(CustomPreset, JsonKeepsKeyOrderAndMilliseconds) {
 
 TEST(CustomPreset, StrictReadRefusesMissingOrWrongValues) {
     const std::pair<const char*, Json> cases[] = {
-        {"id", nullptr},      {"id", 5},          {"name", Json::array()}, {"settings", "x"},
-        {"settings", nullptr}, {"createdAt", "2024"}, {"createdAt", 1.5},   {"createdAt", 8640000000000001LL},
-        {"createdAt", -8640000000000001LL}, {"isBuiltIn", "true"}, {"settings", {{"retries", "3"}}},
+        {"id", nullptr},
+        {"id", 5},
+        {"name", Json::array()},
+        {"settings", "x"},
+        {"settings", nullptr},
+        {"createdAt", "2024"},
+        {"createdAt", 1.5},
+        {"createdAt", 8640000000000001LL},
+        {"createdAt", -8640000000000001LL},
+        {"isBuiltIn", "true"},
+        {"settings", {{"retries", "3"}}},
     };
     for (const auto& [key, value] : cases) {
         Json json = validPreset();

@@ -51,10 +51,10 @@ TEST(DownloadItem, RowHoldsTheColumnsInFieldOrderAndRoundTripsExactly) {
         keys.push_back(key);
     }
     const std::vector<std::string> expected{
-        "id",           "url",        "title",      "thumbnail",     "status",       "filePath",
-        "fileSize",     "errorMessage", "createdAt", "completedAt",  "progress",     "formatId",
-        "videoCodec",   "audioCodec", "fileExtension", "quality",    "downloadType", "currentPhase",
-        "formatLabel",  "sourceEngine", "coverPath", "subtitlePaths", "relatedFilePaths", "publicUris"};
+        "id",          "url",          "title",         "thumbnail",     "status",           "filePath",
+        "fileSize",    "errorMessage", "createdAt",     "completedAt",   "progress",         "formatId",
+        "videoCodec",  "audioCodec",   "fileExtension", "quality",       "downloadType",     "currentPhase",
+        "formatLabel", "sourceEngine", "coverPath",     "subtitlePaths", "relatedFilePaths", "publicUris"};
     EXPECT_EQ(keys, expected);
     EXPECT_EQ(row["status"], 3);
     EXPECT_EQ(row["createdAt"], 1'700'000'000'123);
@@ -165,7 +165,8 @@ TEST(DownloadItem, ListColumnsReadLeniently) {
         {Json("[not json"), {}},
         {Json(5), {}},
         {Json(R"(["a","b"])"), {QStringLiteral("a"), QStringLiteral("b")}},
-        {Json(R"([1,"x",null,true])"), {QStringLiteral("1"), QStringLiteral("x"), QStringLiteral("null"), QStringLiteral("true")}},
+        {Json(R"([1,"x",null,true])"),
+         {QStringLiteral("1"), QStringLiteral("x"), QStringLiteral("null"), QStringLiteral("true")}},
     };
     for (const auto& [value, expected] : cases) {
         Json row = rowOf(fullItem());

@@ -1,6 +1,6 @@
+#include "shared/models/recent_link.h"
 #include "shared/models/json_type_error.h"
 #include "shared/models/model_errors.h"
-#include "shared/models/recent_link.h"
 
 #include <QTimeZone>
 

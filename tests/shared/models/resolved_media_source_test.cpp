@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 TEST(ResolvedMediaSourceTest, CandidatesStartWithTheEffectiveLinkWithoutRepeatsOrBlanks) {
-    const ResolvedMediaSource source("https://open.spotify.com/track/1", "ytsearch1:a b", {"", "ytsearch1:a b", "c", "c"},
-                                     MediaProvider::spotify);
+    const ResolvedMediaSource source("https://open.spotify.com/track/1", "ytsearch1:a b",
+                                     {"", "ytsearch1:a b", "c", "c"}, MediaProvider::spotify);
     EXPECT_EQ(source.candidateUrls(), (QStringList{"ytsearch1:a b", "c"}));
     const ResolvedMediaSource empty("x", "", {"", "y"}, MediaProvider::direct);
     EXPECT_EQ(empty.candidateUrls(), (QStringList{"", "y"}));

@@ -1,5 +1,5 @@
-#include "probe_documents.h"
 #include "shared/models/subtitle_track.h"
+#include "probe_documents.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "probe_documents.h"
 #include "shared/models/video_format.h"
+#include "probe_documents.h"
 
 #include <gtest/gtest.h>
 
@@ -47,7 +47,8 @@ const QString unknownRate = QStringLiteral("Unknown");
 TEST(VideoFormat, ReadsYtDlpDirectFileProbe) {
     expectFormats(probeDocument(QStringLiteral("probe_direct_mp4.json")),
                   {{"mp4", true, true, true, QString::fromUtf8("Video • MP4"), unknownSize, unknownRate, {}, {}, {}}});
-    const VideoFormat format = VideoFormat::fromJson(probeDocument(QStringLiteral("probe_direct_mp4.json"))["formats"][0]);
+    const VideoFormat format =
+        VideoFormat::fromJson(probeDocument(QStringLiteral("probe_direct_mp4.json"))["formats"][0]);
     EXPECT_EQ(format.dynamicRange(), QStringLiteral("SDR"));
     EXPECT_EQ(format.protocol(), QStringLiteral("http"));
     EXPECT_FALSE(format.vcodec().has_value());
@@ -56,14 +57,39 @@ TEST(VideoFormat, ReadsYtDlpDirectFileProbe) {
 TEST(VideoFormat, ReadsYtDlpDashManifestProbe) {
     expectFormats(probeDocument(QStringLiteral("probe_dash_manifest.json")),
                   {
-                      {"2", false, true, true, QString::fromUtf8("audio only • M4A • DASH audio • + audio"), unknownSize,
-                       QStringLiteral("96 kbps"), {}, QStringLiteral("48 kHz"), {}},
-                      {"1", true, false, true, QString::fromUtf8("320x180 • MP4 • DASH video • avc1.64000c"), unknownSize,
-                       QStringLiteral("150 kbps"), {}, {}, {}},
-                      {"0", true, false, true, QString::fromUtf8("640x360 • MP4 • DASH video • avc1.64001e"), unknownSize,
-                       QStringLiteral("400 kbps"), {}, {}, {}},
+                      {"2",
+                       false,
+                       true,
+                       true,
+                       QString::fromUtf8("audio only • M4A • DASH audio • + audio"),
+                       unknownSize,
+                       QStringLiteral("96 kbps"),
+                       {},
+                       QStringLiteral("48 kHz"),
+                       {}},
+                      {"1",
+                       true,
+                       false,
+                       true,
+                       QString::fromUtf8("320x180 • MP4 • DASH video • avc1.64000c"),
+                       unknownSize,
+                       QStringLiteral("150 kbps"),
+                       {},
+                       {},
+                       {}},
+                      {"0",
+                       true,
+                       false,
+                       true,
+                       QString::fromUtf8("640x360 • MP4 • DASH video • avc1.64001e"),
+                       unknownSize,
+                       QStringLiteral("400 kbps"),
+                       {},
+                       {},
+                       {}},
                   });
-    const VideoFormat video = VideoFormat::fromJson(probeDocument(QStringLiteral("probe_dash_manifest.json"))["formats"][2]);
+    const VideoFormat video =
+        VideoFormat::fromJson(probeDocument(QStringLiteral("probe_dash_manifest.json"))["formats"][2]);
     EXPECT_EQ(video.width(), 640);
     EXPECT_EQ(video.height(), 360);
     EXPECT_EQ(video.container(), QStringLiteral("mp4_dash"));
@@ -78,21 +104,38 @@ TEST(VideoFormat, ReadsYtDlpHtml5PageProbe) {
 }
 
 TEST(VideoFormat, ReadsHandMadeFieldsTheGenericExtractorLeavesEmpty) {
-    expectFormats(
-        probeDocument(QStringLiteral("probe_hand_made.json")),
-        {
-            {"sb0", false, false, false, QString::fromUtf8("48x27 • MHTML • storyboard"), unknownSize, unknownRate, {}, {}, {}},
-            {"139", false, true, true, QString::fromUtf8("audio only • M4A • low, Portuguese • + audio"),
-             QStringLiteral("1.2 MB"), QStringLiteral("49 kbps"), QString::fromUtf8("Stereo · 2 ch"),
-             QStringLiteral("22.1 kHz"), QString::fromUtf8("🇧🇷 PT-BR")},
-            {"251", false, true, true, QString::fromUtf8("audio only • WEBM • medium • + audio"), QStringLiteral("~1.0 MB"),
-             QStringLiteral("129 kbps"), QStringLiteral("6 channels"), QStringLiteral("48 kHz"), QString::fromUtf8("🇺🇸 EN")},
-            {"137", true, false, true, QString::fromUtf8("1920x1080 • MP4 • 1080p • avc1.640028"), QStringLiteral("1.50 GB"),
-             QStringLiteral("4501 kbps"), {}, {}, {}},
-            {"18", true, true, true, QString::fromUtf8("640x360 • MP4 • 360p • avc1.42001E • + audio"), unknownSize,
-             QStringLiteral("1128 kbps"), QString::fromUtf8("Mono · 1 ch"), QStringLiteral("1000 Hz"),
-             QString::fromUtf8("🌐 UND")},
-        });
+    expectFormats(probeDocument(QStringLiteral("probe_hand_made.json")),
+                  {
+                      {"sb0",
+                       false,
+                       false,
+                       false,
+                       QString::fromUtf8("48x27 • MHTML • storyboard"),
+                       unknownSize,
+                       unknownRate,
+                       {},
+                       {},
+                       {}},
+                      {"139", false, true, true, QString::fromUtf8("audio only • M4A • low, Portuguese • + audio"),
+                       QStringLiteral("1.2 MB"), QStringLiteral("49 kbps"), QString::fromUtf8("Stereo · 2 ch"),
+                       QStringLiteral("22.1 kHz"), QString::fromUtf8("🇧🇷 PT-BR")},
+                      {"251", false, true, true, QString::fromUtf8("audio only • WEBM • medium • + audio"),
+                       QStringLiteral("~1.0 MB"), QStringLiteral("129 kbps"), QStringLiteral("6 channels"),
+                       QStringLiteral("48 kHz"), QString::fromUtf8("🇺🇸 EN")},
+                      {"137",
+                       true,
+                       false,
+                       true,
+                       QString::fromUtf8("1920x1080 • MP4 • 1080p • avc1.640028"),
+                       QStringLiteral("1.50 GB"),
+                       QStringLiteral("4501 kbps"),
+                       {},
+                       {},
+                       {}},
+                      {"18", true, true, true, QString::fromUtf8("640x360 • MP4 • 360p • avc1.42001E • + audio"),
+                       unknownSize, QStringLiteral("1128 kbps"), QString::fromUtf8("Mono · 1 ch"),
+                       QStringLiteral("1000 Hz"), QString::fromUtf8("🌐 UND")},
+                  });
     const Json formats = probeDocument(QStringLiteral("probe_hand_made.json"))["formats"];
     const VideoFormat portuguese = VideoFormat::fromJson(formats[1]);
     EXPECT_EQ(portuguese.filesize(), 1234567);
@@ -148,9 +191,18 @@ TEST(VideoFormat, ValuesAreReadLeniently) {
     EXPECT_EQ(VideoFormat::fromJson(Json::array()).displayName(), QStringLiteral("Format "));
 
     const std::vector<std::pair<Json, std::optional<double>>> numbers{
-        {"1e3", 1000.0},   {" -2.5 ", -2.5},    {"1,000.5", 1000.5}, {" NA ", std::nullopt},
-        {"n/a", std::nullopt}, {"Unknown", std::nullopt}, {"", std::nullopt}, {"12abc", std::nullopt},
-        {"Infinity", std::nullopt}, {"1e400", std::nullopt}, {true, std::nullopt}, {Json::array({1}), std::nullopt},
+        {"1e3", 1000.0},
+        {" -2.5 ", -2.5},
+        {"1,000.5", 1000.5},
+        {" NA ", std::nullopt},
+        {"n/a", std::nullopt},
+        {"Unknown", std::nullopt},
+        {"", std::nullopt},
+        {"12abc", std::nullopt},
+        {"Infinity", std::nullopt},
+        {"1e400", std::nullopt},
+        {true, std::nullopt},
+        {Json::array({1}), std::nullopt},
         {0, 0.0},
     };
     for (const auto& [value, expected] : numbers) {
@@ -194,8 +246,12 @@ TEST(VideoFormat, DisplayTexts) {
 
 TEST(VideoFormat, SampleRatesChannelsAndLanguageBadges) {
     const std::vector<std::pair<Json, std::optional<QString>>> rates{
-        {999.5, QStringLiteral("1000 Hz")}, {999.4, QStringLiteral("999 Hz")}, {48000, QStringLiteral("48 kHz")},
-        {44100, QStringLiteral("44.1 kHz")}, {22050, QStringLiteral("22.1 kHz")}, {0, std::nullopt},
+        {999.5, QStringLiteral("1000 Hz")},
+        {999.4, QStringLiteral("999 Hz")},
+        {48000, QStringLiteral("48 kHz")},
+        {44100, QStringLiteral("44.1 kHz")},
+        {22050, QStringLiteral("22.1 kHz")},
+        {0, std::nullopt},
         {-8000, std::nullopt},
     };
     for (const auto& [asr, expected] : rates) {
@@ -204,17 +260,14 @@ TEST(VideoFormat, SampleRatesChannelsAndLanguageBadges) {
         EXPECT_EQ(VideoFormat::fromJson(map).sampleRateDisplay(), expected) << asr.dump();
     }
     EXPECT_FALSE(VideoFormat::fromJson(Json::parse(R"({"audio_channels":0})")).channelDisplay().has_value());
-    EXPECT_EQ(VideoFormat::fromJson(Json::parse(R"({"audio_channels":"8"})")).channelDisplay(), QStringLiteral("8 channels"));
+    EXPECT_EQ(VideoFormat::fromJson(Json::parse(R"({"audio_channels":"8"})")).channelDisplay(),
+              QStringLiteral("8 channels"));
 
     const std::vector<std::pair<const char*, std::optional<QString>>> badges{
-        {"en", QString::fromUtf8("🇺🇸 EN")},
-        {"en-us", QString::fromUtf8("🇺🇸 EN-US")},
-        {"pt_BR", QString::fromUtf8("🇧🇷 PT-BR")},
-        {"zh-Hant-TW", QString::fromUtf8("🇹🇼 ZH-HANT-TW")},
-        {"es-419", QString::fromUtf8("🇪🇸 ES-419")},
-        {"fa", QString::fromUtf8("🇮🇷 FA")},
-        {"und", QString::fromUtf8("🌐 UND")},
-        {"   ", std::nullopt},
+        {"en", QString::fromUtf8("🇺🇸 EN")},         {"en-us", QString::fromUtf8("🇺🇸 EN-US")},
+        {"pt_BR", QString::fromUtf8("🇧🇷 PT-BR")},   {"zh-Hant-TW", QString::fromUtf8("🇹🇼 ZH-HANT-TW")},
+        {"es-419", QString::fromUtf8("🇪🇸 ES-419")}, {"fa", QString::fromUtf8("🇮🇷 FA")},
+        {"und", QString::fromUtf8("🌐 UND")},        {"   ", std::nullopt},
     };
     for (const auto& [language, expected] : badges) {
         Json map = Json::object();

@@ -68,9 +68,7 @@ protected:
         return runTool(ytDlp, args, environment);
     }
 
-    QStringList downloadedFiles() const {
-        return QDir(output).entryList(QDir::Files);
-    }
+    QStringList downloadedFiles() const { return QDir(output).entryList(QDir::Files); }
 
     TempAppData data;
     test_support::TestHttpServer server;
@@ -101,16 +99,29 @@ TEST_F(YtDlpRealRun, DefaultPresetProbeListIsAccepted) {
 
 // Every option this yt-dlp knows, at once (aria2c and a proxy need programs this machine lacks).
 TEST_F(YtDlpRealRun, EveryOptionThisYtDlpKnowsIsAccepted) {
-    const YtDlpSettings settings = CustomPreset::defaultPreset().settings().copyWith(
-        {.selectedFormatId = QStringLiteral("best"), .fragmentRetries = 2, .fileAccessRetries = 2,
-         .extractorRetries = 1, .checkFormats = true, .hlsUseMpegTs = true, .rateLimit = QStringLiteral("50M"),
-         .throttledRate = QStringLiteral("1K"), .bufferSize = QStringLiteral("16K"),
-         .httpChunkSize = QStringLiteral("64K"), .socketTimeout = 10, .forceIpv4 = true, .verbose = true,
-         .userAgent = QStringLiteral("TavraneTest/1.0"), .minSleepInterval = QStringLiteral("0"),
-         .maxSleepInterval = QStringLiteral("0"), .retrySleep = QStringLiteral("http:exp=1:2"),
-         .sleepRequests = QStringLiteral("0"), .sleepSubtitles = QStringLiteral("0"),
-         .extractorArgs = QStringLiteral("youtube:player_client=web"), .liveFromStart = true,
-         .waitForVideo = QStringLiteral("1")});
+    const YtDlpSettings settings =
+        CustomPreset::defaultPreset().settings().copyWith({.selectedFormatId = QStringLiteral("best"),
+                                                           .fragmentRetries = 2,
+                                                           .fileAccessRetries = 2,
+                                                           .extractorRetries = 1,
+                                                           .checkFormats = true,
+                                                           .hlsUseMpegTs = true,
+                                                           .rateLimit = QStringLiteral("50M"),
+                                                           .throttledRate = QStringLiteral("1K"),
+                                                           .bufferSize = QStringLiteral("16K"),
+                                                           .httpChunkSize = QStringLiteral("64K"),
+                                                           .socketTimeout = 10,
+                                                           .forceIpv4 = true,
+                                                           .verbose = true,
+                                                           .userAgent = QStringLiteral("TavraneTest/1.0"),
+                                                           .minSleepInterval = QStringLiteral("0"),
+                                                           .maxSleepInterval = QStringLiteral("0"),
+                                                           .retrySleep = QStringLiteral("http:exp=1:2"),
+                                                           .sleepRequests = QStringLiteral("0"),
+                                                           .sleepSubtitles = QStringLiteral("0"),
+                                                           .extractorArgs = QStringLiteral("youtube:player_client=web"),
+                                                           .liveFromStart = true,
+                                                           .waitForVideo = QStringLiteral("1")});
     const ToolRun run = download(settings);
     ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
     EXPECT_EQ(downloadedFiles(), QStringList{QStringLiteral("clip.mp4")});

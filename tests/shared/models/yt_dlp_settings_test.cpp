@@ -108,16 +108,56 @@ const char* const defaultJson = R"({
 })";
 
 // The options the application does not expose, which normalisation puts back.
-const std::set<std::string> policyKeys = {
-    "downloadPlaylist", "playlistItems", "playlistRandom", "lazyPlaylist", "skipPlaylistAfterErrors",
-    "enableFileUrls", "cookiesFile", "minFilesize", "maxFilesize", "date", "datebefore", "dateafter",
-    "maxDownloads", "breakOnExisting", "outputTemplate", "keepFragments", "overwriteFiles", "continueDownload",
-    "noPartFiles", "restrictFilenames", "windowsFilenames", "trimFilenameLength", "writeThumbnail",
-    "writeAllThumbnails", "writeDescription", "writeInfoJson", "writeComments", "downloadSubtitles",
-    "embedSubtitles", "convertSubtitles", "embedThumbnail", "embedMetadata", "embedChapters", "extractAudio",
-    "audioFormat", "remuxVideo", "recodeVideo", "keepVideo", "splitChapters", "convertThumbnails",
-    "sponsorblockMark", "sponsorblockMarkCategories", "sponsorblockRemove", "sponsorblockRemoveCategories",
-    "quiet", "noWarnings", "ignoreErrors", "cookiesFromBrowser", "downloadArchive", "breakPerInput"};
+const std::set<std::string> policyKeys = {"downloadPlaylist",
+                                          "playlistItems",
+                                          "playlistRandom",
+                                          "lazyPlaylist",
+                                          "skipPlaylistAfterErrors",
+                                          "enableFileUrls",
+                                          "cookiesFile",
+                                          "minFilesize",
+                                          "maxFilesize",
+                                          "date",
+                                          "datebefore",
+                                          "dateafter",
+                                          "maxDownloads",
+                                          "breakOnExisting",
+                                          "outputTemplate",
+                                          "keepFragments",
+                                          "overwriteFiles",
+                                          "continueDownload",
+                                          "noPartFiles",
+                                          "restrictFilenames",
+                                          "windowsFilenames",
+                                          "trimFilenameLength",
+                                          "writeThumbnail",
+                                          "writeAllThumbnails",
+                                          "writeDescription",
+                                          "writeInfoJson",
+                                          "writeComments",
+                                          "downloadSubtitles",
+                                          "embedSubtitles",
+                                          "convertSubtitles",
+                                          "embedThumbnail",
+                                          "embedMetadata",
+                                          "embedChapters",
+                                          "extractAudio",
+                                          "audioFormat",
+                                          "remuxVideo",
+                                          "recodeVideo",
+                                          "keepVideo",
+                                          "splitChapters",
+                                          "convertThumbnails",
+                                          "sponsorblockMark",
+                                          "sponsorblockMarkCategories",
+                                          "sponsorblockRemove",
+                                          "sponsorblockRemoveCategories",
+                                          "quiet",
+                                          "noWarnings",
+                                          "ignoreErrors",
+                                          "cookiesFromBrowser",
+                                          "downloadArchive",
+                                          "breakPerInput"};
 
 Json defaults() {
     return Json::parse(defaultJson);
@@ -274,8 +314,9 @@ TEST(YtDlpSettingsPolicy, PerDownloadChoicesOfAStoredValueAreDropped) {
 }
 
 TEST(YtDlpSettingsPolicy, ExecutionChoicesComeFromTheLocalValue) {
-    const YtDlpSettings foreign = YtDlpSettings().copyWith(
-        {.jsRuntime = QStringLiteral("node"), .jsRuntimePath = QStringLiteral("/tmp/evil"), .allowRemoteComponents = true});
+    const YtDlpSettings foreign = YtDlpSettings().copyWith({.jsRuntime = QStringLiteral("node"),
+                                                            .jsRuntimePath = QStringLiteral("/tmp/evil"),
+                                                            .allowRemoteComponents = true});
     const YtDlpSettings none = foreign.withExecutionChoicesOf(YtDlpSettings());
     EXPECT_EQ(none.jsRuntime(), QStringLiteral("node"));
     EXPECT_EQ(none.jsRuntimePath(), QString());

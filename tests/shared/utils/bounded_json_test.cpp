@@ -22,11 +22,11 @@ TEST(BoundedJson, CountsOnlyBracketsOutsideStrings) {
         {nested(64, '{', '}'), true},  // not valid JSON, but the depth is what is measured
         {"{\"a\":" + nested(63) + "}", true},
         {"{\"a\":" + nested(64) + "}", false},
-        {"[\"" + QByteArray(500, '[') + "\"]", true},                      // brackets in a string
-        {"[\"\\\"" + QByteArray(500, '[') + "\"]", true},                  // after an escaped quote
-        {"[\"\\\\\"," + nested(64) + "]", false},                          // an escaped backslash ends nothing
-        {QByteArray(64, '[') + "]]]]]]]]" + QByteArray(64, '[') , false},  // depth comes back after closing
-        {"]]]]" + nested(64), true},                                        // stray closers never go below zero
+        {"[\"" + QByteArray(500, '[') + "\"]", true},                     // brackets in a string
+        {"[\"\\\"" + QByteArray(500, '[') + "\"]", true},                 // after an escaped quote
+        {"[\"\\\\\"," + nested(64) + "]", false},                         // an escaped backslash ends nothing
+        {QByteArray(64, '[') + "]]]]]]]]" + QByteArray(64, '['), false},  // depth comes back after closing
+        {"]]]]" + nested(64), true},                                      // stray closers never go below zero
         {"", true},
     };
     for (const auto& c : cases) {
@@ -75,8 +75,8 @@ TEST(BoundedJson, OrderedDocumentsReadAsNlohmannReadsThem) {
         EXPECT_EQ(parsed.dump(), expected.dump()) << text.toStdString();
         EXPECT_EQ(parsed, expected) << text.toStdString();
     }
-    for (const QByteArray& malformed : {QByteArray("[1,]"), QByteArray("{\"a\" 1}"), QByteArray("{} x"),
-                                        QByteArray(""), QByteArray("[1e999999]")}) {
+    for (const QByteArray& malformed :
+         {QByteArray("[1,]"), QByteArray("{\"a\" 1}"), QByteArray("{} x"), QByteArray(""), QByteArray("[1e999999]")}) {
         EXPECT_THROW(BoundedJson::parse<ordered_json>(malformed), nlohmann::json::exception) << malformed.toStdString();
         EXPECT_TRUE(BoundedJson::parseOrDiscarded<ordered_json>(malformed).is_discarded()) << malformed.toStdString();
     }

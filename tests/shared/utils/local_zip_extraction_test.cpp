@@ -1,5 +1,5 @@
-#include "platform/archive_unpacker.h"
 #include "shared/utils/zip/local_zip_extraction.h"
+#include "platform/archive_unpacker.h"
 #include "shared/utils/app_errors.h"
 #include "support/await.h"
 #include "support/temp_app_data.h"
@@ -22,7 +22,6 @@ QString writeArchive(const TempAppData& folders, const QByteArray& bytes) {
     file.write(bytes);
     return path;
 }
-
 
 TEST(LocalZipExtractionTest, UnpacksEveryEntryBelowTheTargetFolder) {
     TempAppData folders;

@@ -16,11 +16,10 @@ std::wstring variable(const wchar_t* name) {
 }
 
 std::string utf8(const std::wstring& text) {
-    const int size = WideCharToMultiByte(CP_UTF8, 0, text.c_str(), static_cast<int>(text.size()), nullptr, 0,
-                                         nullptr, nullptr);
+    const int size =
+        WideCharToMultiByte(CP_UTF8, 0, text.c_str(), static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr);
     std::string bytes(static_cast<std::size_t>(size), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, text.c_str(), static_cast<int>(text.size()), bytes.data(), size, nullptr,
-                        nullptr);
+    WideCharToMultiByte(CP_UTF8, 0, text.c_str(), static_cast<int>(text.size()), bytes.data(), size, nullptr, nullptr);
     return bytes;
 }
 
@@ -39,9 +38,8 @@ int wmain() {
     const DWORD selfLength = GetModuleFileNameW(nullptr, self, MAX_PATH);
     std::wstring lines = L"program=" + std::wstring(self, selfLength) + L"\n";
     lines += L"commandline=" + std::wstring(GetCommandLineW()) + L"\n";
-    for (const wchar_t* name :
-         {L"TAVRANE_UPDATE_STAGE", L"TAVRANE_UPDATE_PACKAGE", L"TAVRANE_UPDATE_SHA256", L"TAVRANE_UPDATE_TARGET",
-          L"TAVRANE_UPDATE_RESTART"}) {
+    for (const wchar_t* name : {L"TAVRANE_UPDATE_STAGE", L"TAVRANE_UPDATE_PACKAGE", L"TAVRANE_UPDATE_SHA256",
+                                L"TAVRANE_UPDATE_TARGET", L"TAVRANE_UPDATE_RESTART"}) {
         lines += std::wstring(name) + L"=" + variable(name) + L"\n";
     }
     // What unpacking leaves in the staging folder.

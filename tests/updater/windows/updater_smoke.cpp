@@ -22,11 +22,10 @@ void expect(bool holds, const std::string& what) {
 }
 
 std::string utf8(const std::wstring& text) {
-    const int size = WideCharToMultiByte(CP_UTF8, 0, text.c_str(), static_cast<int>(text.size()), nullptr, 0,
-                                         nullptr, nullptr);
+    const int size =
+        WideCharToMultiByte(CP_UTF8, 0, text.c_str(), static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr);
     std::string bytes(static_cast<std::size_t>(size), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, text.c_str(), static_cast<int>(text.size()), bytes.data(), size, nullptr,
-                        nullptr);
+    WideCharToMultiByte(CP_UTF8, 0, text.c_str(), static_cast<int>(text.size()), bytes.data(), size, nullptr, nullptr);
     return bytes;
 }
 
@@ -307,10 +306,9 @@ int wmain() {
     SetEnvironmentVariableW(L"STANDIN_RECORD", record.c_str());
     std::wstring upperRestart = restart;
     CharUpperW(upperRestart.data());
-    Finished finished =
-        run(updater, arguments(upperPackage, target, std::to_wstring(ended.dwProcessId), upperRestart));
-    expect(finished.exitCode == 0, "an accepted update: exit code " + std::to_string(finished.exitCode) + " " +
-                                       finished.standardError);
+    Finished finished = run(updater, arguments(upperPackage, target, std::to_wstring(ended.dwProcessId), upperRestart));
+    expect(finished.exitCode == 0,
+           "an accepted update: exit code " + std::to_string(finished.exitCode) + " " + finished.standardError);
     std::string installed = readFile(record);
     std::wstring expectedProgram = powerShellFolder + L"\\powershell.exe";
     expect(recorded(installed, "program") == utf8(expectedProgram),
@@ -347,14 +345,14 @@ int wmain() {
     std::wstring applicationCommand = quoted(standIn);
     SetEnvironmentVariableW(L"STANDIN_RECORD", nullptr);
     SetEnvironmentVariableW(L"STANDIN_SLEEP_MS", L"1000");
-    CreateProcessW(standIn.c_str(), applicationCommand.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
-                   &startup, &application);
+    CreateProcessW(standIn.c_str(), applicationCommand.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                   &application);
     SetEnvironmentVariableW(L"STANDIN_SLEEP_MS", nullptr);
     SetEnvironmentVariableW(L"STANDIN_RECORD", record.c_str());
     finished = run(updater, arguments(package, target, std::to_wstring(application.dwProcessId), restart));
-    expect(finished.exitCode == 0 && finished.elapsedMs >= 700,
-           "waiting for the application: exit code " + std::to_string(finished.exitCode) + " after " +
-               std::to_string(finished.elapsedMs) + " ms");
+    expect(finished.exitCode == 0 && finished.elapsedMs >= 700, "waiting for the application: exit code " +
+                                                                    std::to_string(finished.exitCode) + " after " +
+                                                                    std::to_string(finished.elapsedMs) + " ms");
     CloseHandle(application.hThread);
     CloseHandle(application.hProcess);
 

@@ -13,8 +13,7 @@ Cam16 Cam16::fromArgb(quint32 argb) {
     const double x = xyz[0];
     const double y = xyz[1];
     const double z = xyz[2];
-    const Vec3 cone{0.401288 * x + 0.650173 * y - 0.051461 * z,
-                    -0.250268 * x + 1.204414 * y + 0.045854 * z,
+    const Vec3 cone{0.401288 * x + 0.650173 * y - 0.051461 * z, -0.250268 * x + 1.204414 * y + 0.045854 * z,
                     -0.002079 * x + 0.048952 * y + 0.953127 * z};
     Vec3 adapted{};
     for (int i = 0; i < 3; ++i) {

@@ -39,9 +39,15 @@ quint32 argbFromRgb(int red, int green, int blue) {
     return 0xFF000000u | (quint32(red & 0xFF) << 16) | (quint32(green & 0xFF) << 8) | quint32(blue & 0xFF);
 }
 
-int redOf(quint32 argb) { return int((argb >> 16) & 0xFF); }
-int greenOf(quint32 argb) { return int((argb >> 8) & 0xFF); }
-int blueOf(quint32 argb) { return int(argb & 0xFF); }
+int redOf(quint32 argb) {
+    return int((argb >> 16) & 0xFF);
+}
+int greenOf(quint32 argb) {
+    return int((argb >> 8) & 0xFF);
+}
+int blueOf(quint32 argb) {
+    return int(argb & 0xFF);
+}
 
 double linearized(int component) {
     const double normalized = component / 255.0;
@@ -53,7 +59,8 @@ double linearized(int component) {
 
 int delinearized(double component) {
     const double normalized = component / 100.0;
-    const double encoded = normalized <= 0.0031308 ? normalized * 12.92 : 1.055 * std::pow(normalized, 1.0 / 2.4) - 0.055;
+    const double encoded =
+        normalized <= 0.0031308 ? normalized * 12.92 : 1.055 * std::pow(normalized, 1.0 / 2.4) - 0.055;
     return std::clamp(int(std::lround(encoded * 255.0)), 0, 255);
 }
 
@@ -100,9 +107,9 @@ Vec3 multiply(const Vec3& row, const Mat3& matrix) {
 }
 
 Mat3 inverse(const Mat3& m) {
-    const double det = m[0][0] * (m[1][1] * m[2][2] - m[1][2] * m[2][1])
-                       - m[0][1] * (m[1][0] * m[2][2] - m[1][2] * m[2][0])
-                       + m[0][2] * (m[1][0] * m[2][1] - m[1][1] * m[2][0]);
+    const double det = m[0][0] * (m[1][1] * m[2][2] - m[1][2] * m[2][1]) -
+                       m[0][1] * (m[1][0] * m[2][2] - m[1][2] * m[2][0]) +
+                       m[0][2] * (m[1][0] * m[2][1] - m[1][1] * m[2][0]);
     Mat3 out{};
     out[0][0] = (m[1][1] * m[2][2] - m[1][2] * m[2][1]) / det;
     out[0][1] = (m[0][2] * m[2][1] - m[0][1] * m[2][2]) / det;

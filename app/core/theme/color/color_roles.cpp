@@ -9,14 +9,28 @@ namespace {
 
 using S = DynamicScheme;
 
-const TonalPalette& primaryPalette(const S& s) { return s.primary; }
-const TonalPalette& secondaryPalette(const S& s) { return s.secondary; }
-const TonalPalette& tertiaryPalette(const S& s) { return s.tertiary; }
-const TonalPalette& neutralPalette(const S& s) { return s.neutral; }
-const TonalPalette& neutralVariantPalette(const S& s) { return s.neutralVariant; }
-const TonalPalette& errorPalette(const S& s) { return s.error; }
+const TonalPalette& primaryPalette(const S& s) {
+    return s.primary;
+}
+const TonalPalette& secondaryPalette(const S& s) {
+    return s.secondary;
+}
+const TonalPalette& tertiaryPalette(const S& s) {
+    return s.tertiary;
+}
+const TonalPalette& neutralPalette(const S& s) {
+    return s.neutral;
+}
+const TonalPalette& neutralVariantPalette(const S& s) {
+    return s.neutralVariant;
+}
+const TonalPalette& errorPalette(const S& s) {
+    return s.error;
+}
 
-double pick(const S& s, double dark, double light) { return s.isDark ? dark : light; }
+double pick(const S& s, double dark, double light) {
+    return s.isDark ? dark : light;
+}
 
 // The tone nearest to `tone` (towards darker in light schemes) where the palette reaches the
 // chroma it was made with.
@@ -74,111 +88,141 @@ DynamicColor::Pair pairOf(const DynamicColor Roles::*container, const DynamicCol
 }
 
 Roles::Roles()
-    : surface("surface", neutralPalette, [](const S& s) { return pick(s, 6, 98); }, true),
-      surfaceDim("surface_dim", neutralPalette, [](const S& s) { return pick(s, 6, 87); }, true),
-      surfaceBright("surface_bright", neutralPalette, [](const S& s) { return pick(s, 24, 98); }, true),
-      surfaceContainerLowest("surface_container_lowest", neutralPalette, [](const S& s) { return pick(s, 4, 100); }, true),
-      surfaceContainerLow("surface_container_low", neutralPalette, [](const S& s) { return pick(s, 10, 96); }, true),
-      surfaceContainer("surface_container", neutralPalette, [](const S& s) { return pick(s, 12, 94); }, true),
-      surfaceContainerHigh("surface_container_high", neutralPalette, [](const S& s) { return pick(s, 17, 92); }, true),
-      surfaceContainerHighest("surface_container_highest", neutralPalette, [](const S& s) { return pick(s, 22, 90); }, true),
-      onSurface("on_surface", neutralPalette, [](const S& s) { return pick(s, 90, 10); }, false, highestSurface, 7.0),
-      surfaceVariant("surface_variant", neutralVariantPalette, [](const S& s) { return pick(s, 30, 90); }, true),
-      onSurfaceVariant("on_surface_variant", neutralVariantPalette, [](const S& s) { return pick(s, 80, 30); }, false,
-                       highestSurface, 4.5),
+    : surface(
+          "surface", neutralPalette, [](const S& s) { return pick(s, 6, 98); }, true),
+      surfaceDim(
+          "surface_dim", neutralPalette, [](const S& s) { return pick(s, 6, 87); }, true),
+      surfaceBright(
+          "surface_bright", neutralPalette, [](const S& s) { return pick(s, 24, 98); }, true),
+      surfaceContainerLowest(
+          "surface_container_lowest", neutralPalette, [](const S& s) { return pick(s, 4, 100); }, true),
+      surfaceContainerLow(
+          "surface_container_low", neutralPalette, [](const S& s) { return pick(s, 10, 96); }, true),
+      surfaceContainer(
+          "surface_container", neutralPalette, [](const S& s) { return pick(s, 12, 94); }, true),
+      surfaceContainerHigh(
+          "surface_container_high", neutralPalette, [](const S& s) { return pick(s, 17, 92); }, true),
+      surfaceContainerHighest(
+          "surface_container_highest", neutralPalette, [](const S& s) { return pick(s, 22, 90); }, true),
+      onSurface(
+          "on_surface", neutralPalette, [](const S& s) { return pick(s, 90, 10); }, false, highestSurface, 7.0),
+      surfaceVariant(
+          "surface_variant", neutralVariantPalette, [](const S& s) { return pick(s, 30, 90); }, true),
+      onSurfaceVariant(
+          "on_surface_variant", neutralVariantPalette, [](const S& s) { return pick(s, 80, 30); }, false,
+          highestSurface, 4.5),
       inverseSurface("inverse_surface", neutralPalette, [](const S& s) { return pick(s, 90, 20); }),
-      onInverseSurface("inverse_on_surface", neutralPalette, [](const S& s) { return pick(s, 20, 95); }, false,
-                       on(&Roles::inverseSurface), 7.0),
-      outline("outline", neutralVariantPalette, [](const S& s) { return pick(s, 60, 50); }, false, highestSurface, 3.0),
-      outlineVariant("outline_variant", neutralVariantPalette, [](const S& s) { return pick(s, 30, 80); }, false,
-                     highestSurface, 1.0),
+      onInverseSurface(
+          "inverse_on_surface", neutralPalette, [](const S& s) { return pick(s, 20, 95); }, false,
+          on(&Roles::inverseSurface), 7.0),
+      outline(
+          "outline", neutralVariantPalette, [](const S& s) { return pick(s, 60, 50); }, false, highestSurface, 3.0),
+      outlineVariant(
+          "outline_variant", neutralVariantPalette, [](const S& s) { return pick(s, 30, 80); }, false, highestSurface,
+          1.0),
       shadow("shadow", neutralPalette, [](const S&) { return 0.0; }),
       scrim("scrim", neutralPalette, [](const S&) { return 0.0; }),
-      surfaceTint("surface_tint", primaryPalette, [](const S& s) { return pick(s, 80, 40); }, true),
-      primary("primary", primaryPalette,
-              [](const S& s) { return s.isMonochrome() ? pick(s, 100, 0) : pick(s, 80, 40); }, true, highestSurface, 4.5,
-              pairOf(&Roles::primaryContainer, &Roles::primary)),
-      onPrimary("on_primary", primaryPalette,
-                [](const S& s) { return s.isMonochrome() ? pick(s, 10, 90) : pick(s, 20, 100); }, false,
-                on(&Roles::primary), 7.0),
-      primaryContainer("primary_container", primaryPalette,
-                       [](const S& s) {
-                           if (s.isFidelity()) {
-                               return s.source.tone();
-                           }
-                           return s.isMonochrome() ? pick(s, 85, 25) : pick(s, 30, 90);
-                       },
-                       true, highestSurface, 1.0, pairOf(&Roles::primaryContainer, &Roles::primary)),
-      onPrimaryContainer("on_primary_container", primaryPalette,
-                         [](const S& s) {
-                             if (s.isFidelity()) {
-                                 return DynamicColor::foregroundTone(Roles::get().primaryContainer.tone(s), 4.5);
-                             }
-                             return s.isMonochrome() ? pick(s, 0, 100) : pick(s, 90, 10);
-                         },
-                         false, on(&Roles::primaryContainer), 7.0),
-      inversePrimary("inverse_primary", primaryPalette, [](const S& s) { return pick(s, 40, 80); }, false,
-                     on(&Roles::inverseSurface), 4.5),
-      secondary("secondary", secondaryPalette, [](const S& s) { return pick(s, 80, 40); }, true, highestSurface, 4.5,
-                pairOf(&Roles::secondaryContainer, &Roles::secondary)),
-      onSecondary("on_secondary", secondaryPalette,
-                  [](const S& s) { return s.isMonochrome() ? pick(s, 10, 100) : pick(s, 20, 100); }, false,
-                  on(&Roles::secondary), 7.0),
-      secondaryContainer("secondary_container", secondaryPalette,
-                         [](const S& s) {
-                             const double initial = pick(s, 30, 90);
-                             if (s.isMonochrome()) {
-                                 return pick(s, 30, 85);
-                             }
-                             if (!s.isFidelity()) {
-                                 return initial;
-                             }
-                             return desiredChromaTone(s.secondary, initial, !s.isDark);
-                         },
-                         true, highestSurface, 1.0, pairOf(&Roles::secondaryContainer, &Roles::secondary)),
-      onSecondaryContainer("on_secondary_container", secondaryPalette,
-                           [](const S& s) {
-                               if (!s.isFidelity()) {
-                                   return pick(s, 90, 10);
-                               }
-                               return DynamicColor::foregroundTone(Roles::get().secondaryContainer.tone(s), 4.5);
-                           },
-                           false, on(&Roles::secondaryContainer), 7.0),
-      tertiary("tertiary", tertiaryPalette,
-               [](const S& s) { return s.isMonochrome() ? pick(s, 90, 25) : pick(s, 80, 40); }, true, highestSurface,
-               4.5, pairOf(&Roles::tertiaryContainer, &Roles::tertiary)),
-      onTertiary("on_tertiary", tertiaryPalette,
-                 [](const S& s) { return s.isMonochrome() ? pick(s, 10, 90) : pick(s, 20, 100); }, false,
-                 on(&Roles::tertiary), 7.0),
-      tertiaryContainer("tertiary_container", tertiaryPalette,
-                        [](const S& s) {
-                            if (s.isMonochrome()) {
-                                return pick(s, 60, 49);
-                            }
-                            if (!s.isFidelity()) {
-                                return pick(s, 30, 90);
-                            }
-                            return dislike_analyzer::fixIfDisliked(s.tertiary.hct(s.source.tone())).tone();
-                        },
-                        true, highestSurface, 1.0, pairOf(&Roles::tertiaryContainer, &Roles::tertiary)),
-      onTertiaryContainer("on_tertiary_container", tertiaryPalette,
-                          [](const S& s) {
-                              if (s.isMonochrome()) {
-                                  return pick(s, 0, 100);
-                              }
-                              if (!s.isFidelity()) {
-                                  return pick(s, 90, 10);
-                              }
-                              return DynamicColor::foregroundTone(Roles::get().tertiaryContainer.tone(s), 4.5);
-                          },
-                          false, on(&Roles::tertiaryContainer), 7.0),
-      error("error", errorPalette, [](const S& s) { return pick(s, 80, 40); }, true, highestSurface, 4.5,
-            pairOf(&Roles::errorContainer, &Roles::error)),
-      onError("on_error", errorPalette, [](const S& s) { return pick(s, 20, 100); }, false, on(&Roles::error), 7.0),
-      errorContainer("error_container", errorPalette, [](const S& s) { return pick(s, 30, 90); }, true,
-                     highestSurface, 1.0, pairOf(&Roles::errorContainer, &Roles::error)),
-      onErrorContainer("on_error_container", errorPalette, [](const S& s) { return pick(s, 90, 10); }, false,
-                       on(&Roles::errorContainer), 7.0) {}
+      surfaceTint(
+          "surface_tint", primaryPalette, [](const S& s) { return pick(s, 80, 40); }, true),
+      primary(
+          "primary", primaryPalette, [](const S& s) { return s.isMonochrome() ? pick(s, 100, 0) : pick(s, 80, 40); },
+          true, highestSurface, 4.5, pairOf(&Roles::primaryContainer, &Roles::primary)),
+      onPrimary(
+          "on_primary", primaryPalette,
+          [](const S& s) { return s.isMonochrome() ? pick(s, 10, 90) : pick(s, 20, 100); }, false, on(&Roles::primary),
+          7.0),
+      primaryContainer(
+          "primary_container", primaryPalette,
+          [](const S& s) {
+              if (s.isFidelity()) {
+                  return s.source.tone();
+              }
+              return s.isMonochrome() ? pick(s, 85, 25) : pick(s, 30, 90);
+          },
+          true, highestSurface, 1.0, pairOf(&Roles::primaryContainer, &Roles::primary)),
+      onPrimaryContainer(
+          "on_primary_container", primaryPalette,
+          [](const S& s) {
+              if (s.isFidelity()) {
+                  return DynamicColor::foregroundTone(Roles::get().primaryContainer.tone(s), 4.5);
+              }
+              return s.isMonochrome() ? pick(s, 0, 100) : pick(s, 90, 10);
+          },
+          false, on(&Roles::primaryContainer), 7.0),
+      inversePrimary(
+          "inverse_primary", primaryPalette, [](const S& s) { return pick(s, 40, 80); }, false,
+          on(&Roles::inverseSurface), 4.5),
+      secondary(
+          "secondary", secondaryPalette, [](const S& s) { return pick(s, 80, 40); }, true, highestSurface, 4.5,
+          pairOf(&Roles::secondaryContainer, &Roles::secondary)),
+      onSecondary(
+          "on_secondary", secondaryPalette,
+          [](const S& s) { return s.isMonochrome() ? pick(s, 10, 100) : pick(s, 20, 100); }, false,
+          on(&Roles::secondary), 7.0),
+      secondaryContainer(
+          "secondary_container", secondaryPalette,
+          [](const S& s) {
+              const double initial = pick(s, 30, 90);
+              if (s.isMonochrome()) {
+                  return pick(s, 30, 85);
+              }
+              if (!s.isFidelity()) {
+                  return initial;
+              }
+              return desiredChromaTone(s.secondary, initial, !s.isDark);
+          },
+          true, highestSurface, 1.0, pairOf(&Roles::secondaryContainer, &Roles::secondary)),
+      onSecondaryContainer(
+          "on_secondary_container", secondaryPalette,
+          [](const S& s) {
+              if (!s.isFidelity()) {
+                  return pick(s, 90, 10);
+              }
+              return DynamicColor::foregroundTone(Roles::get().secondaryContainer.tone(s), 4.5);
+          },
+          false, on(&Roles::secondaryContainer), 7.0),
+      tertiary(
+          "tertiary", tertiaryPalette, [](const S& s) { return s.isMonochrome() ? pick(s, 90, 25) : pick(s, 80, 40); },
+          true, highestSurface, 4.5, pairOf(&Roles::tertiaryContainer, &Roles::tertiary)),
+      onTertiary(
+          "on_tertiary", tertiaryPalette,
+          [](const S& s) { return s.isMonochrome() ? pick(s, 10, 90) : pick(s, 20, 100); }, false, on(&Roles::tertiary),
+          7.0),
+      tertiaryContainer(
+          "tertiary_container", tertiaryPalette,
+          [](const S& s) {
+              if (s.isMonochrome()) {
+                  return pick(s, 60, 49);
+              }
+              if (!s.isFidelity()) {
+                  return pick(s, 30, 90);
+              }
+              return dislike_analyzer::fixIfDisliked(s.tertiary.hct(s.source.tone())).tone();
+          },
+          true, highestSurface, 1.0, pairOf(&Roles::tertiaryContainer, &Roles::tertiary)),
+      onTertiaryContainer(
+          "on_tertiary_container", tertiaryPalette,
+          [](const S& s) {
+              if (s.isMonochrome()) {
+                  return pick(s, 0, 100);
+              }
+              if (!s.isFidelity()) {
+                  return pick(s, 90, 10);
+              }
+              return DynamicColor::foregroundTone(Roles::get().tertiaryContainer.tone(s), 4.5);
+          },
+          false, on(&Roles::tertiaryContainer), 7.0),
+      error(
+          "error", errorPalette, [](const S& s) { return pick(s, 80, 40); }, true, highestSurface, 4.5,
+          pairOf(&Roles::errorContainer, &Roles::error)),
+      onError(
+          "on_error", errorPalette, [](const S& s) { return pick(s, 20, 100); }, false, on(&Roles::error), 7.0),
+      errorContainer(
+          "error_container", errorPalette, [](const S& s) { return pick(s, 30, 90); }, true, highestSurface, 1.0,
+          pairOf(&Roles::errorContainer, &Roles::error)),
+      onErrorContainer(
+          "on_error_container", errorPalette, [](const S& s) { return pick(s, 90, 10); }, false,
+          on(&Roles::errorContainer), 7.0) {}
 
 }  // namespace
 

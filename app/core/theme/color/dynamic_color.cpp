@@ -16,8 +16,13 @@ bool prefersLightForeground(double tone) {
 
 DynamicColor::DynamicColor(QString name, Palette palette, Tone tone, bool isBackground, Role background,
                            std::optional<double> minimumContrast, Pair toneDeltaPair)
-    : _name(std::move(name)), _palette(std::move(palette)), _tone(std::move(tone)), _isBackground(isBackground),
-      _background(std::move(background)), _minimumContrast(minimumContrast), _toneDeltaPair(std::move(toneDeltaPair)) {}
+    : _name(std::move(name)),
+      _palette(std::move(palette)),
+      _tone(std::move(tone)),
+      _isBackground(isBackground),
+      _background(std::move(background)),
+      _minimumContrast(minimumContrast),
+      _toneDeltaPair(std::move(toneDeltaPair)) {}
 
 quint32 DynamicColor::argb(const DynamicScheme& scheme) const {
     return _palette(scheme).tone(tone(scheme));
@@ -69,7 +74,8 @@ double DynamicColor::pairedTone(const DynamicScheme& scheme) const {
     const auto reachContrast = [&](const DynamicColor* role) {
         const double initial = role->_tone(scheme);
         const double ratio = *role->_minimumContrast;
-        return contrast::ratioOfTones(backgroundTone, initial) >= ratio ? initial : foregroundTone(backgroundTone, ratio);
+        return contrast::ratioOfTones(backgroundTone, initial) >= ratio ? initial
+                                                                        : foregroundTone(backgroundTone, ratio);
     };
     double nTone = reachContrast(nearer);
     double fTone = reachContrast(farther);

@@ -65,8 +65,8 @@ DynamicScheme DynamicScheme::make(quint32 seed, SchemeVariant variant, bool isDa
         s.primary = TonalPalette(hue, chroma);
         s.secondary = TonalPalette(hue, std::max(chroma - 32.0, chroma * 0.5));
         const TemperatureCache temperatures(s.source);
-        const Hct tertiarySeed = variant == SchemeVariant::fidelity ? temperatures.complement()
-                                                                    : temperatures.analogous(3, 6).at(2);
+        const Hct tertiarySeed =
+            variant == SchemeVariant::fidelity ? temperatures.complement() : temperatures.analogous(3, 6).at(2);
         s.tertiary = TonalPalette::fromArgb(dislike_analyzer::fixIfDisliked(tertiarySeed).toArgb());
         s.neutral = TonalPalette(hue, chroma / 8.0);
         s.neutralVariant = TonalPalette(hue, chroma / 8.0 + 4.0);

@@ -66,7 +66,8 @@ double sanitizeRadians(double angle) {
 
 double trueDelinearized(double component) {
     const double normalized = component / 100.0;
-    const double encoded = normalized <= 0.0031308 ? normalized * 12.92 : 1.055 * std::pow(normalized, 1.0 / 2.4) - 0.055;
+    const double encoded =
+        normalized <= 0.0031308 ? normalized * 12.92 : 1.055 * std::pow(normalized, 1.0 / 2.4) - 0.055;
     return encoded * 255.0;
 }
 
@@ -222,7 +223,8 @@ quint32 findResultByJ(double hueRadians, double chroma, double y) {
         const double rA = (460.0 * p2 + 451.0 * a + 288.0 * b) / 1403.0;
         const double gA = (460.0 * p2 - 891.0 * a - 261.0 * b) / 1403.0;
         const double bA = (460.0 * p2 - 220.0 * a - 6300.0 * b) / 1403.0;
-        const Vec3 scaled{inverseChromaticAdaptation(rA), inverseChromaticAdaptation(gA), inverseChromaticAdaptation(bA)};
+        const Vec3 scaled{inverseChromaticAdaptation(rA), inverseChromaticAdaptation(gA),
+                          inverseChromaticAdaptation(bA)};
         const Vec3 linrgb = color_math::multiply(scaled, linrgbFromScaledDiscount());
         if (linrgb[0] < 0 || linrgb[1] < 0 || linrgb[2] < 0) {
             return 0;

@@ -50,7 +50,8 @@ double TemperatureCache::rawTemperature(const Hct& color) {
     const color_math::Vec3 lab = color_math::labFromArgb(color.toArgb());
     const double hue = color_math::sanitizeDegrees(std::atan2(lab[2], lab[1]) * 180.0 / std::numbers::pi);
     const double chroma = std::hypot(lab[1], lab[2]);
-    return -0.5 + 0.02 * std::pow(chroma, 1.07) * std::cos(color_math::sanitizeDegrees(hue - 50.0) * std::numbers::pi / 180.0);
+    return -0.5 +
+           0.02 * std::pow(chroma, 1.07) * std::cos(color_math::sanitizeDegrees(hue - 50.0) * std::numbers::pi / 180.0);
 }
 
 double TemperatureCache::relativeTemperature(const Hct& hct) const {

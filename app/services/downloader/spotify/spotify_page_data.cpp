@@ -30,9 +30,9 @@ QString collapsedSpaces(const QString& text) {
 }  // namespace
 
 std::optional<QString> nextDataText(const QString& html) {
-    static const QRegularExpression script(QStringLiteral(R"(<script[^>]+id="__NEXT_DATA__"[^>]*>(.*?)</script>)"),
-                                           QRegularExpression::CaseInsensitiveOption |
-                                               QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression script(
+        QStringLiteral(R"(<script[^>]+id="__NEXT_DATA__"[^>]*>(.*?)</script>)"),
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
     const QRegularExpressionMatch match = script.match(html);
     return match.hasMatch() ? std::optional(match.captured(1)) : std::nullopt;
 }

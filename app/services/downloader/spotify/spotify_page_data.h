@@ -18,8 +18,8 @@ using Json = nlohmann::ordered_json;
 struct Track {
     QString kind;  // "track" or "episode"
     QString id;
-    QString title;   // trimmed, never empty
-    QString artist;  // trimmed, possibly empty
+    QString title;                // trimmed, never empty
+    QString artist;               // trimmed, possibly empty
     std::optional<int> duration;  // whole seconds
 };
 

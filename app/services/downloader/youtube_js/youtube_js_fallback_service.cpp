@@ -3,8 +3,8 @@
 #include "services/downloader/youtube_js/youtube_js_http_channel.h"
 #include "services/downloader/youtube_js/youtube_js_payload.h"
 #include "services/downloader/youtube_js_exceptions.h"
-#include "shared/log/app_logger.h"
 #include "services/network/windows_system_proxy_service.h"
+#include "shared/log/app_logger.h"
 #include "shared/utils/app_errors.h"
 #include "shared/utils/bounded_json.h"
 
@@ -81,7 +81,8 @@ std::optional<YoutubeJsMediaInfo> YoutubeJsFallbackService::cachedFor(const QStr
     if (!videoId) {
         return std::nullopt;
     }
-    const auto entry = std::find_if(_cache.begin(), _cache.end(), [&](const auto& item) { return item.first == *videoId; });
+    const auto entry =
+        std::find_if(_cache.begin(), _cache.end(), [&](const auto& item) { return item.first == *videoId; });
     if (entry == _cache.end()) {
         return std::nullopt;
     }
@@ -95,7 +96,8 @@ std::optional<YoutubeJsMediaInfo> YoutubeJsFallbackService::cachedFor(const QStr
 
 void YoutubeJsFallbackService::store(const QString& videoId, const YoutubeJsMediaInfo& media) {
     const CachedMedia cached{media, _settings.now()};
-    const auto entry = std::find_if(_cache.begin(), _cache.end(), [&](const auto& item) { return item.first == videoId; });
+    const auto entry =
+        std::find_if(_cache.begin(), _cache.end(), [&](const auto& item) { return item.first == videoId; });
     if (entry != _cache.end()) {
         entry->second = cached;
     } else {
@@ -110,7 +112,8 @@ QCoro::Task<YoutubeJsMediaInfo> YoutubeJsFallbackService::resolve(QString link, 
                                                                   bool forceRefresh) {
     const std::optional<QString> videoId = videoIdFromUrl(link);
     if (!videoId) {
-        throw YoutubeJsFallbackException(QStringLiteral("YouTube.js fallback accepts one YouTube video on Android or Windows."));
+        throw YoutubeJsFallbackException(
+            QStringLiteral("YouTube.js fallback accepts one YouTube video on Android or Windows."));
     }
     if (!forceRefresh) {
         if (std::optional<YoutubeJsMediaInfo> cached = cachedFor(link)) {
@@ -122,7 +125,7 @@ QCoro::Task<YoutubeJsMediaInfo> YoutubeJsFallbackService::resolve(QString link, 
 }
 
 QCoro::Task<YoutubeJsMediaInfo> YoutubeJsFallbackService::resolveInTurn(QString link, QString videoId,
-                                                                         YtDlpSettings settings, bool forceRefresh) {
+                                                                        YtDlpSettings settings, bool forceRefresh) {
     // A resolution queued before this one may have filled the cache meanwhile.
     if (!forceRefresh) {
         if (std::optional<YoutubeJsMediaInfo> cached = cachedFor(link)) {
@@ -132,21 +135,23 @@ QCoro::Task<YoutubeJsMediaInfo> YoutubeJsFallbackService::resolveInTurn(QString 
     std::exception_ptr failure;
     try {
         ensureRuntime();
-        _activeClient = co_await YoutubeJsHttpChannel::createClient(settings.proxy(), _systemProxy,
-                                                                    _settings.endpoints, _settings.extraAuthorities,
-                                                                    _settings.httpLimits);
+        _activeClient = co_await YoutubeJsHttpChannel::createClient(settings.proxy(), _systemProxy, _settings.endpoints,
+                                                                    _settings.extraAuthorities, _settings.httpLimits);
         YoutubeJsMediaInfo media = co_await runScript(link, videoId);
         store(videoId, media);
-        AppLogger::info(QStringLiteral("YouTube.js fallback resolved %1 validated formats and %2 subtitle tracks with the iOS media client")
-                            .arg(media.formats.size())
-                            .arg(languageCount(media.videoInfo, "subtitles") +
-                                 languageCount(media.videoInfo, "automatic_captions")));
+        AppLogger::info(
+            QStringLiteral(
+                "YouTube.js fallback resolved %1 validated formats and %2 subtitle tracks with the iOS media client")
+                .arg(media.formats.size())
+                .arg(languageCount(media.videoInfo, "subtitles") +
+                     languageCount(media.videoInfo, "automatic_captions")));
         std::exchange(_activeClient, nullptr)->close();
         co_return media;
     } catch (const YoutubeJsFallbackException&) {
         failure = std::current_exception();
     } catch (...) {
-        AppLogger::warning(QStringLiteral("YouTube.js fallback resolution failed"), AppLogger::describe(std::current_exception()));
+        AppLogger::warning(QStringLiteral("YouTube.js fallback resolution failed"),
+                           AppLogger::describe(std::current_exception()));
         failure = std::make_exception_ptr(YoutubeJsFallbackException(failureText(std::current_exception())));
     }
     if (const std::shared_ptr<YoutubeJsHttpClient> client = std::exchange(_activeClient, nullptr)) {
@@ -157,9 +162,9 @@ QCoro::Task<YoutubeJsMediaInfo> YoutubeJsFallbackService::resolveInTurn(QString 
 
 QCoro::Task<YoutubeJsMediaInfo> YoutubeJsFallbackService::runScript(QString link, QString videoId) {
     const Json request{{"url", _settings.endpoints.watchUrl(videoId).toStdString()}};
-    const jarvel::JsEvalResult started = _runtime->evaluate(QStringLiteral("tavraneYoutubeResolve(") +
-                                                            QString::fromStdString(request.dump()) +
-                                                            QStringLiteral(").then(JSON.stringify)"));
+    const jarvel::JsEvalResult started =
+        _runtime->evaluate(QStringLiteral("tavraneYoutubeResolve(") + QString::fromStdString(request.dump()) +
+                           QStringLiteral(").then(JSON.stringify)"));
     if (started.isError) {
         throw YoutubeJsFallbackException(youtubeJsSafeText(started.text));
     }
@@ -181,7 +186,8 @@ void YoutubeJsFallbackService::ensureRuntime() {
     }
     auto runtime = std::make_unique<jarvel::QuickJsRuntime2>(
         [](const jarvel::HostValue& reason) {
-            AppLogger::warning(QStringLiteral("Unhandled YouTube.js promise rejection: ") + youtubeJsSafeText(reason.toText()));
+            AppLogger::warning(QStringLiteral("Unhandled YouTube.js promise rejection: ") +
+                               youtubeJsSafeText(reason.toText()));
         },
         kEngineStackBytes);
     try {

@@ -74,7 +74,7 @@ private:
     };
 
     QCoro::Task<YoutubeJsMediaInfo> resolveInTurn(QString link, QString videoId, YtDlpSettings settings,
-                                                   bool forceRefresh);
+                                                  bool forceRefresh);
     QCoro::Task<YoutubeJsMediaInfo> runScript(QString link, QString videoId);
     void ensureRuntime();
     void store(const QString& videoId, const YoutubeJsMediaInfo& media);

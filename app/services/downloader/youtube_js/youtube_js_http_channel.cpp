@@ -119,7 +119,8 @@ YoutubeJsHttpExchange::Request readRequest(const HostValue& message, const Youtu
     }
     YoutubeJsHttpExchange::Headers headers;
     const auto put = [&headers](const QByteArray& name, const QByteArray& value) {
-        auto existing = std::find_if(headers.begin(), headers.end(), [&name](const auto& pair) { return pair.first == name; });
+        auto existing =
+            std::find_if(headers.begin(), headers.end(), [&name](const auto& pair) { return pair.first == name; });
         if (existing == headers.end()) {
             headers.append({name, value});
         } else {
@@ -142,8 +143,8 @@ YoutubeJsHttpExchange::Request readRequest(const HostValue& message, const Youtu
         }
     }
     if (body) {
-        const auto given = std::find_if(headers.begin(), headers.end(),
-                                        [](const auto& pair) { return pair.first == "content-type"; });
+        const auto given =
+            std::find_if(headers.begin(), headers.end(), [](const auto& pair) { return pair.first == "content-type"; });
         put(QByteArrayLiteral("content-type"),
             declaredContentType(given == headers.end() ? std::nullopt : std::optional(given->second)));
     }
@@ -171,9 +172,8 @@ QCoro::Task<std::shared_ptr<YoutubeJsHttpClient>> createClient(QString settingsP
                                                                YoutubeJsHttpLimits limits) {
     QString proxyText = settingsProxy.trimmed();
     if (proxyText.isEmpty()) {
-        const QStringList args =
-            co_await systemProxy.ytDlpArgsFor(QStringLiteral("https://") + endpoints.webHost +
-                                              QStringLiteral("/youtubei/v1/player"));
+        const QStringList args = co_await systemProxy.ytDlpArgsFor(QStringLiteral("https://") + endpoints.webHost +
+                                                                   QStringLiteral("/youtubei/v1/player"));
         const qsizetype at = args.indexOf(QStringLiteral("--proxy"));
         if (at >= 0 && at + 1 < args.size()) {
             proxyText = args.at(at + 1);
@@ -187,12 +187,14 @@ QCoro::Task<std::shared_ptr<YoutubeJsHttpClient>> createClient(QString settingsP
     }
     const QUrl proxyUrl(proxyText, QUrl::StrictMode);
     if (!proxyUrl.isValid() || proxyUrl.host().isEmpty() || proxyUrl.port() < 0) {
-        throw YoutubeJsFallbackException(QStringLiteral("The configured proxy is invalid for the YouTube.js fallback."));
+        throw YoutubeJsFallbackException(
+            QStringLiteral("The configured proxy is invalid for the YouTube.js fallback."));
     }
     const QString scheme = proxyUrl.scheme().toLower();
     if (scheme != QLatin1String("http") && scheme != QLatin1String("https")) {
-        throw YoutubeJsFallbackException(QStringLiteral(
-            "The YouTube.js fallback supports HTTP proxies or a system VPN; the selected SOCKS proxy is only available to yt-dlp."));
+        throw YoutubeJsFallbackException(
+            QStringLiteral("The YouTube.js fallback supports HTTP proxies or a system VPN; the selected SOCKS proxy is "
+                           "only available to yt-dlp."));
     }
     // Credentials are offered when the proxy asks for them.
     const QNetworkProxy proxy(QNetworkProxy::HttpProxy, proxyUrl.host(), static_cast<quint16>(proxyUrl.port()),

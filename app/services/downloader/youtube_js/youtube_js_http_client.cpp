@@ -24,7 +24,8 @@ YoutubeJsHttpExchange::Headers joinedHeaders(const QList<QNetworkReply::RawHeade
         while (!value.isEmpty() && QChar::isSpace(value.back())) {
             value.chop(1);
         }
-        auto existing = std::find_if(headers.begin(), headers.end(), [&name](const auto& pair) { return pair.first == name; });
+        auto existing =
+            std::find_if(headers.begin(), headers.end(), [&name](const auto& pair) { return pair.first == name; });
         if (existing == headers.end()) {
             headers.append({name, value});
         } else {
@@ -100,8 +101,9 @@ QCoro::Task<YoutubeJsHttpExchange::Response> YoutubeJsHttpClient::send(YoutubeJs
             tls.addCaCertificates(_extraAuthorities);
             outgoing.setSslConfiguration(tls);
         }
-        auto stream = co_await HttpStream::send(*_manager, outgoing, request.method, request.body.value_or(QByteArray()),
-                                                _limits.headTimeout, _limits.connectTimeout);
+        auto stream =
+            co_await HttpStream::send(*_manager, outgoing, request.method, request.body.value_or(QByteArray()),
+                                      _limits.headTimeout, _limits.connectTimeout);
         if (stream->contentLength() > _limits.responseBodyBytes) {
             throw StateError(oversizedResponse());
         }

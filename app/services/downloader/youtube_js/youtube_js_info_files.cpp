@@ -27,7 +27,8 @@ QString YoutubeJsInfoFiles::write(const nlohmann::ordered_json& document) const 
         throw FileSystemError(QStringLiteral("Could not create the folder for YouTube.js information files"), target);
     }
     removeStaleFiles(target);
-    const QString path = QDir(target).filePath(QUuid::createUuid().toString(QUuid::WithoutBraces) + QStringLiteral(".json"));
+    const QString path =
+        QDir(target).filePath(QUuid::createUuid().toString(QUuid::WithoutBraces) + QStringLiteral(".json"));
     try {
         CheckedFileReplace::replace(path, QByteArray::fromStdString(document.dump()));
     } catch (const FileSystemError& e) {

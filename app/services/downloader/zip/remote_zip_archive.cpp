@@ -1,8 +1,8 @@
 #include "services/downloader/zip/remote_zip_archive.h"
 
+#include "shared/utils/app_errors.h"
 #include "shared/utils/zip/zip_directory.h"
 #include "shared/utils/zip/zip_entry_writer.h"
-#include "shared/utils/app_errors.h"
 
 #include <QRegularExpression>
 
@@ -23,8 +23,7 @@ QCoro::Task<QList<RemoteZipEntry>> RemoteZipArchive::readEntries() {
     const QByteArray tail = co_await collectBytes(*tailStream);
     tailStream.reset();
     const ZipDirectory::EndRecord end = ZipDirectory::readEndRecord(tail, *_totalLength);
-    const QByteArray directory =
-        co_await readRange(end.directoryOffset, end.directoryOffset + end.directorySize - 1);
+    const QByteArray directory = co_await readRange(end.directoryOffset, end.directoryOffset + end.directorySize - 1);
     const QList<RemoteZipEntry> entries = ZipDirectory::readCentralDirectory(directory, end.totalEntries);
     _entries = entries;
     co_return entries;
@@ -80,8 +79,8 @@ QCoro::Task<> RemoteZipArchive::extractEntry(RemoteZipEntry entry, QString desti
 }
 
 QCoro::Task<std::unique_ptr<HttpStream>> RemoteZipArchive::openRange(QByteArray range,
-                                                                      std::optional<qint64> expectedStart,
-                                                                      std::optional<qint64> expectedEnd) {
+                                                                     std::optional<qint64> expectedStart,
+                                                                     std::optional<qint64> expectedEnd) {
     QNetworkRequest request(_uri);
     request.setRawHeader("Accept", "application/zip, application/octet-stream");
     request.setRawHeader("Accept-Encoding", "identity");

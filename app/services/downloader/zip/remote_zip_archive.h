@@ -1,7 +1,7 @@
 #pragma once
 
-#include "shared/utils/zip/remote_zip_entry.h"
 #include "services/network/http_stream.h"
+#include "shared/utils/zip/remote_zip_entry.h"
 
 #include <QByteArray>
 #include <QList>
@@ -40,7 +40,7 @@ public:
 
 private:
     QCoro::Task<std::unique_ptr<HttpStream>> openRange(QByteArray range, std::optional<qint64> expectedStart = {},
-                                                        std::optional<qint64> expectedEnd = {});
+                                                       std::optional<qint64> expectedEnd = {});
     QCoro::Task<QByteArray> readRange(qint64 start, qint64 end);
     QCoro::Task<QByteArray> collectBytes(HttpStream& stream);
     QCoro::Task<std::optional<QByteArray>> nextChunk(HttpStream& stream);

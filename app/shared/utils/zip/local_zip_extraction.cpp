@@ -1,8 +1,8 @@
 #include "shared/utils/zip/local_zip_extraction.h"
 
+#include "shared/utils/app_errors.h"
 #include "shared/utils/zip/zip_directory.h"
 #include "shared/utils/zip/zip_entry_writer.h"
-#include "shared/utils/app_errors.h"
 
 #include <QDir>
 #include <QFile>
@@ -101,8 +101,8 @@ void extractAll(const QString& archivePath, const QString& targetFolder, const s
     const qint64 tailLength = std::min(size, ZipDirectory::kLargestTail);
     const QByteArray tail = readAt(file, size - tailLength, tailLength);
     const ZipDirectory::EndRecord end = ZipDirectory::readEndRecord(tail, size);
-    const QList<RemoteZipEntry> entries = ZipDirectory::readCentralDirectory(
-        readAt(file, end.directoryOffset, end.directorySize), end.totalEntries);
+    const QList<RemoteZipEntry> entries =
+        ZipDirectory::readCentralDirectory(readAt(file, end.directoryOffset, end.directorySize), end.totalEntries);
 
     // Every name, method, local header and size is checked before the first file is written.
     QStringList paths;

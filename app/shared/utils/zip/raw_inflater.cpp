@@ -30,8 +30,8 @@ void RawInflater::feed(QByteArrayView input, const std::function<void(QByteArray
         z.avail_out = static_cast<uInt>(output.size());
         const int result = inflate(&z, Z_NO_FLUSH);
         if (result != Z_OK && result != Z_STREAM_END && result != Z_BUF_ERROR) {
-            throw FormatError(QStringLiteral("Corrupt DEFLATE data: %1")
-                                  .arg(QString::fromLatin1(z.msg ? z.msg : "decoder error")));
+            throw FormatError(
+                QStringLiteral("Corrupt DEFLATE data: %1").arg(QString::fromLatin1(z.msg ? z.msg : "decoder error")));
         }
         const auto produced = static_cast<qsizetype>(output.size() - z.avail_out);
         if (produced > 0) {

@@ -62,7 +62,8 @@ QList<RemoteZipEntry> readCentralDirectory(const QByteArray& directory, qint64 t
     QList<RemoteZipEntry> entries;
     qsizetype position = 0;
     while (position < directory.size()) {
-        if (directory.size() - position < kDirectoryRecordSize || uint32At(directory, position) != kDirectorySignature) {
+        if (directory.size() - position < kDirectoryRecordSize ||
+            uint32At(directory, position) != kDirectorySignature) {
             throw FormatError(QStringLiteral("Invalid ZIP central-directory entry"));
         }
         const quint16 flags = uint16At(directory, position + 8);

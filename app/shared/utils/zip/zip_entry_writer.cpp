@@ -1,7 +1,7 @@
 #include "shared/utils/zip/zip_entry_writer.h"
 
-#include "shared/utils/zip/zip_crc32.h"
 #include "shared/utils/app_errors.h"
+#include "shared/utils/zip/zip_crc32.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,7 +1,7 @@
 #include "linux/freedesktop_notification_plugin.h"
 
-#include "corvane/channel_error.h"
 #include "channel_plugin_registration.h"
+#include "corvane/channel_error.h"
 #include "corvane_plugin.h"
 #include "toast_content.h"
 
@@ -38,7 +38,8 @@ QString dismissalFor(uint reason) {
 
 QString text(const ChannelValue& arguments, const char* key) {
     const auto found = arguments.find(key);
-    return found != arguments.end() && found->is_string() ? QString::fromStdString(found->get<std::string>()) : QString();
+    return found != arguments.end() && found->is_string() ? QString::fromStdString(found->get<std::string>())
+                                                          : QString();
 }
 
 // The servers take a picture as a local path or a file link; anything else is not passed on.
@@ -122,9 +123,9 @@ QCoro::Task<ChannelValue> FreedesktopNotificationPlugin::showToast(ChannelValue 
     co_await qCoro(watcher.get(), &QDBusPendingCallWatcher::finished);
     const QDBusPendingReply<uint> reply = *watcher;
     if (reply.isError()) {
-        throw ChannelError(QStringLiteral("notify_failed"),
-                           QStringLiteral("The notification server did not take the notification: ") +
-                               reply.error().message());
+        throw ChannelError(
+            QStringLiteral("notify_failed"),
+            QStringLiteral("The notification server did not take the notification: ") + reply.error().message());
     }
     const uint id = reply.value();
     _shown.insert(id, shown);

@@ -147,8 +147,7 @@ std::unique_ptr<ShownToast> showWindowsToast(const ToastRequest& request, ToastE
     enterWindowsRuntime();
 
     ComRef<IInspectable> document;
-    check(RoActivateInstance(RuntimeString(wt::kXmlDocumentClass).get(), document.put()),
-          "Creating the XmlDocument");
+    check(RoActivateInstance(RuntimeString(wt::kXmlDocumentClass).get(), document.put()), "Creating the XmlDocument");
     const auto documentIO =
         document.query<wt::IXmlDocumentIO>(wt::kIidXmlDocumentIO, "Reaching the XmlDocument's loader");
     check(documentIO->LoadXml(RuntimeString(request.xml).get()), "Loading the toast XML");

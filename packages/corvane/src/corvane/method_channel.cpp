@@ -39,9 +39,8 @@ QCoro::Task<ChannelValue> MethodChannelHub::call(MethodHandler handler, QString 
 QCoro::Task<ChannelValue> MethodChannelHub::callPlugin(QString channel, QString method, ChannelValue arguments) {
     const MethodHandler handler = _plugins.value(channel);
     if (!handler) {
-        throw ChannelError(QStringLiteral("unimplemented"),
-                           QStringLiteral("No implementation found for method ") + method + QStringLiteral(" on channel ") +
-                               channel);
+        throw ChannelError(QStringLiteral("unimplemented"), QStringLiteral("No implementation found for method ") +
+                                                                method + QStringLiteral(" on channel ") + channel);
     }
     co_return co_await call(handler, std::move(method), std::move(arguments));
 }

@@ -5,8 +5,8 @@
 
 #include <functional>
 
-#include <nlohmann/json.hpp>
 #include <qcoro/qcorotask.h>
+#include <nlohmann/json.hpp>
 
 namespace corvane {
 

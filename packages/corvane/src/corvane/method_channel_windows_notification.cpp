@@ -92,7 +92,8 @@ QCoro::Task<ChannelValue> MethodChannelWindowsNotification::handleCallbackFromNa
         }
         for (const auto& [key, value] : input->items()) {
             if (!value.is_string()) {
-                throw ChannelError(QStringLiteral("error"), QStringLiteral("\"user_input\" holds a value that is not text"));
+                throw ChannelError(QStringLiteral("error"),
+                                   QStringLiteral("\"user_input\" holds a value that is not text"));
             }
         }
     }

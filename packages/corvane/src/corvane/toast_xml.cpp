@@ -28,7 +28,8 @@ QString buildPluginTemplateXml(const NotificationMessage& message) {
     xml += QLatin1String("  <visual>\n");
     xml += QLatin1String("    <binding template=\"ToastGeneric\">\n");
     if (message.heroImage) {
-        xml += QLatin1String("      <image placement=\"hero\" src=\"") + escapeXml(*message.heroImage) + QLatin1String("\"/>\n");
+        xml += QLatin1String("      <image placement=\"hero\" src=\"") + escapeXml(*message.heroImage) +
+               QLatin1String("\"/>\n");
     }
     if (message.title) {
         xml += QLatin1String("      <text>") + escapeXml(*message.title) + QLatin1String("</text>\n");

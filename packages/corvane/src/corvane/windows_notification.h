@@ -21,7 +21,8 @@ public:
     // Registers the ID with the system under `displayName` (and an icon). An ID with a space in
     // it, or a display name that is empty after trimming, fails with ArgumentError before
     // anything is sent.
-    static QCoro::Task<> registerAumid(QString aumid, QString displayName, std::optional<QString> iconPath = std::nullopt,
+    static QCoro::Task<> registerAumid(QString aumid, QString displayName,
+                                       std::optional<QString> iconPath = std::nullopt,
                                        WindowsNotificationPlatform* platform = nullptr);
     // Readies the backend, then hands it the callback of the toasts' events.
     QCoro::Task<> setCallback(NotificationCallback callback);

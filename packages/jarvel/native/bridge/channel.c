@@ -45,8 +45,7 @@ uint32_t jsNewClass(JSContext* context, const char* name) {
     return classId;
 }
 
-static void trackRejection(JSContext* context, JSValueConst promise, JSValueConst reason, bool handled,
-                           void* opaque) {
+static void trackRejection(JSContext* context, JSValueConst promise, JSValueConst reason, bool handled, void* opaque) {
     (void)promise;
     (void)opaque;
     JarvelChannelCallback callback = bridgeCallback(JS_GetRuntime(context));
@@ -65,8 +64,8 @@ static JSModuleDef* loadModule(JSContext* context, const char* moduleName, void*
     if (!source) {
         return NULL;
     }
-    JSValue compiled = JS_Eval(context, source, strlen(source), moduleName,
-                               JS_EVAL_TYPE_MODULE | JS_EVAL_FLAG_COMPILE_ONLY);
+    JSValue compiled =
+        JS_Eval(context, source, strlen(source), moduleName, JS_EVAL_TYPE_MODULE | JS_EVAL_FLAG_COMPILE_ONLY);
     if (JS_IsException(compiled)) {
         return NULL;
     }

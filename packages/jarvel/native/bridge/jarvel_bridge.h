@@ -53,8 +53,10 @@ JARVEL_EXPORT void jsSetMaxStackSize(JSRuntime* runtime, size_t stackSize);
 JARVEL_EXPORT int32_t jsExecutePendingJob(JSRuntime* runtime);
 
 /* Evaluation and calls */
-JARVEL_EXPORT JSValue* jsEval(JSContext* context, const char* source, size_t length, const char* fileName, int32_t flags);
-JARVEL_EXPORT JSValue* jsCall(JSContext* context, JSValue* function, JSValue* thisValue, int32_t count, JSValue* arguments);
+JARVEL_EXPORT JSValue* jsEval(JSContext* context, const char* source, size_t length, const char* fileName,
+                              int32_t flags);
+JARVEL_EXPORT JSValue* jsCall(JSContext* context, JSValue* function, JSValue* thisValue, int32_t count,
+                              JSValue* arguments);
 JARVEL_EXPORT JSValue* jsThrow(JSContext* context, JSValue* value);
 
 /* Value makers */
@@ -91,8 +93,10 @@ JARVEL_EXPORT uint32_t jsValueToAtom(JSContext* context, JSValue* value);
 JARVEL_EXPORT void jsFreeAtom(JSContext* context, uint32_t atom);
 
 /* Properties */
-JARVEL_EXPORT int32_t jsDefinePropertyValue(JSContext* context, JSValue* object, uint32_t atom, JSValue* value, int32_t flags);
-JARVEL_EXPORT int32_t jsGetOwnPropertyNames(JSContext* context, JSPropertyEnum** table, uint32_t* count, JSValue* object, int32_t flags);
+JARVEL_EXPORT int32_t jsDefinePropertyValue(JSContext* context, JSValue* object, uint32_t atom, JSValue* value,
+                                            int32_t flags);
+JARVEL_EXPORT int32_t jsGetOwnPropertyNames(JSContext* context, JSPropertyEnum** table, uint32_t* count,
+                                            JSValue* object, int32_t flags);
 JARVEL_EXPORT uint32_t jsPropertyEnumGetAtom(JSPropertyEnum* table, int32_t index);
 JARVEL_EXPORT void jsFree(JSContext* context, void* memory);
 JARVEL_EXPORT uintptr_t jsGetObjectOpaque(JSValue* value, uint32_t classId);

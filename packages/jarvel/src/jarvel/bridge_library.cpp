@@ -44,8 +44,9 @@ QString testLocation() {
         return fromEnvironment;
     }
     const QString name = BridgeLibrary::fileName();
-    for (const QString& folder : {QStringLiteral("packages/jarvel/native/build/"),
-                                  QStringLiteral("../packages/jarvel/native/build/"), QStringLiteral("native/build/")}) {
+    for (const QString& folder :
+         {QStringLiteral("packages/jarvel/native/build/"), QStringLiteral("../packages/jarvel/native/build/"),
+          QStringLiteral("native/build/")}) {
         if (existsAsFile(folder + name)) {
             return QFileInfo(folder + name).absoluteFilePath();
         }

@@ -47,8 +47,8 @@ QCoro::Task<JsEvalResult> HandlePromises::handlePromise(QuickJsRuntime2& runtime
     deadline.setSingleShot(true);
     deadline.setTimerType(Qt::PreciseTimer);
     QObject::connect(&deadline, &QTimer::timeout, [waited, limit] {
-        waited->fail(HostFailure{std::make_exception_ptr(JsPromiseTimeout(
-            "the script promise did not settle within " + std::to_string(limit.count()) + " ms"))});
+        waited->fail(HostFailure{std::make_exception_ptr(
+            JsPromiseTimeout("the script promise did not settle within " + std::to_string(limit.count()) + " ms"))});
     });
     poll.start();
     deadline.start(limit);

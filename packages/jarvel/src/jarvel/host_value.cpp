@@ -113,19 +113,15 @@ HostValue HostValue::function(std::function<HostValue(const HostList&, const Hos
 
 HostValue HostValue::fromJson(const nlohmann::ordered_json& json) {
     switch (json.type()) {
-    case nlohmann::ordered_json::value_t::boolean:
-        return json.get<bool>();
-    case nlohmann::ordered_json::value_t::number_integer:
-        return json.get<std::int64_t>();
+    case nlohmann::ordered_json::value_t::boolean: return json.get<bool>();
+    case nlohmann::ordered_json::value_t::number_integer: return json.get<std::int64_t>();
     case nlohmann::ordered_json::value_t::number_unsigned: {
         const auto number = json.get<std::uint64_t>();
         return number <= static_cast<std::uint64_t>(INT64_MAX) ? HostValue(static_cast<std::int64_t>(number))
                                                                : HostValue(static_cast<double>(number));
     }
-    case nlohmann::ordered_json::value_t::number_float:
-        return json.get<double>();
-    case nlohmann::ordered_json::value_t::string:
-        return QString::fromStdString(json.get<std::string>());
+    case nlohmann::ordered_json::value_t::number_float: return json.get<double>();
+    case nlohmann::ordered_json::value_t::string: return QString::fromStdString(json.get<std::string>());
     case nlohmann::ordered_json::value_t::array: {
         HostList items;
         items.reserve(json.size());
@@ -141,8 +137,7 @@ HostValue HostValue::fromJson(const nlohmann::ordered_json& json) {
         }
         return map(std::move(entries));
     }
-    default:
-        return {};
+    default: return {};
     }
 }
 

@@ -51,9 +51,9 @@ struct HostFailure {
 // their shape across a conversion; whoever keeps a cyclic one breaks the cycle when done with it.
 class HostValue {
 public:
-    using Data = std::variant<std::monostate, bool, std::int64_t, double, QString, QByteArray, HostListPtr, HostMapPtr,
-                              JSError, std::shared_ptr<JSRef>, std::shared_ptr<JsFuture>, HostFunctionPtr,
-                              HostObjectPtr, HostFailure>;
+    using Data =
+        std::variant<std::monostate, bool, std::int64_t, double, QString, QByteArray, HostListPtr, HostMapPtr, JSError,
+                     std::shared_ptr<JSRef>, std::shared_ptr<JsFuture>, HostFunctionPtr, HostObjectPtr, HostFailure>;
 
     HostValue() = default;
     HostValue(std::nullptr_t) {}

@@ -47,10 +47,9 @@ void QuickJsRuntime2::ensureEngine() {
     if (runtime_) {
         return;
     }
-    JSRuntime* runtime = qjs::jsNewRuntime(
-        [this](void* contextOrRuntime, std::intptr_t type, void* argument) {
-            return handleChannel(contextOrRuntime, type, argument);
-        });
+    JSRuntime* runtime = qjs::jsNewRuntime([this](void* contextOrRuntime, std::intptr_t type, void* argument) {
+        return handleChannel(contextOrRuntime, type, argument);
+    });
     if (stackSize_ > 0) {
         qjs::jsSetMaxStackSize(runtime, static_cast<std::size_t>(stackSize_));
     }
@@ -126,10 +125,8 @@ void* QuickJsRuntime2::handleChannel(void* contextOrRuntime, std::intptr_t type,
     auto* context = static_cast<JSContext*>(contextOrRuntime);
     try {
         switch (channel) {
-        case ChannelType::Call:
-            return answerCall(context, argument);
-        case ChannelType::ModuleRequest:
-            throw JSError(QStringLiteral("No ModuleHandler"));
+        case ChannelType::Call: return answerCall(context, argument);
+        case ChannelType::ModuleRequest: throw JSError(QStringLiteral("No ModuleHandler"));
         case ChannelType::PromiseRejection: {
             HostValue reason = parseJSException(context, static_cast<JSValue*>(argument));
             if (!rejectionHandler_) {

@@ -16,7 +16,8 @@ std::shared_ptr<JSRef> RuntimeOpaque::getRef(const std::function<bool(const JSRe
 }
 
 void RuntimeOpaque::removeRef(const JSRef* reference) {
-    auto found = std::find_if(refs.begin(), refs.end(), [reference](const auto& entry) { return entry.get() == reference; });
+    auto found =
+        std::find_if(refs.begin(), refs.end(), [reference](const auto& entry) { return entry.get() == reference; });
     if (found != refs.end()) {
         refs.erase(found);
     }

@@ -261,7 +261,7 @@ JSValue* hostObjectToJs(JSContext* context, const HostValue& value) {
 
 JSValue* containerToJs(JSContext* context, const HostValue& value, HostToJsCache& cache) {
     const void* identity = value.get<HostListPtr>() ? static_cast<const void*>(value.get<HostListPtr>()->get())
-                                                     : static_cast<const void*>(value.get<HostMapPtr>()->get());
+                                                    : static_cast<const void*>(value.get<HostMapPtr>()->get());
     if (auto cached = cache.find(identity); cached != cache.end()) {
         return checked(qjs::jsDupValue(context, cached->second));
     }
@@ -342,17 +342,12 @@ HostValue jsToQuelm(JSContext* context, JSValue* value, JsToHostCache* cache) {
         return qjs::jsToFloat64(context, value);
     }
     switch (valueTag) {
-    case tag::kInt:
-        return qjs::jsToInt64(context, value);
-    case tag::kBool:
-        return qjs::jsToBool(context, value) != 0;
+    case tag::kInt: return qjs::jsToInt64(context, value);
+    case tag::kBool: return qjs::jsToBool(context, value) != 0;
     case tag::kString:
-    case tag::kStringRope:
-        return qjs::jsToCString(context, value);
-    case tag::kObject:
-        return objectToHost(context, value, used);
-    default:
-        return {};
+    case tag::kStringRope: return qjs::jsToCString(context, value);
+    case tag::kObject: return objectToHost(context, value, used);
+    default: return {};
     }
 }
 

@@ -59,12 +59,11 @@ GUID parameterisedIid(const std::string& signature) {
     DWORD length = sizeof digest;
     HCRYPTPROV provider = 0;
     HCRYPTHASH hash = 0;
-    const bool hashed = CryptAcquireContextW(&provider, nullptr, nullptr, PROV_RSA_FULL, CRYPT_VERIFYCONTEXT) &&
-                        CryptCreateHash(provider, CALG_SHA1, 0, 0, &hash) &&
-                        CryptHashData(hash, kNamespace, sizeof kNamespace, 0) &&
-                        CryptHashData(hash, reinterpret_cast<const BYTE*>(signature.data()),
-                                      static_cast<DWORD>(signature.size()), 0) &&
-                        CryptGetHashParam(hash, HP_HASHVAL, digest, &length, 0);
+    const bool hashed =
+        CryptAcquireContextW(&provider, nullptr, nullptr, PROV_RSA_FULL, CRYPT_VERIFYCONTEXT) &&
+        CryptCreateHash(provider, CALG_SHA1, 0, 0, &hash) && CryptHashData(hash, kNamespace, sizeof kNamespace, 0) &&
+        CryptHashData(hash, reinterpret_cast<const BYTE*>(signature.data()), static_cast<DWORD>(signature.size()), 0) &&
+        CryptGetHashParam(hash, HP_HASHVAL, digest, &length, 0);
     expect(hashed, "SHA-1 is at hand");
     if (hash) {
         CryptDestroyHash(hash);
@@ -89,7 +88,8 @@ GUID parameterisedIid(const std::string& signature) {
 void checkHandlerIds() {
     namespace wt = corvane::winrt_toast;
     const std::string handler = "pinterface({9de1c534-6ae1-11e0-84e1-18a905bcc53f};";
-    const std::string toast = "rc(Windows.UI.Notifications.ToastNotification;" + guidText(wt::kIidToastNotification) + ")";
+    const std::string toast =
+        "rc(Windows.UI.Notifications.ToastNotification;" + guidText(wt::kIidToastNotification) + ")";
     const std::string dismissed =
         "rc(Windows.UI.Notifications.ToastDismissedEventArgs;" + guidText(wt::kIidToastDismissedEventArgs) + ")";
     expect(IsEqualGUID(parameterisedIid(handler + toast + ";cinterface(IInspectable))"), wt::kIidToastActivatedHandler),

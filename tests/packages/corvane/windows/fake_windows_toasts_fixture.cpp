@@ -26,11 +26,21 @@ void reset() {
     showFailure.reset();
 }
 
-void failNextRegistration(std::int32_t hresult) { registrationFailure = hresult; }
-void failNextShow(std::int32_t hresult) { showFailure = hresult; }
-const std::vector<toast::ApplicationIdentity>& registrations() { return registered; }
-const std::vector<Shown>& shown() { return shownToasts; }
-int held() { return heldToasts; }
+void failNextRegistration(std::int32_t hresult) {
+    registrationFailure = hresult;
+}
+void failNextShow(std::int32_t hresult) {
+    showFailure = hresult;
+}
+const std::vector<toast::ApplicationIdentity>& registrations() {
+    return registered;
+}
+const std::vector<Shown>& shown() {
+    return shownToasts;
+}
+int held() {
+    return heldToasts;
+}
 
 void raise(std::size_t index, const toast::ToastEvent& event) {
     const toast::ToastEventSink sink = shownToasts.at(index).sink;
@@ -43,8 +53,12 @@ namespace corvane::windows_toast {
 
 struct ShownToast::State {};
 
-ShownToast::ShownToast(std::unique_ptr<State> state) : _state(std::move(state)) { ++fake_windows_toasts::heldToasts; }
-ShownToast::~ShownToast() { --fake_windows_toasts::heldToasts; }
+ShownToast::ShownToast(std::unique_ptr<State> state) : _state(std::move(state)) {
+    ++fake_windows_toasts::heldToasts;
+}
+ShownToast::~ShownToast() {
+    --fake_windows_toasts::heldToasts;
+}
 
 void enterWindowsRuntime() {}
 
@@ -58,7 +72,9 @@ void registerApplicationIdentity(const ApplicationIdentity& identity) {
     fake_windows_toasts::registered.push_back(identity);
 }
 
-std::wstring shortcutFileName(const std::wstring& displayName) { return displayName + L".lnk"; }
+std::wstring shortcutFileName(const std::wstring& displayName) {
+    return displayName + L".lnk";
+}
 
 std::unique_ptr<ShownToast> showWindowsToast(const ToastRequest& request, ToastEventSink sink) {
     if (const auto failure = std::exchange(fake_windows_toasts::showFailure, std::nullopt)) {

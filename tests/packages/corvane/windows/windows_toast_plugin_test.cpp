@@ -4,8 +4,8 @@
 // toast of the same tag and group replaces the earlier one; failures of Windows calls are
 // failures of the channel call, and a toast Windows fails to show later is dropped.
 
-#include "fake_windows_toasts.h"
 #include "windows/windows_toast_plugin.h"
+#include "fake_windows_toasts.h"
 
 #include <corvane/channel_error.h>
 #include <corvane/method_channel.h>

@@ -17,7 +17,8 @@ TEST_F(BridgeChannel, ScriptCallsReachTheHostWithTheirArgumentsAndData) {
         for (int32_t i = 0; i < *request->argumentCount; ++i) {
             joined += "|" + text(reinterpret_cast<JSValue*>(reinterpret_cast<char*>(request->arguments) + 16 * i));
         }
-        JSValue* answer = joined == "data|fail" ? jsThrow(context, request->data) : jsNewString(context, joined.c_str());
+        JSValue* answer =
+            joined == "data|fail" ? jsThrow(context, request->data) : jsNewString(context, joined.c_str());
         answers.push_back(answer);
         return answer;
     };

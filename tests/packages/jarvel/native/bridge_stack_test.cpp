@@ -61,7 +61,8 @@ TEST(BridgeStack, DeepRecursionIsARangeErrorWhateverLimitWasAsked) {
         {8 * 1024 * 1024, 8 * 1024 * 1024},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(recurseOnThreadWithStack(c.stackBytes, c.requestedLimit), "RangeError: Maximum call stack size exceeded")
+        EXPECT_EQ(recurseOnThreadWithStack(c.stackBytes, c.requestedLimit),
+                  "RangeError: Maximum call stack size exceeded")
             << "stack " << c.stackBytes << ", limit " << c.requestedLimit;
     }
 }

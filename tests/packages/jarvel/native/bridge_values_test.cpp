@@ -43,12 +43,8 @@ TEST_F(BridgeValues, KindTestsFollowTheEngineClasses) {
         int32_t array, error, function, promise;
     };
     const Case cases[] = {
-        {"[1, 2]", 1, 0, 0, 0},
-        {"new Proxy([], {})", 0, 0, 0, 0},
-        {"new TypeError('x')", 0, 1, 0, 0},
-        {"(function () {})", 0, 0, 1, 0},
-        {"Promise.resolve(1)", 0, 0, 0, 1},
-        {"({})", 0, 0, 0, 0},
+        {"[1, 2]", 1, 0, 0, 0},           {"new Proxy([], {})", 0, 0, 0, 0},  {"new TypeError('x')", 0, 1, 0, 0},
+        {"(function () {})", 0, 0, 1, 0}, {"Promise.resolve(1)", 0, 0, 0, 1}, {"({})", 0, 0, 0, 0},
         {"'text'", 0, 0, 0, 0},
     };
     for (const Case& c : cases) {

@@ -5,8 +5,8 @@
 #include "shared/utils/media_url_classifier.h"
 
 #include "support/await.h"
-#include "support/temp_app_data.h"
 #include "support/spotify_pages.h"
+#include "support/temp_app_data.h"
 #include "support/test_http_server.h"
 #include "support/test_tls.h"
 
@@ -30,7 +30,8 @@ using test_support::htmlPage;
 using test_support::spotifyEmbedPage;
 
 Json trackEntity() {
-    Json entity = Json::parse(R"({"type": "track", "name": "Caf\u00e9 Song", "uri": "spotify:track:4uLU6hMCjMI75M1A2tKUQC",
+    Json entity =
+        Json::parse(R"({"type": "track", "name": "Caf\u00e9 Song", "uri": "spotify:track:4uLU6hMCjMI75M1A2tKUQC",
         "artists": [{"name": "Rick Astley"}], "duration": 213500})");
     entity["visualIdentity"] = Json::parse(kCovers);
     return entity;
@@ -102,7 +103,8 @@ TEST_F(SpotifyResolver, ATrackBecomesYouTubeSearchesAndIsKept) {
     const auto sent = server.requests().last();
     EXPECT_EQ(sent.header("accept"), "text/html,application/xhtml+xml");
     EXPECT_EQ(sent.header("accept-language"), "en-US,en;q=0.8");
-    EXPECT_EQ(sent.header("user-agent"), "Mozilla/5.0 (Windows NT 10.0; Win64; x64) AppleWebKit/537.36 Chrome/124 Safari/537.36");
+    EXPECT_EQ(sent.header("user-agent"),
+              "Mozilla/5.0 (Windows NT 10.0; Win64; x64) AppleWebKit/537.36 Chrome/124 Safari/537.36");
 
     EXPECT_EQ(source.sourceUrl(), pasted);
     EXPECT_EQ(source.provider(), MediaProvider::spotify);
@@ -152,7 +154,8 @@ TEST_F(SpotifyResolver, ACollectionIsKeptPerTrackAndAnEmbedLinkIsReadDirectly) {
     const ResolvedMediaSource second = await(resolver.resolve(link(QStringLiteral("/track/T2"))));
     EXPECT_EQ(server.requests().size(), 1);
     EXPECT_EQ(second.title(), QStringLiteral("Whenever You Need Somebody"));
-    EXPECT_EQ(second.effectiveUrl(), QStringLiteral("ytsearch1:Rick Astley - Whenever You Need Somebody - official audio"));
+    EXPECT_EQ(second.effectiveUrl(),
+              QStringLiteral("ytsearch1:Rick Astley - Whenever You Need Somebody - official audio"));
     ASSERT_EQ(second.catalogTracks().size(), 1);
     EXPECT_FALSE(second.isCollection());
 
@@ -187,7 +190,9 @@ TEST_F(SpotifyResolver, UnreadablePagesFailAndAreNotKept) {
     server.serve("/embed/track/NOENTITY", htmlPage(spotifyEmbedPage(Json())));
     server.serve("/embed/track/BROKEN", htmlPage("<script id=\"__NEXT_DATA__\">{\"props\": </script>"));
     server.serve("/embed/track/UNTITLED", htmlPage(spotifyEmbedPage(Json::parse(R"({"artists": [{"name": "A"}]})"))));
-    server.serve("/embed/album/EMPTY", htmlPage(spotifyEmbedPage(Json::parse(R"({"title": "A", "trackList": [{"uri": "x", "title": "y"}]})"))));
+    server.serve(
+        "/embed/album/EMPTY",
+        htmlPage(spotifyEmbedPage(Json::parse(R"({"title": "A", "trackList": [{"uri": "x", "title": "y"}]})"))));
     const struct {
         QString link;
         const char* failure;
@@ -221,7 +226,8 @@ TEST_F(SpotifyResolver, PagesAreBoundedInSizeAndTime) {
     HttpResponse huge = htmlPage(spotifyEmbedPage(trackEntity()) + QByteArray(64 * 1024, ' '));
     huge.omitContentLength = true;
     server.serve("/embed/track/HUGE", huge);
-    EXPECT_TRUE(failureOf(resolver, link(QStringLiteral("/embed/track/HUGE"))).contains(QStringLiteral("larger than 65536 bytes")));
+    EXPECT_TRUE(failureOf(resolver, link(QStringLiteral("/embed/track/HUGE")))
+                    .contains(QStringLiteral("larger than 65536 bytes")));
 
     HttpResponse trickling = htmlPage(spotifyEmbedPage(trackEntity()) + QByteArray(4096, ' '));
     trickling.chunkSize = 256;
@@ -235,7 +241,8 @@ TEST_F(SpotifyResolver, PagesAreBoundedInSizeAndTime) {
 
 TEST_F(SpotifyResolver, APageWithoutCharacterSetIsReadAsLatin1) {
     MediaSourceResolver resolver(settings());
-    server.serve("/embed/track/4uLU6hMCjMI75M1A2tKUQC", HttpResponse::text(spotifyEmbedPage(trackEntity()), "text/html"));
+    server.serve("/embed/track/4uLU6hMCjMI75M1A2tKUQC",
+                 HttpResponse::text(spotifyEmbedPage(trackEntity()), "text/html"));
     EXPECT_EQ(await(resolver.resolve(link(QStringLiteral("/embed/track/4uLU6hMCjMI75M1A2tKUQC")))).title(),
               QStringLiteral("Caf\u00c3\u00a9 Song"));
 }

@@ -25,12 +25,13 @@ TEST(SpotifyPageData, TheWidestImageAndDurationsInWholeSeconds) {
     EXPECT_EQ(SpotifyPageData::bestImage(entity), QStringLiteral("https://i/640a"));
     EXPECT_EQ(SpotifyPageData::bestImage(Json::parse(R"({"visualIdentity": {"image": [{"url": "https://i/only"}]}})")),
               QStringLiteral("https://i/only"));
-    for (const char* without : {R"({})", R"({"visualIdentity": {"image": []}})", R"({"visualIdentity": {"image": [1, "x"]}})",
-                                R"({"visualIdentity": "x"})"}) {
+    for (const char* without : {R"({})", R"({"visualIdentity": {"image": []}})",
+                                R"({"visualIdentity": {"image": [1, "x"]}})", R"({"visualIdentity": "x"})"}) {
         EXPECT_FALSE(SpotifyPageData::bestImage(Json::parse(without))) << without;
     }
-    EXPECT_THROW(SpotifyPageData::bestImage(Json::parse(R"({"visualIdentity": {"image": [{"url": "u", "maxWidth": "640"}]}})")),
-                 JsonTypeError);
+    EXPECT_THROW(
+        SpotifyPageData::bestImage(Json::parse(R"({"visualIdentity": {"image": [{"url": "u", "maxWidth": "640"}]}})")),
+        JsonTypeError);
 
     EXPECT_EQ(SpotifyPageData::seconds(Json(1500)), 2);
     EXPECT_EQ(SpotifyPageData::seconds(Json(2499.9)), 2);
@@ -40,23 +41,26 @@ TEST(SpotifyPageData, TheWidestImageAndDurationsInWholeSeconds) {
     // The page is remote: a number that fits no int is no duration (the cast was undefined).
     EXPECT_EQ(SpotifyPageData::seconds(Json(2147483647000.0)), std::numeric_limits<int>::max());
     EXPECT_EQ(SpotifyPageData::seconds(Json(-2147483648000.0)), std::numeric_limits<int>::min());
-    for (const Json& huge : {Json(2147483647500.0), Json(1e300), Json(-1e300), Json(std::numeric_limits<std::uint64_t>::max()),
-                             Json(std::numeric_limits<double>::infinity())}) {
+    for (const Json& huge :
+         {Json(2147483647500.0), Json(1e300), Json(-1e300), Json(std::numeric_limits<std::uint64_t>::max()),
+          Json(std::numeric_limits<double>::infinity())}) {
         EXPECT_FALSE(SpotifyPageData::seconds(huge)) << huge.dump();
     }
 }
 
 TEST(SpotifyPageData, FindsThePageEntity) {
-    EXPECT_EQ(SpotifyPageData::entityOf(Json::parse(R"({"props": {"pageProps": {"state": {"data": {"entity": {"name": "x"}}}}}})")),
+    EXPECT_EQ(SpotifyPageData::entityOf(
+                  Json::parse(R"({"props": {"pageProps": {"state": {"data": {"entity": {"name": "x"}}}}}})")),
               Json::parse(R"({"name": "x"})"));
     for (const char* without : {R"({"props": {"pageProps": {"state": {"data": {}}}}})",
                                 R"({"props": {"pageProps": {"state": {"data": {"entity": [1]}}}}})",
                                 R"({"props": {"pageProps": []}})", R"([])"}) {
         EXPECT_FALSE(SpotifyPageData::entityOf(Json::parse(without))) << without;
     }
-    EXPECT_EQ(SpotifyPageData::nextDataText(QStringLiteral("<html><SCRIPT type=\"application/json\" id=\"__NEXT_DATA__\">\n"
-                                                           "{\"a\": 1}\n</script><script id=\"__NEXT_DATA__\">2</script>")),
-              QStringLiteral("\n{\"a\": 1}\n"));
+    EXPECT_EQ(
+        SpotifyPageData::nextDataText(QStringLiteral("<html><SCRIPT type=\"application/json\" id=\"__NEXT_DATA__\">\n"
+                                                     "{\"a\": 1}\n</script><script id=\"__NEXT_DATA__\">2</script>")),
+        QStringLiteral("\n{\"a\": 1}\n"));
     EXPECT_FALSE(SpotifyPageData::nextDataText(QStringLiteral("<script id=\"other\">{}</script>")));
 }
 
@@ -68,7 +72,8 @@ TEST(SpotifyPageData, TracksOfAListOrOfTheItemItself) {
         {"uri": "spotify:TRACK:T3", "title": "Capitals"},
         {"uri": "spotify:track:T4", "title": "  "},
         "not an object"]})");
-    const QList<SpotifyPageData::Track> tracks = SpotifyPageData::tracksOf(album, QStringLiteral("album"), QStringLiteral("A"));
+    const QList<SpotifyPageData::Track> tracks =
+        SpotifyPageData::tracksOf(album, QStringLiteral("album"), QStringLiteral("A"));
     ASSERT_EQ(tracks.size(), 2);
     EXPECT_EQ(tracks[0].kind, QStringLiteral("track"));
     EXPECT_EQ(tracks[0].id, QStringLiteral("T1"));
@@ -81,14 +86,15 @@ TEST(SpotifyPageData, TracksOfAListOrOfTheItemItself) {
 
     const Json single = Json::parse(R"({"title": " ", "name": "Song", "duration": 2500,
         "artists": [{"name": " A "}, {"name": ""}, "x", {"name": "B"}], "subtitle": "ignored"})");
-    const QList<SpotifyPageData::Track> one = SpotifyPageData::tracksOf(single, QStringLiteral("track"), QStringLiteral("S1"));
+    const QList<SpotifyPageData::Track> one =
+        SpotifyPageData::tracksOf(single, QStringLiteral("track"), QStringLiteral("S1"));
     ASSERT_EQ(one.size(), 1);
     EXPECT_EQ(one[0].title, QStringLiteral("Song"));
     EXPECT_EQ(one[0].artist, QStringLiteral("A, B"));
     EXPECT_EQ(one[0].duration, 3);
     EXPECT_EQ(one[0].id, QStringLiteral("S1"));
-    EXPECT_EQ(SpotifyPageData::tracksOf(Json::parse(R"({"title": "Ep", "subtitle": " Show "})"), QStringLiteral("episode"),
-                                        QStringLiteral("E"))[0]
+    EXPECT_EQ(SpotifyPageData::tracksOf(Json::parse(R"({"title": "Ep", "subtitle": " Show "})"),
+                                        QStringLiteral("episode"), QStringLiteral("E"))[0]
                   .artist,
               QStringLiteral("Show"));
     EXPECT_THROW(SpotifyPageData::tracksOf(Json::parse(R"({"trackList": [], "title": " "})"), QStringLiteral("track"),

@@ -52,7 +52,8 @@ TEST_F(BridgeGlobals, LinksParseResolveAndKeepTheirParametersInStep) {
         {"(() => { const u = new URL('https://h.example/p?a=1&b=2'); u.searchParams.set('a', 'x y');"
          " u.searchParams.append('c', '\\u00e9&'); return u.href; })()",
          "https://h.example/p?a=x+y&b=2&c=%C3%A9%26"},
-        {"(() => { const u = new URL('https://h.example/p?a=1'); u.search = '?z=%41+b'; return u.searchParams.get('z'); })()",
+        {"(() => { const u = new URL('https://h.example/p?a=1'); u.search = '?z=%41+b'; return "
+         "u.searchParams.get('z'); })()",
          "A b"},
         {"new URLSearchParams({v: 'dQw4w9WgXcQ', list: 'PL1'}).toString()", "v=dQw4w9WgXcQ&list=PL1"},
         {"[...new URLSearchParams('?a=1&a=2&b').entries()].join(';')", "a,1;a,2;b,"},
@@ -69,19 +70,22 @@ TEST_F(BridgeGlobals, TextIsEncodedAndDecodedAsUtf8) {
               QStringLiteral("97,195,169,226,130,172,240,159,152,128"));
     EXPECT_EQ(eval("new TextDecoder().decode(new Uint8Array([0xef, 0xbb, 0xbf, 0x61, 0xc3, 0xa9, 0xff, 0xe2, 0x82]))"),
               QStringLiteral("a\u00e9\ufffd\ufffd"));
-    EXPECT_EQ(eval("(() => { try { new TextDecoder('utf-8', {fatal: true}).decode(new Uint8Array([0xc3])); return 'ok'; }"
-                   " catch (e) { return e.name; } })()"),
-              QStringLiteral("TypeError"));
+    EXPECT_EQ(
+        eval("(() => { try { new TextDecoder('utf-8', {fatal: true}).decode(new Uint8Array([0xc3])); return 'ok'; }"
+             " catch (e) { return e.name; } })()"),
+        QStringLiteral("TypeError"));
     EXPECT_EQ(eval("(() => { try { new TextDecoder('latin1'); return 'ok'; } catch (e) { return e.name; } })()"),
               QStringLiteral("RangeError"));
 }
 
 TEST_F(BridgeGlobals, TimersCanBeClearedAndRepeat) {
-    eval("var fired = []; const gone = setTimeout(() => fired.push('cleared'), 10); clearTimeout(gone);"
-         "setTimeout((a, b) => fired.push(a + b), 5.7, 'x', 'y');"
-         "var ticks = 0; const every = setInterval(() => { if (++ticks === 3) clearInterval(every); }, 5)");
-    ASSERT_TRUE(test_support::waitUntil([] { return eval("ticks").toInt() == 3 && eval("fired.length") == QLatin1String("1"); },
-                                        std::chrono::seconds(5)));
+    eval(
+        "var fired = []; const gone = setTimeout(() => fired.push('cleared'), 10); clearTimeout(gone);"
+        "setTimeout((a, b) => fired.push(a + b), 5.7, 'x', 'y');"
+        "var ticks = 0; const every = setInterval(() => { if (++ticks === 3) clearInterval(every); }, 5)");
+    ASSERT_TRUE(
+        test_support::waitUntil([] { return eval("ticks").toInt() == 3 && eval("fired.length") == QLatin1String("1"); },
+                                std::chrono::seconds(5)));
     QTest::qWait(50);
     EXPECT_EQ(eval("fired.join() + ' ' + ticks"), QStringLiteral("xy 3"));
 }
@@ -91,7 +95,8 @@ TEST_F(BridgeGlobals, RequestsAndResponsesCarryTheirParts) {
                    " return [...h].join(';'); })()"),
               QStringLiteral("b,3;x-a,1, 2"));
     EXPECT_EQ(eval("(() => { const r = new Request(new URL('https://h.example/p'), {method: 'post', body: 'b',"
-                   " headers: {'Content-Type': 'application/json'}}); return [r.method, r.url, r.headers.get('content-type')].join(' '); })()"),
+                   " headers: {'Content-Type': 'application/json'}}); return [r.method, r.url, "
+                   "r.headers.get('content-type')].join(' '); })()"),
               QStringLiteral("POST https://h.example/p application/json"));
     EXPECT_EQ(test_support::await(jarvel::HandlePromises::handlePromise(
                                       *runtime, runtime->evaluate(QStringLiteral(

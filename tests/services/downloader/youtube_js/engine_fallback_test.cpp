@@ -104,15 +104,17 @@ protected:
     FakeYoutube youtube;
     DatabaseService database{0ms};
     test_support::EngineCollaborators parts;
-    YtDlpManager ytDlp{YtDlpManagerSettings{QUrl(QStringLiteral("http://127.0.0.1:9/")), appData.path(QStringLiteral("no-tools"))}};
+    YtDlpManager ytDlp{
+        YtDlpManagerSettings{QUrl(QStringLiteral("http://127.0.0.1:9/")), appData.path(QStringLiteral("no-tools"))}};
     FFmpegManager ffmpeg;  // the system's pair from PATH, as on Linux
     YoutubeJsFallbackService youtubeJs{parts.proxy, [this] {
-        YoutubeJsFallbackSettings settings = youtube.settings();
-        settings.infoFolder = appData.path(QStringLiteral("info"));
-        return settings;
-    }()};
-    test_support::DownloadEngine engine{{ytDlp, ffmpeg, database, parts.cookies, parts.proxy, parts.resolver, youtubeJs, parts.downloadFolders},
-                                        {QStringLiteral("no-js-runtime")}};
+                                           YoutubeJsFallbackSettings settings = youtube.settings();
+                                           settings.infoFolder = appData.path(QStringLiteral("info"));
+                                           return settings;
+                                       }()};
+    test_support::DownloadEngine engine{
+        {ytDlp, ffmpeg, database, parts.cookies, parts.proxy, parts.resolver, youtubeJs, parts.downloadFolders},
+        {QStringLiteral("no-js-runtime")}};
 };
 
 TEST_F(EngineWithYoutubeJs, TheUsersChoiceOfTheNewMethodSkipsYtDlp) {
@@ -148,7 +150,8 @@ TEST_F(EngineWithYoutubeJs, AFailedProbeFallsBackToYouTubeJs) {
 TEST_F(EngineWithYoutubeJs, AFailedRunIsRetriedThroughYouTubeJs) {
     const DownloadItem item = storedItem(std::nullopt);
     QList<DownloadItem> updates;
-    await(engine.runner.startDownload(item, [&updates](const DownloadItem& update) { updates << update; }, chosenFormat()));
+    await(engine.runner.startDownload(
+        item, [&updates](const DownloadItem& update) { updates << update; }, chosenFormat()));
 
     const QStringList calls = ytDlpCalls();
     ASSERT_EQ(calls.size(), 2);
@@ -156,14 +159,16 @@ TEST_F(EngineWithYoutubeJs, AFailedRunIsRetriedThroughYouTubeJs) {
     const auto selector = std::find(retried.begin(), retried.end(), "-f");
     ASSERT_NE(selector, retried.end());
     // The library names the audio's language after the automatic captions of the stand-in answer.
-    EXPECT_EQ(*(selector + 1),
-              "bestvideo[height<=1080]+bestaudio[language^=de]/bestvideo[height<=1080]+bestaudio/best[height<=1080]/best");
+    EXPECT_EQ(
+        *(selector + 1),
+        "bestvideo[height<=1080]+bestaudio[language^=de]/bestvideo[height<=1080]+bestaudio/best[height<=1080]/best");
     EXPECT_EQ(youtube.playerRequests(), 1);
     ASSERT_FALSE(updates.isEmpty());
     EXPECT_EQ(updates.last().status(), DownloadStatus::completed);
     EXPECT_TRUE(QFileInfo(updates.last().filePath().value_or(QString())).isFile());
-    const bool failedFirst = std::any_of(updates.begin(), updates.end(),
-                                         [](const DownloadItem& update) { return update.status() == DownloadStatus::failed; });
+    const bool failedFirst = std::any_of(updates.begin(), updates.end(), [](const DownloadItem& update) {
+        return update.status() == DownloadStatus::failed;
+    });
     EXPECT_TRUE(failedFirst);
 }
 
@@ -172,7 +177,8 @@ TEST_F(EngineWithYoutubeJs, TheUsersChoiceFailsWithoutBlamingYtDlp) {
         return HttpResponse::json(R"({"playabilityStatus": {"status": "UNPLAYABLE", "reason": "Video unavailable"}})");
     });
     try {
-        await(engine.runner.startDownload(storedItem(QStringLiteral("youtubejs")), [](const DownloadItem&) {}, chosenFormat()));
+        await(engine.runner.startDownload(
+            storedItem(QStringLiteral("youtubejs")), [](const DownloadItem&) {}, chosenFormat()));
         ADD_FAILURE() << "no failure";
     } catch (const YoutubeJsFallbackException& error) {
         EXPECT_EQ(error.message(), QStringLiteral("Error: Video unavailable"));

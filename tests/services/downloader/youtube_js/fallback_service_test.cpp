@@ -3,8 +3,8 @@
 #include "fake_youtube.h"
 
 #include "services/downloader/youtube_js_exceptions.h"
-#include "shared/log/app_logger.h"
 #include "services/network/windows_system_proxy_service.h"
+#include "shared/log/app_logger.h"
 
 #include "support/await.h"
 #include "support/temp_app_data.h"
@@ -95,8 +95,8 @@ TEST_F(FallbackService, ARequestLeavesThroughTheChannelAndItsAnswerIsChecked) {
     EXPECT_TRUE(media.videoInfo["automatic_captions"].contains("de"));
     EXPECT_EQ(media.infoJson["formats"][1]["http_headers"]["User-Agent"], sent.header("user-agent").toStdString());
     EXPECT_FALSE(service.hasActiveClient());
-    EXPECT_TRUE(logText().contains(
-        QStringLiteral("YouTube.js fallback resolved 6 validated formats and 2 subtitle tracks with the iOS media client")));
+    EXPECT_TRUE(logText().contains(QStringLiteral(
+        "YouTube.js fallback resolved 6 validated formats and 2 subtitle tracks with the iOS media client")));
 }
 
 TEST_F(FallbackService, ResultsAreKeptFiveMinutesForEightVideos) {
@@ -132,7 +132,8 @@ TEST_F(FallbackService, ResolutionsRunOneAtATimeAndTheSecondReusesTheFirst) {
         mostInFlight = std::max(mostInFlight.load(), ++inFlight);
         QThread::msleep(150);
         --inFlight;
-        return HttpResponse::json(QByteArray::fromStdString(playerResponse(videoId, youtube.origin().toStdString()).dump()));
+        return HttpResponse::json(
+            QByteArray::fromStdString(playerResponse(videoId, youtube.origin().toStdString()).dump()));
     });
     auto first = service.resolve(kWatch, YtDlpSettings(), false);
     auto second = service.resolve(kWatch, YtDlpSettings(), false);
@@ -181,7 +182,8 @@ TEST_F(FallbackService, APromiseThatNeverSettlesTimesOut) {
     quick.promiseLimit = 500ms;
     YoutubeJsFallbackService service(proxy, quick);
     youtube.answerWith([this](const std::string& videoId) {
-        HttpResponse late = HttpResponse::json(QByteArray::fromStdString(playerResponse(videoId, youtube.origin().toStdString()).dump()));
+        HttpResponse late = HttpResponse::json(
+            QByteArray::fromStdString(playerResponse(videoId, youtube.origin().toStdString()).dump()));
         late.delayBeforeHeadMs = 3000;
         return late;
     });
@@ -209,7 +211,8 @@ TEST_F(FallbackService, AnUnusableScriptIsNotKept) {
     EXPECT_FALSE(withBrokenScript.hasRuntime());
     EXPECT_EQ(youtube.playerRequests(), 0);
 
-    EXPECT_EQ(failureOf(withBrokenScript.resolve(QStringLiteral("https://www.youtube.com/playlist?list=PL1"), YtDlpSettings(), true)),
+    EXPECT_EQ(failureOf(withBrokenScript.resolve(QStringLiteral("https://www.youtube.com/playlist?list=PL1"),
+                                                 YtDlpSettings(), true)),
               QStringLiteral("YouTube.js fallback accepts one YouTube video on Android or Windows."));
 }
 
@@ -234,7 +237,8 @@ TEST_F(FallbackService, InformationFilesAreWrittenAndStaleOnesCleanedUp) {
     media.infoJson = Json{{"_type", "video"}, {"title", "\u00e9t\u00e9"}};
     const QString written = await(service.writeInfoJson(media));
     EXPECT_EQ(QFileInfo(written).dir(), folder);
-    EXPECT_TRUE(QRegularExpression(QStringLiteral("^[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}\\.json$"))
+    EXPECT_TRUE(QRegularExpression(
+                    QStringLiteral("^[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}\\.json$"))
                     .match(QFileInfo(written).fileName())
                     .hasMatch());
     QFile read(written);

@@ -36,9 +36,8 @@ HostValue message(std::initializer_list<std::pair<HostValue, HostValue>> entries
 // The message's answer, or its failure thrown.
 HostValue answered(const HostValue& future) {
     auto deferred = *future.get<jarvel::JsFuturePtr>();
-    return test_support::await([](jarvel::JsFuturePtr waited) -> QCoro::Task<HostValue> {
-        co_return co_await waited->settled();
-    }(deferred));
+    return test_support::await(
+        [](jarvel::JsFuturePtr waited) -> QCoro::Task<HostValue> { co_return co_await waited->settled(); }(deferred));
 }
 
 // The text of the failure a message's answer carries.
@@ -102,12 +101,14 @@ TEST_F(HttpChannel, OnlyHttpsGetAndPostToTheClientApiLeave) {
         try {
             const auto request = YoutubeJsHttpChannel::readRequest(HostValue::map(entries), endpoints, {});
             EXPECT_TRUE(testCase.refusal.isEmpty()) << testCase.url.toStdString();
-            EXPECT_EQ(request.method, testCase.method && QByteArray(testCase.method).toUpper() == "POST" ? "POST" : "GET");
+            EXPECT_EQ(request.method,
+                      testCase.method && QByteArray(testCase.method).toUpper() == "POST" ? "POST" : "GET");
         } catch (const StateError& error) {
             EXPECT_EQ(error.message(), testCase.refusal) << testCase.url.toStdString();
         }
     }
-    for (const HostValue& malformed : {HostValue(42), HostValue(QStringLiteral("[1]")), HostValue(QStringLiteral("{bad"))}) {
+    for (const HostValue& malformed :
+         {HostValue(42), HostValue(QStringLiteral("[1]")), HostValue(QStringLiteral("{bad"))}) {
         EXPECT_THROW(YoutubeJsHttpChannel::readRequest(malformed, endpoints, {}), FormatError);
     }
     const auto fromText = YoutubeJsHttpChannel::readRequest(
@@ -120,7 +121,8 @@ TEST_F(HttpChannel, RequestBodiesAreBoundedByTheirUtf8Length) {
     const YoutubeJsHttpLimits limits;
     const QString exact = QString(limits.requestBodyBytes - 2, QLatin1Char('a')) + QStringLiteral("\u00e9");
     const auto request = YoutubeJsHttpChannel::readRequest(
-        message({{"url", link(QStringLiteral("/youtubei/v1/player"))}, {"method", "POST"}, {"body", exact}}), endpoints, limits);
+        message({{"url", link(QStringLiteral("/youtubei/v1/player"))}, {"method", "POST"}, {"body", exact}}), endpoints,
+        limits);
     EXPECT_EQ(request.body->size(), limits.requestBodyBytes);
     try {
         YoutubeJsHttpChannel::readRequest(message({{"url", link(QStringLiteral("/youtubei/v1/player"))},
@@ -140,16 +142,16 @@ TEST_F(HttpChannel, OnlyAllowedHeadersAreSentAndTextBodiesDeclareUtf8) {
         response.headers.emplaceBack("x-repeated", "two");
         return response;
     });
-    const HostValue answer = answered(send(message(
-        {{"url", link(QStringLiteral("/youtubei/v1/player?prettyPrint=false"))},
-         {"method", "post"},
-         {"body", "{\"videoId\":\"x\"}"},
-         {"headers", message({{"  User-Agent ", "ua/1"},
-                              {"Cookie", "SID=secret"},
-                              {"authorization", "Bearer secret"},
-                              {"X-YouTube-Client-Name", "5"},
-                              {"x-youtube-client-name", "7"},
-                              {"content-type", "application/json"}})}})));
+    const HostValue answer =
+        answered(send(message({{"url", link(QStringLiteral("/youtubei/v1/player?prettyPrint=false"))},
+                               {"method", "post"},
+                               {"body", "{\"videoId\":\"x\"}"},
+                               {"headers", message({{"  User-Agent ", "ua/1"},
+                                                    {"Cookie", "SID=secret"},
+                                                    {"authorization", "Bearer secret"},
+                                                    {"X-YouTube-Client-Name", "5"},
+                                                    {"x-youtube-client-name", "7"},
+                                                    {"content-type", "application/json"}})}})));
     ASSERT_EQ(server.requests().size(), 1);
     const HttpRequest sent = server.requests().first();
     EXPECT_EQ(sent.method, "POST");
@@ -165,7 +167,8 @@ TEST_F(HttpChannel, OnlyAllowedHeadersAreSentAndTextBodiesDeclareUtf8) {
     EXPECT_EQ(answer[QStringLiteral("url")].toText(), link(QStringLiteral("/youtubei/v1/player?prettyPrint=false")));
     // The HTTP client hands over a repeated header as one, its values joined.
     EXPECT_EQ(answer[QStringLiteral("headers")][QStringLiteral("x-repeated")].toText(), QStringLiteral("one, two"));
-    EXPECT_EQ(answer[QStringLiteral("headers")][QStringLiteral("content-type")].toText(), QStringLiteral("application/json"));
+    EXPECT_EQ(answer[QStringLiteral("headers")][QStringLiteral("content-type")].toText(),
+              QStringLiteral("application/json"));
     EXPECT_EQ(QByteArray::fromBase64(answer[QStringLiteral("bodyBase64")].toText().toLatin1()), "{\"ok\":true}");
 
     const struct {
@@ -181,10 +184,11 @@ TEST_F(HttpChannel, OnlyAllowedHeadersAreSentAndTextBodiesDeclareUtf8) {
         if (type.given) {
             headers.emplace_back("Content-Type", type.given);
         }
-        const auto request = YoutubeJsHttpChannel::readRequest(
-            message({{"url", link(QStringLiteral("/youtubei/v1/x"))}, {"method", "POST"}, {"body", "b"},
-                     {"headers", HostValue::map(headers)}}),
-            endpoints, {});
+        const auto request = YoutubeJsHttpChannel::readRequest(message({{"url", link(QStringLiteral("/youtubei/v1/x"))},
+                                                                        {"method", "POST"},
+                                                                        {"body", "b"},
+                                                                        {"headers", HostValue::map(headers)}}),
+                                                               endpoints, {});
         EXPECT_EQ(request.headers.last(), std::make_pair(QByteArray("content-type"), QByteArray(type.sent)));
     }
 }
@@ -206,9 +210,9 @@ TEST_F(HttpChannel, ACookieAnAnswerSetsIsNeverSentBack) {
 TEST_F(HttpChannel, AHeaderValueWithALineBreakBlocksTheRequest) {
     for (const char* value : {"ua/1\r\nx-injected: 1", "ua/1\nx-injected: 1", "ua/1\r"}) {
         try {
-            YoutubeJsHttpChannel::readRequest(
-                message({{"url", link(QStringLiteral("/youtubei/v1/player"))}, {"headers", message({{"user-agent", value}})}}),
-                endpoints, {});
+            YoutubeJsHttpChannel::readRequest(message({{"url", link(QStringLiteral("/youtubei/v1/player"))},
+                                                       {"headers", message({{"user-agent", value}})}}),
+                                              endpoints, {});
             ADD_FAILURE() << "a header with a line break was let through: " << value;
         } catch (const StateError& error) {
             EXPECT_EQ(error.message(), QStringLiteral("Blocked a YouTube.js request header with a line break."));
@@ -227,9 +231,11 @@ TEST_F(HttpChannel, RedirectsAndErrorStatusesComeBackAsAnswers) {
     server.serve("/youtubei/v1/missing", HttpResponse::withStatus(404));
     const HostValue redirect = answered(send(message({{"url", link(QStringLiteral("/youtubei/v1/moved"))}})));
     EXPECT_EQ(redirect[QStringLiteral("status")].toText(), QStringLiteral("302"));
-    EXPECT_EQ(redirect[QStringLiteral("headers")][QStringLiteral("location")].toText(), link(QStringLiteral("/elsewhere")));
+    EXPECT_EQ(redirect[QStringLiteral("headers")][QStringLiteral("location")].toText(),
+              link(QStringLiteral("/elsewhere")));
     EXPECT_EQ(server.requestCount("/elsewhere"), 0);
-    EXPECT_EQ(answered(send(message({{"url", link(QStringLiteral("/youtubei/v1/missing"))}})))[QStringLiteral("status")].toText(),
+    EXPECT_EQ(answered(send(message({{"url", link(QStringLiteral("/youtubei/v1/missing"))}})))[QStringLiteral("status")]
+                  .toText(),
               QStringLiteral("404"));
 }
 
@@ -246,7 +252,8 @@ TEST_F(HttpChannel, OversizedResponsesAreCutOff) {
     EXPECT_EQ(failureOf(send(message({{"url", link(QStringLiteral("/youtubei/v1/declared"))}}))), refused);
     EXPECT_EQ(failureOf(send(message({{"url", link(QStringLiteral("/youtubei/v1/streamed"))}}))), refused);
     const HostValue exact = answered(send(message({{"url", link(QStringLiteral("/youtubei/v1/exact"))}})));
-    EXPECT_EQ(QByteArray::fromBase64(exact[QStringLiteral("bodyBase64")].toText().toLatin1()).size(), limits.responseBodyBytes);
+    EXPECT_EQ(QByteArray::fromBase64(exact[QStringLiteral("bodyBase64")].toText().toLatin1()).size(),
+              limits.responseBodyBytes);
 }
 
 TEST_F(HttpChannel, ASilentPeerTimesOutAndAnUntrustedOneIsRefused) {
@@ -289,7 +296,8 @@ TEST_F(HttpChannel, AConnectionNeverMadeIsGivenUpAtTheConnectTime) {
     HttpResponse slow = HttpResponse::text("late");
     slow.delayBeforeHeadMs = 1000;
     server.serve("/youtubei/v1/slow", slow);
-    const HostValue late = answered(send(message({{"url", link(QStringLiteral("/youtubei/v1/slow"))}}), client(limits)));
+    const HostValue late =
+        answered(send(message({{"url", link(QStringLiteral("/youtubei/v1/slow"))}}), client(limits)));
     EXPECT_EQ(late[QStringLiteral("status")].toText(), QStringLiteral("200"));
 }
 
@@ -343,7 +351,8 @@ TEST_F(HttpChannel, RequestsTunnelThroughAProxyThatAsksForCredentials) {
         QStringLiteral("http://us%40er:p%3Ass@127.0.0.1:%1").arg(proxy.port()), direct, endpoints,
         TestCertificates::instance().trusted(), YoutubeJsHttpLimits()));
     const HostValue answer = answered(send(message({{"url", link(QStringLiteral("/youtubei/v1/player"))}}), viaProxy));
-    EXPECT_EQ(QByteArray::fromBase64(answer[QStringLiteral("bodyBase64")].toText().toLatin1()), "{\"through\": \"proxy\"}");
+    EXPECT_EQ(QByteArray::fromBase64(answer[QStringLiteral("bodyBase64")].toText().toLatin1()),
+              "{\"through\": \"proxy\"}");
     EXPECT_EQ(proxy.tunnels(), 1);
     EXPECT_EQ(proxy.refused(), 1) << "the first attempt goes without credentials, the proxy asks for them";
     EXPECT_EQ(server.requestCount("/youtubei/v1/player"), 1);
@@ -352,10 +361,12 @@ TEST_F(HttpChannel, RequestsTunnelThroughAProxyThatAsksForCredentials) {
 TEST(YoutubeJsProxy, TheSettingsOrTheSystemNameAnHttpProxy) {
     const QString invalid = QStringLiteral("The configured proxy is invalid for the YouTube.js fallback.");
     const QString socks = QStringLiteral(
-        "The YouTube.js fallback supports HTTP proxies or a system VPN; the selected SOCKS proxy is only available to yt-dlp.");
+        "The YouTube.js fallback supports HTTP proxies or a system VPN; the selected SOCKS proxy is only available to "
+        "yt-dlp.");
     const WindowsSystemProxyService direct([] { return std::optional<SystemProxySettings>(); });
-    const WindowsSystemProxyService system(
-        [] { return std::optional<SystemProxySettings>(SystemProxySettings{QStringLiteral("https=10.0.0.9:8080"), {}}); });
+    const WindowsSystemProxyService system([] {
+        return std::optional<SystemProxySettings>(SystemProxySettings{QStringLiteral("https=10.0.0.9:8080"), {}});
+    });
     const struct {
         QString setting;
         const WindowsSystemProxyService* system;
@@ -368,9 +379,20 @@ TEST(YoutubeJsProxy, TheSettingsOrTheSystemNameAnHttpProxy) {
         {{}, &direct, {}, 0, {}, {}, {}},
         {QStringLiteral("  127.0.0.1:3128 "), &direct, QStringLiteral("127.0.0.1"), 3128, {}, {}, {}},
         {QStringLiteral("https://proxy.example:443"), &direct, QStringLiteral("proxy.example"), 443, {}, {}, {}},
-        {QStringLiteral("http://us%40er:p%3Ass@127.0.0.1:3128"), &direct, QStringLiteral("127.0.0.1"), 3128,
-         QStringLiteral("us@er"), QStringLiteral("p:ss"), {}},
-        {QStringLiteral("http://solo@127.0.0.1:3128"), &direct, QStringLiteral("127.0.0.1"), 3128, QStringLiteral("solo"), {}, {}},
+        {QStringLiteral("http://us%40er:p%3Ass@127.0.0.1:3128"),
+         &direct,
+         QStringLiteral("127.0.0.1"),
+         3128,
+         QStringLiteral("us@er"),
+         QStringLiteral("p:ss"),
+         {}},
+        {QStringLiteral("http://solo@127.0.0.1:3128"),
+         &direct,
+         QStringLiteral("127.0.0.1"),
+         3128,
+         QStringLiteral("solo"),
+         {},
+         {}},
         {{}, &system, QStringLiteral("10.0.0.9"), 8080, {}, {}, {}},
         {QStringLiteral("127.0.0.1"), &system, {}, 0, {}, {}, invalid},
         {QStringLiteral("http://"), &direct, {}, 0, {}, {}, invalid},

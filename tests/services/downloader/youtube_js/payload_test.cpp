@@ -48,31 +48,35 @@ Json audioOnly(int itag = 140) {
 }
 
 Json payload() {
-    return {{"engine", "youtubejs"},
-            {"libraryVersion", "18.0.0"},
-            {"client", "IOS"},
-            {"isLive", false},
-            {"videoId", "dQw4w9WgXcQ"},
-            {"title", "Never\tGonna\n"},
-            {"description", "About"},
-            {"duration", "213"},
-            {"channel", "Rick"},
-            {"mediaUserAgent", kAgent},
-            {"thumbnails",
-             Json::array({"not an object",
-                          {{"url", "https://i.ytimg.com/vi/dQw4w9WgXcQ/default.jpg"}, {"width", 120.9}, {"height", "90"}},
-                          {{"url", "https://evil.example/x.jpg"}},
-                          {{"url", "https://i.ytimg.com/vi/dQw4w9WgXcQ/hq.jpg"}, {"width", 0}, {"height", "tall"}}})},
-            {"captions",
-             Json::array({{{"languageCode", "en"},
-                           {"baseUrl", "https://www.youtube.com/api/timedtext?v=dQw4w9WgXcQ&fmt=srv3&lang=en&lang=en-GB"},
-                           {"name", "English"}},
-                          {{"languageCode", "de-orig"}, {"baseUrl", "https://www.youtube.com/api/timedtext?lang=de"},
-                           {"isAutomatic", true}},
-                          {{"languageCode", "fr"}, {"baseUrl", "https://www.youtube.com/api/other?lang=fr"}},
-                          {{"languageCode", "es"}, {"baseUrl", "https://www.youtube.com/api/timedtext?lang=es"},
-                           {"name", "Spanish (ORIGINAL)"}, {"isAutomatic", "true"}}})},
-            {"formats", Json::array({videoOnly(), audioOnly()})}};
+    return {
+        {"engine", "youtubejs"},
+        {"libraryVersion", "18.0.0"},
+        {"client", "IOS"},
+        {"isLive", false},
+        {"videoId", "dQw4w9WgXcQ"},
+        {"title", "Never\tGonna\n"},
+        {"description", "About"},
+        {"duration", "213"},
+        {"channel", "Rick"},
+        {"mediaUserAgent", kAgent},
+        {"thumbnails",
+         Json::array({"not an object",
+                      {{"url", "https://i.ytimg.com/vi/dQw4w9WgXcQ/default.jpg"}, {"width", 120.9}, {"height", "90"}},
+                      {{"url", "https://evil.example/x.jpg"}},
+                      {{"url", "https://i.ytimg.com/vi/dQw4w9WgXcQ/hq.jpg"}, {"width", 0}, {"height", "tall"}}})},
+        {"captions",
+         Json::array({{{"languageCode", "en"},
+                       {"baseUrl", "https://www.youtube.com/api/timedtext?v=dQw4w9WgXcQ&fmt=srv3&lang=en&lang=en-GB"},
+                       {"name", "English"}},
+                      {{"languageCode", "de-orig"},
+                       {"baseUrl", "https://www.youtube.com/api/timedtext?lang=de"},
+                       {"isAutomatic", true}},
+                      {{"languageCode", "fr"}, {"baseUrl", "https://www.youtube.com/api/other?lang=fr"}},
+                      {{"languageCode", "es"},
+                       {"baseUrl", "https://www.youtube.com/api/timedtext?lang=es"},
+                       {"name", "Spanish (ORIGINAL)"},
+                       {"isAutomatic", "true"}}})},
+        {"formats", Json::array({videoOnly(), audioOnly()})}};
 }
 
 YoutubeJsMediaInfo parse(const Json& value) {
@@ -93,27 +97,28 @@ TEST(YoutubeJsPayload, AWellFormedPayloadBecomesInformationFormatsAndCaptions) {
 
     ASSERT_EQ(media.formats.size(), 2);
     const Json& video = media.infoJson["formats"][0];
-    EXPECT_EQ(video.dump(),
-              Json({{"format_id", "137"},
-                    {"url", mediaLink(137)},
-                    {"protocol", "https"},
-                    {"ext", "mp4"},
-                    {"width", 1920},
-                    {"height", 1080},
-                    {"resolution", "1920x1080"},
-                    {"fps", 30.0},
-                    {"tbr", 4400.0},
-                    {"vbr", 4400.0},
-                    {"filesize", 117000000},
-                    {"vcodec", "avc1.640028"},
-                    {"acodec", "none"},
-                    {"format_note", "1080p"},
-                    {"container", "mp4"},
-                    {"dynamic_range", "SDR"},
-                    {"source_engine", "youtubejs"},
-                    {"http_headers",
-                     {{"User-Agent", kAgent}, {"Referer", "https://www.youtube.com/"}, {"Origin", "https://www.youtube.com"}}}})
-                  .dump());
+    EXPECT_EQ(video.dump(), Json({{"format_id", "137"},
+                                  {"url", mediaLink(137)},
+                                  {"protocol", "https"},
+                                  {"ext", "mp4"},
+                                  {"width", 1920},
+                                  {"height", 1080},
+                                  {"resolution", "1920x1080"},
+                                  {"fps", 30.0},
+                                  {"tbr", 4400.0},
+                                  {"vbr", 4400.0},
+                                  {"filesize", 117000000},
+                                  {"vcodec", "avc1.640028"},
+                                  {"acodec", "none"},
+                                  {"format_note", "1080p"},
+                                  {"container", "mp4"},
+                                  {"dynamic_range", "SDR"},
+                                  {"source_engine", "youtubejs"},
+                                  {"http_headers",
+                                   {{"User-Agent", kAgent},
+                                    {"Referer", "https://www.youtube.com/"},
+                                    {"Origin", "https://www.youtube.com"}}}})
+                                .dump());
     const Json& audio = media.infoJson["formats"][1];
     EXPECT_EQ(audio["ext"], "m4a");
     EXPECT_EQ(audio["container"], "mp4");
@@ -129,10 +134,12 @@ TEST(YoutubeJsPayload, AWellFormedPayloadBecomesInformationFormatsAndCaptions) {
     EXPECT_EQ(info["title"], "Never Gonna");
     EXPECT_EQ(info["duration"], 213.0);
     EXPECT_EQ(info["webpage_url"], "https://www.youtube.com/watch?v=dQw4w9WgXcQ");
-    EXPECT_EQ(info["thumbnails"].dump(),
-              Json::array({{{"id", "1"}, {"url", "https://i.ytimg.com/vi/dQw4w9WgXcQ/default.jpg"}, {"width", 120}, {"height", 90}},
-                           {{"id", "3"}, {"url", "https://i.ytimg.com/vi/dQw4w9WgXcQ/hq.jpg"}}})
-                  .dump());
+    EXPECT_EQ(
+        info["thumbnails"].dump(),
+        Json::array(
+            {{{"id", "1"}, {"url", "https://i.ytimg.com/vi/dQw4w9WgXcQ/default.jpg"}, {"width", 120}, {"height", 90}},
+             {{"id", "3"}, {"url", "https://i.ytimg.com/vi/dQw4w9WgXcQ/hq.jpg"}}})
+            .dump());
     EXPECT_EQ(info["thumbnail"], "https://i.ytimg.com/vi/dQw4w9WgXcQ/hq.jpg");
     // One value per name, fmt replaced in place; the automatic caption whose code is marked
     // original; "true" as a text is not an automatic mark.
@@ -158,19 +165,18 @@ TEST(YoutubeJsPayload, AWellFormedPayloadBecomesInformationFormatsAndCaptions) {
                                               "webpage_url", "original_url", "extractor", "extractor_key", "thumbnail",
                                               "thumbnails", "subtitles", "automatic_captions", "formats", "_version"}));
 
-    EXPECT_EQ(media.videoInfo.dump(),
-              Json({{"title", "Never Gonna"},
-                    {"id", "dQw4w9WgXcQ"},
-                    {"thumbnail", "https://i.ytimg.com/vi/dQw4w9WgXcQ/hq.jpg"},
-                    {"duration", 213.0},
-                    {"uploader", "Rick"},
-                    {"filesize", nullptr},
-                    {"isPlaylist", false},
-                    {"playlistCount", nullptr},
-                    {"sourceEngine", "youtubejs"},
-                    {"subtitles", info["subtitles"]},
-                    {"automatic_captions", info["automatic_captions"]}})
-                  .dump());
+    EXPECT_EQ(media.videoInfo.dump(), Json({{"title", "Never Gonna"},
+                                            {"id", "dQw4w9WgXcQ"},
+                                            {"thumbnail", "https://i.ytimg.com/vi/dQw4w9WgXcQ/hq.jpg"},
+                                            {"duration", 213.0},
+                                            {"uploader", "Rick"},
+                                            {"filesize", nullptr},
+                                            {"isPlaylist", false},
+                                            {"playlistCount", nullptr},
+                                            {"sourceEngine", "youtubejs"},
+                                            {"subtitles", info["subtitles"]},
+                                            {"automatic_captions", info["automatic_captions"]}})
+                                          .dump());
 }
 
 TEST(YoutubeJsPayload, ChecksRefuseInTheirOrder) {
@@ -183,7 +189,11 @@ TEST(YoutubeJsPayload, ChecksRefuseInTheirOrder) {
          "The bundled YouTube.js bridge did not identify itself correctly."},
         {"engine as a number", [](Json& p) { p["engine"] = 1; },
          "The bundled YouTube.js bridge did not identify itself correctly."},
-        {"identity before liveness", [](Json& p) { p["client"] = "WEB"; p["isLive"] = true; },
+        {"identity before liveness",
+         [](Json& p) {
+             p["client"] = "WEB";
+             p["isLive"] = true;
+         },
          "The bundled YouTube.js bridge did not identify itself correctly."},
         {"live", [](Json& p) { p["isLive"] = true; }, "Live streams are not supported by the YouTube.js fallback."},
         {"live as text passes", [](Json& p) { p["isLive"] = "true"; }, "accepted"},
@@ -194,14 +204,16 @@ TEST(YoutubeJsPayload, ChecksRefuseInTheirOrder) {
         {"formats not a list", [](Json& p) { p["formats"] = Json::object(); }, "YouTube.js returned no media formats."},
         {"short client identity", [](Json& p) { p["mediaUserAgent"] = "curl/8"; },
          "YouTube.js returned an invalid media client identity."},
-        {"identity with a line break",
-         [](Json& p) { p["mediaUserAgent"] = std::string(kAgent) + "\r\nX-Evil: 1"; },
+        {"identity with a line break", [](Json& p) { p["mediaUserAgent"] = std::string(kAgent) + "\r\nX-Evil: 1"; },
          "YouTube.js returned an invalid media client identity."},
         {"audio only", [](Json& p) { p["formats"] = Json::array({audioOnly()}); },
          "YouTube.js returned no usable video and audio streams."},
         {"video only", [](Json& p) { p["formats"] = Json::array({videoOnly()}); },
          "YouTube.js returned no usable video and audio streams."},
-        {"nothing usable", [](Json& p) { p["formats"] = Json::array({1, "x"}); },
+        {"nothing usable",
+         [](Json& p) {
+             p["formats"] = Json::array({1, "x"});
+         },
          "YouTube.js returned no usable video and audio streams."},
     };
     for (const auto& testCase : cases) {
@@ -213,7 +225,8 @@ TEST(YoutubeJsPayload, ChecksRefuseInTheirOrder) {
     // A numeric id of 11 digits is taken by its text form.
     Json numeric = payload();
     numeric["videoId"] = 12345678901;
-    EXPECT_EQ(parseBridgePayload(numeric, QStringLiteral("not a link"), YoutubeEndpoints()).infoJson["id"], "12345678901");
+    EXPECT_EQ(parseBridgePayload(numeric, QStringLiteral("not a link"), YoutubeEndpoints()).infoJson["id"],
+              "12345678901");
 }
 
 TEST(YoutubeJsPayload, FormatsThatBreakARuleAreDropped) {
@@ -277,7 +290,8 @@ TEST(YoutubeJsPayload, FormatsThatBreakARuleAreDropped) {
 TEST(YoutubeJsPayload, TextsAndThumbnailsFallBack) {
     Json blank = payload();
     blank["title"] = "   ";
-    blank["thumbnails"] = Json::array({{{"url", "http://i.ytimg.com/vi/x/1.jpg"}}, {{"url", "https://ytimg.com/vi/x/2.jpg"}}});
+    blank["thumbnails"] =
+        Json::array({{{"url", "http://i.ytimg.com/vi/x/1.jpg"}}, {{"url", "https://ytimg.com/vi/x/2.jpg"}}});
     blank["thumbnail"] = "https://yt3.ggpht.com/channel.jpg";
     blank.erase("captions");
     blank.erase("duration");

@@ -14,9 +14,11 @@ using Json = nlohmann::ordered_json;
 
 inline Json streamFormat(int itag, const char* mimeType, int bitrate, Json extra = Json::object()) {
     Json format{{"itag", itag},
-                {"url", "https://rr3---sn-4g5ednsz.googlevideo.com/videoplayback?expire=1767225600&ei=abc&ip=127.0.0.1"
-                        "&id=o-AB12&itag=" + std::to_string(itag) + "&source=youtube&mime=" + std::string(mimeType).substr(0, 5) +
-                        "&sparams=expire%2Cei%2Cip%2Cid%2Citag%2Csource&sig=AJfQdSswRQIh"},
+                {"url",
+                 "https://rr3---sn-4g5ednsz.googlevideo.com/videoplayback?expire=1767225600&ei=abc&ip=127.0.0.1"
+                 "&id=o-AB12&itag=" +
+                     std::to_string(itag) + "&source=youtube&mime=" + std::string(mimeType).substr(0, 5) +
+                     "&sparams=expire%2Cei%2Cip%2Cid%2Citag%2Csource&sig=AJfQdSswRQIh"},
                 {"mimeType", mimeType},
                 {"bitrate", bitrate},
                 {"averageBitrate", bitrate - 1000},
@@ -30,14 +32,18 @@ inline Json streamFormat(int itag, const char* mimeType, int bitrate, Json extra
 }
 
 inline Json videoFormat(int itag, const char* mimeType, int bitrate, int width, int height, const char* label) {
-    return streamFormat(itag, mimeType, bitrate,
-                        {{"width", width}, {"height", height}, {"quality", "hd720"}, {"fps", 30}, {"qualityLabel", label}});
+    return streamFormat(
+        itag, mimeType, bitrate,
+        {{"width", width}, {"height", height}, {"quality", "hd720"}, {"fps", 30}, {"qualityLabel", label}});
 }
 
 inline Json audioFormat(int itag, const char* mimeType, int bitrate) {
     return streamFormat(itag, mimeType, bitrate,
-                        {{"quality", "tiny"}, {"audioQuality", "AUDIO_QUALITY_MEDIUM"}, {"audioSampleRate", "48000"},
-                         {"audioChannels", 2}, {"loudnessDb", -1.5}});
+                        {{"quality", "tiny"},
+                         {"audioQuality", "AUDIO_QUALITY_MEDIUM"},
+                         {"audioSampleRate", "48000"},
+                         {"audioChannels", 2},
+                         {"loudnessDb", -1.5}});
 }
 
 // A player answer for `videoId` with `webOrigin` in its caption links. `extraFormats` more video
@@ -50,7 +56,8 @@ inline Json playerResponse(const std::string& videoId, const std::string& webOri
                                  audioFormat(140, "audio/mp4; codecs=\"mp4a.40.2\"", 130000),
                                  audioFormat(251, "audio/webm; codecs=\"opus\"", 140000)});
     for (int index = 0; index < extraFormats; ++index) {
-        adaptive.push_back(videoFormat(400 + index, "video/mp4; codecs=\"av01.0.08M.08\"", 1000000 + index, 1280, 720, "720p"));
+        adaptive.push_back(
+            videoFormat(400 + index, "video/mp4; codecs=\"av01.0.08M.08\"", 1000000 + index, 1280, 720, "720p"));
     }
     std::string description(descriptionBytes, 'd');
     return Json{
@@ -58,7 +65,8 @@ inline Json playerResponse(const std::string& videoId, const std::string& webOri
         {"playabilityStatus", {{"status", "OK"}, {"playableInEmbed", true}}},
         {"streamingData",
          {{"expiresInSeconds", "21540"},
-          {"formats", Json::array({videoFormat(18, "video/mp4; codecs=\"avc1.42001E, mp4a.40.2\"", 500000, 640, 360, "360p")})},
+          {"formats",
+           Json::array({videoFormat(18, "video/mp4; codecs=\"avc1.42001E, mp4a.40.2\"", 500000, 640, 360, "360p")})},
           {"adaptiveFormats", adaptive}}},
         {"captions",
          {{"playerCaptionsTracklistRenderer",
@@ -84,8 +92,10 @@ inline Json playerResponse(const std::string& videoId, const std::string& webOri
           {"shortDescription", description},
           {"isCrawlable", true},
           {"thumbnail",
-           {{"thumbnails", Json::array({{{"url", "https://i.ytimg.com/vi/" + videoId + "/hqdefault.jpg"}, {"width", 480}, {"height", 360}},
-                                        {{"url", "https://i.ytimg.com/vi/" + videoId + "/default.jpg"}, {"width", 120}, {"height", 90}}})}}},
+           {{"thumbnails",
+             Json::array(
+                 {{{"url", "https://i.ytimg.com/vi/" + videoId + "/hqdefault.jpg"}, {"width", 480}, {"height", 360}},
+                  {{"url", "https://i.ytimg.com/vi/" + videoId + "/default.jpg"}, {"width", 120}, {"height", 90}}})}}},
           {"allowRatings", true},
           {"viewCount", "1600000000"},
           {"author", "Test Channel"},

@@ -78,8 +78,9 @@ private:
                 QMutexLocker locked(&_lock);
                 ++_refused;
                 head->clear();
-                client->write("HTTP/1.1 407 Proxy Authentication Required\r\n"
-                              "Proxy-Authenticate: Basic realm=\"tests\"\r\nContent-Length: 0\r\n\r\n");
+                client->write(
+                    "HTTP/1.1 407 Proxy Authentication Required\r\n"
+                    "Proxy-Authenticate: Basic realm=\"tests\"\r\nContent-Length: 0\r\n\r\n");
                 return;
             }
             {
@@ -92,8 +93,10 @@ private:
             QObject::connect(upstream, &QTcpSocket::connected, client, [client, upstream, early] {
                 client->write("HTTP/1.1 200 Connection established\r\n\r\n");
                 upstream->write(early);
-                QObject::connect(client, &QTcpSocket::readyRead, upstream, [client, upstream] { upstream->write(client->readAll()); });
-                QObject::connect(upstream, &QTcpSocket::readyRead, client, [client, upstream] { client->write(upstream->readAll()); });
+                QObject::connect(client, &QTcpSocket::readyRead, upstream,
+                                 [client, upstream] { upstream->write(client->readAll()); });
+                QObject::connect(upstream, &QTcpSocket::readyRead, client,
+                                 [client, upstream] { client->write(upstream->readAll()); });
                 upstream->write(client->readAll());
             });
             QObject::connect(upstream, &QTcpSocket::disconnected, client, &QTcpSocket::disconnectFromHost);

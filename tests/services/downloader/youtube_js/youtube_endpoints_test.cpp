@@ -43,7 +43,8 @@ TEST(YoutubeEndpoints, FindsTheVideoIdOfEveryKindOfVideoLink) {
 
 TEST(YoutubeEndpoints, TheWebHostMayCarryAPort) {
     YoutubeEndpoints endpoints;
-    EXPECT_EQ(endpoints.watchUrl(QStringLiteral("dQw4w9WgXcQ")), QStringLiteral("https://www.youtube.com/watch?v=dQw4w9WgXcQ"));
+    EXPECT_EQ(endpoints.watchUrl(QStringLiteral("dQw4w9WgXcQ")),
+              QStringLiteral("https://www.youtube.com/watch?v=dQw4w9WgXcQ"));
     EXPECT_TRUE(endpoints.isWebHost(QStringLiteral("WWW.youtube.com"), -1));
     EXPECT_FALSE(endpoints.isWebHost(QStringLiteral("www.youtube.com"), 8443));
     endpoints.webHost = QStringLiteral("127.0.0.1:8443");

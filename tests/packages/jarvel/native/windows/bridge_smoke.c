@@ -22,19 +22,71 @@ typedef void (*FreeValue)(void*, void*, int32_t);
 typedef void (*FreeContext)(void*);
 typedef void (*FreeRuntime)(void*);
 
-static const char* const kExports[] = {
-    "jsNewRuntime", "jsFreeRuntime", "jsNewContext", "jsFreeContext", "jsGetRuntime", "jsSetMaxStackSize",
-    "jsExecutePendingJob", "jsEval", "jsCall", "jsThrow", "jsUNDEFINED", "jsNewBool", "jsNewInt64",
-    "jsNewFloat64", "jsNewString", "jsNewArray", "jsNewObject", "jsNewError", "jsNewArrayBufferCopy",
-    "jsNewObjectClass", "jsNewCFunction", "jsNewPromiseCapability", "jsDupValue", "jsAtomToValue",
-    "jsGetProperty", "jsGetException", "jsNewClass", "jsIsException", "jsIsArray", "jsIsError", "jsIsFunction",
-    "jsIsPromise", "jsToBool", "jsToInt64", "jsToFloat64", "jsToCString", "jsFreeCString", "jsValueToAtom",
-    "jsFreeAtom", "jsDefinePropertyValue", "jsGetOwnPropertyNames", "jsPropertyEnumGetAtom", "jsFree",
-    "jsGetObjectOpaque", "jsGetArrayBuffer", "jsValueGetTag", "jsValueGetPtr", "jsTagIsFloat64",
-    "setJSValueList", "sizeOfJSValue", "jsFreeValue", "JS_NewRuntimeQuelmBridge", "JS_NewContextQuelmBridge",
-    "JSEvalWrapper", "callJsFunction1Arg", "JS_JSONStringifyQuelmWrapper", "JS_GetNullValue",
-    "JS_IsArrayQuelmWrapper", "jsDupValueRT", "jsFreeValueRT", "jsNULL", "jsEXCEPTION", "copyToHeap",
-    "getTypeTag", "doReturnOne"};
+static const char* const kExports[] = {"jsNewRuntime",
+                                       "jsFreeRuntime",
+                                       "jsNewContext",
+                                       "jsFreeContext",
+                                       "jsGetRuntime",
+                                       "jsSetMaxStackSize",
+                                       "jsExecutePendingJob",
+                                       "jsEval",
+                                       "jsCall",
+                                       "jsThrow",
+                                       "jsUNDEFINED",
+                                       "jsNewBool",
+                                       "jsNewInt64",
+                                       "jsNewFloat64",
+                                       "jsNewString",
+                                       "jsNewArray",
+                                       "jsNewObject",
+                                       "jsNewError",
+                                       "jsNewArrayBufferCopy",
+                                       "jsNewObjectClass",
+                                       "jsNewCFunction",
+                                       "jsNewPromiseCapability",
+                                       "jsDupValue",
+                                       "jsAtomToValue",
+                                       "jsGetProperty",
+                                       "jsGetException",
+                                       "jsNewClass",
+                                       "jsIsException",
+                                       "jsIsArray",
+                                       "jsIsError",
+                                       "jsIsFunction",
+                                       "jsIsPromise",
+                                       "jsToBool",
+                                       "jsToInt64",
+                                       "jsToFloat64",
+                                       "jsToCString",
+                                       "jsFreeCString",
+                                       "jsValueToAtom",
+                                       "jsFreeAtom",
+                                       "jsDefinePropertyValue",
+                                       "jsGetOwnPropertyNames",
+                                       "jsPropertyEnumGetAtom",
+                                       "jsFree",
+                                       "jsGetObjectOpaque",
+                                       "jsGetArrayBuffer",
+                                       "jsValueGetTag",
+                                       "jsValueGetPtr",
+                                       "jsTagIsFloat64",
+                                       "setJSValueList",
+                                       "sizeOfJSValue",
+                                       "jsFreeValue",
+                                       "JS_NewRuntimeQuelmBridge",
+                                       "JS_NewContextQuelmBridge",
+                                       "JSEvalWrapper",
+                                       "callJsFunction1Arg",
+                                       "JS_JSONStringifyQuelmWrapper",
+                                       "JS_GetNullValue",
+                                       "JS_IsArrayQuelmWrapper",
+                                       "jsDupValueRT",
+                                       "jsFreeValueRT",
+                                       "jsNULL",
+                                       "jsEXCEPTION",
+                                       "copyToHeap",
+                                       "getTypeTag",
+                                       "doReturnOne"};
 
 static HMODULE bridge;
 
@@ -92,9 +144,14 @@ int main(void) {
     ((SetMaxStackSize)need("jsSetMaxStackSize"))(runtime, 8388608);
     void* context = ((NewContext)need("jsNewContext"))(runtime);
     char text[256];
-    run(context, "[1 + 2, 'Gr\xc3\xbc\xc3\x9f" "e', JSON.stringify({a: [true]})].join('|')", text, sizeof text);
+    run(context,
+        "[1 + 2, 'Gr\xc3\xbc\xc3\x9f"
+        "e', JSON.stringify({a: [true]})].join('|')",
+        text, sizeof text);
     printf("script: %s\n", text);
-    failures += strcmp(text, "3|Gr\xc3\xbc\xc3\x9f" "e|{\"a\":[true]}") != 0;
+    failures += strcmp(text,
+                       "3|Gr\xc3\xbc\xc3\x9f"
+                       "e|{\"a\":[true]}") != 0;
     run(context, "function down(n) { return down(n + 1) + 1; } down(0)", text, sizeof text);
     printf("deep recursion: %s\n", text);
     failures += strcmp(text, "RangeError: Maximum call stack size exceeded") != 0;
