@@ -67,11 +67,15 @@ T.Button {
     // list of cards with a button each does not wait for tooltips nobody sees.
     Loader {
         active: control.iconOnly && (control.hovered || control.visualFocus)
+        // Components made by Loaders, views and delegates cannot be bound in Qt 6.4.2: their
+        // reads of this document's ids are meant.
+        // qmllint disable unqualified
         sourceComponent: AppTooltip {
             parent: control
             text: control.text
             visible: true
         }
+        // qmllint enable unqualified
     }
 
     background: Rectangle {

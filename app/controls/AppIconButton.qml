@@ -41,11 +41,15 @@ T.Button {
     // Made only while the pointer is over the button.
     Loader {
         active: control.showTooltip && control.hovered && control.text !== ""
+        // Components made by Loaders, views and delegates cannot be bound in Qt 6.4.2: their
+        // reads of this document's ids are meant.
+        // qmllint disable unqualified
         sourceComponent: AppTooltip {
             parent: control
             text: control.text
             below: control.tooltipBelow
             visible: true
         }
+        // qmllint enable unqualified
     }
 }

@@ -26,6 +26,9 @@ Item {
                          : startup.phase === AppStartupController.StartupPhase.checking ? checkingPhase : readyPhase
     }
 
+    // Components made by Loaders, views and delegates cannot be bound in Qt 6.4.2: their
+    // reads of this document's ids are meant.
+    // qmllint disable unqualified
     Component {
         id: languagePhase
         LanguageSelectionPage {
@@ -33,6 +36,7 @@ Item {
             onContinued: startup.continueAfterLanguageSelection()
         }
     }
+    // qmllint enable unqualified
     Component {
         id: checkingPhase
         StartupSurface {}
@@ -61,10 +65,14 @@ Item {
     OnFirstUse {
         id: closeDialog
         container: app
+        // Components made by Loaders, views and delegates cannot be bound in Qt 6.4.2: their
+        // reads of this document's ids are meant.
+        // qmllint disable unqualified
         CloseAppDialog {
             trayOffered: shell.trayAvailable
             onDecided: (action, remember) => shell.answerCloseDialog(action, remember)
         }
+        // qmllint enable unqualified
     }
 
     // Banners and dialogs for download, update and sign-in events.

@@ -11,7 +11,8 @@ AppCard {
     id: card
 
     // The yt-dlp settings holder the chips load presets into, handed in by the page.
-    required property QtObject settings
+    // Its C++ type has no QML name, so the property cannot name it.
+    required property var settings
     property bool showDetailsLink: false
     signal presetApplied()
     signal detailsRequested()

@@ -204,6 +204,9 @@ Rectangle {
             }
             Repeater {
                 model: viewModel.accounts
+                // Components made by Loaders, views and delegates cannot be bound in Qt 6.4.2: their
+                // reads of this document's ids are meant.
+                // qmllint disable unqualified
                 YouTubeAccountCard {
                     // The row of the account list this card shows.
                     required property var model
@@ -217,6 +220,7 @@ Rectangle {
                     onRefreshRequested: viewModel.importAccount(accountId)
                     onSignOutRequested: viewModel.signOut(accountId)
                 }
+                // qmllint enable unqualified
             }
             Rectangle {
                 objectName: "noAccountCard"

@@ -32,6 +32,9 @@ T.ItemDelegate {
             height: 34
             sourceComponent: row.leading !== null ? row.leading : iconComponent
         }
+        // Components made by Loaders, views and delegates cannot be bound in Qt 6.4.2: their
+        // reads of this document's ids are meant.
+        // qmllint disable unqualified
         Component {
             id: iconComponent
             Item {
@@ -42,6 +45,7 @@ T.ItemDelegate {
                 }
             }
         }
+        // qmllint enable unqualified
         Column {
             anchors.left: leadingItem.right
             anchors.leftMargin: 16

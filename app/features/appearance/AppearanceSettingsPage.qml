@@ -120,6 +120,7 @@ Rectangle {
                                 { label: "Settings", iconName: "settings" }
                             ]
                             delegate: Rectangle {
+                                id: previewChip
                                 required property var modelData
                                 width: chipRow.implicitWidth + 28
                                 height: 36 + (Theme.largerTouchTargets ? 4 : 0)
@@ -131,13 +132,13 @@ Rectangle {
                                     anchors.centerIn: parent
                                     spacing: 6
                                     AppIcon {
-                                        name: modelData.iconName
+                                        name: previewChip.modelData.iconName
                                         size: 18
                                         color: Theme.colors.onSecondaryContainer
                                         anchors.verticalCenter: parent.verticalCenter
                                     }
                                     AppText {
-                                        english: modelData.label
+                                        english: previewChip.modelData.label
                                         textRole: "labelLarge"
                                         color: Theme.colors.onSecondaryContainer
                                         anchors.verticalCenter: parent.verticalCenter
@@ -165,6 +166,9 @@ Rectangle {
                     objectName: "colorSourceRow"
                     text: "Color source"
                     subtitle: viewModel.themeColorLabels[page.currentColor]
+                    // Components made by Loaders, views and delegates cannot be bound in Qt 6.4.2: their
+                    // reads of this document's ids are meant.
+                    // qmllint disable unqualified
                     leading: Component {
                         Item {
                             AppearanceThemeColorPreview {
@@ -174,6 +178,7 @@ Rectangle {
                             }
                         }
                     }
+                    // qmllint enable unqualified
                     onClicked: colorSheet.open()
                 }
                 AppearanceNavigationRow {
@@ -263,6 +268,9 @@ Rectangle {
                         { mode: "full", iconName: "animation", subtitle: "Keep page and navigation animations enabled." },
                         { mode: "reduced", iconName: "motion_photos_off", subtitle: "Remove page transitions and make navigation changes immediate." }
                     ]
+                    // Components made by Loaders, views and delegates cannot be bound in Qt 6.4.2: their
+                    // reads of this document's ids are meant.
+                    // qmllint disable unqualified
                     delegate: AppearanceChoiceSheetRow {
                         required property var modelData
                         required property int index
@@ -274,6 +282,7 @@ Rectangle {
                         current: page.appearance.motionMode === index
                         onClicked: page.appearance.motionMode = index
                     }
+                    // qmllint enable unqualified
                 }
             }
 
@@ -295,6 +304,9 @@ Rectangle {
             spacing: 2
             Repeater {
                 model: 4
+                // Components made by Loaders, views and delegates cannot be bound in Qt 6.4.2: their
+                // reads of this document's ids are meant.
+                // qmllint disable unqualified
                 delegate: AppearanceChoiceSheetRow {
                     required property int index
                     objectName: "theme-mode-option-" + index
@@ -306,6 +318,7 @@ Rectangle {
                         viewModel.setThemeModeValue(index)
                     }
                 }
+                // qmllint enable unqualified
             }
         }
     }
@@ -318,6 +331,9 @@ Rectangle {
             spacing: 10
             Repeater {
                 model: viewModel.themeColorLabels
+                // Components made by Loaders, views and delegates cannot be bound in Qt 6.4.2: their
+                // reads of this document's ids are meant.
+                // qmllint disable unqualified
                 delegate: AppearanceThemeColorOption {
                     required property int index
                     required property string modelData
@@ -330,6 +346,7 @@ Rectangle {
                         viewModel.setThemeColorValue(index)
                     }
                 }
+                // qmllint enable unqualified
             }
         }
     }
@@ -342,6 +359,9 @@ Rectangle {
             spacing: 2
             Repeater {
                 model: viewModel.themeVariantLabels
+                // Components made by Loaders, views and delegates cannot be bound in Qt 6.4.2: their
+                // reads of this document's ids are meant.
+                // qmllint disable unqualified
                 delegate: AppearanceChoiceSheetRow {
                     required property int index
                     required property string modelData
@@ -354,6 +374,7 @@ Rectangle {
                         viewModel.setThemeVariantValue(index)
                     }
                 }
+                // qmllint enable unqualified
             }
         }
     }

@@ -71,6 +71,9 @@ Rectangle {
 
                 // A saved cover that exists is the picture, whole; one that cannot be decoded
                 // gives the placeholder, not the cached thumbnail.
+                // Components made by Loaders, views and delegates cannot be bound in Qt 6.4.2: their
+                // reads of this document's ids are meant.
+                // qmllint disable unqualified
                 Image {
                     id: cover
                     objectName: "coverImage"
@@ -129,6 +132,7 @@ Rectangle {
                         AppText { english: "Cover"; textRole: "labelSmall"; color: Theme.colors.onSurfaceVariant; anchors.verticalCenter: parent.verticalCenter }
                     }
                 }
+                // qmllint enable unqualified
             }
 
             ColumnLayout {
@@ -139,6 +143,9 @@ Rectangle {
                 RowLayout {
                     Layout.fillWidth: true
                     spacing: 4
+                    // Components made by Loaders, views and delegates cannot be bound in Qt 6.4.2: their
+                    // reads of this document's ids are meant.
+                    // qmllint disable unqualified
                     AppText {
                         text: card.title || ""
                         textRole: "titleMedium"
@@ -189,8 +196,12 @@ Rectangle {
                             }
                         }
                     }
+                    // qmllint enable unqualified
                 }
 
+                // Components made by Loaders, views and delegates cannot be bound in Qt 6.4.2: their
+                // reads of this document's ids are meant.
+                // qmllint disable unqualified
                 RowLayout {
                     spacing: 6
                     Layout.fillWidth: true
@@ -252,10 +263,14 @@ Rectangle {
                     horizontalAlignment: Text.AlignLeft
                     Layout.fillWidth: true
                 }
+                // qmllint enable unqualified
             }
         }
 
         // Made only for a running download, the only one that shows it.
+        // Components made by Loaders, views and delegates cannot be bound in Qt 6.4.2: their
+        // reads of this document's ids are meant.
+        // qmllint disable unqualified
         Loader {
             active: card.running === true
             visible: active
@@ -267,11 +282,15 @@ Rectangle {
                 strokeWidth: 3
             }
         }
+        // qmllint enable unqualified
 
         RowLayout {
             Layout.fillWidth: true
             spacing: 6
             AppIcon { name: "schedule"; size: 16; color: Theme.colors.onSurfaceVariant }
+            // Components made by Loaders, views and delegates cannot be bound in Qt 6.4.2: their
+            // reads of this document's ids are meant.
+            // qmllint disable unqualified
             AppText {
                 objectName: "createdText"
                 // English ("Mar 3 · 09:15"); the translation writes the month in the language.
@@ -296,6 +315,7 @@ Rectangle {
                     : primary === "open" ? "play_arrow" : "info"
                 onClicked: root.primaryRequested(primary)
             }
+            // qmllint enable unqualified
         }
     }
 }

@@ -115,6 +115,9 @@ Item {
                     spacing: 8
                     Repeater {
                         model: header.chipLabels
+                        // Components made by Loaders, views and delegates cannot be bound in Qt 6.4.2: their
+                        // reads of this document's ids are meant.
+                        // qmllint disable unqualified
                         AppChip {
                             required property string modelData
                             required property int index
@@ -122,6 +125,7 @@ Item {
                             checked: header.library.statusFilter === index
                             onClicked: { header.library.statusFilter = index; checked = Qt.binding(() => header.library.statusFilter === index) }
                         }
+                        // qmllint enable unqualified
                     }
                 }
             }
@@ -162,6 +166,9 @@ Item {
                         id: sortMenu
                         container: sortButton
                         AppMenu {
+                            // Components made by Loaders, views and delegates cannot be bound in Qt 6.4.2: their
+                            // reads of this document's ids are meant.
+                            // qmllint disable unqualified
                             Repeater {
                                 model: header.sortLabels
                                 AppMenuItem {
@@ -173,6 +180,7 @@ Item {
                                     onTriggered: header.library.sortBy = index
                                 }
                             }
+                            // qmllint enable unqualified
                         }
                     }
                 }

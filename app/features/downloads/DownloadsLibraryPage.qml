@@ -133,10 +133,14 @@ Rectangle {
             OnFirstUse {
                 id: libraryMenu
                 container: libraryButton
+                // Components made by Loaders, views and delegates cannot be bound in Qt 6.4.2: their
+                // reads of this document's ids are meant.
+                // qmllint disable unqualified
                 AppMenu {
                     AppMenuItem { text: "Clear completed"; iconName: "cleaning_services"; onTriggered: page.askRemove("completed") }
                     AppMenuItem { text: "Clear all history"; iconName: "delete_sweep"; onTriggered: page.askRemove("all") }
                 }
+                // qmllint enable unqualified
             }
         }
         AppIconButton {
@@ -155,12 +159,16 @@ Rectangle {
             OnFirstUse {
                 id: bulkMenu
                 container: bulkButton
+                // Components made by Loaders, views and delegates cannot be bound in Qt 6.4.2: their
+                // reads of this document's ids are meant.
+                // qmllint disable unqualified
                 AppMenu {
                     AppMenuItem { text: "Retry eligible"; iconName: "refresh"; enabled: viewModel.selectedCount > 0; onTriggered: viewModel.retrySelected() }
                     AppMenuItem { text: "Cancel active"; iconName: "stop"; enabled: viewModel.selectedCount > 0; onTriggered: viewModel.cancelSelected() }
                     AppMenuSeparator {}
                     AppMenuItem { text: "Remove selected…"; iconName: "delete"; enabled: viewModel.selectedCount > 0; onTriggered: page.askRemove("selected") }
                 }
+                // qmllint enable unqualified
             }
         }
         AppIconButton {
@@ -193,6 +201,9 @@ Rectangle {
         // Pulled down past the top: the list is read again.
         onDragEnded: if (contentY < originY - 90) viewModel.reload()
 
+        // Components made by Loaders, views and delegates cannot be bound in Qt 6.4.2: their
+        // reads of this document's ids are meant.
+        // qmllint disable unqualified
         header: DownloadsLibraryHeader {
             width: list.width
             rowWidth: list.rowWidth
@@ -268,6 +279,7 @@ Rectangle {
             width: list.width
             height: FloatingNavigation.scrollClearance + 40
         }
+        // qmllint enable unqualified
     }
 
     OnFirstUse {

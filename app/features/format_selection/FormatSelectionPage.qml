@@ -151,6 +151,9 @@ Rectangle {
         }
     }
 
+    // Components made by Loaders, views and delegates cannot be bound in Qt 6.4.2: their
+    // reads of this document's ids are meant.
+    // qmllint disable unqualified
     Component {
         id: readyTab
         FormatBucketList {
@@ -190,6 +193,7 @@ Rectangle {
             onToggleRequested: (trackId, wanted) => viewModel.setSubtitleSelected(trackId, wanted)
         }
     }
+    // qmllint enable unqualified
     Component {
         id: emptyTab
         Item {

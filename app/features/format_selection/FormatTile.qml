@@ -96,7 +96,8 @@ T.AbstractButton {
                     // The id is the site's own; only its label is the interface's. Shown as
                     // one line that starts with the measures, so it reads left to right in
                     // every language, as resolutions and bit rates do.
-                    text: [tile.details, qsTr("ID %1").arg(tile.formatId)].filter(part => part !== "").join("  •  ")
+                    // Qt 6.4's qmllint does not know JavaScript's array methods on a list.
+                    text: [tile.details, qsTr("ID %1").arg(tile.formatId)].filter(part => part !== "").join("  •  ") // qmllint disable type
                     textRole: "bodySmall"
                     color: Theme.colors.onSurfaceVariant
                     wrapMode: Text.Wrap

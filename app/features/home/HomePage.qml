@@ -325,20 +325,28 @@ Rectangle {
     OnFirstUse {
         id: presetDialog
         container: page
+        // Components made by Loaders, views and delegates cannot be bound in Qt 6.4.2: their
+        // reads of this document's ids are meant.
+        // qmllint disable unqualified
         YouTubePresetSuggestionDialog {
             onAnswered: (presetId) => viewModel.youTubeQuestions.answerPreset(presetId)
             onCancelled: viewModel.youTubeQuestions.cancelPreset()
         }
+        // qmllint enable unqualified
     }
 
     OnFirstUse {
         id: progressDialog
         container: page
+        // Components made by Loaders, views and delegates cannot be bound in Qt 6.4.2: their
+        // reads of this document's ids are meant.
+        // qmllint disable unqualified
         InspectionProgressDialog {
             status: viewModel.inspection.status
             visible: viewModel.inspection.dialogShown
             onCancelRequested: viewModel.inspection.cancel()
         }
+        // qmllint enable unqualified
     }
     Connections {
         target: viewModel.inspection

@@ -128,6 +128,9 @@ Rectangle {
                     spacing: 8
                     Repeater {
                         model: ["All", "Trace", "Debug", "Info", "Warning", "Error", "Fatal"]
+                        // Components made by Loaders, views and delegates cannot be bound in Qt 6.4.2: their
+                        // reads of this document's ids are meant.
+                        // qmllint disable unqualified
                         delegate: AppChip {
                             id: chip
                             required property int index
@@ -162,6 +165,7 @@ Rectangle {
                                 }
                             }
                         }
+                        // qmllint enable unqualified
                     }
                 }
             }
@@ -214,6 +218,9 @@ Rectangle {
             model: viewModel.entries
             boundsBehavior: Flickable.StopAtBounds
             reuseItems: false
+            // Components made by Loaders, views and delegates cannot be bound in Qt 6.4.2: their
+            // reads of this document's ids are meant.
+            // qmllint disable unqualified
             delegate: LogEventCard {
                 required property int index
                 required message
@@ -224,6 +231,7 @@ Rectangle {
                 levelStyle: levelStyles
                 playEntrance: page.entrance
             }
+            // qmllint enable unqualified
         }
         Column {
             objectName: "emptyLogs"

@@ -96,6 +96,9 @@ Rectangle {
                     objectName: "recentLinksList"
                     model: viewModel.shownLinks
 
+                    // Components made by Loaders, views and delegates cannot be bound in Qt 6.4.2: their
+                    // reads of this document's ids are meant.
+                    // qmllint disable unqualified
                     delegate: Rectangle {
                         id: linkCard
                         required property var modelData
@@ -187,6 +190,7 @@ Rectangle {
                             }
                         }
                     }
+                    // qmllint enable unqualified
                 }
             }
 

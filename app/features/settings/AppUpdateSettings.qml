@@ -67,6 +67,9 @@ Column {
         trailingMark: "none"
         hoverEnabled: false
         focusPolicy: Qt.NoFocus
+        // Components made by Loaders, views and delegates cannot be bound in Qt 6.4.2: their
+        // reads of this document's ids are meant.
+        // qmllint disable unqualified
         leading: Component {
             AppIcon {
                 objectName: "updateStatusIcon"
@@ -74,6 +77,7 @@ Column {
                 color: card._upToDate ? (Theme.isDark ? "#81C784" : "#2E7D32") : card._failed ? Theme.colors.error : Theme.colors.primary
             }
         }
+        // qmllint enable unqualified
 
         Item {
             implicitWidth: viewModel.actionKind === "busy" ? 24 : actionButton.implicitWidth

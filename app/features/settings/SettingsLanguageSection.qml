@@ -16,6 +16,9 @@ SettingsSection {
         objectName: "languageRow"
         text: "Language"
         subtitle: section.viewModel.languageSubtitle
+        // Components made by Loaders, views and delegates cannot be bound in Qt 6.4.2: their
+        // reads of this document's ids are meant.
+        // qmllint disable unqualified
         leading: Component {
             AppLocaleFlag {
                 option: section.viewModel.language
@@ -23,6 +26,7 @@ SettingsSection {
                 height: 28
             }
         }
+        // qmllint enable unqualified
         onClicked: section.subPageRequested(AppPages.languageSelection, { "isFirstRun": false })
     }
 }

@@ -39,8 +39,9 @@ Rectangle {
 
     PresetBackup {
         id: presetBackupFlow
-        presets: Providers.presets
-        fileDialogs: Providers.fileDialogs
+        // A service is a plain C++ class handed on by pointer: no QML type describes it.
+        presets: Providers.presets // qmllint disable type
+        fileDialogs: Providers.fileDialogs // qmllint disable type
         onNotice: (message, title, kind) => page.notify(message, title, kind)
         onPresetSelectionRequested: (presets) => {
             presetDialog.presets = presets
@@ -50,22 +51,25 @@ Rectangle {
     }
     SettingsTransfer {
         id: settingsTransferFlow
-        settingsBackup: Providers.settingsBackup
+        // A service is a plain C++ class handed on by pointer: no QML type describes it.
+        settingsBackup: Providers.settingsBackup // qmllint disable type
         onNotice: (message, title, kind) => page.notify(message, title, kind)
         onSettingsImported: Providers.reloadAfterImport()
     }
     FileLocations {
         id: fileLocationsFlow
-        settingsFile: Providers.settingsFile
+        // A service is a plain C++ class handed on by pointer: no QML type describes it.
+        settingsFile: Providers.settingsFile // qmllint disable type
         onNotice: (message, title, kind) => page.notify(message, title, kind)
     }
     AppResetFlow {
         id: appResetFlow
         ytDlpSettings: Providers.ytDlpSettings
         downloads: Providers.downloads
-        downloadFolders: Providers.downloadFolders
-        reset: Providers.reset
-        relaunch: Providers.relaunch
+        // A service is a plain C++ class handed on by pointer: no QML type describes it.
+        downloadFolders: Providers.downloadFolders // qmllint disable type
+        reset: Providers.reset // qmllint disable type
+        relaunch: Providers.relaunch // qmllint disable type
         onNotice: (message, title, kind) => page.notify(message, title, kind)
         onResetStarted: resetProgressDialog.open()
         onResetFailed: resetProgressDialog.close()
@@ -154,6 +158,9 @@ Rectangle {
         }
     }
 
+    // Components made by Loaders, views and delegates cannot be bound in Qt 6.4.2: their
+    // reads of this document's ids are meant.
+    // qmllint disable unqualified
     Component {
         id: wideSections
         Row {
@@ -209,10 +216,14 @@ Rectangle {
             onSubPageRequested: (pageType, properties) => page.openSubPage(pageType, properties)
         }
     }
+    // qmllint enable unqualified
     Component {
         id: updatesSection
         SettingsAppUpdatesSection {}
     }
+    // Components made by Loaders, views and delegates cannot be bound in Qt 6.4.2: their
+    // reads of this document's ids are meant.
+    // qmllint disable unqualified
     Component {
         id: diagnosticsSection
         SettingsDiagnosticsSection {
@@ -236,6 +247,7 @@ Rectangle {
             onResetRequested: resetDialog.open()
         }
     }
+    // qmllint enable unqualified
 
     SettingsChoiceDialog {
         id: logLevelDialog

@@ -50,6 +50,9 @@ T.ItemDelegate {
             anchors.verticalCenter: parent.verticalCenter
             sourceComponent: control.leading !== null ? control.leading : control.iconName !== "" ? iconLead : null
         }
+        // Components made by Loaders, views and delegates cannot be bound in Qt 6.4.2: their
+        // reads of this document's ids are meant.
+        // qmllint disable unqualified
         Component {
             id: iconLead
             AppIcon {
@@ -57,6 +60,7 @@ T.ItemDelegate {
                 color: control.titleColor === Theme.colors.onSurface ? Theme.colors.onSurfaceVariant : control.titleColor
             }
         }
+        // qmllint enable unqualified
         Column {
             id: texts
             anchors.left: lead.item ? lead.right : parent.left

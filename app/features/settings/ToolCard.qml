@@ -36,6 +36,9 @@ Column {
         trailingMark: "none"
         hoverEnabled: false
         focusPolicy: Qt.NoFocus
+        // Components made by Loaders, views and delegates cannot be bound in Qt 6.4.2: their
+        // reads of this document's ids are meant.
+        // qmllint disable unqualified
         leading: Component {
             AppIcon {
                 objectName: "toolIcon"
@@ -43,6 +46,7 @@ Column {
                 color: viewModel.installed ? card._installedColor : card._missingColor
             }
         }
+        // qmllint enable unqualified
     }
     SettingsRow {
         objectName: "channelRow"

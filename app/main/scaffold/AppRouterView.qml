@@ -74,6 +74,9 @@ Item {
         id: pages
     }
 
+    // Components made by Loaders, views and delegates cannot be bound in Qt 6.4.2: their
+    // reads of this document's ids are meant.
+    // qmllint disable unqualified
     Component {
         id: scaffoldComponent
         MainScaffold {
@@ -81,6 +84,7 @@ Item {
             router: root.router
         }
     }
+    // qmllint enable unqualified
 
     AppRouteStack {
         id: rootNavigator

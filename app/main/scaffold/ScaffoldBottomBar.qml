@@ -26,6 +26,9 @@ Item {
 
         Repeater {
             model: bar._made ? destinationList : null
+            // Components made by Loaders, views and delegates cannot be bound in Qt 6.4.2: their
+            // reads of this document's ids are meant.
+            // qmllint disable unqualified
             delegate: ScaffoldDestination {
                 objectName: "barDestination" + model.index
                 width: destinations.width / 4
@@ -37,6 +40,7 @@ Item {
                 selected: model.index === bar.currentIndex
                 onClicked: bar.chosen(model.index)
             }
+            // qmllint enable unqualified
         }
     }
 }

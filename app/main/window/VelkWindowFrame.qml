@@ -56,6 +56,9 @@ Item {
     // A soft shadow: black at 0.14 overall, 6 down, spread over about 18.
     Repeater {
         model: frame.square ? 0 : 6
+        // Components made by Loaders, views and delegates cannot be bound in Qt 6.4.2: their
+        // reads of this document's ids are meant.
+        // qmllint disable unqualified
         delegate: Rectangle {
             required property int index
             x: surface.x - index * 1.5
@@ -67,6 +70,7 @@ Item {
             border.width: 1.5
             border.color: Qt.rgba(0, 0, 0, 0.14 * (6 - index) / 12)
         }
+        // qmllint enable unqualified
     }
 
     Rectangle {
@@ -128,6 +132,9 @@ Item {
             { edges: Qt.RightEdge | Qt.TopEdge, cursor: Qt.SizeBDiagCursor },
             { edges: Qt.LeftEdge | Qt.BottomEdge, cursor: Qt.SizeBDiagCursor }
         ]
+        // Components made by Loaders, views and delegates cannot be bound in Qt 6.4.2: their
+        // reads of this document's ids are meant.
+        // qmllint disable unqualified
         delegate: MouseArea {
             required property var modelData
             readonly property real grip: frame.outerMargin + 4
@@ -146,5 +153,6 @@ Item {
             cursorShape: modelData.cursor
             onPressed: frame.targetWindow.startSystemResize(modelData.edges)
         }
+        // qmllint enable unqualified
     }
 }
