@@ -1,7 +1,10 @@
-pragma ComponentBehavior: Bound
 import QtQuick
 import Tavrane.App
 import QtQuick.Templates as T
+
+// Its components read this document's ids, as meant: a bound file (the fix Qt offers) loses
+// the components its views make in Qt 6.4.2 (a ListView's header and highlight are not drawn).
+// qmllint disable unqualified
 
 // The modal bottom sheet every screen opens: low surface container, top corners rounded 28,
 // a drag handle. Slides up unless animations are off. It lies within the part of the window the

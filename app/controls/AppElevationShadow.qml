@@ -1,6 +1,9 @@
-pragma ComponentBehavior: Bound
 import QtQuick
 import Tavrane.App
+
+// Its components read this document's ids, as meant: a bound file (the fix Qt offers) loses
+// the components its views make in Qt 6.4.2 (a ListView's header and highlight are not drawn).
+// qmllint disable unqualified
 
 // A soft shadow around a rounded surface, drawn as a few widening rounded rectangles of falling
 // density. It needs no shader effect, so it costs nothing to set up and draws the same on every

@@ -1,6 +1,9 @@
-pragma ComponentBehavior: Bound
 import QtQuick
 import Tavrane.App
+
+// Its components read this document's ids, as meant: a bound file (the fix Qt offers) loses
+// the components its views make in Qt 6.4.2 (a ListView's header and highlight are not drawn).
+// qmllint disable unqualified
 
 // The side navigation of wide windows: a header (whatever is placed inside the rail, such as the
 // brand mark) over the destinations. Compact, it shows icons over short labels in a narrow

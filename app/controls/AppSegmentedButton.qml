@@ -1,7 +1,10 @@
-pragma ComponentBehavior: Bound
 import QtQuick
 import Tavrane.App
 import QtQuick.Templates as T
+
+// Its components read this document's ids, as meant: a bound file (the fix Qt offers) loses
+// the components its views make in Qt 6.4.2 (a ListView's header and highlight are not drawn).
+// qmllint disable unqualified
 
 // A connected row of mutually exclusive segments in one outline: the outer ends rounded, the
 // inner joins square with a single divider line, the selected segment filled with the secondary

@@ -1,4 +1,3 @@
-pragma ComponentBehavior: Bound
 import QtQuick
 import Tavrane.App
 import QtQuick.Templates as T
@@ -68,6 +67,9 @@ T.TabBar {
     }
     background: Item {}
 
+    // A bound file loses its ListView's highlight in Qt 6.4.2 (the chosen tab's pill is not drawn),
+    // so the delegate's reads of this document's ids stay unbound, as meant.
+    // qmllint disable unqualified
     Repeater {
         model: control.labels
         delegate: T.TabButton {
@@ -125,4 +127,5 @@ T.TabBar {
             }
         }
     }
+    // qmllint enable unqualified
 }

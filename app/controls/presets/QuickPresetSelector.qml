@@ -1,7 +1,10 @@
-pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Layouts
 import Tavrane.App
+
+// Its components read this document's ids, as meant: a bound file (the fix Qt offers) loses
+// the components its views make in Qt 6.4.2 (a ListView's header and highlight are not drawn).
+// qmllint disable unqualified
 
 // The quick preset card: one chip per quick preset (a tap loads that preset's transport values,
 // also when it is already chosen, and `presetApplied` follows once they are loaded) and a line

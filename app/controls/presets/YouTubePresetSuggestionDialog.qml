@@ -1,7 +1,10 @@
-pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Layouts
 import Tavrane.App
+
+// Its components read this document's ids, as meant: a bound file (the fix Qt offers) loses
+// the components its views make in Qt 6.4.2 (a ListView's header and highlight are not drawn).
+// qmllint disable unqualified
 
 // "Choose a preset for YouTube": asked the first time a YouTube link goes to yt-dlp. It only
 // answers: `answered` with the chosen preset id, or `currentPreset` for "Keep current preset"

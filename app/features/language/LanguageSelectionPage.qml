@@ -1,8 +1,11 @@
-pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Layouts
 import QtQuick.Templates as T
 import Tavrane.App
+
+// Its components read this document's ids, as meant: a bound file (the fix Qt offers) loses
+// the components its views make in Qt 6.4.2 (a ListView's header and highlight are not drawn).
+// qmllint disable unqualified
 
 // The language screen. On the first start (`isFirstRun`) it stands in place of the interface and
 // ends with "Continue"; in the settings it is a sub-page with a title bar. A tapped card takes

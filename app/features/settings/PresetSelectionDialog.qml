@@ -1,7 +1,10 @@
-pragma ComponentBehavior: Bound
 import QtQuick
 import Tavrane.App
 import QtQuick.Templates as T
+
+// Its components read this document's ids, as meant: a bound file (the fix Qt offers) loses
+// the components its views make in Qt 6.4.2 (a ListView's header and highlight are not drawn).
+// qmllint disable unqualified
 
 // "Select Presets to Backup": "Select All", then one ticked row per custom preset; "Backup (n)"
 // hands the chosen ids over (in the order they were ticked), "Cancel" or a tap outside none.

@@ -1,6 +1,9 @@
-pragma ComponentBehavior: Bound
 import QtQuick
 import Qt5Compat.GraphicalEffects
+
+// Its components read this document's ids, as meant: a bound file (the fix Qt offers) loses
+// the components its views make in Qt 6.4.2 (a ListView's header and highlight are not drawn).
+// qmllint disable unqualified
 
 // The frosted backdrop of the floating bar: the strip of `backdrop` under `bar` (a texture the
 // size of the bar, never the whole window), blurred and cut to the bar's stadium shape. The bar

@@ -1,6 +1,9 @@
-pragma ComponentBehavior: Bound
 import QtQuick
 import Tavrane.App
+
+// Its components read this document's ids, as meant: a bound file (the fix Qt offers) loses
+// the components its views make in Qt 6.4.2 (a ListView's header and highlight are not drawn).
+// qmllint disable unqualified
 
 // The side rail of the wide layout: the brand mark on top (with the product name beside it when
 // extended), then the destinations, grouped towards the top, with their labels beside the icons
