@@ -14,12 +14,16 @@ inline bool inContinuousIntegration() {
 
 }  // namespace test_support
 
-// Ends a test that needs `program`, which this machine lacks: skipped on a developer's machine,
-// failed in continuous integration, where a skip would hide the test for good.
-#define END_FOR_MISSING_PROGRAM(program)                                     \
-    do {                                                                     \
-        if (::test_support::inContinuousIntegration()) {                     \
-            GTEST_FAIL() << program << " is not installed, and CI needs it"; \
-        }                                                                    \
-        GTEST_SKIP() << program << " is not installed";                      \
+// Ends a test that needs what this machine lacks (`why` says what, as a stream of values):
+// skipped on a developer's machine, failed in continuous integration, where a skip would hide the
+// test for good.
+#define END_FOR_MISSING(why)                             \
+    do {                                                 \
+        if (::test_support::inContinuousIntegration()) { \
+            GTEST_FAIL() << why << ", and CI needs it";  \
+        }                                                \
+        GTEST_SKIP() << why;                             \
     } while (false)
+
+// Ends a test that needs `program`, which this machine lacks.
+#define END_FOR_MISSING_PROGRAM(program) END_FOR_MISSING(program << " is not installed")

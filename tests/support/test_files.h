@@ -26,12 +26,5 @@ inline constexpr const char* kNoOtherUser =
 }  // namespace test_support
 
 // Ends a test whose file giveToAnotherUser could not give away: skipped on a developer's machine
-// without root, failed in continuous integration (which runs as root), where a skip would hide
-// the test for good.
-#define END_WITHOUT_ANOTHER_USER()                                               \
-    do {                                                                         \
-        if (::test_support::inContinuousIntegration()) {                         \
-            GTEST_FAIL() << ::test_support::kNoOtherUser << ", and CI needs it"; \
-        }                                                                        \
-        GTEST_SKIP() << ::test_support::kNoOtherUser;                            \
-    } while (false)
+// without root, failed in continuous integration (which runs as root).
+#define END_WITHOUT_ANOTHER_USER() END_FOR_MISSING(::test_support::kNoOtherUser)
