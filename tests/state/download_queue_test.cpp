@@ -1,6 +1,7 @@
 #include "state/download_queue.h"
 
 #include "downloads_fixture.h"
+#include "services/database/database_files.h"
 
 #include <QSignalSpy>
 
@@ -94,9 +95,16 @@ TEST_F(DownloadQueueTest, AQuitWhileAStopIsUndoneWins) {
     await(queue.stopForQuit());
 
     // The undo writes its downloads back as waiting; the quit comes before those writes land.
+    // Another connection holds the file's write lock meanwhile: a write can finish on the
+    // database's thread before the undo looks for its end, and then the undo would be over
+    // before the quit came.
+    auto holder = database_files::open(database_files::databasePath(appData.appData()));
+    holder->exec("BEGIN IMMEDIATE");
     QCoro::Task<> undo = queue.resumeAfterStop();
-    await(queue.stopForQuit());
+    QCoro::Task<> quit = queue.stopForQuit();
+    holder.reset();
     await(std::move(undo));
+    await(std::move(quit));
     const qint64 late = *await(queue.enqueueDownload(newItem("late"), YtDlpSettings())).id();
     EXPECT_FALSE(waitUntil([&] { return runner.started.size() > 1; }, 500ms)) << "a download started during the quit";
     EXPECT_EQ(runner.started, QList<qint64>{running});
