@@ -23,8 +23,7 @@ T.TextField {
     selectionColor: Theme.colors.primary
     selectedTextColor: Theme.colors.onPrimary
     placeholderTextColor: Theme.colors.onSurfaceVariant
-    // Qt 6.4's qmllint reads Qt.application as the core application, which has no font.
-    font.family: Theme.fontFamily !== "" ? Theme.fontFamily : Qt.application.font.family // qmllint disable type
+    font.family: Theme.fontFamily
     font.pixelSize: 16 * Theme.textFactor
     verticalAlignment: TextInput.AlignVCenter
     Accessible.name: qsTr(label)

@@ -33,8 +33,7 @@ Text {
 
     text: qsTr(english)
     color: Theme.colors.onSurface
-    // Qt 6.4's qmllint reads Qt.application as the core application, which has no font.
-    font.family: Theme.fontFamily !== "" ? Theme.fontFamily : Qt.application.font.family // qmllint disable type
+    font.family: Theme.fontFamily
     font.pixelSize: roleSize(textRole) * (unscaled ? 1 : Theme.textFactor)
     font.weight: !unscaled && Theme.boldText ? Math.max(Font.Bold, baseWeight) : baseWeight
     elide: Text.ElideRight

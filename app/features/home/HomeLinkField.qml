@@ -69,8 +69,7 @@ Rectangle {
                 selectedTextColor: Theme.colors.onPrimary
                 placeholderText: "https://www.youtube.com/watch?v=dQw4w9WgXcQ"
                 placeholderTextColor: Theme.colors.onSurfaceVariant
-                // Qt 6.4's qmllint reads Qt.application as the core application, which has no font.
-                font.family: Theme.fontFamily !== "" ? Theme.fontFamily : Qt.application.font.family // qmllint disable type
+                font.family: Theme.fontFamily
                 font.pixelSize: 16 * Theme.textFactor
                 inputMethodHints: Qt.ImhUrlCharactersOnly | Qt.ImhNoPredictiveText | Qt.ImhNoAutoUppercase
                 // Links read left to right in every language.

@@ -82,8 +82,7 @@ Rectangle {
                 width: parent.width
                 text: card.nativeName
                 color: Theme.colors.onSurface
-                // Qt 6.4's qmllint reads Qt.application as the core application, which has no font.
-                font.family: Theme.fontFamily !== "" ? Theme.fontFamily : Qt.application.font.family // qmllint disable type
+                font.family: Theme.fontFamily
                 font.pixelSize: 16 * Theme.textFactor
                 font.weight: Font.Bold
                 elide: Text.ElideRight
@@ -93,8 +92,7 @@ Rectangle {
                 width: parent.width
                 text: card.englishName
                 color: Theme.colors.onSurfaceVariant
-                // Qt 6.4's qmllint reads Qt.application as the core application, which has no font.
-                font.family: Theme.fontFamily !== "" ? Theme.fontFamily : Qt.application.font.family // qmllint disable type
+                font.family: Theme.fontFamily
                 font.pixelSize: 12 * Theme.textFactor
                 font.weight: Theme.boldText ? Font.Bold : Font.Normal
                 elide: Text.ElideRight

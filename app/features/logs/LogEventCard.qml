@@ -66,8 +66,7 @@ Item {
                     color: Theme.colors.onSurface
                     selectionColor: Theme.colors.primary
                     selectedTextColor: Theme.colors.onPrimary
-                    // Qt 6.4's qmllint reads Qt.application as the core application, which has no font.
-                    font.family: Theme.fontFamily !== "" ? Theme.fontFamily : Qt.application.font.family // qmllint disable type
+                    font.family: Theme.fontFamily
                     font.pixelSize: 14 * Theme.textFactor
                     font.weight: Theme.boldText ? Font.Bold : Font.DemiBold
                     horizontalAlignment: TextEdit.AlignLeft
