@@ -58,7 +58,7 @@ struct EngineWorld {
     test_support::EngineCollaborators parts;
     YtDlpManager ytDlp{YtDlpManagerSettings{QUrl(QStringLiteral("http://127.0.0.1:9/")), data.filePath("none")}};
     FFmpegManager ffmpeg;  // the system's pair from PATH, as on Linux
-    test_support::DownloadEngine engine{parts.with(ytDlp, ffmpeg, database)};
+    DownloadEngine engine{parts.with(ytDlp, ffmpeg, database)};
     QString program;
 
     explicit EngineWorld(int lines) {

@@ -195,7 +195,7 @@ struct ProbeWorld {
         YtDlpManagerSettings{QUrl(QStringLiteral("http://127.0.0.1:9/")), folders.path(QStringLiteral("none"))}};
     FFmpegManager ffmpeg{
         FFmpegManagerSettings{.buildSite = QUrl(), .bundledFolder = folders.path(QStringLiteral("none"))}};
-    test_support::DownloadEngine engine{parts.with(ytDlp, ffmpeg, database)};
+    DownloadEngine engine{parts.with(ytDlp, ffmpeg, database)};
 
     ProbeWorld(const char* kind, qint64 size) {
         const QString answer = QDir(bin.path()).filePath(QStringLiteral("answer.py"));

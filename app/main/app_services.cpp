@@ -5,13 +5,11 @@
 #include "services/cookies/cookie_storage_service.h"
 #include "services/database/database_service.h"
 #include "services/download_path/download_path_service.h"
-#include "services/downloader/download_tool_readiness.h"
+#include "services/downloader/download_engine.h"
 #include "services/downloader/ffmpeg_manager.h"
-#include "services/downloader/media_probe.h"
 #include "services/downloader/media_source_resolver.h"
 #include "services/downloader/youtube_js/youtube_js_fallback_service.h"
 #include "services/downloader/yt_dlp_credential_file.h"
-#include "services/downloader/yt_dlp_download_runner.h"
 #include "services/downloader/yt_dlp_manager.h"
 #include "services/lifecycle/app_relaunch_service.h"
 #include "services/network/windows_system_proxy_service.h"
@@ -53,11 +51,8 @@ AppServices AppServices::processWide() {
     Q_UNUSED(optionsFolderEmptied);
     static YtDlpManager ytDlpTool;
     static FFmpegManager ffmpegTool;
-    // The link probe and the download run share the tools and the Spotify matches.
-    static DownloadToolReadiness downloadTools(ytDlpTool, ffmpegTool);
-    static MediaProbe mediaProbe({downloadTools, accounts, systemProxy, resolver, youtubeJs});
-    static YtDlpDownloadRunner engine(
-        {downloadTools, mediaProbe, ffmpegTool, database, accounts, systemProxy, resolver, youtubeJs, downloadFolders});
+    static DownloadEngine engine(
+        {ytDlpTool, ffmpegTool, database, accounts, systemProxy, resolver, youtubeJs, downloadFolders});
     static WindowsDownloadNotificationService notifications(thumbnails);
     static AppUpdateService updates;
     // The backup works on the same stores as everything else of the run.
@@ -68,7 +63,7 @@ AppServices AppServices::processWide() {
             .database = &database,
             .thumbnails = &thumbnails,
             .accounts = &accounts,
-            .downloadEngine = &engine,
+            .downloadEngine = &engine.runner,
             .updates = &updates,
             .downloadFolders = &downloadFolders,
             .ytDlpTool = &ytDlpTool,
@@ -78,6 +73,6 @@ AppServices AppServices::processWide() {
             .settingsBackup = &settingsBackup,
             .reset = &reset,
             .relaunch = &AppRelaunchService::instance(),
-            .mediaProbe = &mediaProbe,
+            .mediaProbe = &engine.probe,
             .notifications = &notifications};
 }

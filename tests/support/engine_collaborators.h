@@ -2,43 +2,14 @@
 
 #include "services/cookies/cookie_storage_service.h"
 #include "services/download_path/download_path_service.h"
-#include "services/downloader/download_tool_readiness.h"
-#include "services/downloader/media_probe.h"
+#include "services/downloader/download_engine.h"
 #include "services/downloader/media_source_resolver.h"
 #include "services/downloader/youtube_js/youtube_js_fallback_service.h"
-#include "services/downloader/yt_dlp_download_runner.h"
 #include "services/network/windows_system_proxy_service.h"
 #include "shared/utils/app_folders.h"
 #include "support/program_protected_store.h"
 
 namespace test_support {
-
-// Every collaborator of the download engine's three parts.
-struct DownloadEngineDependencies {
-    YtDlpManager& ytDlp;
-    FFmpegManager& ffmpeg;
-    DatabaseService& database;
-    CookieStorageService& cookies;
-    WindowsSystemProxyService& proxy;
-    MediaSourceResolving& resolver;
-    YoutubeJsFallback& youtubeJs;
-    DownloadPathService& downloadFolders;
-};
-
-// The download engine as the program makes it: the tool readiness, and the link probe and the
-// download run sharing it.
-struct DownloadEngine {
-    explicit DownloadEngine(DownloadEngineDependencies parts,
-                            QStringList jsRuntimeNames = DownloadToolReadiness::defaultJsRuntimeNames())
-        : tools(parts.ytDlp, parts.ffmpeg, std::move(jsRuntimeNames)),
-          probe({tools, parts.cookies, parts.proxy, parts.resolver, parts.youtubeJs}),
-          runner({tools, probe, parts.ffmpeg, parts.database, parts.cookies, parts.proxy, parts.resolver,
-                  parts.youtubeJs, parts.downloadFolders}) {}
-
-    DownloadToolReadiness tools;
-    MediaProbe probe;
-    YtDlpDownloadRunner runner;
-};
 
 // The collaborators of the download engine that most tests take as the program has them: no
 // account selected, no system proxy, the link resolver, the YouTube.js fallback and the download

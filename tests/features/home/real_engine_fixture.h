@@ -19,15 +19,14 @@ protected:
         for (const QString& file : test_support::MediaSite::instance().files()) {
             _server.serveFile(("/" + file).toUtf8(), test_support::MediaSite::instance().path(file));
         }
-        _engine = std::make_unique<test_support::DownloadEngine>(
-            test_support::DownloadEngineDependencies{.ytDlp = _ytDlp,
-                                                     .ffmpeg = _ffmpeg,
-                                                     .database = _database,
-                                                     .cookies = _accounts,
-                                                     .proxy = _parts.proxy,
-                                                     .resolver = resolver(),
-                                                     .youtubeJs = _parts.youtubeJs,
-                                                     .downloadFolders = _downloadFolders});
+        _engine = std::make_unique<DownloadEngine>(DownloadEngineDependencies{.ytDlp = _ytDlp,
+                                                                              .ffmpeg = _ffmpeg,
+                                                                              .database = _database,
+                                                                              .cookies = _accounts,
+                                                                              .proxy = _parts.proxy,
+                                                                              .resolver = resolver(),
+                                                                              .youtubeJs = _parts.youtubeJs,
+                                                                              .downloadFolders = _downloadFolders});
         test_support::await(_engine->runner.initialize());
         _root = std::make_unique<AppComposition>(services());
         _root->start();
@@ -81,7 +80,7 @@ protected:
     YtDlpManager _ytDlp{
         YtDlpManagerSettings{QUrl(QStringLiteral("http://127.0.0.1:9/")), _appData.path(QStringLiteral("no-tools"))}};
     FFmpegManager _ffmpeg;  // the system's pair from PATH, as on Linux
-    std::unique_ptr<test_support::DownloadEngine> _engine;
+    std::unique_ptr<DownloadEngine> _engine;
     QuietUpdates _updates;
     std::unique_ptr<AppComposition> _root;
 };

@@ -15,7 +15,7 @@ class BundledYtDlpTest : public EngineTest {
 protected:
     YtDlpManager bundled{YtDlpManagerSettings{QUrl(QStringLiteral("http://127.0.0.1:9/")),
                                               QStringLiteral(TAVRANE_BUNDLED_YT_DLP_FOLDER)}};
-    test_support::DownloadEngine bundledEngine{parts.with(bundled, ffmpeg, database)};
+    DownloadEngine bundledEngine{parts.with(bundled, ffmpeg, database)};
 };
 
 TEST_F(BundledYtDlpTest, TheFirstStartInstallsItAndItTakesTheCurrentOptions) {

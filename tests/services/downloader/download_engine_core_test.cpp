@@ -76,7 +76,7 @@ TEST_F(EngineTest, ASpotifySourceIsMatchedOnceThroughItsCandidatesAndDownloaded)
     AlbumResolver album;
     album.precise = url(QStringLiteral("/nothing.mp4"));
     album.fallback = url(QStringLiteral("/clip.mp4"));
-    test_support::DownloadEngine spotify(
+    DownloadEngine spotify(
         {ytDlp, ffmpeg, database, parts.cookies, parts.proxy, album, parts.youtubeJs, parts.downloadFolders});
     await(spotify.runner.initialize());
     const QString link = QStringLiteral("https://open.spotify.com/album/x");
@@ -103,7 +103,7 @@ TEST_F(EngineTest, ASpotifySourceWithoutAMatchFailsWithTheMatchText) {
     AlbumResolver album;
     album.precise = url(QStringLiteral("/nothing.mp4"));
     album.fallback = url(QStringLiteral("/nothing.mp4?again"));
-    test_support::DownloadEngine spotify(
+    DownloadEngine spotify(
         {ytDlp, ffmpeg, database, parts.cookies, parts.proxy, album, parts.youtubeJs, parts.downloadFolders});
     await(spotify.runner.initialize());
     try {

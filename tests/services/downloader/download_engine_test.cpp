@@ -254,7 +254,7 @@ TEST_F(EngineTest, ProxyCredentialsNeverReachTheLog) {
         return std::optional(SystemProxySettings{
             QStringLiteral("http=proxyuser:pr0xy-s3cret@127.0.0.1:%1").arg(proxyServer.port()), QString()});
     });
-    test_support::DownloadEngine proxied(
+    DownloadEngine proxied(
         {ytDlp, ffmpeg, database, parts.cookies, withProxy, parts.resolver, parts.youtubeJs, parts.downloadFolders});
     await(proxied.runner.initialize());
     Updates updates;
@@ -326,7 +326,7 @@ TEST_F(EngineTest, TheTemporaryCookieFileNeverReachesTheLogAndIsRemoved) {
     ServiceHosts local = saved;
     local.youtubeDomain = QStringLiteral("127.0.0.1");
     MediaUrlClassifier::setHosts(local);
-    test_support::DownloadEngine withAccount(
+    DownloadEngine withAccount(
         {ytDlp, ffmpeg, database, accounts, parts.proxy, parts.resolver, parts.youtubeJs, parts.downloadFolders});
     await(withAccount.runner.initialize());
     Updates updates;
@@ -363,7 +363,7 @@ TEST_F(EngineTest, AnInspectionWithAnAccountRunsYtDlpOnceAndAnotherAccountProbes
     ServiceHosts local = saved;
     local.youtubeDomain = QStringLiteral("127.0.0.1");  // the local server stands in for YouTube
     MediaUrlClassifier::setHosts(local);
-    test_support::DownloadEngine withAccount(
+    DownloadEngine withAccount(
         {ytDlp, ffmpeg, database, accounts, parts.proxy, parts.resolver, parts.youtubeJs, parts.downloadFolders});
     await(withAccount.runner.initialize());
     const QString link = url(QStringLiteral("/clip.mp4"));

@@ -27,7 +27,7 @@ TEST_F(EngineTest, InitializeFindsYtDlpOnPathWhenNoManagedCopyExists) {
     const QByteArray saved = qgetenv("PATH");
     QTemporaryDir empty;
     qputenv("PATH", empty.path().toUtf8());
-    test_support::DownloadEngine without(parts.with(ytDlp, ffmpeg, database));
+    DownloadEngine without(parts.with(ytDlp, ffmpeg, database));
     await(without.runner.initialize());
     qputenv("PATH", saved);
     EXPECT_FALSE(without.tools.ytDlpPath().has_value());
@@ -39,7 +39,7 @@ TEST_F(EngineTest, InitializeFindsYtDlpOnPathWhenNoManagedCopyExists) {
 // preparation runs it again while the executable stays the same.
 TEST_F(EngineTest, AnInspectionDuringTheStartupCheckSharesItsRunOfYtDlp) {
     const QString runs = appData.path(QStringLiteral("yt-dlp runs"));
-    test_support::DownloadEngine starting(parts.with(ytDlp, ffmpeg, database));
+    DownloadEngine starting(parts.with(ytDlp, ffmpeg, database));
     EXPECT_FALSE(starting.runner.toolsInPlace()) << "no managed yt-dlp yet: the first run puts it in place";
     QFile managed(ytDlp.getYtDlpFile());
     ASSERT_TRUE(managed.open(QIODevice::WriteOnly));
@@ -83,7 +83,7 @@ TEST_F(EngineTest, TheVersionIsReadAgainBeforeDecidingWhenUnknownOrReplaced) {
     for (const Case& entry : cases) {
         QFile::remove(given);
         test_support::writeExecutable(ytDlp.getYtDlpFile(), entry.atStart);
-        test_support::DownloadEngine fresh(parts.with(ytDlp, ffmpeg, database));
+        DownloadEngine fresh(parts.with(ytDlp, ffmpeg, database));
         await(fresh.runner.initialize());
         ASSERT_EQ(fresh.tools.ytDlpPath(), ytDlp.getYtDlpFile()) << entry.name;
         QThread::msleep(20);  // a replaced file differs in its time as well
@@ -107,7 +107,7 @@ TEST_F(EngineTest, TheFirstJavaScriptRuntimeThatAnswersIsUsedForTheWholeRun) {
     writeScript(QDir(tools.folder()).filePath(QStringLiteral("node")), 0);
     writeScript(QDir(tools.folder()).filePath(QStringLiteral("bun")), 0);
     writeScript(QDir(tools.folder()).filePath(QStringLiteral("deno")), 3);
-    test_support::DownloadEngine withRuntimes(parts.with(ytDlp, ffmpeg, database));
+    DownloadEngine withRuntimes(parts.with(ytDlp, ffmpeg, database));
     EXPECT_EQ(await(withRuntimes.tools.detectJsRuntime()),
               (QStringList{QStringLiteral("--js-runtimes"), QStringLiteral("node")}));
     QFile::remove(QDir(tools.folder()).filePath(QStringLiteral("node")));
@@ -115,13 +115,12 @@ TEST_F(EngineTest, TheFirstJavaScriptRuntimeThatAnswersIsUsedForTheWholeRun) {
         << "the runtimes are probed once per process";
 
     writeScript(QDir(tools.folder()).filePath(QStringLiteral("qjs")), 0);
-    test_support::DownloadEngine quickJs(parts.with(ytDlp, ffmpeg, database), {QStringLiteral("qjs")});
+    DownloadEngine quickJs(parts.with(ytDlp, ffmpeg, database), {QStringLiteral("qjs")});
     EXPECT_EQ(await(quickJs.tools.detectJsRuntime()),
               (QStringList{QStringLiteral("--js-runtimes"), QStringLiteral("quickjs")}));
     QFile::remove(QDir(tools.folder()).filePath(QStringLiteral("bun")));
     QFile::remove(QDir(tools.folder()).filePath(QStringLiteral("qjs")));
-    test_support::DownloadEngine none(parts.with(ytDlp, ffmpeg, database),
-                                      {QStringLiteral("bun"), QStringLiteral("qjs")});
+    DownloadEngine none(parts.with(ytDlp, ffmpeg, database), {QStringLiteral("bun"), QStringLiteral("qjs")});
     EXPECT_TRUE(await(none.tools.detectJsRuntime()).isEmpty());
     EXPECT_TRUE(
         logText().contains(QStringLiteral("No desktop JavaScript runtime detected; YouTube formats may be limited")));

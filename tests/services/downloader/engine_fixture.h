@@ -116,7 +116,7 @@ protected:
     YtDlpManager ytDlp{
         YtDlpManagerSettings{QUrl(QStringLiteral("http://127.0.0.1:9/")), appData.path(QStringLiteral("no-tools"))}};
     FFmpegManager ffmpeg;  // the system's pair from PATH, as on Linux
-    test_support::DownloadEngine engine{parts.with(ytDlp, ffmpeg, database)};
+    DownloadEngine engine{parts.with(ytDlp, ffmpeg, database)};
 };
 
 }  // namespace engine_test

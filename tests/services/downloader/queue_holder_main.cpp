@@ -46,7 +46,7 @@ int main(int argc, char** argv) {
     YtDlpManager ytDlp{YtDlpManagerSettings{QUrl(QStringLiteral("http://127.0.0.1:9/")),
                                             QDir(arguments.at(2)).filePath(QStringLiteral("no-tools"))}};
     FFmpegManager ffmpeg;
-    test_support::DownloadEngine engine{parts.with(ytDlp, ffmpeg, database)};
+    DownloadEngine engine{parts.with(ytDlp, ffmpeg, database)};
     ThumbnailCacheService thumbnails{ThumbnailCacheService::Options{
         [&arguments] { return QDir(arguments.at(2)).filePath(QStringLiteral("cache")); }, {}, {}}};
     YouTubeAuthIssueNotifier authIssues;

@@ -97,7 +97,7 @@ protected:
 
     LocalYouTube resolver;
     ScriptedYoutubeJs fallback{appData.path(QString())};
-    test_support::DownloadEngine youtube{
+    DownloadEngine youtube{
         {ytDlp, ffmpeg, database, parts.cookies, parts.proxy, resolver, fallback, parts.downloadFolders}};
 };
 

@@ -66,7 +66,7 @@ TEST_F(EngineTest, AfterTheResetNoToolFolderIsLeft) {
     YtDlpManager bundled{YtDlpManagerSettings{QUrl(QStringLiteral("http://127.0.0.1:9/")),
                                               QStringLiteral(TAVRANE_BUNDLED_YT_DLP_FOLDER)}};
     FFmpegManager systemFFmpeg;
-    test_support::DownloadEngine firstStart(parts.with(bundled, systemFFmpeg, database));
+    DownloadEngine firstStart(parts.with(bundled, systemFFmpeg, database));
     await(firstStart.runner.initialize());
     ASSERT_TRUE(firstStart.tools.ytDlpPath().has_value());
     EXPECT_TRUE(await(firstStart.probe.ensureFFmpegReady({}, {})));

@@ -112,7 +112,7 @@ protected:
                                            settings.infoFolder = appData.path(QStringLiteral("info"));
                                            return settings;
                                        }()};
-    test_support::DownloadEngine engine{
+    DownloadEngine engine{
         {ytDlp, ffmpeg, database, parts.cookies, parts.proxy, parts.resolver, youtubeJs, parts.downloadFolders},
         {QStringLiteral("no-js-runtime")}};
 };
