@@ -170,6 +170,11 @@ QCoro::Task<bool> DownloadQueue::restoreCancellationIfNeeded(std::optional<qint6
     if (isQueued(*id)) {
         co_return true;
     }
+    // The quit's record may still be on its way to the list: a cancel written now would land
+    // over it.
+    if (_closedByQuit.contains(*id)) {
+        co_return true;
+    }
     const std::optional<DownloadItem> current = _list.findById(id);
     if (current && current->status() != DownloadStatus::cancelled) {
         const DownloadItem cancelled = cancelledCopy(*current);
@@ -307,6 +312,7 @@ QCoro::Task<> DownloadQueue::resumeAfterStop() {
     _undoing = true;
     // With no turn under way, no id waits for the end of its turn any more.
     _cancelledIds.clear();
+    _closedByQuit.clear();
     QSet<qint64> queued;
     for (const QueuedDownload& entry : _queue) {
         queued.insert(entry.item.id().value_or(-1));
@@ -368,6 +374,7 @@ QCoro::Task<> DownloadQueue::stopForQuit(std::chrono::milliseconds limit) {
     for (const DownloadItem& item : std::as_const(unfinished)) {
         const qint64 id = *item.id();
         _cancelledIds.insert(id);
+        _closedByQuit.insert(id);
         try {
             co_await _runner.cancelDownload(id);
         } catch (const std::exception& error) {

@@ -87,6 +87,8 @@ private:
     // What the last stop took off the queue (the turn under way first), for its undoing.
     std::deque<QueuedDownload> _stoppedEntries;
     QSet<qint64> _cancelledIds;
+    // Ids the quit records as ended by the program: their cancelled turn leaves the record to it.
+    QSet<qint64> _closedByQuit;
     // Ids a retry is writing back as waiting before it queues them.
     QSet<qint64> _retrying;
     bool _pumping = false;

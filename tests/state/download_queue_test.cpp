@@ -117,6 +117,25 @@ TEST_F(DownloadQueueTest, AQuitWhileAStopIsUndoneWins) {
     EXPECT_EQ(listedStatus(late), DownloadStatus::pending);
 }
 
+// The running download's end is the quit's, also when its run ends while the quit's record of it
+// is still on its way to the file: the queue's own record of a cancelled run must not follow it.
+TEST_F(DownloadQueueTest, ARunThatEndsBeforeTheQuitsRecordLandsIsStillEndedByTheQuit) {
+    await(notifier.build());
+    const qint64 running = *await(queue.enqueueDownload(newItem("running"), YtDlpSettings())).id();
+    ASSERT_TRUE(waitUntil([&] { return listedStatus(running) == DownloadStatus::downloading; }));
+    // Another connection holds the file's write lock until the run has seen its stop, so the
+    // quit's record is still pending when the run ends.
+    auto holder = database_files::open(database_files::databasePath(appData.appData()));
+    holder->exec("BEGIN IMMEDIATE");
+    QCoro::Task<> quit = queue.stopForQuit();
+    ASSERT_TRUE(waitUntil([&] { return !runner.stopping.contains(running); }));
+    holder.reset();
+    await(std::move(quit));
+    const QString closed = QStringLiteral("The app closed before this download finished. Tap Retry to continue.");
+    EXPECT_EQ(listed(running)->errorMessage(), closed);
+    EXPECT_EQ(stored(running)->errorMessage(), closed);
+}
+
 TEST_F(DownloadQueueTest, CancellingAQueuedItemDropsItAndRetryRunsIt) {
     await(notifier.build());
     const DownloadItem running = await(queue.enqueueDownload(newItem("running"), YtDlpSettings()));
