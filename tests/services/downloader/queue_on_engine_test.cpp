@@ -561,5 +561,58 @@ TEST_F(CopiesOnEngine, ARunNeverTakesAnotherDownloadsFileAsItsOwn) {
     EXPECT_EQ(test_support::readFile(*first.filePath()), firstBytes);
 }
 
+enum class CopyStop { byTheUser, byAQuitAndAStart };
+
+class CopyRetryOnEngine : public CopiesOnEngine, public ::testing::WithParamInterface<CopyStop> {};
+
+// "Download another copy" of a finished download, stopped while it downloads (the user's cancel,
+// or a quit and the next start) and then retried from the library: the retry downloads the
+// copy's own "(copy 2)" file beside the first download's, and removing the copy with its files
+// leaves the first download's file where it was.
+TEST_P(CopyRetryOnEngine, ARetriedCopyDownloadsItsOwnFile) {
+    serveTheClip();
+    const DownloadItem first = finished(queueFromChooser(0));
+    ASSERT_EQ(first.status(), DownloadStatus::completed) << first.errorMessage().value_or(QString()).toStdString();
+    const QByteArray firstBytes = test_support::readFile(*first.filePath());
+
+    holdTheClip();
+    const DownloadItem copy = queueFromChooser(1);
+    ASSERT_TRUE(waitUntil([&] { return unfinishedFiles(folder) > 0; }, 60s));
+    std::optional<DownloadsNotifier> restarted;
+    if (GetParam() == CopyStop::byTheUser) {
+        EXPECT_TRUE(await(actions.cancelItem(*shown->findById(copy.id()), false)));
+        ASSERT_TRUE(waitUntil([&] { return !shown->hasUnfinishedDownloads(); }, 30s));
+    } else {
+        await(notifier.stopForQuit(), 20s);
+        restarted.emplace(authIssues, engine.runner, database, thumbnails);
+        await(restarted->build());
+        shown = &*restarted;
+    }
+    ASSERT_NE(shown->findById(copy.id())->status(), DownloadStatus::completed);
+
+    serveTheClip();
+    server.clearRequests();
+    ASSERT_TRUE(await(actions.retryItem(*shown->findById(copy.id()), false)));
+    const DownloadItem retried = finished(copy);
+    ASSERT_EQ(retried.status(), DownloadStatus::completed) << retried.errorMessage().value_or(QString()).toStdString();
+    EXPECT_GE(server.requestCount("/clip.mp4"), 2) << "the retry asked the site for no media";
+    ASSERT_TRUE(retried.filePath().has_value());
+    EXPECT_NE(retried.filePath(), first.filePath());
+    EXPECT_TRUE(retried.filePath()->endsWith(QStringLiteral(" (copy 2).mp4"))) << retried.filePath()->toStdString();
+    EXPECT_TRUE(QFile::exists(*retried.filePath()));
+    EXPECT_EQ(test_support::readFile(*first.filePath()), firstBytes);
+
+    EXPECT_TRUE(await(actions.deleteItem(retried, true)));
+    EXPECT_FALSE(QFile::exists(*retried.filePath()));
+    EXPECT_EQ(test_support::readFile(*first.filePath()), firstBytes) << "removing the copy took the first file";
+    EXPECT_EQ(shown->findById(first.id())->filePath(), first.filePath());
+}
+
+INSTANTIATE_TEST_SUITE_P(Stops, CopyRetryOnEngine, ::testing::Values(CopyStop::byTheUser, CopyStop::byAQuitAndAStart),
+                         [](const ::testing::TestParamInfo<CopyStop>& info) {
+                             return info.param == CopyStop::byTheUser ? std::string("Cancel")
+                                                                      : std::string("QuitAndStart");
+                         });
+
 }  // namespace
 }  // namespace engine_test
