@@ -1,6 +1,7 @@
 #include "features/downloads/library_actions.h"
 
 #include "features/downloads/download_card_facts.h"
+#include "features/downloads/retry_settings.h"
 #include "platform/file_share.h"
 #include "services/download_path/download_path_service.h"
 #include "services/downloader/download_file_removal.h"
@@ -77,19 +78,10 @@ QCoro::Task<LibraryActions::RetryOutcome> LibraryActions::queueAgain(LibraryActi
     if (!item.id() || !item.formatId() || item.formatId()->isEmpty()) {
         co_return RetryOutcome::noSavedFormat;
     }
-    // The first run's own choices that the row keeps (format, output, cover, subtitles) come
-    // back; everything else follows today's settings, as no run stores its whole option set.
-    const YtDlpSettings& current = context.settings;
-    const QString type = item.downloadType().value_or(QStringLiteral("combined"));
-    YtDlpSettings::Changes changes;
-    changes.selectedFormatId = *item.formatId();
-    changes.downloadType = type;
-    changes.extractAudio = type == u"audio" ? current.extractAudio() : false;
-    changes.downloadThumbnailEnabled = item.coverPath().has_value();
-    changes.downloadSubtitlesEnabled = !item.subtitlePaths().isEmpty();
-    const YtDlpSettings settings = current.copyWith(changes);
     try {
-        co_await downloadsOf(context).retryDownload(item, settings);
+        DownloadsNotifier& downloads = downloadsOf(context);
+        const YtDlpSettings settings = RetrySettings::forDownload(context.settings, item, downloads.items());
+        co_await downloads.retryDownload(item, settings);
         co_return RetryOutcome::queued;
     } catch (const std::exception& error) {
         AppLogger::error(QStringLiteral("Retry could not be queued"), AppLogger::describe(error));

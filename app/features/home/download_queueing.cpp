@@ -1,5 +1,7 @@
 #include "features/home/download_queueing.h"
 
+#include "services/downloader/download_output_template.h"
+
 #include <QRegularExpression>
 #include <QStringList>
 
@@ -75,16 +77,6 @@ QString portableBatchSelector(const FormatDownloadJob& job) {
     return QStringLiteral("best") + limit + QStringLiteral("/bestvideo") + limit + QStringLiteral("+bestaudio/best");
 }
 
-QString outputTemplate(int previousDownloads) {
-    // yt-dlp cuts a name longer than its limit (180) from the end, which would take the id and
-    // the format with it; a title of at most 120 characters leaves them room.
-    QString result = QStringLiteral("%(title).120s [%(id)s] [%(format_id)s]");
-    if (previousDownloads >= 1) {
-        result += QStringLiteral(" (copy %1)").arg(previousDownloads + 1);
-    }
-    return result + QStringLiteral(".%(ext)s");
-}
-
 DownloadItem itemFor(const DownloadTarget& target, const FormatDownloadJob& job, const QString& selector,
                      const QDateTime& createdAt) {
     DownloadItem::Fields fields;
@@ -117,7 +109,7 @@ YtDlpSettings settingsFor(const YtDlpSettings& current, const FormatDownloadJob&
     YtDlpSettings::Changes changes;
     changes.selectedFormatId = selector;
     changes.downloadType = job.kind;
-    changes.outputTemplate = outputTemplate(job.previousDownloads);
+    changes.outputTemplate = DownloadOutputTemplate::afterEarlierDownloads(job.previousDownloads);
     changes.downloadSubtitlesEnabled = subtitles;
     changes.publishedSubtitles = subtitles && anyPublished;
     changes.autoSubtitles = subtitles && result.downloadAutoSubtitles();

@@ -36,8 +36,6 @@ QList<DownloadTarget> targets(const QList<Json>& catalogTracks, const QString& l
 // The selector of `job` for a catalog track.
 QString portableBatchSelector(const FormatDownloadJob& job);
 QString portableAudioSelector(const VideoFormat& format);
-// "%(title)s [%(id)s] [%(format_id)s]", " (copy N+1)" after N earlier downloads, ".%(ext)s".
-QString outputTemplate(int previousDownloads);
 
 DownloadItem itemFor(const DownloadTarget& target, const FormatDownloadJob& job, const QString& selector,
                      const QDateTime& createdAt);

@@ -188,6 +188,19 @@ QCoro::Task<int> DatabaseService::deleteDownload(qint64 id) {
     co_return deleted;
 }
 
+QCoro::Task<QList<qint64>> DatabaseService::downloadIdsWithFile(const QString& path) {
+    std::function<QList<qint64>(SQLite::Database&)> read = [path = path.toStdString()](SQLite::Database& db) {
+        SQLite::Statement statement(db, "SELECT id FROM downloads WHERE filePath = ?");
+        statement.bind(1, path);
+        QList<qint64> ids;
+        while (statement.executeStep()) {
+            ids << statement.getColumn(0).getInt64();
+        }
+        return ids;
+    };
+    co_return co_await guarded<QList<qint64>>("Failed to find the downloads of a file", std::move(read));
+}
+
 void DatabaseService::scheduleProgressWrite(const DownloadItem& item) {
     if (!item.id()) {
         return;  // an unstored record has no row to write

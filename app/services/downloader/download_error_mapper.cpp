@@ -27,8 +27,8 @@ struct MappingRow {
     bool (*alsoMatches)(const QString& lowered) = nullptr;
 };
 
-const std::array<MappingRow, 13>& mappingRows() {
-    static const std::array<MappingRow, 13> rows{{
+const std::array<MappingRow, 14>& mappingRows() {
+    static const std::array<MappingRow, 14> rows{{
         {{QStringLiteral("spotify match unavailable")},
          {QStringLiteral("No matching audio source was found"),
           QStringLiteral("Spotify metadata loaded, but no playable match was found."),
@@ -91,6 +91,10 @@ const std::array<MappingRow, 13>& mappingRows() {
          {QStringLiteral("Audio and video could not be combined"),
           QStringLiteral("The streams downloaded, but post-processing failed."),
           QStringLiteral("Repair FFmpeg or choose a ready-to-play format.")}},
+        {{QStringLiteral("belongs to another download")},
+         {QStringLiteral("The file belongs to another download"),
+          QStringLiteral("Another download in the list already saved its file under this name."),
+          QStringLiteral("Inspect the link again and download another copy.")}},
     }};
     return rows;
 }

@@ -95,6 +95,10 @@ private:
                                DownloadProcessFollower& follower);
     QCoro::Task<> recordCompleted(const RunContext& run, QString result, UpdateCallback onUpdate,
                                   DownloadProcessFollower& follower);
+    // yt-dlp keeps a file that is already where the run's would go and reports it as the result.
+    // One that another download has as its main file is never taken as this one's (removing
+    // this one with its files would delete it): the run fails.
+    QCoro::Task<> refuseAnotherDownloadsFile(std::optional<qint64> id, QString file);
     QCoro::Task<bool> downloadYoutubeJsSubtitles(std::optional<QProcessEnvironment> environment,
                                                  std::optional<QString> ffmpegPath, QString infoPath,
                                                  YtDlpSettings settings, QString subtitleFolder, QString tempFolder);

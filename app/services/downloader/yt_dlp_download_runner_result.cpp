@@ -82,7 +82,19 @@ QCoro::Task<> YtDlpDownloadRunner::recordResult(const RunContext& run, ProcessOu
         throw YtDlpDownloadFailure(tail.lines().isEmpty() ? QStringLiteral("yt-dlp did not produce a media file")
                                                           : tail.text());
     }
+    co_await refuseAnotherDownloadsFile(run.item.id(), *result);
     co_await recordCompleted(run, *result, onUpdate, follower);
+}
+
+QCoro::Task<> YtDlpDownloadRunner::refuseAnotherDownloadsFile(std::optional<qint64> id, QString file) {
+    const QList<qint64> owners = co_await database().downloadIdsWithFile(file);
+    for (const qint64 owner : owners) {
+        if (owner != id) {
+            AppLogger::error(
+                QStringLiteral("yt-dlp reported the file of download %1 as the result: %2").arg(owner).arg(file));
+            throw PlainException(QStringLiteral("The file belongs to another download"));
+        }
+    }
 }
 
 QCoro::Task<> YtDlpDownloadRunner::recordCompleted(const RunContext& run, QString result, UpdateCallback onUpdate,

@@ -1,5 +1,6 @@
 #include "features/downloads/download_card_facts.h"
 #include "features/downloads/download_library_rows.h"
+#include "features/downloads/retry_settings.h"
 #include "state/download_library_filter.h"
 
 #include <QTimeZone>
@@ -166,6 +167,50 @@ TEST(DownloadLibraryRules, SearchKeysMatchLowerCasedFieldsOneAtATime) {
     }
     EXPECT_TRUE(DownloadSearchKey().holds(DownloadSearchKey::needleOf(QString())));
     EXPECT_FALSE(DownloadSearchKey().holds(DownloadSearchKey::needleOf(QStringLiteral("a"))));
+}
+
+// A retry names its file as its first run did: a download queued after finished downloads of the
+// same link and format is another copy, and keeps its "(copy N)" name; a failed or cancelled one
+// before it, one of another link or format, and one queued after it do not count.
+TEST(RetrySettings, NameTheFileAsTheFirstRunDid) {
+    const auto download = [](qint64 id, DownloadStatus status, const char* link, const char* format) {
+        return item({.id = id,
+                     .url = QString::fromUtf8(link),
+                     .status = status,
+                     .createdAt = QDateTime::fromMSecsSinceEpoch(1000),
+                     .formatId = QString::fromUtf8(format)});
+    };
+    const QList<DownloadItem> list{
+        download(8, DownloadStatus::completed, "https://x.test/a", "18"),
+        download(7, DownloadStatus::failed, "https://x.test/a", "18"),
+        download(6, DownloadStatus::completed, "https://x.test/a", "22"),
+        download(5, DownloadStatus::completed, "https://x.test/b", "18"),
+        download(4, DownloadStatus::cancelled, "https://x.test/a", "18"),
+        download(3, DownloadStatus::completed, "https://x.test/a", "18"),
+        download(2, DownloadStatus::failed, "https://x.test/a", "18"),
+        download(1, DownloadStatus::completed, "https://x.test/a", "18"),
+    };
+    const QString plain = QStringLiteral("%(title).120s [%(id)s] [%(format_id)s].%(ext)s");
+    const struct {
+        qint64 id;
+        QString outputTemplate;
+    } cases[] = {
+        {1, plain},
+        {2, QStringLiteral("%(title).120s [%(id)s] [%(format_id)s] (copy 2).%(ext)s")},
+        {4, QStringLiteral("%(title).120s [%(id)s] [%(format_id)s] (copy 3).%(ext)s")},
+        {7, QStringLiteral("%(title).120s [%(id)s] [%(format_id)s] (copy 3).%(ext)s")},
+        {6, plain},
+        {5, plain},
+    };
+    const YtDlpSettings today = YtDlpSettings().copyWith({.downloadPath = QStringLiteral("/media")});
+    for (const auto& c : cases) {
+        const DownloadItem retried =
+            *std::find_if(list.begin(), list.end(), [&c](const DownloadItem& entry) { return entry.id() == c.id; });
+        const YtDlpSettings settings = RetrySettings::forDownload(today, retried, list);
+        EXPECT_EQ(settings.outputTemplate(), c.outputTemplate) << c.id;
+        EXPECT_EQ(settings.selectedFormatId(), retried.formatId()) << c.id;
+        EXPECT_EQ(settings.downloadPath(), QStringLiteral("/media")) << c.id;
+    }
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 // A streaming-service album pasted on the home screen: the local stand-in of the service's pages
-// is read by the real resolver, each track is matched to media served on 127.0.0.1 (instead of a
-// YouTube search), and every chosen job is queued once per track with generic selectors, then
-// downloaded by the real yt-dlp.
+// is read by the real resolver, each track is matched to media of its own served on 127.0.0.1
+// (instead of a YouTube search), and every chosen job is queued once per track with generic
+// selectors, then downloaded by the real yt-dlp.
 
 #include "real_engine_fixture.h"
 
@@ -16,11 +16,12 @@ namespace {
 using test_support::await;
 using test_support::waitUntil;
 
-// The real resolver, with each track's match put on the local media instead of a search.
+// The real resolver, with each track's match put on local media of its own instead of a search:
+// the media named for its link, else the first; an album itself is matched to the first.
 class LocallyMatchedResolver : public MediaSourceResolving {
 public:
-    LocallyMatchedResolver(MediaSourceResolverSettings settings, QString media)
-        : _resolver(std::move(settings)), _media(std::move(media)) {}
+    LocallyMatchedResolver(MediaSourceResolverSettings settings, QString first, QMap<QString, QString> byTrack)
+        : _resolver(std::move(settings)), _first(std::move(first)), _byTrack(std::move(byTrack)) {}
 
     QCoro::Task<ResolvedMediaSource> resolve(QString link) override {
         const ResolvedMediaSource found = co_await _resolver.resolve(link);
@@ -29,16 +30,18 @@ public:
         }
         QList<ResolvedMediaTrack> tracks;
         for (const ResolvedMediaTrack& track : found.catalogTracks()) {
-            tracks << ResolvedMediaTrack(track.sourceUrl(), _media, {}, track.title(), track.artist(),
-                                         track.thumbnail(), track.duration());
+            tracks << ResolvedMediaTrack(track.sourceUrl(), _byTrack.value(track.sourceUrl(), _first), {},
+                                         track.title(), track.artist(), track.thumbnail(), track.duration());
         }
-        co_return ResolvedMediaSource(found.sourceUrl(), _media, {}, found.provider(), found.title(), found.thumbnail(),
+        const QString media = tracks.size() == 1 ? tracks.first().effectiveUrl() : _first;
+        co_return ResolvedMediaSource(found.sourceUrl(), media, {}, found.provider(), found.title(), found.thumbnail(),
                                       found.sourceNotice(), tracks);
     }
 
 private:
     MediaSourceResolver _resolver;
-    QString _media;
+    QString _first;
+    QMap<QString, QString> _byTrack;
 };
 
 class HomeCatalog : public RealEngineFixture {
@@ -55,6 +58,13 @@ protected:
             "trackList": [{"uri": "spotify:track:T1", "title": "First Song", "subtitle": "Band", "duration": 2000},
                           {"uri": "spotify:track:T2", "title": "Second Song", "subtitle": "Band", "duration": 2000}]})");
         _pages.serve("/embed/album/ALBUM1", test_support::htmlPage(test_support::spotifyEmbedPage(album)));
+        // The second track's video: the first one's streams under another name.
+        for (const QString& file : test_support::MediaSite::instance().files()) {
+            if (file.startsWith(QLatin1String("dash/"))) {
+                const QString name = file.endsWith(QLatin1String(".mpd")) ? QStringLiteral("second.mpd") : file.mid(5);
+                _server.serveFile("/second/" + name.toUtf8(), test_support::MediaSite::instance().path(file));
+            }
+        }
         RealEngineFixture::SetUp();
     }
     void TearDown() override {
@@ -66,7 +76,10 @@ protected:
         MediaSourceResolverSettings settings;
         settings.spotifyWebHost = QStringLiteral("127.0.0.1:%1").arg(_pages.port());
         settings.extraAuthorities = test_support::TestCertificates::instance().trusted();
-        _resolver = std::make_unique<LocallyMatchedResolver>(settings, url(QStringLiteral("/dash/manifest.mpd")));
+        _resolver = std::make_unique<LocallyMatchedResolver>(
+            settings, url(QStringLiteral("/dash/manifest.mpd")),
+            QMap<QString, QString>{{QStringLiteral("https://127.0.0.1:%1/track/T2").arg(_pages.port()),
+                                    url(QStringLiteral("/second/second.mpd"))}});
         return *_resolver;
     }
 

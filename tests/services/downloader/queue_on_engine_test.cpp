@@ -1,12 +1,14 @@
 #include "engine_fixture.h"
 
 #include "features/downloads/library_actions.h"
+#include "features/home/download_queueing.h"
 #include "services/cache/thumbnail_cache_service.h"
 #include "services/download_path/download_temp_folder.h"
 #include "services/downloader/yt_dlp_credential_file.h"
 #include "shared/utils/app_folders.h"
 #include "state/downloads_notifier.h"
 #include "state/youtube_auth_issue_notifier.h"
+#include "support/qt_printing.h"
 #include "support/test_files.h"
 
 #include <QDir>
@@ -342,7 +344,9 @@ protected:
     // start of the program finds them.
     YtDlpSettings todaysSettings = settingsIn({});
     DownloadPathService laterStart{{AppFolders::downloadsFolder, AppFolders::documentsFolder}};
-    LibraryActions actions{[this] { return LibraryActionContext{&notifier, todaysSettings, &laterStart}; }};
+    // The list the page shows: the notifier, or the one a test made for the program's next start.
+    DownloadsNotifier* shown = &notifier;
+    LibraryActions actions{[this] { return LibraryActionContext{shown, todaysSettings, &laterStart}; }};
     QStringList notices;
 };
 
@@ -498,6 +502,117 @@ TEST_F(RemovalOnEngine, RemovalDeletesWhatRunsWroteInEveryFolderTheSettingHeld) 
     EXPECT_TRUE(QFile::exists(thesis));
     EXPECT_EQ(notifier.count(), 1);
 }
+
+// Downloads of the clip's one format as the home screen queues them from the format chooser:
+// after `earlier` finished downloads of it, as another copy.
+class CopiesOnEngine : public RemovalOnEngine {
+protected:
+    DownloadItem queueFromChooser(int earlier) {
+        const VideoFormat mp4 = VideoFormat::fromJson({{"format_id", "mp4"}, {"ext", "mp4"}});
+        const FormatDownloadJob job{
+            QStringLiteral("mp4"), QStringLiteral("combined"), QStringLiteral("Ready"), mp4, {}, std::nullopt, earlier};
+        FormatSelectionResult result;
+        result.jobs = {job};
+        const DownloadTarget target{url(QStringLiteral("/clip.mp4")), QStringLiteral("clip"), std::nullopt};
+        const DownloadItem item = DownloadQueueing::itemFor(target, job, job.selector, QDateTime::currentDateTime());
+        return await(
+            shown->enqueueDownload(item, DownloadQueueing::settingsFor(todaysSettings, job, result, job.selector)));
+    }
+    DownloadItem finished(const DownloadItem& item) {
+        EXPECT_TRUE(waitUntil([&] { return !shown->hasUnfinishedDownloads(); }, 60s));
+        return *shown->findById(item.id());
+    }
+    // The clip's start and then nothing more, the connection held open: a run of it is under way
+    // until it is stopped.
+    void holdTheClip() {
+        test_support::HttpResponse held = test_support::HttpResponse::text(clip, "video/mp4");
+        held.acceptRanges = true;
+        held.sendBodyBytes = clip.size() / 2;
+        held.hangAfterBody = true;
+        server.serve("/clip.mp4", held);
+    }
+    void serveTheClip() {
+        test_support::HttpResponse whole = test_support::HttpResponse::text(clip, "video/mp4");
+        whole.acceptRanges = true;
+        server.serve("/clip.mp4", whole);
+    }
+
+    const QByteArray clip = test_support::readFile(MediaSite::instance().path(QStringLiteral("clip.mp4")));
+};
+
+// Two downloads of one link and format under the same name: yt-dlp finds the first one's file
+// already there and reports it as the second one's result. The second never takes it as its own:
+// it fails and says why, and the first one's file stays whole and its only.
+TEST_F(CopiesOnEngine, ARunNeverTakesAnotherDownloadsFileAsItsOwn) {
+    const DownloadItem first = finished(queueFromChooser(0));
+    ASSERT_EQ(first.status(), DownloadStatus::completed) << first.errorMessage().value_or(QString()).toStdString();
+    const QByteArray firstBytes = test_support::readFile(*first.filePath());
+
+    const DownloadItem second = finished(queueFromChooser(0));
+    EXPECT_EQ(second.status(), DownloadStatus::failed);
+    EXPECT_EQ(second.errorMessage(),
+              QStringLiteral("The file belongs to another download: Another download in the list already saved its "
+                             "file under this name. Inspect the link again and download another copy."));
+    EXPECT_FALSE(second.filePath().has_value());
+    for (const DownloadItem& row : await(database.getAllDownloads())) {
+        EXPECT_EQ(row.filePath() == first.filePath(), row.id() == first.id()) << row.title().toStdString();
+    }
+    EXPECT_TRUE(await(actions.deleteItem(second, true)));
+    EXPECT_EQ(test_support::readFile(*first.filePath()), firstBytes);
+}
+
+enum class CopyStop { byTheUser, byAQuitAndAStart };
+
+class CopyRetryOnEngine : public CopiesOnEngine, public ::testing::WithParamInterface<CopyStop> {};
+
+// "Download another copy" of a finished download, stopped while it downloads (the user's cancel,
+// or a quit and the next start) and then retried from the library: the retry downloads the
+// copy's own "(copy 2)" file beside the first download's, and removing the copy with its files
+// leaves the first download's file where it was.
+TEST_P(CopyRetryOnEngine, ARetriedCopyDownloadsItsOwnFile) {
+    serveTheClip();
+    const DownloadItem first = finished(queueFromChooser(0));
+    ASSERT_EQ(first.status(), DownloadStatus::completed) << first.errorMessage().value_or(QString()).toStdString();
+    const QByteArray firstBytes = test_support::readFile(*first.filePath());
+
+    holdTheClip();
+    const DownloadItem copy = queueFromChooser(1);
+    ASSERT_TRUE(waitUntil([&] { return unfinishedFiles(folder) > 0; }, 60s));
+    std::optional<DownloadsNotifier> restarted;
+    if (GetParam() == CopyStop::byTheUser) {
+        EXPECT_TRUE(await(actions.cancelItem(*shown->findById(copy.id()), false)));
+        ASSERT_TRUE(waitUntil([&] { return !shown->hasUnfinishedDownloads(); }, 30s));
+    } else {
+        await(notifier.stopForQuit(), 20s);
+        restarted.emplace(authIssues, engine.runner, database, thumbnails);
+        await(restarted->build());
+        shown = &*restarted;
+    }
+    ASSERT_NE(shown->findById(copy.id())->status(), DownloadStatus::completed);
+
+    serveTheClip();
+    server.clearRequests();
+    ASSERT_TRUE(await(actions.retryItem(*shown->findById(copy.id()), false)));
+    const DownloadItem retried = finished(copy);
+    ASSERT_EQ(retried.status(), DownloadStatus::completed) << retried.errorMessage().value_or(QString()).toStdString();
+    EXPECT_GE(server.requestCount("/clip.mp4"), 2) << "the retry asked the site for no media";
+    ASSERT_TRUE(retried.filePath().has_value());
+    EXPECT_NE(retried.filePath(), first.filePath());
+    EXPECT_TRUE(retried.filePath()->endsWith(QStringLiteral(" (copy 2).mp4"))) << retried.filePath()->toStdString();
+    EXPECT_TRUE(QFile::exists(*retried.filePath()));
+    EXPECT_EQ(test_support::readFile(*first.filePath()), firstBytes);
+
+    EXPECT_TRUE(await(actions.deleteItem(retried, true)));
+    EXPECT_FALSE(QFile::exists(*retried.filePath()));
+    EXPECT_EQ(test_support::readFile(*first.filePath()), firstBytes) << "removing the copy took the first file";
+    EXPECT_EQ(shown->findById(first.id())->filePath(), first.filePath());
+}
+
+INSTANTIATE_TEST_SUITE_P(Stops, CopyRetryOnEngine, ::testing::Values(CopyStop::byTheUser, CopyStop::byAQuitAndAStart),
+                         [](const ::testing::TestParamInfo<CopyStop>& info) {
+                             return info.param == CopyStop::byTheUser ? std::string("Cancel")
+                                                                      : std::string("QuitAndStart");
+                         });
 
 }  // namespace
 }  // namespace engine_test
