@@ -17,6 +17,8 @@ Item {
     readonly property bool tappable: notification !== null && notification.tappable
     readonly property string title: notification ? notification.title : ""
     readonly property string message: notification ? notification.message : ""
+    // The message as shown: translated, unless it is the user's own words.
+    readonly property string shownMessage: notification && notification.messageAsIs ? message : qsTr(message)
     readonly property string actionLabel: notification ? notification.actionLabel : ""
     readonly property real progress: notification ? notification.progress : 0
 
@@ -62,7 +64,7 @@ Item {
 
     Accessible.role: Accessible.AlertMessage
     // Qt 6.4's qmllint does not know JavaScript's array methods on a list.
-    Accessible.name: [qsTr(title), qsTr(message)].filter(text => text !== "").join(": ") // qmllint disable type
+    Accessible.name: [qsTr(title), shownMessage].filter(text => text !== "").join(": ") // qmllint disable type
 
     function _activate() {
         if (banner.tappable)
@@ -161,10 +163,11 @@ Item {
                     maximumLineCount: 1
                 }
                 AppText {
+                    objectName: "bannerMessage"
                     Layout.fillWidth: true
                     Layout.topMargin: 2
                     horizontalAlignment: Text.AlignLeft
-                    english: banner.message
+                    text: banner.shownMessage
                     textRole: "bodySmall"
                     color: Theme.colors.onSurfaceVariant
                     lineHeight: 1.3

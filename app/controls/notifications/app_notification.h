@@ -17,4 +17,7 @@ struct AppNotification {
     std::function<void()> onTap;
     // Stays until the user closes it or a newer banner takes its place: no timer closes it.
     bool persistent = false;
+    // The message is the user's own words (a download's title): shown as it is, never looked up,
+    // or a title that reads as a text the program translates would be shown translated.
+    bool messageAsIs = false;
 };

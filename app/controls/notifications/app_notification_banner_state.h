@@ -24,6 +24,7 @@ class AppNotificationBannerState : public QObject {
     QML_UNCREATABLE("Banners are made by AppNotificationCenter.")
     Q_PROPERTY(QString title READ title CONSTANT)
     Q_PROPERTY(QString message READ message CONSTANT)
+    Q_PROPERTY(bool messageAsIs READ messageAsIs CONSTANT)
     Q_PROPERTY(QString actionLabel READ actionLabel CONSTANT)
     Q_PROPERTY(AppNotificationKindEnum::AppNotificationKind kind READ kind CONSTANT)
     Q_PROPERTY(bool tappable READ tappable CONSTANT)
@@ -43,6 +44,7 @@ public:
 
     QString title() const { return _notification.title; }
     QString message() const { return _notification.message; }
+    bool messageAsIs() const { return _notification.messageAsIs; }
     QString actionLabel() const { return _notification.actionLabel; }
     AppNotificationKind kind() const { return _notification.kind; }
     bool tappable() const { return bool(_notification.onTap); }

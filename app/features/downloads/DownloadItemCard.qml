@@ -24,6 +24,9 @@ Rectangle {
 
     // The status colour: the theme's colour of the role the view model names.
     readonly property color statusColor: Theme.colors[card.statusColorRole || "onSurfaceVariant"]
+    // "Downloading · 43% · phase": the label and the phase, both English, in the interface language.
+    readonly property string statusLine: qsTr(card.statusLabel || "") + (card.progressText ? " · " + card.progressText : "")
+                                         + (card.phase ? " · " + qsTr(card.phase) : "")
 
     implicitHeight: column.implicitHeight + 24
     radius: 20
@@ -35,7 +38,7 @@ Rectangle {
     Accessible.role: Accessible.Button
     Accessible.name: card.title || ""
     // The status line as the card shows it ("Ready", "Cancelled", ...).
-    Accessible.description: qsTr(card.statusLabel || "") + (card.statusDetail || "")
+    Accessible.description: statusLine
     Accessible.onPressAction: activate()
 
     MouseArea {
@@ -212,7 +215,7 @@ Rectangle {
                         color: root.statusColor
                     }
                     AppText {
-                        text: qsTr(card.statusLabel || "") + (card.statusDetail || "")
+                        text: root.statusLine
                         textRole: "labelLarge"
                         color: root.statusColor
                         elide: Text.ElideRight

@@ -119,13 +119,13 @@ QString metadataText(const DownloadItem& item) {
     return item.formatLabel().value_or(QStringLiteral("Default format"));
 }
 
-QString statusDetail(const DownloadItem& item) {
+StatusDetail statusDetail(const DownloadItem& item) {
     if (item.status() == DownloadStatus::downloading) {
-        return QStringLiteral(" · %1% · %2")
-            .arg(QString::number(item.progress(), 'f', 0), item.currentPhase().value_or(QStringLiteral("Downloading")));
+        return {QString::number(item.progress(), 'f', 0) + QLatin1Char('%'),
+                item.currentPhase().value_or(QStringLiteral("Downloading"))};
     }
     if (item.status() == DownloadStatus::processing) {
-        return QStringLiteral(" · ") + item.currentPhase().value_or(QStringLiteral("Preparing download"));
+        return {{}, item.currentPhase().value_or(QStringLiteral("Preparing download"))};
     }
     return {};
 }
@@ -189,6 +189,7 @@ QString primaryAction(const DownloadItem& item, bool selecting) {
 
 QVariantMap card(const DownloadItem& item, bool selecting, bool selected) {
     const StatusLook look = statusLook(item.status());
+    const StatusDetail detail = statusDetail(item);
     const bool running = DownloadLibrary::isActive(item.status());
     const bool exists = mainFileExists(item);
     const int subtitles = static_cast<int>(item.subtitlePaths().size());
@@ -203,7 +204,8 @@ QVariantMap card(const DownloadItem& item, bool selecting, bool selected) {
         {QStringLiteral("statusLabel"), look.label},
         {QStringLiteral("statusIconName"), look.iconName},
         {QStringLiteral("statusColorRole"), look.colorRole},
-        {QStringLiteral("statusDetail"), statusDetail(item)},
+        {QStringLiteral("progressText"), detail.progress},
+        {QStringLiteral("phase"), detail.phase},
         {QStringLiteral("running"), running},
         {QStringLiteral("progress"), item.progress() > 0 ? item.progress() / 100 : 0.0},
         {QStringLiteral("indeterminate"), running && item.progress() <= 0},

@@ -23,8 +23,14 @@ QString downloadTypeLabel(const QString& type);
 // Quality, file type in capitals, the output's label and the size, joined with " · "; else the
 // format label, else "Default format".
 QString metadataText(const DownloadItem& item);
-// " · 43% · phase" while downloading, " · phase" while preparing, else empty.
-QString statusDetail(const DownloadItem& item);
+// What the status line adds to the status's label: the progress ("43%") and the phase while
+// downloading, the phase while preparing, nothing otherwise. The phase is the engine's English
+// text, translated where it is shown.
+struct StatusDetail {
+    QString progress;
+    QString phase;
+};
+StatusDetail statusDetail(const DownloadItem& item);
 // The status's label, icon name and colour role of the theme.
 struct StatusLook {
     QString label;

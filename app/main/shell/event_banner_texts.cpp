@@ -33,17 +33,23 @@ QString count(const QList<DownloadItem>& items) {
     return QString::number(items.size());
 }
 
+// A banner whose message is a download's title, shown as the download is named.
+AppNotification titled(const QString& title, const QString& heading, AppNotificationKind kind) {
+    AppNotification banner{title, heading, kind, {}, {}};
+    banner.messageAsIs = true;
+    return banner;
+}
+
 }  // namespace
 
 std::optional<AppNotification> downloadBanner(const QList<DownloadItem>& changed) {
     if (const QList<DownloadItem> failed = withStatus(changed, DownloadStatus::failed); !failed.isEmpty()) {
         if (failed.size() == 1) {
             const QString error = failed.first().errorMessage().value_or(QString());
-            return AppNotification{error.isEmpty() ? failed.first().title() : error,
-                                   QStringLiteral("Download failed"),
-                                   AppNotificationKind::error,
-                                   {},
-                                   {}};
+            if (error.isEmpty()) {
+                return titled(failed.first().title(), QStringLiteral("Download failed"), AppNotificationKind::error);
+            }
+            return AppNotification{error, QStringLiteral("Download failed"), AppNotificationKind::error, {}, {}};
         }
         return AppNotification{QStringLiteral("Open Downloads to review what needs attention."),
                                count(failed) + QStringLiteral(" downloads failed"),
@@ -53,8 +59,7 @@ std::optional<AppNotification> downloadBanner(const QList<DownloadItem>& changed
     }
     if (const QList<DownloadItem> completed = withStatus(changed, DownloadStatus::completed); !completed.isEmpty()) {
         if (completed.size() == 1) {
-            return AppNotification{
-                completed.first().title(), QStringLiteral("Download ready"), AppNotificationKind::success, {}, {}};
+            return titled(completed.first().title(), QStringLiteral("Download ready"), AppNotificationKind::success);
         }
         return AppNotification{QStringLiteral("All completed files are available in Downloads/Tavrane."),
                                count(completed) + QStringLiteral(" downloads are ready"),
@@ -64,8 +69,7 @@ std::optional<AppNotification> downloadBanner(const QList<DownloadItem>& changed
     }
     if (const QList<DownloadItem> started = withStatus(changed, DownloadStatus::downloading); !started.isEmpty()) {
         if (started.size() == 1) {
-            return AppNotification{
-                started.first().title(), QStringLiteral("Download started"), AppNotificationKind::download, {}, {}};
+            return titled(started.first().title(), QStringLiteral("Download started"), AppNotificationKind::download);
         }
         return AppNotification{QStringLiteral("Progress continues in the background."),
                                count(started) + QStringLiteral(" downloads started"),
@@ -74,9 +78,15 @@ std::optional<AppNotification> downloadBanner(const QList<DownloadItem>& changed
                                {}};
     }
     if (const QList<DownloadItem> cancelled = withStatus(changed, DownloadStatus::cancelled); !cancelled.isEmpty()) {
-        const QString message = cancelled.size() == 1 ? cancelled.first().title()
-                                                      : count(cancelled) + QStringLiteral(" downloads were cancelled.");
-        return AppNotification{message, QStringLiteral("Download cancelled"), AppNotificationKind::warning, {}, {}};
+        if (cancelled.size() == 1) {
+            return titled(cancelled.first().title(), QStringLiteral("Download cancelled"),
+                          AppNotificationKind::warning);
+        }
+        return AppNotification{count(cancelled) + QStringLiteral(" downloads were cancelled."),
+                               QStringLiteral("Download cancelled"),
+                               AppNotificationKind::warning,
+                               {},
+                               {}};
     }
     return std::nullopt;
 }

@@ -465,4 +465,23 @@ TEST_F(NotificationCenter, AssistiveTechnologyHearsTheBannerInTheInterfaceLangua
     }
 }
 
+// A banner whose message is a download's title shows the title as the user has it, also where it
+// reads as a text the program translates; the program's own message is translated.
+TEST_F(NotificationCenter, AMessageOfTheUsersOwnWordsIsShownAsItIs) {
+    setMotion(AppMotionMode::reduced);
+    LocalizationController::instance()->setOption(AppLocaleOption::german);
+    open();
+    const AccessibilityListener listener;
+    for (const bool asIs : {true, false}) {
+        AppNotification notification{u"Home"_s, u"Download started"_s, AppNotificationKind::download, {}, {}};
+        notification.messageAsIs = asIs;
+        _center->show(item(u"screen"_s), notification);
+        QQuickItem* banner = _center->shownBanner();
+        ASSERT_NE(banner, nullptr);
+        const QString shown = asIs ? u"Home"_s : u"Start"_s;
+        EXPECT_EQ(banner->findChild<QQuickItem*>(u"bannerMessage"_s)->property("text").toString(), shown);
+        EXPECT_EQ(accessibleName(banner), u"Download gestartet: "_s + shown);
+    }
+}
+
 }  // namespace

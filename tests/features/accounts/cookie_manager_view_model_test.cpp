@@ -41,6 +41,9 @@ protected:
                              form->setFileDialogs(&_dialogs);
                              form->setCookies(_cookies.get());
                              form->setReplacingId(replacingId);
+                             if (whileOpen) {
+                                 std::exchange(whileOpen, nullptr)();
+                             }
                              if (!answer) {
                                  viewModel.answerImportDialog(nullptr);
                                  return;
@@ -78,6 +81,8 @@ protected:
     QAbstractItemModelTester tester{viewModel.accounts(), QAbstractItemModelTester::FailureReportingMode::Fatal};
     std::unique_ptr<ImportAccountForm> form;
     std::optional<Answer> answer;
+    // Runs once the next dialog is open, before the user answers it.
+    std::function<void()> whileOpen;
     QStringList notices;
     QStringList dialogsShown;
 };
@@ -107,6 +112,26 @@ TEST_F(CookieManagerTest, ImportingMakesTheNewAccountActiveUpToThreeAccounts) {
     viewModel.importAccount({});
     EXPECT_EQ(dialogsShown.size(), shown) << "a fourth import was offered";
     EXPECT_EQ(notices.last(), u"error: Sign out of an account before adding another one."_s);
+}
+
+// The screen offered a third account, and another was stored while its dialog was open: the store
+// refuses the fourth, and says so in every language.
+TEST_F(CookieManagerTest, AnAccountStoredWhileTheDialogIsOpenMeetsTheLimit) {
+    importAs(u"Personal"_s);
+    importAs(u"Music"_s);
+    whileOpen = [this] {
+        const QDateTime now = QDateTime::currentDateTime();
+        await(_cookies->addCookie(CookieItem(u"work"_s, u"Work"_s, u"x"_s, now, now)));
+    };
+    importAs(u"Travel"_s);
+    const QString refused = u"You can save up to 3 YouTube accounts."_s;
+    EXPECT_EQ(notices.last(), u"error: "_s + refused);
+    EXPECT_EQ(viewModel.count(), 3);
+    EXPECT_EQ(idOf(u"Travel"_s), QString());
+    for (int column = 0; column < 7; ++column) {
+        const QString code = translation_tables::languageOf(column);
+        EXPECT_NE(AppLocalizations(QLocale(code)).translate(refused), refused) << code.toStdString();
+    }
 }
 
 TEST_F(CookieManagerTest, TheFormChecksTheLabelAndTheFile) {

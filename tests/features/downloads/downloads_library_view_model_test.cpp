@@ -144,8 +144,9 @@ TEST_F(DownloadsLibraryViewModelTest, RowsFollowTheListRowByRow) {
         {.status = DownloadStatus::downloading, .progress = 42.6, .currentPhase = QStringLiteral("Fetching video")}));
     ASSERT_EQ(changed.count(), 1);
     EXPECT_EQ(changed.first().at(0).value<QModelIndex>().row(), 1);
-    EXPECT_EQ(rows.index(1).data(DownloadLibraryRows::FirstRole).toMap().value(QStringLiteral("statusDetail")),
-              QStringLiteral(" · 43% · Fetching video"));
+    const QVariantMap card = rows.index(1).data(DownloadLibraryRows::FirstRole).toMap();
+    EXPECT_EQ(card.value(QStringLiteral("progressText")), QStringLiteral("43%"));
+    EXPECT_EQ(card.value(QStringLiteral("phase")), QStringLiteral("Fetching video"));
     EXPECT_EQ(inserted.count(), 0);
 
     rows.setColumns(2);

@@ -42,12 +42,14 @@ TEST(DownloadCardFacts, SizesElapsedTimesAndMetadata) {
 }
 
 TEST(DownloadCardFacts, StatusLineAndPrimaryAction) {
-    EXPECT_EQ(
-        DownloadCardFacts::statusDetail(
-            item({.status = DownloadStatus::downloading, .progress = 42.6, .currentPhase = QStringLiteral("Merging")})),
-        QStringLiteral(" · 43% · Merging"));
-    EXPECT_EQ(DownloadCardFacts::statusDetail(item({.status = DownloadStatus::processing})),
-              QStringLiteral(" · Preparing download"));
+    const DownloadCardFacts::StatusDetail downloading = DownloadCardFacts::statusDetail(
+        item({.status = DownloadStatus::downloading, .progress = 42.6, .currentPhase = QStringLiteral("Merging")}));
+    EXPECT_EQ(downloading.progress, QStringLiteral("43%"));
+    EXPECT_EQ(downloading.phase, QStringLiteral("Merging"));
+    const DownloadCardFacts::StatusDetail preparing =
+        DownloadCardFacts::statusDetail(item({.status = DownloadStatus::processing}));
+    EXPECT_EQ(preparing.progress, QString());
+    EXPECT_EQ(preparing.phase, QStringLiteral("Preparing download"));
     // A completed download whose file was deleted offers its details instead of opening it.
     const DownloadItem gone =
         item({.status = DownloadStatus::completed, .filePath = QStringLiteral("/nowhere/clip.mp4")});

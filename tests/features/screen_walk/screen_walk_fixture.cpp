@@ -5,17 +5,20 @@
 #include "core/localization/translation_tables.h"
 #include "shared/models/recent_link.h"
 #include "support/await.h"
+#include "support/test_files.h"
 
 #include <QtQuick/private/qquickaccessibleattached_p.h>
 #include <QAccessible>
+#include <QCryptographicHash>
+#include <QDir>
 #include <QHash>
 #include <QMutex>
 #include <QRegularExpression>
 #include <QSet>
 #include <QTranslator>
 
+#include <algorithm>
 #include <cstdio>
-
 #include <functional>
 
 using namespace Qt::StringLiterals;
@@ -189,7 +192,11 @@ const QSet<QString>& latinWordsOf(const QString& languageCode) {
 bool holdsEnglish(QString text, const QString& languageCode, const QStringList& userData) {
     static const QRegularExpression linkOrPath(u"(\\w+://\\S+|(?<!\\S)/\\S*)"_s);
     static const QRegularExpression word(u"[A-Za-z]{2,}"_s);
-    for (const QString& data : userData) {
+    // The longest first: a short entry can lie inside a longer one ("tor" in "directory").
+    QStringList longestFirst = userData;
+    std::sort(longestFirst.begin(), longestFirst.end(),
+              [](const QString& a, const QString& b) { return a.size() > b.size(); });
+    for (const QString& data : longestFirst) {
         text.remove(data);
     }
     text.remove(linkOrPath);
@@ -277,6 +284,16 @@ void ScreenWalkFixture::SetUp() {
     ffmpeg.buildSite = _releases.url(u"/site/"_s);
     ffmpeg.bundledFolder = _appData.path(u"install/tools"_s);
     _ffmpeg = std::make_unique<FFmpegManager>(ffmpeg);
+    const QString leftover = _appData.path(u"reset/leftover"_s);
+    ASSERT_TRUE(QDir().mkpath(leftover));
+    _reset = std::make_unique<AppResetService>(AppResetService::Operations{
+        .resolveLocations =
+            [leftover] { return AppResetLocations{.directories = {leftover}, .files = {undeletableFile}}; },
+        .closeDatabase = []() -> QCoro::Task<> { co_return; },
+        .clearAccounts = []() -> QCoro::Task<> { co_return; },
+        .clearPreferences = []() -> QCoro::Task<> { co_return; },
+    });
+    _relaunch = std::make_unique<AppRelaunchService>(_appData.path(u"install/Tavrane"_s));
     // The root is made again over the same services with the tools added.
     test_support::await(_root->flush());
     _root.reset();
@@ -284,6 +301,12 @@ void ScreenWalkFixture::SetUp() {
     withTools.ytDlpTool = _ytDlp.get();
     withTools.ffmpegTool = _ffmpeg.get();
     withTools.presets = _presets.get();
+    withTools.fileDialogs = &_dialogs;
+    _settingsBackup =
+        std::make_unique<SettingsExportService>(StorageService::instance(), _settingsFile, *_presets, _dialogs);
+    withTools.settingsBackup = _settingsBackup.get();
+    withTools.reset = _reset.get();
+    withTools.relaunch = _relaunch.get();
     _root = std::make_unique<AppComposition>(withTools);
     _root->start();
     test_support::await(_root->ytDlpSettings()->loaded());
@@ -291,34 +314,81 @@ void ScreenWalkFixture::SetUp() {
 }
 
 void ScreenWalkFixture::TearDown() {
+    // A download of the program still held would keep the server's thread, and its end, waiting.
+    handOutYtDlp();
     if (_lookupMisses) {
         QCoreApplication::removeTranslator(_lookupMisses.get());
     }
     SettingsPageFixture::TearDown();
     _ffmpeg.reset();
     _ytDlp.reset();
+    _relaunch.reset();
+    _reset.reset();
+    _settingsBackup.reset();
+}
+
+void ScreenWalkFixture::offerYtDlpUpdate(const QByteArray& installed, const QByteArray& offered) {
+    const auto program = [](const QByteArray& version) { return "#!/bin/sh\necho '" + version + "'\n"; };
+    test_support::writeExecutable(QDir(_appData.appData()).filePath(u"KovraDownloader/yt-dlp"_s), program(installed));
+    const QByteArray asset = program(offered);
+    _releases.route("/download/" + offered, [this, asset](const test_support::HttpRequest&) {
+        std::unique_lock lock(_handOut);
+        _handedOut.wait(lock, [this] { return _ytDlpHandedOut; });
+        test_support::HttpResponse response;
+        response.body = asset;
+        return response;
+    });
+    const QByteArray digest = QCryptographicHash::hash(asset, QCryptographicHash::Sha256).toHex();
+    const QByteArray url = _releases.url(QString::fromLatin1("/download/" + offered)).toString().toUtf8();
+    for (const char* channel : {"yt-dlp", "yt-dlp-nightly-builds", "yt-dlp-master-builds"}) {
+        _releases.serve(QByteArray("/api/repos/yt-dlp/") + channel + "/releases/latest",
+                        test_support::HttpResponse::json("{\"tag_name\": \"" + offered +
+                                                         "\", \"assets\": [{\"name\": \"yt-dlp_linux\", "
+                                                         "\"browser_download_url\": \"" +
+                                                         url + "\", \"digest\": \"sha256:" + digest + "\"}]}"));
+    }
+}
+
+void ScreenWalkFixture::handOutYtDlp() {
+    {
+        const std::lock_guard lock(_handOut);
+        _ytDlpHandedOut = true;
+    }
+    _handedOut.notify_all();
 }
 
 void ScreenWalkFixture::storeLibrary() {
     const QDateTime now = QDateTime::currentDateTime();
-    const QList<DownloadStatus> statuses{DownloadStatus::completed, DownloadStatus::failed, DownloadStatus::cancelled,
-                                         DownloadStatus::completed};
+    const QList<DownloadStatus> statuses{DownloadStatus::completed,   DownloadStatus::failed,
+                                         DownloadStatus::cancelled,   DownloadStatus::completed,
+                                         DownloadStatus::downloading, DownloadStatus::processing};
     for (qsizetype n = 0; n < statuses.size(); ++n) {
         DownloadItem::Fields f;
-        f.title = u"Morning jazz session %1"_s.arg(n + 1);
+        // The running ones (placed below the named download) at the top of the library.
+        f.title = n < 4 ? u"Morning jazz session %1"_s.arg(n + 1) : u"Evening jazz session %1"_s.arg(n - 3);
         userData << f.title;
         f.url = u"https://www.example.test/watch?v=%1"_s.arg(n);
-        f.createdAt = now.addSecs(-n * 40 * 3600);
+        f.createdAt = n < 4 ? now.addSecs(-n * 40 * 3600) : now.addSecs(n);
         f.status = statuses[n];
-        // A message as the engine stores it: shown in the interface language.
-        f.errorMessage =
-            f.status == DownloadStatus::failed
-                ? std::optional(
-                      u"Download could not be completed: The source or download engine returned an unexpected error. Retry once, then update yt-dlp and review the app log."_s)
-                : std::nullopt;
+        // Messages, phases and format labels as the program stores them, in English: shown in
+        // the interface language.
+        if (f.status == DownloadStatus::failed) {
+            f.errorMessage =
+                u"Download could not be completed: The source or download engine returned an unexpected error. Retry once, then update yt-dlp and review the app log."_s;
+        } else if (f.status == DownloadStatus::cancelled) {
+            f.errorMessage = u"Download cancelled by user."_s;
+        }
+        if (f.status == DownloadStatus::downloading || f.status == DownloadStatus::processing) {
+            f.currentPhase = u"Preparing"_s;
+            f.progress = f.status == DownloadStatus::downloading ? 42.6 : 0;
+        }
         const bool audio = n % 2 == 1;
         f.downloadType = audio ? u"audio"_s : u"combined"_s;
-        f.quality = audio ? u"160 kbps"_s : u"1080p"_s;
+        // The one audio download's format knew no bit rate: the program names its quality.
+        f.quality = audio ? (f.title == audioDownloadTitle ? u"Audio"_s : u"160 kbps"_s) : u"1080p"_s;
+        if (f.title == audioDownloadTitle) {
+            f.formatLabel = u"Audio only • audio only • M4A"_s;
+        }
         f.fileExtension = audio ? u"m4a"_s : u"mp4"_s;
         f.formatId = audio ? u"251"_s : u"137+140"_s;
         f.fileSize = 3'000'000 + n * 7'340'000;

@@ -10,11 +10,16 @@
 
 #include "services/downloader/ffmpeg_manager.h"
 #include "services/downloader/yt_dlp_manager.h"
+#include "services/lifecycle/app_relaunch_service.h"
+#include "services/reset/app_reset_service.h"
+#include "services/settings_backup/settings_export_service.h"
 #include "support/test_http_server.h"
 
 #include <QStringList>
 
+#include <condition_variable>
 #include <memory>
+#include <mutex>
 
 class ScreenWalkFixture : public SettingsPageFixture {
 protected:
@@ -26,10 +31,18 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    // Stores a few downloads of every kind the library shows (one titled `namedDownloadTitle`),
-    // and a few recent links.
+    // Stores a few downloads of every kind the library shows (one titled `namedDownloadTitle`, one
+    // of audio only), and a few recent links.
     void storeLibrary();
     static inline const QString namedDownloadTitle = QStringLiteral("Error: Morning jazz session 5");
+    static inline const QString audioDownloadTitle = QStringLiteral("Morning jazz session 4");
+
+    // yt-dlp `installed` on this machine and `offered` on the channel's release source, whose
+    // program is handed out only once `handOutYtDlp` is called: an update stays under way until then.
+    void offerYtDlpUpdate(const QByteArray& installed, const QByteArray& offered);
+    void handOutYtDlp();
+    // The reset removes a folder of the walk's own, then fails on a file nobody can delete.
+    static inline const QString undeletableFile = QStringLiteral("/proc/version");
 
     // Shows the root navigator mirrored for right-to-left languages, as the program's window does.
     void showMirroredRouter(QSize size = {1280, 800});
@@ -81,4 +94,10 @@ private:
     test_support::TestHttpServer _releases;
     std::unique_ptr<YtDlpManager> _ytDlp;
     std::unique_ptr<FFmpegManager> _ffmpeg;
+    std::unique_ptr<SettingsExportService> _settingsBackup;
+    std::unique_ptr<AppResetService> _reset;
+    std::unique_ptr<AppRelaunchService> _relaunch;
+    std::mutex _handOut;
+    std::condition_variable _handedOut;
+    bool _ytDlpHandedOut = false;
 };

@@ -5,18 +5,24 @@
 
 #include "format_samples.h"
 
+#include "controls/notifications/app_notification_center.h"
 #include "core/localization/app_locale.h"
 #include "core/localization/localization_controller.h"
 #include "features/accounts/cookie_manager_view_model.h"
 #include "features/accounts/import_account_form.h"
 #include "features/downloads/downloads_library_view_model.h"
+#include "features/home/home_view_model.h"
+#include "features/settings/tool_card_view_model.h"
 #include "support/await.h"
+#include "support/test_files.h"
 
 #include <QTest>
 
 #include <algorithm>
 
 using namespace Qt::StringLiterals;
+using namespace std::chrono_literals;
+using test_support::waitUntil;
 
 namespace {
 
@@ -25,11 +31,59 @@ bool isOpen(const QObject* popup) {
     return popup && popup->property("opened").toBool();
 }
 
+// The English message of the banner shown now; empty when none is.
+QString bannerMessage() {
+    const QQuickItem* banner = AppNotificationCenter::instance()->shownBanner();
+    return banner ? banner->property("message").toString() : QString();
+}
+
 class ScreenWalk : public ScreenWalkFixture, public ::testing::WithParamInterface<AppLocaleOption> {
 protected:
     void SetUp() override {
         ScreenWalkFixture::SetUp();
+        // Banners stay their full time: the walk looks at them after the step that shows them.
+        AppNotificationCenter::instance()->setDisplayTimeScale(1.0);
         useLook(AppThemeMode::light, GetParam());
+    }
+
+    // Runs a control's action as a tap does, wherever the page has scrolled it.
+    void press(const QString& objectName) {
+        QQuickItem* control = item(objectName);
+        ASSERT_NE(control, nullptr) << objectName.toStdString();
+        QMetaObject::invokeMethod(control, "clicked");
+        settle();
+    }
+
+    // Waits for the banner that says `english` and looks at the screen under it.
+    void auditBanner(const QString& english, const QString& screen) {
+        ASSERT_TRUE(waitUntil([&] { return bannerMessage() == english; }, 10s))
+            << screen.toStdString() << ": " << bannerMessage().toStdString();
+        settle();
+        audit(screen);
+    }
+
+    // A text shown outside the walk's window (a title of the desktop's file dialog): translated
+    // wherever the language has words of its own.
+    static void expectTranslated(const QString& english) {
+        const LocalizationController* localization = LocalizationController::instance();
+        if (localization->option() != AppLocaleOption::english) {
+            EXPECT_NE(localization->translate(english), english)
+                << english.toStdString() << " in " << localization->languageCode().toStdString();
+        }
+    }
+
+    // The home screen's one-time hint to choose the gentler YouTube preset.
+    void walkGentleHint() {
+        goTo(u"/home"_s);
+        auto* home = itemOfType(u"HomePage"_s)->findChild<HomeViewModel*>();
+        ASSERT_NE(home, nullptr);
+        emit home->youTubeQuestions()->gentleHintRequested();
+        auditBanner(u"Gentle YouTube is recommended to reduce temporary rate limits."_s,
+                    u"home, the hint to use Gentle YouTube"_s);
+        // It stays until closed.
+        QObject* shown = AppNotificationCenter::instance()->shownBanner()->property("notification").value<QObject*>();
+        QMetaObject::invokeMethod(shown, "dismiss");
+        settle();
     }
 
     // The yt-dlp settings screen, tab by tab.
@@ -42,6 +96,26 @@ protected:
             pages->setProperty("currentIndex", int(tab));
             settle();
             audit(u"yt-dlp settings, tab "_s + tabs[tab]);
+        }
+        // A text each check refuses, typed into a field it checks: its message under the field.
+        struct Refused {
+            int tab;
+            QString field;
+            QString typed;
+        };
+        for (const Refused& refused : {Refused{1, u"rateLimit"_s, u"fast"_s}, Refused{1, u"bufferSize"_s, u"big"_s},
+                                       Refused{1, u"proxy"_s, u"tor"_s}, Refused{2, u"subtitleLanguages"_s, u"en fa"_s},
+                                       Refused{3, u"waitForVideo"_s, u"soon"_s}}) {
+            userData << refused.typed;
+            pages->setProperty("currentIndex", refused.tab);
+            settle();
+            QQuickItem* field = item(refused.field + u"Field"_s);
+            ASSERT_NE(field, nullptr) << refused.field.toStdString();
+            field->forceActiveFocus();
+            type(refused.typed);
+            settle();
+            ASSERT_FALSE(field->property("errorText").toString().isEmpty()) << refused.field.toStdString();
+            audit(u"yt-dlp settings, a refused "_s + refused.field);
         }
     }
 
@@ -90,6 +164,15 @@ protected:
         goTo(u"/downloads"_s);
         audit(u"library"_s);
         EXPECT_TRUE(showsAsIs(namedDownloadTitle));
+        // The list makes the cards near its view only: the older ones are seen further down.
+        QQuickItem* list = item(u"libraryList"_s);
+        ASSERT_NE(list, nullptr);
+        QMetaObject::invokeMethod(list, "positionViewAtEnd");
+        settle();
+        audit(u"library, scrolled to the end"_s);
+        EXPECT_TRUE(showsAsIs(audioDownloadTitle));
+        QMetaObject::invokeMethod(list, "positionViewAtBeginning");
+        settle();
         QQuickItem* page = itemOfType(u"DownloadsLibraryPage"_s);
         ASSERT_NE(page, nullptr);
         const QList<DownloadItem>& items = root().downloads()->items();
@@ -97,12 +180,21 @@ protected:
                                             [](const DownloadItem& item) { return item.coverPath().has_value(); });
         const auto named = std::find_if(items.begin(), items.end(),
                                         [](const DownloadItem& item) { return item.title() == namedDownloadTitle; });
+        const auto audioOnly = std::find_if(
+            items.begin(), items.end(), [](const DownloadItem& item) { return item.title() == audioDownloadTitle; });
+        const auto cancelled = std::find_if(items.begin(), items.end(), [](const DownloadItem& item) {
+            return item.status() == DownloadStatus::cancelled;
+        });
         ASSERT_NE(withCover, items.end());
         ASSERT_NE(named, items.end());
-        // The download with a cover and subtitles, and the one without a known quality.
-        for (const auto& [download, screen] :
-             {std::pair{withCover, u"library, details"_s},
-              std::pair{named, u"library, details of a download of unknown quality"_s}}) {
+        ASSERT_NE(audioOnly, items.end());
+        ASSERT_NE(cancelled, items.end());
+        // The download with a cover and subtitles, the one without a known quality, the one of
+        // audio only and the cancelled one.
+        for (const auto& [download, screen] : {std::pair{withCover, u"library, details"_s},
+                                               std::pair{named, u"library, details of a download of unknown quality"_s},
+                                               std::pair{audioOnly, u"library, details of a download of audio only"_s},
+                                               std::pair{cancelled, u"library, details of a cancelled download"_s}}) {
             QMetaObject::invokeMethod(page, "showDetails", Q_ARG(QVariant, QVariant(*download->id())));
             settle();
             ASSERT_TRUE(isOpen(page->findChild<QObject*>(u"downloadDetailsSheet"_s)));
@@ -133,6 +225,77 @@ protected:
         QMetaObject::invokeMethod(page, "askRemove", Q_ARG(QVariant, u"all"_s), Q_ARG(QVariant, QVariant()));
         settle();
         audit(u"library, clearing question"_s);
+        QTest::keyClick(_window.get(), Qt::Key_Escape);
+        settle();
+
+        // A search that finds one download.
+        library->setSearchText(namedDownloadTitle);
+        settle();
+        ASSERT_EQ(library->resultCount(), 1);
+        audit(u"library, one result"_s);
+        library->setSearchText({});
+        settle();
+    }
+
+    // The settings screen's notices and maintenance: a copied path, the file dialogs, a backup of
+    // one preset, an update of yt-dlp offered and under way.
+    void walkSettingsMaintenance() {
+        goTo(u"/settings"_s);
+        press(u"copySettingsPathButton"_s);
+        auditBanner(u"Settings path copied to clipboard."_s, u"settings, a copied path"_s);
+
+        // Each dialog answered with a cancel.
+        _dialogs.savePath.reset();
+        _dialogs.openPath.reset();
+        for (const QString& row : {u"exportSettingsRow"_s, u"importSettingsRow"_s, u"exportLogsRow"_s}) {
+            _dialogs.title.clear();
+            press(row);
+            ASSERT_TRUE(waitUntil([&] { return !_dialogs.title.isEmpty(); })) << row.toStdString();
+            expectTranslated(_dialogs.title);
+        }
+
+        const QString presetName = userData.emplace_back(u"Night drive"_s);
+        test_support::await(
+            _presets->addPreset(CustomPreset(u"night"_s, presetName, YtDlpSettings(), QDateTime::currentDateTime())));
+        _dialogs.savePath = _appData.path(u"home/presets.json"_s);
+        press(u"backupPresetsRow"_s);
+        ASSERT_TRUE(waitUntil([&] { return isOpen(_window->findChild<QObject*>(u"presetSelectionDialog"_s)); }));
+        press(u"selectAllRow"_s);
+        press(u"backupButton"_s);
+        auditBanner(u"Backed up 1 presets successfully."_s, u"settings, a backup of one preset"_s);
+
+        offerYtDlpUpdate("2025.01.15", "2025.04.01");
+        ToolCardViewModel* ytDlp = nullptr;
+        for (ToolCardViewModel* card : _window->findChildren<ToolCardViewModel*>()) {
+            ytDlp = card->toolName() == u"ytdlp"_s ? card : ytDlp;
+        }
+        ASSERT_NE(ytDlp, nullptr);
+        ytDlp->checkForUpdates();
+        auditBanner(u"Update available: 2025.04.01"_s, u"settings, a tool update offered"_s);
+        ASSERT_TRUE(ytDlp->updateAvailable());
+        ytDlp->downloadUpdate();
+        ASSERT_TRUE(waitUntil([&] { return ytDlp->status().startsWith(u"Downloading yt-dlp "_s); }, 10s))
+            << ytDlp->status().toStdString();
+        settle();
+        audit(u"settings, a tool update under way"_s);
+        handOutYtDlp();
+        auditBanner(u"yt-dlp updated successfully!"_s, u"settings, a tool updated"_s);
+    }
+
+    // The last step: a reset that removed data and then failed, which leaves the run to a restart.
+    void walkFailedReset() {
+        goTo(u"/settings"_s);
+        press(u"resetRow"_s);
+        ASSERT_TRUE(waitUntil([&] { return isOpen(_window->findChild<QObject*>(u"resetDialog"_s)); }));
+        press(u"confirmResetButton"_s);
+        ASSERT_TRUE(waitUntil([&] { return bannerMessage().startsWith(u"Failed to reset app: "_s); }, 10s));
+        const QString message = bannerMessage();
+        ASSERT_TRUE(message.endsWith(u"\nRestart Tavrane to finish the reset."_s)) << message.toStdString();
+        // The error's own words and the path are shown as they come.
+        const qsizetype detail = message.indexOf(u": "_s) + 2;
+        userData << message.mid(detail, message.indexOf(u'\n') - detail) << undeletableFile;
+        settle();
+        audit(u"settings, a reset that failed"_s);
     }
 };
 
@@ -146,6 +309,7 @@ TEST_P(ScreenWalk, EveryScreenIsTranslatedAndNamed) {
     showMirroredRouter();
     goTo(u"/home"_s);
     audit(u"home"_s);
+    walkGentleHint();
     goTo(u"/downloads"_s);
     audit(u"library, empty"_s);
     goTo(u"/history"_s);
@@ -189,9 +353,12 @@ TEST_P(ScreenWalk, EveryScreenIsTranslatedAndNamed) {
     walkFormatChooser();
 
     storeLibrary();
+    goTo(u"/home"_s);
+    audit(u"home, with downloads running and completed"_s);
     walkLibrary();
     goTo(u"/history"_s);
     audit(u"recent links"_s);
+    walkSettingsMaintenance();
 
     // The dialogs the screens open, each on its own with what its screen would set.
     const QList<std::pair<QString, QString>> dialogs{
@@ -224,6 +391,21 @@ TEST_P(ScreenWalk, EveryScreenIsTranslatedAndNamed) {
     ASSERT_TRUE(form->error().startsWith(u"Could not read cookies.txt: "_s)) << form->error().toStdString();
     userData << form->error().mid(form->error().indexOf(u": "_s) + 2);
     audit(u"ImportYouTubeAccountDialog, a file that cannot be read"_s);
+    // Files the check refuses, each with its reason.
+    const QByteArray header = "# Netscape HTTP Cookie File\n";
+    for (const auto& [name, content] :
+         {std::pair{u"empty"_s, QByteArray()}, std::pair{u"unmarked"_s, QByteArray("# Cookies\n")},
+          std::pair{u"rowless"_s, header + "# nothing here\n"},
+          std::pair{u"elsewhere"_s, header + ".example.test\tTRUE\t/\tFALSE\t0\tname\tvalue\n"}}) {
+        _dialogs.openPath = _appData.path(u"cookies/%1.txt"_s.arg(name));
+        test_support::writeFile(*_dialogs.openPath, content);
+        const QString before = form->error();
+        form->pick();
+        ASSERT_TRUE(waitUntil([&] { return form->error() != before && !form->error().isEmpty(); }))
+            << name.toStdString();
+        settle();
+        audit(u"ImportYouTubeAccountDialog, a refused file: "_s + form->error());
+    }
 
     // Presets the user named as texts the lookup knows, shown as they were named.
     const QStringList presetNames{u"History"_s, u"Error: Night mix"_s};
@@ -235,6 +417,9 @@ TEST_P(ScreenWalk, EveryScreenIsTranslatedAndNamed) {
     for (const QString& name : presetNames) {
         EXPECT_TRUE(showsAsIs(name)) << name.toStdString();
     }
+
+    showMirroredRouter();
+    walkFailedReset();
 }
 
 // The walk itself: it sees an English text the language translates, a text the pattern rules

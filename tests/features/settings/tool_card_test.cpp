@@ -4,6 +4,8 @@
 
 #include "settings_fixture.h"
 
+#include "core/localization/app_localizations.h"
+#include "core/localization/translation_tables.h"
 #include "features/settings/tool_card_view_model.h"
 #include "support/await.h"
 #include "support/qt_printing.h"
@@ -166,6 +168,39 @@ TEST_F(ToolCardTest, FFmpegUpdatesThePairFromTheBuildSite) {
     ASSERT_TRUE(waitUntil([&] { return !ffmpeg->checking() && ffmpeg->currentVersion() == u"7.1.1"_s; }, 10s));
     EXPECT_FALSE(ffmpeg->updateAvailable());
     EXPECT_EQ(ffmpeg->redownloadSubtitle(), u"Re-download FFmpeg + FFprobe only"_s);
+}
+
+// Every line a card shows while it updates its tool (the offer, the steps under the progress bar,
+// the outcome) reads in every language.
+TEST_F(ToolCardTest, EveryLineOfAnUpdateIsTranslated) {
+    installYtDlp("2025.03.10");
+    publishYtDlp("2025.04.01");
+    installFFmpeg("7.0.2");
+    publishFFmpeg("7.1.1");
+    for (const Tool tool : {Tool::ytDlp, Tool::ffmpeg}) {
+        auto made = card(tool);
+        made->loadVersionInfo();
+        ASSERT_TRUE(waitUntil([&] { return !made->checking(); }, 10s));
+        ASSERT_TRUE(made->updateAvailable());
+        QStringList lines{made->downloadSubtitle()};
+        QObject::connect(made.get(), &ToolCardViewModel::changed, [&] {
+            if (made->downloading() && !lines.contains(made->status())) {
+                lines << made->status();
+            }
+        });
+        notices.clear();
+        made->downloadUpdate();
+        ASSERT_TRUE(waitUntil([&] { return !notices.isEmpty(); }, 30s));
+        lines << notices[0].message;
+        EXPECT_GE(lines.size(), 6) << lines.join(u" | "_s).toStdString();
+        for (const QString& line : lines) {
+            for (int column = 0; column < 7; ++column) {
+                const QString code = translation_tables::languageOf(column);
+                EXPECT_NE(AppLocalizations(QLocale(code)).translate(line), line)
+                    << code.toStdString() << ": " << line.toStdString();
+            }
+        }
+    }
 }
 
 class SystemFFmpegCardTest : public ToolCardTest {

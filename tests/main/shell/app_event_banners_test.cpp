@@ -58,6 +58,25 @@ TEST(EventBannerTexts, OneBannerForTheFirstGroupInPriorityOrder) {
     EXPECT_EQ(downloadBanner({item(1, u"A"_s, DownloadStatus::failed)})->kind, AppNotificationKind::error);
 }
 
+// A download's title is shown as the user has it; the program's own messages are translated.
+TEST(EventBannerTexts, TitlesAreShownAsTheyAre) {
+    using event_banner_texts::downloadBanner;
+    const QList<std::pair<QList<DownloadItem>, bool>> cases{
+        {{item(1, u"Home"_s, DownloadStatus::failed)}, true},
+        {{item(1, u"Home"_s, DownloadStatus::failed, u"No space left"_s)}, false},
+        {{item(1, u"Home"_s, DownloadStatus::completed)}, true},
+        {{item(1, u"Home"_s, DownloadStatus::downloading)}, true},
+        {{item(1, u"Home"_s, DownloadStatus::cancelled)}, true},
+        {{item(1, u"Home"_s, DownloadStatus::cancelled), item(2, u"B"_s, DownloadStatus::cancelled)}, false},
+        {{item(1, u"Home"_s, DownloadStatus::completed), item(2, u"B"_s, DownloadStatus::completed)}, false},
+    };
+    for (const auto& [items, asIs] : cases) {
+        const std::optional<AppNotification> banner = downloadBanner(items);
+        ASSERT_TRUE(banner);
+        EXPECT_EQ(banner->messageAsIs, asIs) << banner->title.toStdString() << ": " << banner->message.toStdString();
+    }
+}
+
 TEST(EventBannerTexts, OnlyItemsKnownBeforeWithAnotherStatusCount) {
     const QHash<qint64, DownloadStatus> before{{1, DownloadStatus::pending}, {2, DownloadStatus::downloading}};
     const QList<DownloadItem> changed = event_banner_texts::itemsWithChangedStatus(
