@@ -32,6 +32,11 @@ int prepare(const QString& path);
 // regular file (a FIFO or a device is never read), and InputLimitError, without reading past
 // `limit` bytes, when it holds more; `refusal` is that error's message (empty: one naming the
 // file).
+//
+// For a stored document only the second is damage: a file larger than anything the program
+// writes is not one of its documents. A file that cannot be opened or read (no permission, too
+// many open files, an I/O error) may hold everything the user had, so it is never set aside or
+// written over because of that.
 QByteArray read(const QString& path, qint64 limit = documentLimit, const QString& refusal = {});
 
 // Moves a file that could not be read back out of the way, to the same name followed by
@@ -43,10 +48,11 @@ QString setAside(const QString& path);
 // The copies of the file at `path` that were set aside, by name.
 QStringList setAsideCopies(const QString& path);
 
-// Guards a write over a stored document: when a file exists at `path` and cannot be read, or
-// `parse` throws on its bytes, it is set aside (see above) and the new path is returned. Gives
-// none when there is no file or it is intact. Throws FileSystemError when a damaged file
-// cannot be moved, so the caller writes nothing over it.
+// Guards a write over a stored document: when a file exists at `path` and is larger than
+// `read` takes, or `parse` throws on its bytes, it is damaged: it is set aside (see above) and
+// the new path is returned. Gives none when there is no file or it is intact. Throws
+// FileSystemError, so that the caller writes nothing over the file, when it cannot be opened or
+// read (it stays where it is) or when a damaged file cannot be moved.
 std::optional<QString> setAsideIfDamaged(const QString& path, const std::function<void(const QByteArray&)>& parse);
 
 }  // namespace StoredFile

@@ -1,6 +1,7 @@
 #include "services/storage/presets_storage_service.h"
 #include "shared/utils/app_errors.h"
 #include "storage_fixture.h"
+#include "support/unopenable_file.h"
 
 #include <QRegularExpression>
 
@@ -89,6 +90,33 @@ TEST_F(PresetsStorage, ASaveSetsAsideAFileDamagedSinceLoading) {
     const QStringList kept = filesStartingWith(QStringLiteral("custom_presets.json.damaged-"));
     ASSERT_EQ(kept.size(), 1);
     EXPECT_EQ(test_support::readFile(QDir(dataFolder()).filePath(kept.first())), "[garbage");
+}
+
+// A presets file that cannot be opened may hold every preset the user made: it is not damaged.
+// A start that finds it so fails with the reason, rather than showing no presets, and a change
+// while it is so fails, rather than writing the list over it; the file stays as it was.
+TEST_F(PresetsStorage, AFileThatCannotBeOpenedIsNeverReplaced) {
+    await(store.initialize());
+    await(store.addPreset(userPreset("1", "Mine")));
+    const QByteArray stored = test_support::readFile(presetsFile());
+    for (const test_support::UnopenableFile& c : test_support::unopenableFiles()) {
+        SCOPED_TRACE(c.what);
+        PresetsStorageService restarted;
+        {
+            const auto prevented = c.prevent(presetsFile());
+            try {
+                await(restarted.initialize());
+                ADD_FAILURE() << "the start went on with " << restarted.getCustomPresets().size() << " presets";
+            } catch (const FileSystemError& e) {
+                EXPECT_TRUE(e.message().contains(QString::fromLatin1(c.reason))) << e.what();
+            }
+            EXPECT_THROW(await(store.addPreset(userPreset("2", "Added"))), FileSystemError);
+        }
+        EXPECT_EQ(test_support::readFile(presetsFile()), stored);
+        EXPECT_TRUE(filesStartingWith(QStringLiteral("custom_presets.json.")).isEmpty());
+        await(restarted.initialize());
+        EXPECT_EQ(idsOf(restarted.getCustomPresets()), QStringList{QStringLiteral("1")}) << "once it can be read";
+    }
 }
 
 TEST_F(PresetsStorage, InitializeFailsWhenTheFolderCannotBeMade) {

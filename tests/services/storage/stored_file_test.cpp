@@ -3,6 +3,7 @@
 #include "support/full_file_system.h"
 #include "support/temp_app_data.h"
 #include "support/test_files.h"
+#include "support/unopenable_file.h"
 
 #include <QDir>
 #include <QFile>
@@ -66,7 +67,33 @@ TEST(StoredFile, DamagedFilesAreSetAsideUnderFreshNames) {
     EXPECT_EQ(test_support::readFile(second), "second");
     EXPECT_FALSE(QFile::exists(path));
     EXPECT_THROW(StoredFile::setAside(path), std::runtime_error);
+
+    // More than any stored document: not one of them.
+    test_support::writeFile(path, QByteArray(StoredFile::documentLimit + 1, ' '));
+    EXPECT_TRUE(StoredFile::setAsideIfDamaged(path, [](const QByteArray&) {}).has_value());
 }
+
+// A file that cannot be opened may hold all the user had: it is not damaged. It stays where it
+// is, and the write meant to follow is refused with the reason, whatever its content.
+TEST(StoredFile, AFileThatCannotBeOpenedIsNeitherSetAsideNorWrittenOver) {
+    TempAppData data;
+    const QString path = data.path(QStringLiteral("doc.json"));
+    StoredFile::write(path, "everything the user had");
+    for (const test_support::UnopenableFile& c : test_support::unopenableFiles()) {
+        SCOPED_TRACE(c.what);
+        try {
+            const auto prevented = c.prevent(path);
+            const auto kept =
+                StoredFile::setAsideIfDamaged(path, [](const QByteArray&) { throw std::runtime_error("damaged"); });
+            ADD_FAILURE() << "the file was taken as " << (kept ? "damaged" : "intact");
+        } catch (const FileSystemError& e) {
+            EXPECT_TRUE(e.message().contains(QString::fromLatin1(c.reason))) << e.what();
+        }
+        EXPECT_EQ(test_support::readFile(path), "everything the user had");
+        EXPECT_TRUE(StoredFile::setAsideCopies(path).isEmpty());
+    }
+}
+
 
 // On a full file system a write fails loudly and the stored file keeps its old content: not the
 // empty file Qt's buffered save installed when the bytes met the full disk only in its commit,
