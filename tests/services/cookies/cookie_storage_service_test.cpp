@@ -371,11 +371,11 @@ TEST_F(CookieStorageServiceTest, TheIndexAndItsFolderAreTheUsersAlone) {
     writeIndex(R"({"cookies":[],"selectedCookieId":null})");
     QFile::setPermissions(indexPath(), QFile::Permissions(0x6644));
     QFile::setPermissions(QFileInfo(indexPath()).absolutePath(), QFile::Permissions(0x7755));
-    test_support::writeFile(indexPath() + ".XyZabc", "a full copy of the index");
+    test_support::writeFile(indexPath() + ".tavrane-save-XyZab1", "a full copy of the index");
     await(_service->initialize());
     EXPECT_EQ(QFile::permissions(indexPath()) & 0x0077, 0);
     EXPECT_EQ(QFile::permissions(QFileInfo(indexPath()).absolutePath()) & 0x0077, 0);
-    EXPECT_FALSE(QFile::exists(indexPath() + ".XyZabc"));
+    EXPECT_FALSE(QFile::exists(indexPath() + ".tavrane-save-XyZab1"));
 
     QFile::remove(indexPath());
     await(_service->addCookie(account("a")));

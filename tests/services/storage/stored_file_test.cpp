@@ -9,7 +9,9 @@
 #include <QFile>
 #include <QProcess>
 
+#include <sys/inotify.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -30,6 +32,38 @@ TEST(StoredFile, WriteReplacesTheFileThroughARename) {
     EXPECT_EQ(test_support::readFile(second), "old content");
     EXPECT_EQ(QDir(data.root()).entryList({QStringLiteral("doc*")}, QDir::Files),
               QStringList{QStringLiteral("doc.json")});
+}
+
+// A write killed before its rename leaves its temporary file behind; the next start removes it.
+// The user's own copies beside the file, whatever their names, stay.
+TEST(StoredFile, TheTemporaryFileOfAKilledWriteIsRemovedAtTheNextStart) {
+    TempAppData data;
+    const QString path = data.path(QStringLiteral("doc.json"));
+    const int watch = ::inotify_init1(IN_CLOEXEC | IN_NONBLOCK);
+    ASSERT_GE(watch, 0);
+    ASSERT_GE(::inotify_add_watch(watch, QFile::encodeName(data.root()).constData(), IN_CREATE), 0);
+    StoredFile::write(path, "new");
+    QStringList created;  // the file itself arrives by the rename, not as a creation
+    alignas(inotify_event) char events[4096];
+    const ssize_t length = ::read(watch, events, sizeof events);
+    for (ssize_t at = 0; at < length;) {
+        const auto* event = reinterpret_cast<const inotify_event*>(events + at);
+        created << QFile::decodeName(event->name);
+        at += ssize_t(sizeof(inotify_event) + event->len);
+    }
+    ::close(watch);
+    ASSERT_EQ(created.size(), 1);
+
+    const QString leftover = data.path(created.first());
+    const QStringList usersCopies{path + QStringLiteral(".backup"), path + QStringLiteral(".before")};
+    for (const QString& file : QStringList{leftover} + usersCopies) {
+        test_support::writeFile(file, "a full copy");
+    }
+    EXPECT_EQ(StoredFile::prepare(path), 1);
+    EXPECT_FALSE(QFile::exists(leftover)) << leftover.toStdString();
+    for (const QString& file : usersCopies) {
+        EXPECT_TRUE(QFile::exists(file)) << file.toStdString();
+    }
 }
 
 TEST(StoredFile, AFailedWriteThrowsAndCreatesNothing) {
