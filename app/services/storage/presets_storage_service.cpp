@@ -286,8 +286,8 @@ QCoro::Task<int> PresetsStorageService::restorePresets(QString path, bool overwr
             throw FileSystemError(QStringLiteral("Backup file not found"));
         }
         const QByteArray bytes =
-            StoredFile::read(path, StoredFile::documentLimit,
-                             QStringLiteral("The preset backup is larger than 8 MB, so it was not restored."));
+            StoredFile::read(path, StoredFile::backupLimit,
+                             QStringLiteral("The preset backup is larger than 16 MB, so it was not restored."));
         const Json backup = BoundedJson::parse<Json>(bytes);
         if (!backup.is_object()) {
             throw JsonTypeError(QStringLiteral("backup"), QStringLiteral("a JSON object"));

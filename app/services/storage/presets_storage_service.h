@@ -91,7 +91,7 @@ public:
     // Reads a preset backup file into the user presets: a new id is appended; an existing id
     // is replaced (first match) when `overwrite` is set, else skipped. Always saves. Gives the
     // number placed. Fails outward (after logging) for a missing file ("Backup file not found")
-    // or a malformed backup, before anything changes; a file over StoredFile::documentLimit, or
+    // or a malformed backup, before anything changes; a file over StoredFile::backupLimit, or
     // one that passes the bounds of checkMerge, fails with InputLimitError. A failed save leaves
     // the list as it was.
     QCoro::Task<int> restorePresets(QString path, bool overwrite);

@@ -11,10 +11,16 @@
 // which only the user may read (see PrivateFiles).
 namespace StoredFile {
 
-// The largest document read back: far more than any stored document or backup the program
-// writes, so a larger file is not one of them, and reading it whole would only cost memory and
-// time.
+// The largest stored document read back, and so the largest written: far more than any real
+// store holds, so a larger file is not one of them, and reading it whole would only cost memory
+// and time.
 inline constexpr qint64 documentLimit = 8 * 1024 * 1024;
+
+// The largest backup file (settings or presets) read, and so the largest written. A settings
+// backup holds the stored presets, up to documentLimit as stored, indented, which takes more:
+// twice the stores' bound leaves room for that with any list of presets but one built to grow
+// when indented (tens of thousands of tiny values), whose backup is refused when it is made.
+inline constexpr qint64 backupLimit = 2 * documentLimit;
 
 // Replaces the file at `path` with `bytes`: they go to a temporary file beside it, which is
 // renamed over the old one only once every byte reached the file system, so a crash or a full
