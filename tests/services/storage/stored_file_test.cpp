@@ -1,5 +1,6 @@
 #include "services/storage/stored_file.h"
 #include "shared/utils/app_errors.h"
+#include "support/await.h"
 #include "support/full_file_system.h"
 #include "support/temp_app_data.h"
 #include "support/test_files.h"
@@ -11,6 +12,7 @@
 
 #include <sys/inotify.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -128,10 +130,9 @@ TEST(StoredFile, AFileThatCannotBeOpenedIsNeitherSetAsideNorWrittenOver) {
     }
 }
 
-
-// On a full file system a write fails loudly and the stored file keeps its old content: not the
-// empty file Qt's buffered save installed when the bytes met the full disk only in its commit,
-// nor the first page of a document cut at the end of the free space.
+// On a full file system a write fails loudly, naming the cause, and the stored file keeps its
+// old content: not the empty file Qt's buffered save installed when the bytes met the full disk
+// only in its commit, nor the first page of a document cut at the end of the free space.
 TEST(StoredFile, AWriteOnAFullFileSystemFailsAndKeepsTheOldFile) {
     TempAppData data;
     FullFileSystem disk(data.path(QStringLiteral("disk")));
@@ -154,7 +155,7 @@ TEST(StoredFile, AWriteOnAFullFileSystemFailsAndKeepsTheOldFile) {
         SCOPED_TRACE(c.what);
         StoredFile::write(path, old);
         disk.fill(c.sparePages);
-        EXPECT_THROW(StoredFile::write(path, QByteArray(c.size, 'n')), FileSystemError);
+        expectNoSpaceFailure([&] { StoredFile::write(path, QByteArray(c.size, 'n')); });
         EXPECT_EQ(test_support::readFile(path), old);
         EXPECT_EQ(QDir(data.path(QStringLiteral("disk"))).entryList(QDir::Files | QDir::Hidden),
                   (QStringList{QStringLiteral("doc.json"), QStringLiteral("filler")}))
@@ -177,9 +178,24 @@ TEST(StoredFile, ADocumentPastTheReadLimitIsNotWritten) {
     EXPECT_EQ(StoredFile::read(path).size(), StoredFile::documentLimit) << "what is written is read back";
 }
 
+namespace {
+
+// Whether the process sleeps in opening a file: a writer opening a FIFO waits there until a
+// reader opens it. Read from the kernel's record of the process, so a writer that was released
+// and is about to go on no longer counts, whether it has run since or not.
+bool sleepsInOpening(qint64 pid) {
+    const QByteArray stat = test_support::readFile(QStringLiteral("/proc/%1/stat").arg(pid));
+    const QByteArray state = stat.mid(stat.lastIndexOf(')') + 2, 1);
+    const QByteArray call = test_support::readFile(QStringLiteral("/proc/%1/syscall").arg(pid)).split(' ').first();
+    return state == "S" && (call == QByteArray::number(SYS_openat) || call == QByteArray::number(SYS_open));
+}
+
+}  // namespace
+
 // Only regular files are read: a FIFO (here with a program writing into it) or a device, both
 // of which report a size of nothing, is refused before a byte is read, and a FIFO without a
-// writer does not hold the reader up. A link to a regular file is read.
+// writer does not hold the reader up. A refused FIFO is not even opened: that would release the
+// writer waiting on it. A link to a regular file is read.
 TEST(StoredFile, OnlyRegularFilesAreRead) {
     TempAppData data;
     const QString fifo = data.path(QStringLiteral("backup.json"));
@@ -187,7 +203,9 @@ TEST(StoredFile, OnlyRegularFilesAreRead) {
     QProcess writer;
     writer.start(QStringLiteral("sh"), {QStringLiteral("-c"), QStringLiteral("printf '{}' > \"$0\""), fifo});
     ASSERT_TRUE(writer.waitForStarted());
+    ASSERT_TRUE(test_support::waitUntil([&] { return sleepsInOpening(writer.processId()); }));
     EXPECT_THROW(StoredFile::read(fifo), FileSystemError);
+    EXPECT_TRUE(sleepsInOpening(writer.processId())) << "the writer was released";
     writer.kill();
     writer.waitForFinished();
     EXPECT_THROW(StoredFile::read(fifo), FileSystemError) << "no writer";
