@@ -16,29 +16,41 @@ void CookieNotifier::reload() {
     emit stateChanged();
 }
 
-QCoro::Task<> CookieNotifier::addCookie(const CookieItem& cookie) {
-    co_await _service.addCookie(cookie);
+QCoro::Task<> CookieNotifier::followed(QCoro::Task<> change) {
+    try {
+        co_await std::move(change);
+    } catch (...) {
+        if (!(readState() == _state)) {
+            reload();
+        }
+        throw;
+    }
     reload();
+}
+
+QCoro::Task<> CookieNotifier::addCookie(const CookieItem& cookie) {
+    auto change = _service.addCookie(cookie);
+    co_await followed(std::move(change));
 }
 
 QCoro::Task<> CookieNotifier::updateCookie(const CookieItem& cookie) {
-    co_await _service.updateCookie(cookie);
-    reload();
+    auto change = _service.updateCookie(cookie);
+    co_await followed(std::move(change));
 }
 
 QCoro::Task<> CookieNotifier::deleteCookie(const QString& id) {
-    co_await _service.deleteCookie(id);
-    reload();
+    auto change = _service.deleteCookie(id);
+    co_await followed(std::move(change));
 }
 
 QCoro::Task<> CookieNotifier::selectCookie(const QString& id) {
-    co_await _service.selectCookie(id);
-    reload();
+    auto change = _service.selectCookie(id);
+    co_await followed(std::move(change));
 }
 
 QCoro::Task<> CookieNotifier::clearSelection() {
-    co_await _service.clearSelection();
-    reload();
+    auto change = _service.clearSelection();
+    co_await followed(std::move(change));
 }
 
 QVariantList CookieNotifier::cookiesForView() const {

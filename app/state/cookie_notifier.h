@@ -11,8 +11,10 @@
 class CookieStorageService;
 
 // The screens' view of the stored accounts. Every change goes through the account store and is
-// followed by a fresh state (one `stateChanged`); a failed change leaves the state as it was and
-// hands the error to the caller. The list shown to QML never carries the cookie texts.
+// followed by a fresh state (one `stateChanged`). A failed change hands the error to the caller;
+// the state then changes only when the store does not hold what it shows (a removal whose cookies
+// were deleted though the list could not be written: that account is gone). The list shown to
+// QML never carries the cookie texts.
 class CookieNotifier : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -40,6 +42,8 @@ signals:
 private:
     CookieState readState() const;
     void reload();
+    // Awaits `change` of the store, then shows what the store holds (see the class comment).
+    QCoro::Task<> followed(QCoro::Task<> change);
 
     CookieStorageService& _service;
     CookieState _state;

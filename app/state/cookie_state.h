@@ -17,6 +17,8 @@ public:
     // The first account with the selected id; none without a selection or a matching account.
     std::optional<CookieItem> selectedCookie() const;
 
+    bool operator==(const CookieState& other) const = default;
+
 private:
     QList<CookieItem> _cookies;
     std::optional<QString> _selectedCookieId;

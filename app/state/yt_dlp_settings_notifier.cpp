@@ -5,6 +5,7 @@
 #include "services/storage/storage_service.h"
 #include "shared/log/app_logger.h"
 #include "shared/models/custom_preset.h"
+#include "shared/utils/app_errors.h"
 #include "shared/utils/signal_wait.h"
 
 #include <QJsonDocument>
@@ -23,6 +24,7 @@ void YtDlpSettingsNotifier::build() const {
     _settings = CustomPreset::defaultPreset().settings();
     auto* self = const_cast<YtDlpSettingsNotifier*>(this);
     self->_loading = true;
+    self->_storedUnread = false;
     const quint64 generation = _changes;
     // The stored settings arrive after the holder has answered its first read.
     QTimer::singleShot(0, self, [self, generation] { self->load(generation); });
@@ -66,6 +68,11 @@ QCoro::Task<> YtDlpSettingsNotifier::load(quint64 generation) {
                 AppLogger::info(QStringLiteral("Kept the yt-dlp settings changed while the stored ones were loading"));
             }
         }
+    } catch (const FileSystemError& e) {
+        // The stored options are unknown, not absent: the defaults shown meanwhile are never
+        // written over them.
+        _storedUnread = true;
+        AppLogger::error(QStringLiteral("Failed to load yt-dlp settings"), AppLogger::describe(e));
     } catch (const std::exception& e) {
         AppLogger::error(QStringLiteral("Failed to load yt-dlp settings"), AppLogger::describe(e));
     }
@@ -100,6 +107,9 @@ QCoro::Task<bool> YtDlpSettingsNotifier::save() {
     const YtDlpSettings current = settings();
     bool saved = false;
     try {
+        if (_storedUnread) {
+            throw StateError(QStringLiteral("The stored settings could not be read, so they were left as they are"));
+        }
         saved = co_await _settingsFile.updateYtDlpSettings(current);
         if (!saved) {
             AppLogger::error(QStringLiteral("Failed to save yt-dlp settings"));

@@ -18,6 +18,8 @@ class StorageService;
 // takes what "settings.json" holds, once loaded; a change the user makes before the load has
 // finished is kept, never overwritten by the older stored value. Changes are visible at once
 // and stored after a quiet moment (typing in a text field writes once), one write at a time.
+// When the file could not be read, nothing is stored until a load succeeds (`reload`): the
+// settings shown are the defaults, and writing them would replace the user's.
 class YtDlpSettingsNotifier : public QObject {
     Q_OBJECT
     QML_ANONYMOUS
@@ -64,5 +66,7 @@ private:
     // Counts the user's changes; a load only applies when none happened since it started.
     quint64 _changes = 0;
     bool _loading = false;
+    // The last load found a file it could not read.
+    bool _storedUnread = false;
     CoalescedWriter _writer;
 };

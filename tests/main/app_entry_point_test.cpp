@@ -13,18 +13,24 @@
 #include "services/database/database_service.h"
 #include "services/storage/preference_file.h"
 #include "services/storage/preference_keys.h"
+#include "services/storage/presets_storage_service.h"
+#include "services/storage/settings_storage_service.h"
 #include "services/storage/storage_service.h"
 #include "shared/log/app_logger.h"
+#include "shared/utils/app_folders.h"
 #include "shared/utils/license_registry.h"
 #include "support/await.h"
 #include "support/qt_printing.h"
 #include "support/temp_app_data.h"
+#include "support/test_files.h"
+#include "support/unopenable_file.h"
 
 #include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QQmlContext>
 #include <QQuickItem>
+#include <QScopeGuard>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -59,7 +65,10 @@ void click(QQuickItem* item) {
 
 class AppEntryPointTest : public ::testing::Test {
 protected:
-    void TearDown() override {
+    void TearDown() override { stop(); }
+
+    // Ends what start() began, as the program's end does.
+    void stop() {
         _entry.reset();
         await(DatabaseService::instance().close());
         StorageService::setStore(nullptr);
@@ -226,6 +235,49 @@ TEST_F(AppEntryPointTest, APreferenceStoreThatCannotBeOpenedIsReportedInTheShown
     EXPECT_TRUE(logLine.contains(*await(AppLogger::getLogFilePath()))) << logLine;
     EXPECT_NE(findItem(window, u"quitButton"_s), nullptr);
     EXPECT_EQ(findItem(window, u"languageContinue"_s), nullptr) << "nothing of the interface starts";
+}
+
+// A settings or presets file that is there but that the user may not read: the start ends with
+// a window that says which, rather than showing the default settings or no presets as the
+// user's and writing them over the file at the first change. The file stays as it was.
+TEST_F(AppEntryPointTest, ASettingsOrPresetsFileThatCannotBeReadIsReportedInTheShownWindow) {
+    const struct {
+        const char* file;
+        QByteArray content;
+        QString title;
+    } cases[] = {
+        {"settings.json", R"({"ytdlp_settings": {"proxy": "socks5://127.0.0.1:9"}})",
+         u"Tavrane could not open its settings file."_s},
+        {"custom_presets.json", "[]", u"Tavrane could not open its presets file."_s},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        // Stores of this start alone: the process-wide ones may have been opened by another test.
+        SettingsStorageService settingsFile;
+        PresetsStorageService presets;
+        SettingsStorageService::setInstance(&settingsFile);
+        PresetsStorageService::setInstance(&presets);
+        const auto processWideAgain = qScopeGuard([this] {
+            stop();
+            SettingsStorageService::setInstance(nullptr);
+            PresetsStorageService::setInstance(nullptr);
+        });
+        const QString path = QDir(AppFolders::appDataFolder()).filePath(QString::fromLatin1(c.file));
+        test_support::writeFile(path, c.content);
+        AppEntryPoint* entry = nullptr;
+        {
+            const test_support::UnreadableFile unreadable(path);
+            entry = start();
+        }
+        ASSERT_NE(entry, nullptr);
+        EXPECT_EQ(entry->stage(), AppEntryPoint::Stage::failed);
+        QQuickItem* title = findItem(entry->window(), u"failureTitle"_s);
+        ASSERT_NE(title, nullptr);
+        EXPECT_EQ(title->property("text").toString(), c.title);
+        EXPECT_EQ(test_support::readFile(path), c.content);
+        EXPECT_EQ(QDir(AppFolders::appDataFolder()).entryList({QString::fromLatin1(c.file) + u".*"_s}), QStringList());
+        QFile::remove(path);
+    }
 }
 
 }  // namespace

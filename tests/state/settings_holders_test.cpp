@@ -16,6 +16,7 @@
 #include "support/await.h"
 #include "support/qt_printing.h"
 #include "support/temp_app_data.h"
+#include "support/unopenable_file.h"
 
 #include <QSignalSpy>
 
@@ -344,6 +345,37 @@ TEST_F(SettingsHolders, ALateLoadNeverOverwritesTheUsersChange) {
     EXPECT_EQ(holder.settings().proxy(), u"socks5://127.0.0.1:1080"_s);
     EXPECT_EQ(holder.settings().retries(), CustomPreset::defaultPreset().settings().retries());
     EXPECT_EQ(settingsJson()["ytdlp_settings"]["proxy"], "socks5://127.0.0.1:1080");
+}
+
+// The stored options could not be read when the holder loaded them (the file is there): the
+// defaults it shows meanwhile are never written over them, so a change of one option cannot
+// leave the user with that one and the defaults. The change is reported unsaved.
+TEST_F(SettingsHolders, AnUnreadLoadNeverWritesTheDefaultsOverTheStoredOptions) {
+    writeSettingsJson({{"ytdlp_settings", YtDlpSettings().copyWith({.proxy = u"socks5://127.0.0.1:9"_s}).toJson()}});
+    const QString file = *_settingsFile.getSettingsFilePath();
+    const ordered_json stored = settingsJson();
+    for (const test_support::UnopenableFile& c : test_support::unopenableFiles()) {
+        SCOPED_TRACE(c.what);
+        YtDlpSettingsNotifier holder(StorageService::instance(), _settingsFile);
+        holder.setQuietPeriod(0ms);
+        {
+            const auto prevented = c.prevent(file);
+            await(holder.loaded());
+        }
+        EXPECT_TRUE(holder.settings().proxy().isEmpty());
+        QSignalSpy failed(&holder, &YtDlpSettingsNotifier::saveFailed);
+        EXPECT_FALSE(await(holder.updateSettings(holder.settings().copyWith({.rateLimit = u"1M"_s}))));
+        EXPECT_EQ(failed.count(), 1);
+        EXPECT_EQ(settingsJson(), stored);
+        EXPECT_EQ(QDir(QFileInfo(file).absolutePath()).entryList({u"settings.json.*"_s}, QDir::Files), QStringList());
+
+        holder.reload();  // a later load that reads them
+        await(holder.loaded());
+        EXPECT_EQ(holder.settings().proxy(), u"socks5://127.0.0.1:9"_s);
+        EXPECT_TRUE(await(holder.updateSettings(holder.settings().copyWith({.rateLimit = u"1M"_s}))));
+        EXPECT_EQ(settingsJson()["ytdlp_settings"]["proxy"], "socks5://127.0.0.1:9");
+        writeSettingsJson(stored);
+    }
 }
 
 TEST_F(SettingsHolders, AWaitForTheLoadEndsQuietlyWhenTheHolderGoesFirst) {

@@ -1,7 +1,11 @@
 #include "support/full_file_system.h"
 
+#include "shared/utils/app_errors.h"
+
 #include <QDir>
 #include <QFile>
+
+#include <gtest/gtest.h>
 
 #include <fcntl.h>
 #include <sys/mount.h>
@@ -58,4 +62,13 @@ void FullFileSystem::fill(qint64 sparePages) {
 
 void FullFileSystem::makeRoom() {
     QFile::remove(_filler);
+}
+
+void expectNoSpaceFailure(const std::function<void()>& write) {
+    try {
+        write();
+        ADD_FAILURE() << "written on a full file system";
+    } catch (const FileSystemError& e) {
+        EXPECT_TRUE(e.message().contains(QString::fromLocal8Bit(std::strerror(ENOSPC)))) << e.what();
+    }
 }

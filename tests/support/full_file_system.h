@@ -5,6 +5,8 @@
 #include <QString>
 #include <QtGlobal>
 
+#include <functional>
+
 // A small tmpfs mounted over a folder for one test, which the test fills to the last page: the
 // writes of a store then meet a real full file system, which refuses them with ENOSPC as a
 // full disk does, at whatever write or flush the bytes reach it.
@@ -41,6 +43,10 @@ private:
     bool _mounted = false;
     QString _failure;
 };
+
+// Runs `write`, which must fail as a full disk makes it fail: with a FileSystemError whose
+// message names the cause ("No space left on device"), not an unknown error.
+void expectNoSpaceFailure(const std::function<void()>& write);
 
 // Ends a test whose full file system could not be mounted: skipped on a developer's machine
 // without root (see above), failed in continuous integration, where a skip would hide it.

@@ -6,6 +6,7 @@
 
 #include "core/updater_messages.h"
 #include "support/await.h"
+#include "support/held_to_file_modes.h"
 #include "support/temp_app_data.h"
 #include "support/test_files.h"
 #include "support/zip_builder.h"
@@ -19,36 +20,9 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <iterator>
-
-#include <linux/capability.h>
-#include <sys/syscall.h>
-#include <unistd.h>
-
 using namespace std::chrono_literals;
 
 namespace {
-
-// Root passes over a folder's mode; for as long as this lives, the thread is held to modes as any
-// user is (its effective CAP_DAC_OVERRIDE is set aside, and put back afterwards).
-class HeldToFileModes {
-public:
-    HeldToFileModes() {
-        syscall(SYS_capget, &_header, _saved);
-        __user_cap_data_struct held[_LINUX_CAPABILITY_U32S_3];
-        std::copy(std::begin(_saved), std::end(_saved), std::begin(held));
-        held[CAP_TO_INDEX(CAP_DAC_OVERRIDE)].effective &= ~CAP_TO_MASK(CAP_DAC_OVERRIDE);
-        syscall(SYS_capset, &_header, held);
-    }
-    ~HeldToFileModes() { syscall(SYS_capset, &_header, _saved); }
-    HeldToFileModes(const HeldToFileModes&) = delete;
-    HeldToFileModes& operator=(const HeldToFileModes&) = delete;
-
-private:
-    __user_cap_header_struct _header{_LINUX_CAPABILITY_VERSION_3, 0};
-    __user_cap_data_struct _saved[_LINUX_CAPABILITY_U32S_3]{};
-};
 
 // An installed program that records, when started, which version of it runs.
 QByteArray programVersion(const QByteArray& version) {
@@ -209,7 +183,7 @@ TEST_F(UpdateRunTest, AReplacementFailingHalfWayLeavesTheOldInstallationWhole) {
         QFile::setPermissions(leftover, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
         update_run::Outcome outcome;
         {
-            const HeldToFileModes asAnyUser;
+            const test_support::HeldToFileModes asAnyUser;
             outcome = run(update);
         }
         QFile::setPermissions(leftover, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);

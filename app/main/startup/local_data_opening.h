@@ -10,8 +10,11 @@
 
 // The application's local data, opened in a fixed order before the interface starts: the log,
 // the preference store, the settings file, the custom presets, the YouTube accounts, the
-// database engine and the database. The log, the settings file and the accounts catch and
-// report their own failures; a failure of any other step ends the opening there.
+// database engine and the database. The log and the accounts catch and report their own
+// failures, and so does the settings file, but for a file that is there and cannot be read; a
+// failure of any other step (or that one) ends the opening there. A store whose file cannot be
+// read is never run on without it: its defaults would be shown as the user's and written over
+// what the file holds.
 struct LocalDataStep {
     // What the user is told could not be opened, as in "Tavrane could not open <what>."
     QString what;

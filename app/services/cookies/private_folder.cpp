@@ -8,10 +8,6 @@
 #include <QFile>
 #include <QFileInfo>
 
-#ifndef _WIN32
-#include <unistd.h>
-#endif
-
 namespace PrivateFolder {
 
 QStringList candidatesNamed(const QString& name) {
@@ -26,25 +22,12 @@ QStringList candidatesNamed(const QString& name) {
     return candidates;
 }
 
-namespace {
-
-bool belongsToUser(const QFileInfo& info) {
-#ifdef _WIN32
-    Q_UNUSED(info);
-    return true;
-#else
-    return info.ownerId() == uint(::getuid());
-#endif
-}
-
-}  // namespace
-
 void ensure(const QString& path) {
     const QFileInfo before(path);
     if (before.isSymLink()) {
         throw FileSystemError(QStringLiteral("Refusing to use ") + path + QStringLiteral(": it is a link"));
     }
-    if (before.exists() && !(before.isDir() && belongsToUser(before))) {
+    if (before.exists() && !(before.isDir() && PrivateFiles::belongsToUser(before))) {
         throw FileSystemError(QStringLiteral("Refusing to use ") + path +
                               QStringLiteral(": it is not a folder of this user"));
     }
@@ -67,7 +50,7 @@ void ensure(const QString& path) {
 
 bool isOwn(const QString& path) {
     const QFileInfo info(path);
-    return info.isDir() && !info.isSymLink() && belongsToUser(info);
+    return info.isDir() && !info.isSymLink() && PrivateFiles::belongsToUser(info);
 }
 
 QString firstUsable(const QStringList& candidates) {

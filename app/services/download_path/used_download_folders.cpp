@@ -10,13 +10,6 @@
 #include <QDir>
 #include <QFileInfo>
 
-namespace {
-
-// Far more than `limit` folders of any length a file system allows.
-constexpr qint64 kRecordBytesLimit = 1024 * 1024;
-
-}  // namespace
-
 UsedDownloadFolders::UsedDownloadFolders(std::function<QString()> file) : _file(std::move(file)) {}
 
 QString UsedDownloadFolders::defaultFile() {
@@ -29,7 +22,9 @@ QStringList UsedDownloadFolders::all() const {
         return {};
     }
     try {
-        const auto document = BoundedJson::parse<nlohmann::ordered_json>(StoredFile::read(path, kRecordBytesLimit));
+        // Read with the limit it is written with: `limit` folders of any length a file system
+        // allows, each character escaped, take far less.
+        const auto document = BoundedJson::parse<nlohmann::ordered_json>(StoredFile::read(path));
         QStringList folders;
         for (const auto& entry : document.value("folders", nlohmann::ordered_json::array())) {
             if (entry.is_string() && folders.size() < limit) {

@@ -6,6 +6,7 @@
 #include "services/downloader/yt_dlp_credential_file.h"
 #include "services/updater/app_update_service.h"
 #include "shared/utils/app_folders.h"
+#include "shared/utils/private_files.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -44,9 +45,13 @@ AppResetLocations AppResetLocations::resolveDefault() {
         QDirIterator entries(temp.path(), QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks);
         while (entries.hasNext()) {
             const QString path = entries.next();
-            const QString name = QFileInfo(path).fileName().toLower();
-            if (name.startsWith(QStringLiteral("tavrane-settings-")) ||
-                name.startsWith(QStringLiteral("tavrane-logs-"))) {
+            const QFileInfo info(path);
+            const QString name = info.fileName().toLower();
+            // Only the user's own: the name alone may be another user's file, which could never
+            // be removed and would fail every reset.
+            if ((name.startsWith(QStringLiteral("tavrane-settings-")) ||
+                 name.startsWith(QStringLiteral("tavrane-logs-"))) &&
+                PrivateFiles::belongsToUser(info)) {
                 locations.files << path;
             }
         }

@@ -30,8 +30,8 @@ QString appVersion() {
 
 ordered_json readJsonFile(const QString& path) {
     const QByteArray bytes =
-        StoredFile::read(path, StoredFile::documentLimit,
-                         QStringLiteral("The settings backup is larger than 8 MB, so it was not imported."));
+        StoredFile::read(path, StoredFile::backupLimit,
+                         QStringLiteral("The settings backup is larger than 16 MB, so it was not imported."));
     QStringDecoder decoder(QStringDecoder::Utf8);
     const QString text = decoder(bytes);
     if (decoder.hasError()) {
@@ -101,6 +101,11 @@ QCoro::Task<std::optional<QString>> SettingsExportService::writeBackup() {
         SettingsBackupDocument::build(appVersion(), SettingsBackupDocument::utcTimestamp(), settings,
                                       _preferences.exportValues(), _presets.getCustomPresets());
     const QByteArray bytes = QByteArray::fromStdString(document.dump(2));
+    // Never a backup that the import refuses to read.
+    if (bytes.size() > StoredFile::backupLimit) {
+        throw InputLimitError(QStringLiteral(
+            "The settings backup would be larger than 16 MB, more than Tavrane can import, so it was not exported."));
+    }
     const QStringList extensions{QStringLiteral("json")};
     const QString title = QStringLiteral("Export Tavrane settings");
     const QString name = SettingsBackupDocument::suggestedFileName();

@@ -110,11 +110,7 @@ QCoro::Task<> PresetsStorageService::initialize() {
 
 QCoro::Task<> PresetsStorageService::loadPresets() {
     if (!_presetsFile) {
-        try {
-            co_await initialize();  // which loads the file it chooses
-        } catch (const std::exception&) {
-            // Logged by initialize; the list stays as it is.
-        }
+        co_await initialize();  // which loads the file it chooses
         co_return;
     }
     if (!QFile::exists(*_presetsFile)) {
@@ -129,6 +125,10 @@ QCoro::Task<> PresetsStorageService::loadPresets() {
         }
         _customPresets = loaded;
         AppLogger::info(QStringLiteral("Loaded %1 custom presets").arg(_customPresets.size()));
+    } catch (const FileSystemError& e) {
+        // Not damage: the file may hold every preset the user made, so it stays where it is.
+        AppLogger::error(QStringLiteral("Failed to load custom presets"), AppLogger::describe(e));
+        throw;
     } catch (const std::exception& e) {
         AppLogger::error(QStringLiteral("Failed to load custom presets"), AppLogger::describe(e));
         _customPresets.clear();
@@ -286,8 +286,8 @@ QCoro::Task<int> PresetsStorageService::restorePresets(QString path, bool overwr
             throw FileSystemError(QStringLiteral("Backup file not found"));
         }
         const QByteArray bytes =
-            StoredFile::read(path, StoredFile::documentLimit,
-                             QStringLiteral("The preset backup is larger than 8 MB, so it was not restored."));
+            StoredFile::read(path, StoredFile::backupLimit,
+                             QStringLiteral("The preset backup is larger than 16 MB, so it was not restored."));
         const Json backup = BoundedJson::parse<Json>(bytes);
         if (!backup.is_object()) {
             throw JsonTypeError(QStringLiteral("backup"), QStringLiteral("a JSON object"));

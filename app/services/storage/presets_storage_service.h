@@ -15,9 +15,11 @@
 // The five built-in presets are never stored; they always come first in getAllPresets.
 //
 // The in-memory list is the truth once initialize has run; every change writes the whole file
-// through a temporary file and a rename. A file that cannot be read is reported in the log and
-// moved aside to "custom_presets.json.damaged-" plus epoch milliseconds, so the user's presets
-// are never written over.
+// through a temporary file and a rename. A damaged file (read whole, but no list of presets) is
+// reported in the log and moved aside to "custom_presets.json.damaged-" plus epoch
+// milliseconds, so the user's presets are never written over. A file that cannot be opened or
+// read (no permission, too many open files) is not damaged: it stays where it is, the load fails
+// and so does every save while it stays unreadable.
 //
 // Every preset that enters the list (loaded, added, merged or restored) is a user preset
 // (isBuiltIn false) whose option set has passed YtDlpSettings::normalizedForAppPolicy. Presets
@@ -47,10 +49,11 @@ public:
 
     // Chooses the file (under APPDATA, else the platform's data folder or HOME, else the
     // documents folder) and loads it. Does nothing once it has succeeded. Fails outward (after
-    // logging) when the folder cannot be made.
+    // logging) when the folder cannot be made or the file cannot be read.
     QCoro::Task<> initialize();
     // Replaces the list with the file's content; a missing or damaged file gives an empty list.
-    // Never fails outward.
+    // Fails with FileSystemError (after logging), leaving the list as it is, when the file cannot
+    // be read, or when initialize fails.
     QCoro::Task<> loadPresets();
     // Writes the list to the file. Fails outward after logging.
     QCoro::Task<> savePresets();
@@ -88,7 +91,7 @@ public:
     // Reads a preset backup file into the user presets: a new id is appended; an existing id
     // is replaced (first match) when `overwrite` is set, else skipped. Always saves. Gives the
     // number placed. Fails outward (after logging) for a missing file ("Backup file not found")
-    // or a malformed backup, before anything changes; a file over StoredFile::documentLimit, or
+    // or a malformed backup, before anything changes; a file over StoredFile::backupLimit, or
     // one that passes the bounds of checkMerge, fails with InputLimitError. A failed save leaves
     // the list as it was.
     QCoro::Task<int> restorePresets(QString path, bool overwrite);

@@ -42,12 +42,20 @@ QCoro::Task<> SettingsStorageService::initialize() {
         } else {
             StoredFile::write(*_file, QByteArrayLiteral("{}"));
             AppLogger::info(QStringLiteral("Created settings file at: ") + *_file);
+            co_return;
         }
     } catch (const std::exception& e) {
         AppLogger::error(QStringLiteral("Failed to initialize settings storage"), AppLogger::describe(e));
         qDebug().noquote() << "Failed to initialize settings storage:" << e.what();
+        co_return;
     }
-    co_return;
+    // A file that is there but cannot be read ends the start: the program would run with the
+    // default options in place of the user's, and write them over the user's at the first change.
+    try {
+        StoredFile::read(*_file);
+    } catch (const InputLimitError&) {
+        // Damaged: the first load sets it aside.
+    }
 }
 
 SettingsStorageService::Json SettingsStorageService::parse(const QByteArray& bytes) {
@@ -70,14 +78,10 @@ void SettingsStorageService::setAsideDamaged(const QString& reason) {
     }
 }
 
-QCoro::Task<std::optional<SettingsStorageService::Json>> SettingsStorageService::loadSettings() {
-    if (!_file) {
-        AppLogger::warning(QStringLiteral("Settings file not initialized"));
-        co_return std::nullopt;
-    }
+std::optional<SettingsStorageService::Json> SettingsStorageService::readStored() {
     if (!QFile::exists(*_file)) {
         AppLogger::debug(QStringLiteral("Settings file does not exist, returning empty settings"));
-        co_return Json::object();
+        return Json::object();
     }
     try {
         const QByteArray bytes = StoredFile::read(*_file);
@@ -87,16 +91,36 @@ QCoro::Task<std::optional<SettingsStorageService::Json>> SettingsStorageService:
         } else {
             AppLogger::debug(QStringLiteral("Settings loaded successfully from ") + *_file);
         }
-        co_return json;
+        return json;
+    } catch (const FileSystemError& e) {
+        AppLogger::error(QStringLiteral("Failed to load settings"), AppLogger::describe(e));
+        throw;
     } catch (const std::exception& e) {
         AppLogger::error(QStringLiteral("Failed to load settings"), AppLogger::describe(e));
         setAsideDamaged(AppLogger::describe(e));
+    }
+    return std::nullopt;
+}
+
+QCoro::Task<std::optional<SettingsStorageService::Json>> SettingsStorageService::loadSettings() {
+    if (!_file) {
+        AppLogger::warning(QStringLiteral("Settings file not initialized"));
+        co_return std::nullopt;
+    }
+    try {
+        co_return readStored();
+    } catch (const FileSystemError&) {
+        // Logged; the file stays as it is.
     }
     co_return std::nullopt;
 }
 
 QCoro::Task<SettingsStorageService::Json> SettingsStorageService::getAllSettings() {
-    co_return (co_await loadSettings()).value_or(Json::object());
+    if (!_file) {
+        AppLogger::warning(QStringLiteral("Settings file not initialized"));
+        co_return Json::object();
+    }
+    co_return readStored().value_or(Json::object());
 }
 
 QCoro::Task<bool> SettingsStorageService::saveSettings(Json settings) {
@@ -130,8 +154,9 @@ QCoro::Task<> SettingsStorageService::saveAllSettings(Json settings) {
 }
 
 QCoro::Task<bool> SettingsStorageService::importSettings(Json settings) {
-    const YtDlpSettings local = (co_await loadYtDlpSettings()).value_or(YtDlpSettings());
+    YtDlpSettings local;
     try {
+        local = (co_await loadYtDlpSettings()).value_or(YtDlpSettings());
         const auto entry = settings.is_object() ? settings.find(ytDlpSettingsKey) : settings.end();
         if (entry != settings.end() && !entry->is_null()) {
             *entry = YtDlpSettings::fromJson(*entry).withExecutionChoicesOf(local).toJson();
@@ -144,7 +169,11 @@ QCoro::Task<bool> SettingsStorageService::importSettings(Json settings) {
 }
 
 QCoro::Task<std::optional<YtDlpSettings>> SettingsStorageService::loadYtDlpSettings() {
-    const std::optional<Json> all = co_await loadSettings();
+    if (!_file) {
+        AppLogger::warning(QStringLiteral("Settings file not initialized"));
+        co_return std::nullopt;
+    }
+    const std::optional<Json> all = readStored();
     if (!all) {
         co_return std::nullopt;
     }
@@ -162,7 +191,13 @@ QCoro::Task<std::optional<YtDlpSettings>> SettingsStorageService::loadYtDlpSetti
 }
 
 QCoro::Task<bool> SettingsStorageService::updateYtDlpSettings(YtDlpSettings settings) {
-    Json all = co_await getAllSettings();
+    Json all;
+    try {
+        all = co_await getAllSettings();
+    } catch (const std::exception& e) {
+        AppLogger::error(QStringLiteral("Failed to save settings"), AppLogger::describe(e));
+        co_return false;
+    }
     all[ytDlpSettingsKey] = settings.toJson();
     co_return co_await saveSettings(std::move(all));
 }

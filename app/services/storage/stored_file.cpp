@@ -100,8 +100,14 @@ std::optional<QString> setAsideIfDamaged(const QString& path, const std::functio
     if (!QFile::exists(path)) {
         return std::nullopt;
     }
+    QByteArray bytes;
     try {
-        parse(read(path));
+        bytes = read(path);
+    } catch (const InputLimitError&) {
+        return setAside(path);
+    }
+    try {
+        parse(bytes);
         return std::nullopt;
     } catch (const std::exception&) {
         return setAside(path);

@@ -7,6 +7,7 @@
 
 #ifndef _WIN32
 #include <sys/stat.h>
+#include <unistd.h>
 #endif
 
 namespace PrivateFiles {
@@ -81,6 +82,16 @@ bool open(QFile& file, QIODevice::OpenMode mode) {
     return file.open(mode);
 #else
     return file.open(mode, ownerReadWrite);
+#endif
+}
+
+bool belongsToUser(const QFileInfo& info) {
+#ifdef _WIN32
+    Q_UNUSED(info);
+    return true;
+#else
+    struct stat status {};
+    return ::lstat(QFile::encodeName(info.filePath()).constData(), &status) == 0 && status.st_uid == ::getuid();
 #endif
 }
 

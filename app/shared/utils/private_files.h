@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QFile>
+#include <QFileInfo>
 #include <QString>
 
 // Files and folders of the application that only the user may open: settings that can hold a
@@ -29,5 +30,10 @@ void createFile(const QString& path);
 
 // Opens `file`; a file that does not exist yet is created 0600.
 bool open(QFile& file, QIODevice::OpenMode mode);
+
+// Whether the entry (a link itself, not its target) belongs to the user who runs the program.
+// In a shared folder such as the temporary one, any name may be another user's. Windows keeps
+// other users out of the profile's folders, so there every entry counts as the user's.
+bool belongsToUser(const QFileInfo& info);
 
 }  // namespace PrivateFiles

@@ -1,5 +1,7 @@
 #include "shared/utils/save_file_leftovers.h"
 
+#include "shared/utils/checked_file_replace.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -9,10 +11,12 @@ namespace SaveFileLeftovers {
 
 int removeBeside(const QString& path) {
     const QFileInfo info(path);
-    const QRegularExpression leftover(QRegularExpression::anchoredPattern(QRegularExpression::escape(info.fileName()) +
-                                                                          QStringLiteral("\\.[A-Za-z]{6}")));
-    const QFileInfoList candidates = info.dir().entryInfoList({info.fileName() + QStringLiteral(".??????")},
-                                                              QDir::Files | QDir::Hidden | QDir::System);
+    const QString prefix = info.fileName() + QLatin1StringView(CheckedFileReplace::temporaryMark);
+    const QRegularExpression leftover(QRegularExpression::anchoredPattern(
+        QRegularExpression::escape(prefix) +
+        QStringLiteral("[A-Za-z0-9]{%1}").arg(CheckedFileReplace::temporaryRandomLength)));
+    const QFileInfoList candidates =
+        info.dir().entryInfoList({prefix + QLatin1Char('*')}, QDir::Files | QDir::Hidden | QDir::System);
     int removed = 0;
     for (const QFileInfo& candidate : candidates) {
         if (candidate.isSymLink() || !candidate.isFile() || !leftover.match(candidate.fileName()).hasMatch()) {

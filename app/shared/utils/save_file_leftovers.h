@@ -2,15 +2,15 @@
 
 #include <QString>
 
-// A stored file is replaced by writing a temporary file, linking it beside the file under the
-// file's name plus "." and six random letters, and renaming it over the file. A run killed
-// between the link and the rename leaves that full copy behind for good; at the next start the
-// copies beside a store are removed.
+// A stored file is replaced by writing a temporary file beside it and renaming that over the file
+// (CheckedFileReplace). A run killed before the rename leaves the temporary file behind for good;
+// at the next start the ones beside a store are removed.
 namespace SaveFileLeftovers {
 
-// Removes the regular files beside `path` named as such a temporary copy of it: the file's own
-// name, a dot and exactly six ASCII letters. Links and folders are left alone. Gives the number
-// removed.
+// Removes the regular files beside `path` named as such a temporary file of it: the file's own
+// name, CheckedFileReplace::temporaryMark and its random letters and digits, nothing else. A
+// file of the user's (a "settings.json.backup", a "settings.json.before") is never one of them.
+// Links and folders are left alone. Gives the number removed.
 int removeBeside(const QString& path);
 
 }  // namespace SaveFileLeftovers

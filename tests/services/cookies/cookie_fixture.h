@@ -16,6 +16,26 @@
 
 #include <memory>
 
+// Seals with the key it is given and fails every seal after the first `allowed`, as a disk that
+// fills up after the store's first write fails the next.
+class ProtectorFailingAfter : public DataProtector {
+public:
+    ProtectorFailingAfter(std::shared_ptr<DataProtector> inner, int allowed)
+        : _inner(std::move(inner)), _allowed(allowed) {}
+
+    QByteArray protect(const QByteArray& plain) override {
+        if (_allowed-- <= 0) {
+            throw FileSystemError(QStringLiteral("No space left on device"));
+        }
+        return _inner->protect(plain);
+    }
+    QByteArray unprotect(const QByteArray& sealed) override { return _inner->unprotect(sealed); }
+
+private:
+    std::shared_ptr<DataProtector> _inner;
+    int _allowed;
+};
+
 // Fresh user folders, a log at trace level, a protected store with its key in a key file (never
 // the developer's own keyring) and an account store over them.
 class CookieFixture : public ::testing::Test {
@@ -38,6 +58,19 @@ protected:
     void restart() {
         _service = std::make_unique<CookieStorageService>(*_protected);
         test_support::await(_service->initialize());
+    }
+
+    // The next run, in which the index cannot be written (a folder stands in its place) and the
+    // protected store fails right after the change's own write: a change can then be neither
+    // saved nor undone.
+    void restartWhereNoChangeCanBeUndone() {
+        _protected = std::make_shared<ProtectedStore>(
+            _protected->filePath(),
+            std::make_shared<ProtectorFailingAfter>(
+                std::make_shared<SodiumProtector>(_appData.path("protected/store.key"), nullptr), 1));
+        restart();
+        ASSERT_TRUE(QFile::remove(indexPath()));
+        ASSERT_TRUE(QDir().mkpath(indexPath()));
     }
 
     QString indexPath() const {

@@ -192,30 +192,6 @@ TEST_F(CookieStorageServiceTest, AChangeWhoseIndexCannotBeWrittenFailsAndChanges
     unchanged();
 }
 
-namespace {
-
-// Seals with the key it is given and fails every seal after the first `allowed`, as a disk that
-// fills up after the store's first write fails the next.
-class ProtectorFailingAfter : public DataProtector {
-public:
-    ProtectorFailingAfter(std::shared_ptr<DataProtector> inner, int allowed)
-        : _inner(std::move(inner)), _allowed(allowed) {}
-
-    QByteArray protect(const QByteArray& plain) override {
-        if (_allowed-- <= 0) {
-            throw FileSystemError(QStringLiteral("No space left on device"));
-        }
-        return _inner->protect(plain);
-    }
-    QByteArray unprotect(const QByteArray& sealed) override { return _inner->unprotect(sealed); }
-
-private:
-    std::shared_ptr<DataProtector> _inner;
-    int _allowed;
-};
-
-}  // namespace
-
 // A disk that stays full: the first account's text takes the last free pages, then neither the
 // index nor the undoing of the text can be written. The account is not added, and the message
 // says that its cookies stay stored rather than that nothing was changed.
@@ -258,15 +234,6 @@ TEST_F(CookieStorageServiceTest, AChangeWhoseUndoFailsTooSaysWhatIsStored) {
     await(_service->addCookie(account("a", "A", "A text")));
     await(_service->addCookie(account("b", "B", "B text")));
     const QByteArray stored = test_support::readFile(indexPath());
-    const QString keyFile = _appData.path("protected/store.key");
-    const auto failingAfterOneWrite = [&] {
-        _protected = std::make_shared<ProtectedStore>(
-            _protected->filePath(),
-            std::make_shared<ProtectorFailingAfter>(std::make_shared<SodiumProtector>(keyFile, nullptr), 1));
-        restart();
-        ASSERT_TRUE(QFile::remove(indexPath()));
-        ASSERT_TRUE(QDir().mkpath(indexPath()));
-    };
     const auto indexBack = [&] {
         QDir(indexPath()).removeRecursively();
         test_support::writeFile(indexPath(), stored);
@@ -274,7 +241,7 @@ TEST_F(CookieStorageServiceTest, AChangeWhoseUndoFailsTooSaysWhatIsStored) {
     };
     using Change = CookieStorageService::TextChange;
 
-    failingAfterOneWrite();
+    restartWhereNoChangeCanBeUndone();
     try {
         await(_service->updateCookie(account("a", "A renamed", "A new text")));
         ADD_FAILURE() << "reported as done";
@@ -290,7 +257,7 @@ TEST_F(CookieStorageServiceTest, AChangeWhoseUndoFailsTooSaysWhatIsStored) {
     indexBack();
     updatedTextOnly(_service->getCookies());
 
-    failingAfterOneWrite();
+    restartWhereNoChangeCanBeUndone();
     try {
         await(_service->deleteCookie("a"));
         ADD_FAILURE() << "reported as done";
@@ -404,11 +371,11 @@ TEST_F(CookieStorageServiceTest, TheIndexAndItsFolderAreTheUsersAlone) {
     writeIndex(R"({"cookies":[],"selectedCookieId":null})");
     QFile::setPermissions(indexPath(), QFile::Permissions(0x6644));
     QFile::setPermissions(QFileInfo(indexPath()).absolutePath(), QFile::Permissions(0x7755));
-    test_support::writeFile(indexPath() + ".XyZabc", "a full copy of the index");
+    test_support::writeFile(indexPath() + ".tavrane-save-XyZab1", "a full copy of the index");
     await(_service->initialize());
     EXPECT_EQ(QFile::permissions(indexPath()) & 0x0077, 0);
     EXPECT_EQ(QFile::permissions(QFileInfo(indexPath()).absolutePath()) & 0x0077, 0);
-    EXPECT_FALSE(QFile::exists(indexPath() + ".XyZabc"));
+    EXPECT_FALSE(QFile::exists(indexPath() + ".tavrane-save-XyZab1"));
 
     QFile::remove(indexPath());
     await(_service->addCookie(account("a")));

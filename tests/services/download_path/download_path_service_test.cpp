@@ -1,4 +1,5 @@
 #include "services/download_path/download_path_service.h"
+#include "services/download_path/used_download_folders.h"
 #include "shared/log/app_logger.h"
 #include "shared/utils/app_folders.h"
 #include "support/await.h"
@@ -127,4 +128,18 @@ TEST_F(DownloadPathServiceTest, FoldersRunsWroteIntoAreKeptForLaterStarts) {
     EXPECT_EQ(later.foldersRunsMayHaveUsed(QString()), QStringList{fallback});
     later.rememberRunFolder(first);
     EXPECT_EQ(UsedDownloadFolders().all(), QStringList{first});
+}
+
+// Folders with long names whose characters the record escapes: the record passes a megabyte, and
+// is read back whole as it was written.
+TEST_F(DownloadPathServiceTest, ALargeRecordOfFoldersIsReadBackWhole) {
+    const UsedDownloadFolders folders;
+    QStringList remembered;
+    for (int n = 0; n < UsedDownloadFolders::limit; ++n) {
+        // The longest path Linux takes, each name of control characters (six bytes each, escaped).
+        remembered << QStringLiteral("/media/%1/").arg(n) + QString(4000, QChar(1));
+        folders.remember(remembered.last());
+    }
+    EXPECT_EQ(folders.all(), remembered);
+    EXPECT_GT(QFileInfo(UsedDownloadFolders::defaultFile()).size(), 1024 * 1024);
 }

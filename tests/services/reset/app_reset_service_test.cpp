@@ -204,6 +204,16 @@ TEST_F(AppResetServiceTest, SharedTemporaryNamesHeldByAnotherUserAreLeftToThem) 
             END_WITHOUT_ANOTHER_USER();
         }
     }
+    // Their exports and log copies in a shared temporary folder: in one with the sticky bit, no
+    // reset could ever remove them.
+    const QStringList theirFiles{temp("tavrane-settings-v2-theirs.json"), temp("tavrane-logs-1.txt")};
+    for (const QString& file : theirFiles) {
+        touch(file);
+        if (!test_support::giveToAnotherUser(file)) {
+            END_WITHOUT_ANOTHER_USER();
+        }
+    }
+    touch(temp("tavrane-logs-2.txt"));
     await(_accounts->initialize());
     await(_accounts->addCookie(
         CookieItem("a", "A", "cookie text", QDateTime::currentDateTime(), QDateTime::currentDateTime())));
@@ -215,6 +225,10 @@ TEST_F(AppResetServiceTest, SharedTemporaryNamesHeldByAnotherUserAreLeftToThem) 
     EXPECT_TRUE(exists(temp("Tavrane/theirs.txt")));
     EXPECT_TRUE(exists(temp("tavrane_youtube_auth/theirs.txt")));
     EXPECT_FALSE(exists(*_accounts->materializedDir()));
+    for (const QString& file : theirFiles) {
+        EXPECT_TRUE(exists(file)) << file.toStdString();
+    }
+    EXPECT_FALSE(exists(temp("tavrane-logs-2.txt"))) << "the user's own";
 }
 
 TEST_F(AppResetServiceTest, TheSameFolderReachedTwiceIsHandledOnce) {

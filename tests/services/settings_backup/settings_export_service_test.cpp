@@ -229,7 +229,7 @@ TEST_F(SettingsExportServiceTest, DeeplyNestedBackupsAreRefusedBeforeAnythingIsC
 }
 
 // What no backup of the program comes near is refused with a sentence of its own before anything
-// is written: a file over 8 MB (unread) and more than 1,000 presets. A backup of many keys is
+// is written: a file over 16 MB (unread) and more than 1,000 presets. A backup of many keys is
 // read whole.
 TEST_F(SettingsExportServiceTest, OversizedBackupsAreRefusedAndOnesOfManyKeysImport) {
     storePersonalSettings();
@@ -247,8 +247,8 @@ TEST_F(SettingsExportServiceTest, OversizedBackupsAreRefusedAndOnesOfManyKeysImp
         QByteArray document;
         const char* message;
     } refused[] = {
-        {R"({"schemaVersion":2,"settings":{"theme":")" + QByteArray(8 * 1024 * 1024, 'x') + "\"}}",
-         "The settings backup is larger than 8 MB, so it was not imported."},
+        {R"({"schemaVersion":2,"settings":{"theme":")" + QByteArray(16 * 1024 * 1024, 'x') + "\"}}",
+         "The settings backup is larger than 16 MB, so it was not imported."},
         {presets(1001), "The backup holds more than 1,000 presets, so it was not imported."},
     };
     for (const auto& c : refused) {
@@ -319,6 +319,59 @@ TEST_F(SettingsExportServiceTest, ImportsThatWouldOutgrowTheirStoresAreRefused) 
     StorageService::setStore(nullptr);
     ASSERT_NO_THROW(await(StorageService::initialize())) << "the next start opens the preference store";
     EXPECT_EQ(StorageService::instance().exportValues(), preferencesBefore);
+}
+
+// Every backup the program writes, it imports again. 270 presets that take 8.37 MB as stored
+// (within the presets' bound) give an indented backup of 8.6 MB, which imports back whole. A list
+// whose backup would pass the import's bound (tens of thousands of empty custom arguments, one
+// line each once indented) is refused at the export, before any file is offered.
+TEST_F(SettingsExportServiceTest, EveryBackupTheExportWritesImportsBack) {
+    const auto presetsWith = [](int count, const ordered_json& customArgs) {
+        QList<CustomPreset> presets;
+        for (int i = 0; i < count; ++i) {
+            presets << CustomPreset(QStringLiteral("p%1").arg(i), QStringLiteral("P%1").arg(i),
+                                    YtDlpSettings::fromJson(ordered_json{{"customArgs", customArgs}}),
+                                    QDateTime::fromMSecsSinceEpoch(1700000000000LL));
+        }
+        return presets;
+    };
+    const QList<CustomPreset> large =
+        presetsWith(270, ordered_json::array({"--add-header", "X-Note: " + std::string(28850, 'n')}));
+    ASSERT_EQ(await(_presets.mergePresets(large)), 270);
+    ASSERT_GT(QFileInfo(*_presets.presetsFilePath()).size(), 8'300'000);
+    ASSERT_TRUE(await(_service.exportSettings()));
+    ASSERT_GT(_dialogs.savedBytes.size(), 8'600'000);
+    const auto imported = importDocument(_dialogs.savedBytes);
+    ASSERT_TRUE(imported);
+    EXPECT_EQ(imported->presetCount, 270);
+    const auto json = [](const QList<CustomPreset>& presets) {
+        ordered_json list = ordered_json::array();
+        for (const CustomPreset& preset : presets) {
+            list.push_back(preset.toJson());
+        }
+        return list;
+    };
+    EXPECT_EQ(json(_presets.getCustomPresets()), json(large));
+
+    ordered_json empties = ordered_json::array();
+    for (int i = 0; i < 20000; ++i) {
+        empties.push_back("");
+    }
+    _presets.restoreCustomPresets(presetsWith(64, empties));
+    _presets.checkMerge(_presets.getCustomPresets());  // within every bound of the stores
+    const QString refusedPath = _appData.path("refused.json");
+    _dialogs.savePath = refusedPath;
+    _dialogs.title.clear();
+    try {
+        await(_service.exportSettings());
+        ADD_FAILURE() << "exported";
+    } catch (const InputLimitError& e) {
+        EXPECT_EQ(e.message(),
+                  "The settings backup would be larger than 16 MB, more than Tavrane can import, so it was "
+                  "not exported.");
+    }
+    EXPECT_TRUE(_dialogs.title.isEmpty()) << "no file was offered";
+    EXPECT_FALSE(QFileInfo::exists(refusedPath));
 }
 
 TEST_F(SettingsExportServiceTest, AFailedPresetSavePutsThePresetListBackToo) {

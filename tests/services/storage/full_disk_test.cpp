@@ -111,8 +111,8 @@ TEST_F(FullDisk, PresetChangesFailAndThePresetsStay) {
         backup, QByteArray::fromStdString(Json{{"version", "1.0"}, {"presets", {preset("restored").toJson()}}}.dump()));
 
     disk().fill();
-    EXPECT_THROW(await(presets.addPreset(preset("added"))), FileSystemError);
-    EXPECT_THROW(await(presets.restorePresets(backup, true)), FileSystemError);
+    expectNoSpaceFailure([&] { await(presets.addPreset(preset("added"))); });
+    expectNoSpaceFailure([&] { await(presets.restorePresets(backup, true)); });
     EXPECT_EQ(idsOf(presets.getCustomPresets()), (QStringList{QStringLiteral("mine"), QStringLiteral("added")}))
         << "an added preset stays in the list, as the screen shows it unsaved; a restore leaves the list";
 
@@ -134,7 +134,7 @@ TEST_F(FullDisk, TheProtectedStoreAndItsKeyFileFailAndKeepWhatTheyHeld) {
 
     disk().fill();
     SodiumProtector protector(keyFile, nullptr);
-    EXPECT_THROW(protector.protect("text"), FileSystemError) << "a fresh key that cannot be kept is not used";
+    expectNoSpaceFailure([&] { protector.protect("text"); });  // a fresh key that cannot be kept is not used
     EXPECT_FALSE(QFileInfo::exists(keyFile));
 
     disk().makeRoom();
@@ -147,7 +147,7 @@ TEST_F(FullDisk, TheProtectedStoreAndItsKeyFileFailAndKeepWhatTheyHeld) {
     EXPECT_EQ(test_support::readFile(keyFile).size(), 32);
 
     disk().fill();
-    EXPECT_THROW(await(first.write(QStringLiteral("account"), QString(5000, QLatin1Char('n')))), FileSystemError);
+    expectNoSpaceFailure([&] { await(first.write(QStringLiteral("account"), QString(5000, QLatin1Char('n')))); });
 
     disk().makeRoom();
     ProtectedStore restarted = store();

@@ -1,6 +1,8 @@
 #include "services/storage/presets_storage_service.h"
+#include "services/storage/stored_file.h"
 #include "shared/utils/app_errors.h"
 #include "storage_fixture.h"
+#include "support/unopenable_file.h"
 
 #include <QRegularExpression>
 
@@ -89,6 +91,33 @@ TEST_F(PresetsStorage, ASaveSetsAsideAFileDamagedSinceLoading) {
     const QStringList kept = filesStartingWith(QStringLiteral("custom_presets.json.damaged-"));
     ASSERT_EQ(kept.size(), 1);
     EXPECT_EQ(test_support::readFile(QDir(dataFolder()).filePath(kept.first())), "[garbage");
+}
+
+// A presets file that cannot be opened may hold every preset the user made: it is not damaged.
+// A start that finds it so fails with the reason, rather than showing no presets, and a change
+// while it is so fails, rather than writing the list over it; the file stays as it was.
+TEST_F(PresetsStorage, AFileThatCannotBeOpenedIsNeverReplaced) {
+    await(store.initialize());
+    await(store.addPreset(userPreset("1", "Mine")));
+    const QByteArray stored = test_support::readFile(presetsFile());
+    for (const test_support::UnopenableFile& c : test_support::unopenableFiles()) {
+        SCOPED_TRACE(c.what);
+        PresetsStorageService restarted;
+        {
+            const auto prevented = c.prevent(presetsFile());
+            try {
+                await(restarted.initialize());
+                ADD_FAILURE() << "the start went on with " << restarted.getCustomPresets().size() << " presets";
+            } catch (const FileSystemError& e) {
+                EXPECT_TRUE(e.message().contains(QString::fromLatin1(c.reason))) << e.what();
+            }
+            EXPECT_THROW(await(store.addPreset(userPreset("2", "Added"))), FileSystemError);
+        }
+        EXPECT_EQ(test_support::readFile(presetsFile()), stored);
+        EXPECT_TRUE(filesStartingWith(QStringLiteral("custom_presets.json.")).isEmpty());
+        await(restarted.initialize());
+        EXPECT_EQ(idsOf(restarted.getCustomPresets()), QStringList{QStringLiteral("1")}) << "once it can be read";
+    }
 }
 
 TEST_F(PresetsStorage, InitializeFailsWhenTheFolderCannotBeMade) {
@@ -262,12 +291,12 @@ TEST_F(PresetsStorage, OversizedPresetBackupsAreRefusedBeforeAnythingChanges) {
     };
     const QString huge = data.path(QStringLiteral("huge.json"));
     test_support::writeFile(huge,
-                            R"({"version":"1.0","note":")" + QByteArray(8 * 1024 * 1024, 'x') + R"(","presets":[]})");
+                            R"({"version":"1.0","note":")" + QByteArray(16 * 1024 * 1024, 'x') + R"(","presets":[]})");
     const struct {
         QString path;
         const char* message;
     } refused[] = {
-        {huge, "The preset backup is larger than 8 MB, so it was not restored."},
+        {huge, "The preset backup is larger than 16 MB, so it was not restored."},
         {backupWith(presets(1001), QStringLiteral("many.json")),
          "The preset backup holds more than 1,000 presets, so it was not restored."},
     };
@@ -283,6 +312,35 @@ TEST_F(PresetsStorage, OversizedPresetBackupsAreRefusedBeforeAnythingChanges) {
     }
     EXPECT_EQ(await(store.restorePresets(backupWith(presets(999)), false)), 999);
     EXPECT_EQ(store.getCustomPresets().size(), 1000);
+}
+
+// The fullest list the store keeps (within a few bytes of its bound) gives a backup a little
+// larger than the list; that backup restores.
+TEST_F(PresetsStorage, ABackupOfTheFullestPresetListRestores) {
+    await(store.initialize());
+    const auto preset = [](int i, std::size_t noteLength) {
+        return CustomPreset(QStringLiteral("p%1").arg(i, 4, 10, QLatin1Char('0')), QStringLiteral("P"),
+                            YtDlpSettings::fromJson(Json{{"customArgs", {std::string(noteLength, 'n')}}}),
+                            QDateTime::fromMSecsSinceEpoch(1700000000000LL));
+    };
+    // As many presets of 20,000 characters as fit, the last one grown to fill the list to ten
+    // bytes short of the bound ("[", the presets and their commas, "]").
+    const qint64 wanted = StoredFile::documentLimit - 10;
+    const qint64 each = qint64(preset(0, 20000).toJson().dump().size()) + 1;
+    const int count = int((wanted - 1) / each);
+    QList<CustomPreset> presets;
+    for (int i = 0; i < count; ++i) {
+        presets << preset(i, 20000);
+    }
+    presets.last() = preset(count - 1, std::size_t(20000 + (wanted - 1) - count * each));
+    ASSERT_EQ(await(store.mergePresets(presets)), count);
+    ASSERT_EQ(QFileInfo(presetsFile()).size(), wanted);
+
+    const QStringList ids = idsOf(store.getCustomPresets());
+    const QString backup = data.path(QStringLiteral("fullest.json"));
+    test_support::writeFile(backup, store.createBackupJson(ids)->toUtf8());
+    ASSERT_GT(QFileInfo(backup).size(), StoredFile::documentLimit);
+    EXPECT_EQ(await(store.restorePresets(backup, true)), count);
 }
 
 // The bounds hold for the list the user would then have, not for each backup alone: four

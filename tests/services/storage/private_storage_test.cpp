@@ -147,23 +147,25 @@ TEST_F(PrivateStorage, FilesAndFoldersAnOlderVersionLeftOpenAreNarrowedAtStart) 
 
 TEST_F(PrivateStorage, CopiesAKilledSaveLeftBesideTheStoresAreRemovedAtStart) {
     startEverything();
-    // A save killed between linking its temporary copy and renaming it leaves "<name>.XXXXXX".
+    // A save killed before its rename leaves "<name>.tavrane-save-" and six letters or digits.
+    // The user's own copies beside a store stay, whatever their names.
     QStringList leftovers;
     QStringList kept;
     for (const QString& file : storedFiles()) {
         QDir().mkpath(QFileInfo(file).absolutePath());
-        leftovers << file + ".QwErTy" << file + ".abcdef";
-        kept << file + ".backup1"     // seven letters
-             << file + ".abc123"      // digits
-             << file + ".damaged-17"  // a damaged copy, kept for the user
-             << QFileInfo(file).absolutePath() + "/other.json.QwErTy";
+        leftovers << file + ".tavrane-save-QwErTy" << file + ".tavrane-save-a8Zk3q";
+        kept << file + ".backup" << file + ".before"  // the user's, named as the saves of old versions
+             << file + ".tavrane-save-QwErTy1"        // seven
+             << file + ".tavrane-save-Qw-rTy"         // not a letter or digit
+             << file + ".damaged-17"                  // a damaged copy, kept for the user
+             << QFileInfo(file).absolutePath() + "/other.json.tavrane-save-QwErTy";
     }
     for (const QString& path : leftovers + kept) {
         test_support::writeFile(path, "a full copy");
     }
     const QString target = data.path("not-a-leftover");
     test_support::writeFile(target, "elsewhere");
-    const QString link = storedFiles().first() + ".LiNkAb";
+    const QString link = storedFiles().first() + ".tavrane-save-LiNkAb";
     ASSERT_TRUE(QFile::link(target, link));
 
     SettingsStorageService settingsAgain;

@@ -1,6 +1,7 @@
 #include "services/storage/settings_storage_service.h"
 #include "services/storage/presets_storage_service.h"
 #include "storage_fixture.h"
+#include "support/unopenable_file.h"
 
 using test_support::await;
 using Json = nlohmann::ordered_json;
@@ -133,6 +134,38 @@ TEST_F(SettingsStorage, ASaveNeverWritesOverADamagedFile) {
     const QStringList kept = filesStartingWith(QStringLiteral("settings.json.damaged-"));
     ASSERT_EQ(kept.size(), 1);
     EXPECT_EQ(test_support::readFile(QDir(dataFolder()).filePath(kept.first())), "{not json");
+}
+
+// A settings file that cannot be opened may hold every option the user set: it is not damaged.
+// It is neither moved aside nor written over, not even by a change of one option (which would
+// leave only that one with the defaults), and a start that finds it so fails with the reason.
+TEST_F(SettingsStorage, AFileThatCannotBeOpenedIsNeverReplaced) {
+    ASSERT_TRUE(await(service.saveSettings(Json{
+        {"window", 3},
+        {"ytdlp_settings", YtDlpSettings().copyWith({.proxy = QStringLiteral("socks5://127.0.0.1:9")}).toJson()}})));
+    const QByteArray stored = test_support::readFile(settingsFile());
+    const YtDlpSettings change = YtDlpSettings().copyWith({.rateLimit = QStringLiteral("1M")});
+    for (const test_support::UnopenableFile& c : test_support::unopenableFiles()) {
+        SCOPED_TRACE(c.what);
+        SettingsStorageService restarted;
+        {
+            const auto prevented = c.prevent(settingsFile());
+            EXPECT_EQ(await(service.loadSettings()), std::nullopt);
+            EXPECT_THROW(await(service.loadYtDlpSettings()), FileSystemError);
+            EXPECT_THROW(await(service.getAllSettings()), FileSystemError);
+            EXPECT_FALSE(await(service.updateYtDlpSettings(change)));
+            EXPECT_FALSE(await(service.saveSettings(Json::object())));
+            EXPECT_FALSE(await(service.importSettings(Json{{"ytdlp_settings", change.toJson()}})));
+            try {
+                await(restarted.initialize());
+                ADD_FAILURE() << "the start went on";
+            } catch (const FileSystemError& e) {
+                EXPECT_TRUE(e.message().contains(QString::fromLatin1(c.reason))) << e.what();
+            }
+        }
+        EXPECT_EQ(test_support::readFile(settingsFile()), stored);
+        EXPECT_TRUE(filesStartingWith(QStringLiteral("settings.json.")).isEmpty());
+    }
 }
 
 TEST_F(SettingsStorage, AnImportKeepsThisMachinesExecutionChoices) {
