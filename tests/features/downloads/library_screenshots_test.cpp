@@ -53,9 +53,10 @@ protected:
     // `prepare` brings the shown page into the state to picture (nothing: as it opens) and gives
     // an item of the sheet it opened over the page, if any.
     void takeAll(const QString& pageType, const QString& name, const std::function<QQuickItem*()>& prepare = {},
-                 const QList<ScreenLook>& looks = standardLooks()) {
+                 const QList<ScreenLook>& looks = standardLooks(),
+                 const QList<QSize>& sizes = {QSize(1280, 800), QSize(400, 700)}) {
         for (const ScreenLook& look : looks) {
-            for (const QSize size : {QSize(1280, 800), QSize(400, 700)}) {
+            for (const QSize size : sizes) {
                 applyScreenLook(look.mode, look.language, AppThemeColor::violet, stillPictures());
                 show(pageType, size);
                 ASSERT_NE(_window, nullptr);
@@ -83,11 +84,29 @@ TEST_F(LibraryScreenshots, TwentyDownloadsOneRunning) {
 
 TEST_F(LibraryScreenshots, DetailsSheet) {
     storeDownloads(3);
-    // The newest download: its card is the first, in view at every size.
-    const QString newest = _root->downloads()->items().first().title();
-    takeAll(
-        u"DownloadsLibraryPage"_s, u"library-details"_s, [&]() -> QQuickItem* { return openDetailsSheet(newest); },
-        looksWithGerman());
+    // The newest download, with a title that wraps beside its status on a narrow window: its card
+    // is the first, in view at every size.
+    const QString newest = u"Northern lights over the fjord, filmed in 4K at night"_s;
+    DownloadItem::Fields fields;
+    fields.title = newest;
+    fields.url = u"https://www.example.test/watch?v=lights"_s;
+    fields.status = DownloadStatus::completed;
+    fields.createdAt = QDateTime::currentDateTime().addSecs(60);
+    test_support::await(_root->downloads()->addDownload(DownloadItem(fields)));
+    takeAll(u"DownloadsLibraryPage"_s, u"library-details"_s,
+            [&]() -> QQuickItem* {
+                QQuickItem* sheet = openDetailsSheet(newest);
+                settle();
+                // The title beside the status: the title wraps, the status shows whole.
+                QQuickItem* pill =
+                    find([](QQuickItem* at) { return at->objectName() == u"statusPill"_s && at->isVisible(); });
+                EXPECT_NE(pill, nullptr);
+                if (pill) {
+                    EXPECT_TRUE(showsTextsWhole(pill->parentItem()));
+                }
+                return sheet;
+            },
+            looksWithGerman(), {QSize(1280, 800), QSize(420, 700), QSize(400, 700)});
 }
 
 // The sheet of a download whose title runs to thousands of characters: the details stay in view.
