@@ -16,10 +16,10 @@ T.Drawer {
     property bool showDragHandle: true
     // When true the sheet may take the full height its content asks for, else at most half.
     property bool isScrollControlled: false
-    // The area the sheet and its scrim keep within, in the overlay's coordinates.
-    // The background is this sheet's own item below, which declares `hostWindow`; qmllint sees only an Item.
-    readonly property rect area: background && background.hostWindow && background.hostWindow.popupArea !== undefined // qmllint disable type
-                                 ? background.hostWindow.popupArea
+    // The area the sheet and its scrim keep within, in the overlay's coordinates; the whole
+    // overlay until the sheet's item lies in a window.
+    readonly property rect area: bounds.hostWindow
+                                 ? bounds.area
                                  : Qt.rect(0, 0, parent ? parent.width : 640, parent ? parent.height : 800)
     // A drawer always slides in to the window's bottom edge: the part of it below the area is
     // left empty, so that what shows ends where the area ends.
@@ -49,9 +49,11 @@ T.Drawer {
     enter: Theme.animationsOff ? _jump : _slide
     exit: Theme.animationsOff ? _jump : _slide
 
-    background: Item {
-        // The window the sheet is shown in, whose interface area bounds it.
-        readonly property var hostWindow: Window.window
+    // Named parts make it immediate: on the unstyled templates no style item is saved by deferring.
+    background: Item { // qmllint disable deferred-property-id
+        PopupArea {
+            id: bounds
+        }
 
         // The top corners round; the bottom ones stay square.
         Rectangle {

@@ -4,7 +4,9 @@ import QtQuick.Templates as T
 
 // The modal dialog every screen opens: high surface container, corner radius 28, a dimmed
 // scrim. With `barrierDismissible` false a tap outside does not close it. It fades and scales
-// in unless animations are off, then it appears and disappears at once.
+// in unless animations are off, then it appears and disappears at once. It is as wide as its
+// content and heading ask, from 280 to 560, and keeps 16 clear of the edges of the part of the
+// window the interface fills; a heading longer than that wraps.
 T.Dialog {
     id: control
 
@@ -17,8 +19,13 @@ T.Dialog {
     modal: true
     closePolicy: barrierDismissible ? T.Popup.CloseOnEscape | T.Popup.CloseOnPressOutside : T.Popup.NoAutoClose
     padding: 24
-    implicitWidth: Math.min(560, Math.max(280, implicitContentWidth + leftPadding + rightPadding))
+    leftMargin: bounds.leftMargin
+    rightMargin: bounds.rightMargin
+    topMargin: bounds.topMargin
+    bottomMargin: bounds.bottomMargin
+    implicitWidth: Math.min(560, Math.max(280, implicitContentWidth + leftPadding + rightPadding, _headingWidth))
     implicitHeight: implicitHeaderHeight + implicitContentHeight + implicitFooterHeight + topPadding + bottomPadding
+    width: bounds.hostWindow ? Math.min(implicitWidth, bounds.area.width - 2 * bounds.gap) : implicitWidth
 
     readonly property Transition _fadeIn: Transition {
         NumberAnimation { property: "opacity"; from: 0; to: 1; duration: 150; easing.type: Easing.OutCubic }
@@ -30,17 +37,35 @@ T.Dialog {
     enter: Theme.animationsOff ? null : _fadeIn
     exit: Theme.animationsOff ? null : _fadeOut
 
-    header: AppText {
+    // The heading on one line, measured apart from the wrapping text: the text's own width follows
+    // the dialog's, which would follow it back.
+    readonly property real _headingWidth: headingText.visible
+        ? Math.ceil(headingMetrics.advanceWidth) + 1 + headingText.leftPadding + headingText.rightPadding : 0
+    readonly property TextMetrics _headingMetrics: TextMetrics {
+        id: headingMetrics
+        font: headingText.font
+        text: headingText.text
+    }
+
+    // Named parts make it immediate: on the unstyled templates no style item is saved by deferring.
+    header: AppText { // qmllint disable deferred-property-id
+        id: headingText
         visible: control.heading !== ""
         english: control.heading
         textRole: "headlineSmall"
+        wrapMode: Text.Wrap
         leftPadding: 24
         rightPadding: 24
         topPadding: 24
     }
-    background: Rectangle {
+    // Named parts make it immediate: on the unstyled templates no style item is saved by deferring.
+    background: Rectangle { // qmllint disable deferred-property-id
         radius: 28
         color: Theme.colors.surfaceContainerHigh
+        PopupArea {
+            id: bounds
+            gap: 16
+        }
     }
     T.Overlay.modal: Rectangle {
         color: Qt.rgba(Theme.colors.scrim.r, Theme.colors.scrim.g, Theme.colors.scrim.b, 0.32)

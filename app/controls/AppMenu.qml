@@ -3,7 +3,8 @@ import Tavrane.App
 import QtQuick.Templates as T
 
 // A pop-up menu on the container colour, corner radius 8. Fill it with AppMenuItems and
-// AppMenuSeparators; it opens below the item it is declared in (`popup()`), or where asked.
+// AppMenuSeparators; it opens below the item it is declared in (`popup()`), or where asked, and
+// stays 8 inside the part of the window the interface fills (never over the window's frame).
 T.Menu {
     id: control
 
@@ -12,7 +13,10 @@ T.Menu {
     bottomPadding: 8
     implicitWidth: Math.max(200, contentItem.implicitWidth)
     implicitHeight: contentItem.implicitHeight + topPadding + bottomPadding
-    margins: 8
+    leftMargin: bounds.leftMargin
+    rightMargin: bounds.rightMargin
+    topMargin: bounds.topMargin
+    bottomMargin: bounds.bottomMargin
 
     enter: Transition {
         NumberAnimation { property: "opacity"; from: 0; to: 1; duration: Theme.animationsOff ? 0 : 120 }
@@ -34,10 +38,15 @@ T.Menu {
         clip: true
         currentIndex: control.currentIndex
     }
-    background: Rectangle {
+    // Named parts make it immediate: on the unstyled templates no style item is saved by deferring.
+    background: Rectangle { // qmllint disable deferred-property-id
         radius: 8
         color: Theme.colors.surfaceContainer
         border.width: 1
         border.color: Theme.colors.outlineVariant
+        PopupArea {
+            id: bounds
+            gap: 8
+        }
     }
 }

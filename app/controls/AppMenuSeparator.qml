@@ -4,6 +4,8 @@ import QtQuick.Templates as T
 
 // The line between groups of an AppMenu.
 T.MenuSeparator {
+    implicitWidth: implicitContentWidth + leftPadding + rightPadding
+    implicitHeight: implicitContentHeight + topPadding + bottomPadding
     topPadding: 8
     bottomPadding: 8
     contentItem: Rectangle {

@@ -1,6 +1,7 @@
-// The check of what a picture shows (PageWindow::showsContent), on a real X server (Xvfb): a
-// screen in its place passes, and the same screen with its content moved out of the window, or
-// covered by a plain fill, fails.
+// The checks of what a picture shows, on a real X server (Xvfb): a screen in its place passes
+// PageWindow::showsContent, and the same screen with its content moved out of the window, or
+// covered by a plain fill, fails it; texts that show whole pass PageWindow::showsTextsWhole, and
+// an elided, cut or overlapping text fails it.
 
 #include "page_window.h"
 #include "qml_harness.h"
@@ -114,6 +115,41 @@ TEST_F(PictureCheck, AScreenWhoseContentIsNotInThePictureFails) {
     const testing::AssertionResult check = PageWindow::showsContent(picture(u"not-drawn"_s), _window->contentItem());
     EXPECT_FALSE(check);
     EXPECT_THAT(check.message(), testing::HasSubstr("plain fill"));
+}
+
+// Each scene lies in a window of 300 x 200; the fault the check names, none for a scene that
+// passes.
+TEST_F(PictureCheck, TextsThatAreElidedCutOrOverlapFail) {
+    const struct {
+        QString scene;
+        std::string fault;
+    } cases[] = {
+        {u"Column { AppText { english: \"Download cover\" } AppText { english: \"Nothing selected\" } }"_s, {}},
+        {u"AppText { width: 60; english: \"Clear application logs?\" }"_s, "elided"},
+        {u"AppText { width: 60; wrapMode: Text.Wrap; maximumLineCount: 1; elide: Text.ElideNone; english: \"Clear application logs?\" }"_s,
+         "elided"},
+        {u"Row { spacing: -20; AppText { english: \"Download cover\" } AppText { english: \"Nothing selected\" } }"_s,
+         "overlaps"},
+        {u"Rectangle { width: 30; height: 30; clip: true; AppText { english: \"Ready\" } }"_s, "cut by an item"},
+        {u"AppText { x: 260; english: \"Sign out\" }"_s, "outside the window"},
+        // Scrolled out of its view, a text is not cut: scrolling shows it.
+        {u"Flickable { width: 200; height: 20; clip: true; contentHeight: 100; contentY: 30; "
+         u"Column { AppText { english: \"Ready\" } AppText { english: \"Failed\" } AppText { english: \"Queued\" } } }"_s,
+         {}},
+    };
+    for (const auto& [scene, fault] : cases) {
+        _window.reset(qobject_cast<QQuickWindow*>(
+            _harness.create(u"Window { width: 300; height: 200; visible: true; %1 }"_s.arg(scene)).release()));
+        ASSERT_NE(_window, nullptr) << _harness.warnings().join(u'\n').toStdString();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(_window.get()));
+        const testing::AssertionResult check = PageWindow::showsTextsWhole(_window->contentItem());
+        if (fault.empty()) {
+            EXPECT_TRUE(check) << scene.toStdString();
+        } else {
+            EXPECT_FALSE(check) << scene.toStdString();
+            EXPECT_THAT(check.message(), testing::HasSubstr(fault)) << scene.toStdString();
+        }
+    }
 }
 
 }  // namespace

@@ -60,6 +60,11 @@ Rectangle {
         }
     }
 
+    // The import button floats beside the list where the window leaves it room; elsewhere the
+    // list ends above the button, so that it never covers an account's actions, however the list
+    // is scrolled.
+    readonly property bool _buttonOverList: scroller.width - content.x - content.width < importButton.width + 24 + 8
+
     Flickable {
         id: scroller
         objectName: "accountsScroll"
@@ -67,7 +72,8 @@ Rectangle {
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.bottom: parent.bottom
-        contentHeight: content.implicitHeight + FloatingNavigation.scrollClearance + 18 + 88
+        anchors.bottomMargin: page._buttonOverList ? page.height - importButton.y + 8 : 0
+        contentHeight: content.implicitHeight + 18 + (page._buttonOverList ? 0 : FloatingNavigation.scrollClearance)
         clip: true
         boundsBehavior: Flickable.StopAtBounds
 
@@ -264,6 +270,7 @@ Rectangle {
     }
 
     AppFab {
+        id: importButton
         objectName: "importAccountButton"
         anchors.right: parent.right
         anchors.rightMargin: 24

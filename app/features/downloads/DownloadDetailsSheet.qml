@@ -123,21 +123,25 @@ AppBottomSheet {
                     horizontalAlignment: Text.AlignLeft
                     Layout.fillWidth: true
                 }
-                // The status on a pill tinted with the status colour.
+                // The status on a pill tinted with the status colour, whole however long the
+                // title beside it: the title wraps instead. Its width follows the label at once:
+                // a Row's width arrives a frame late, after the layout has placed the pill.
                 Rectangle {
                     id: statusPill
                     objectName: "statusPill"
                     readonly property color statusColor: Theme.colors[sheet.details.statusColorRole || "onSurfaceVariant"]
-                    implicitWidth: pill.implicitWidth + 20
+                    implicitWidth: statusIcon.width + pill.spacing + statusLabel.implicitWidth + 20
                     implicitHeight: 30
+                    Layout.minimumWidth: implicitWidth
+                    Layout.alignment: Qt.AlignTop
                     radius: 15
                     color: Qt.rgba(statusColor.r, statusColor.g, statusColor.b, 0.12)
                     Row {
                         id: pill
                         anchors.centerIn: parent
                         spacing: 6
-                        AppIcon { name: sheet.details.statusIconName || "schedule"; filled: true; size: 16; color: statusPill.statusColor; anchors.verticalCenter: parent.verticalCenter }
-                        AppText { english: sheet.details.statusLabel || ""; textRole: "labelLarge"; color: statusPill.statusColor; anchors.verticalCenter: parent.verticalCenter }
+                        AppIcon { id: statusIcon; name: sheet.details.statusIconName || "schedule"; filled: true; size: 16; color: statusPill.statusColor; anchors.verticalCenter: parent.verticalCenter }
+                        AppText { id: statusLabel; english: sheet.details.statusLabel || ""; textRole: "labelLarge"; color: statusPill.statusColor; anchors.verticalCenter: parent.verticalCenter }
                     }
                 }
             }

@@ -1,8 +1,7 @@
 import QtQuick
 import Tavrane.App
 
-// An option of the format chooser's footer: outlined, or tonal while its option is on. The
-// footer shows only the icons where the window is narrow.
+// An option of the format chooser's footer: outlined, or tonal while its option is on.
 AppButton {
     kind: highlighted ? "tonal" : "outlined"
 }

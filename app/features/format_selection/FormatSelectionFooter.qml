@@ -4,8 +4,8 @@ import Tavrane.App
 
 // The format chooser's footer: the merge switch, the cover, subtitle and embedding options, the
 // number of final files and the button that hands the choice back. Narrower than 900 it
-// stacks into three rows; narrower than 600 it leaves the list more room: the merge switch
-// drops its hint and the options show their icons only (their labels as tooltips).
+// stacks into three rows. At every width each label shows whole: the merge switch's texts wrap
+// and the options flow onto further lines where one line cannot hold them.
 Rectangle {
     id: footer
 
@@ -19,7 +19,6 @@ Rectangle {
     signal downloadRequested()
 
     readonly property bool _narrow: width < 900
-    readonly property bool _compact: width < 600
     implicitHeight: grid.implicitHeight + 24
     color: Theme.colors.surfaceContainer
 
@@ -36,11 +35,17 @@ Rectangle {
 
         RowLayout {
             spacing: 12
-            Layout.fillWidth: footer._narrow
+            Layout.fillWidth: true
+            // In one row it takes no more than it asks for, and only what the options leave
+            // beside their widest one, down to a narrow column, its texts wrapping.
+            Layout.maximumWidth: footer._narrow ? footer.width : implicitWidth
+            Layout.minimumWidth: footer._narrow ? -1
+                : Math.min(implicitWidth, Math.max(240, grid.width - options.widest - endGroup.implicitWidth
+                                                        - 2 * grid.columnSpacing))
             MouseArea {
                 implicitWidth: mergeLabel.implicitWidth
                 implicitHeight: mergeLabel.implicitHeight
-                Layout.fillWidth: footer._narrow
+                Layout.fillWidth: true
                 enabled: footer._vm.mergeAvailable
                 cursorShape: enabled ? Qt.PointingHandCursor : Qt.ArrowCursor
                 onClicked: footer._vm.setSmartMerge(!footer._vm.smartMerge)
@@ -61,16 +66,17 @@ Rectangle {
                             textRole: "titleSmall"
                             baseWeight: Font.Bold
                             horizontalAlignment: Text.AlignLeft
+                            wrapMode: Text.Wrap
                             Layout.fillWidth: true
                         }
                         AppText {
                             objectName: "mergeHint"
-                            visible: !footer._compact
                             english: footer._vm.mergeAvailable ? "All selected audio tracks in every selected video"
                                                                      : "Select separate video and audio streams"
                             textRole: "bodySmall"
                             color: Theme.colors.onSurfaceVariant
                             horizontalAlignment: Text.AlignLeft
+                            wrapMode: Text.Wrap
                             Layout.fillWidth: true
                         }
                     }
@@ -89,32 +95,50 @@ Rectangle {
         }
 
         Flow {
+            id: options
             spacing: 8
             Layout.fillWidth: true
+            // In one row: as wide as the options on one line, down to the widest of them.
+            Layout.preferredWidth: footer._narrow ? -1 : oneLine
+            Layout.minimumWidth: widest
+            readonly property real oneLine: {
+                let sum = 0
+                let shown = 0
+                for (const option of [coverOption, subtitlesOption, embedOption]) {
+                    if (option.visible) {
+                        sum += option.implicitWidth
+                        ++shown
+                    }
+                }
+                return sum + Math.max(0, shown - 1) * spacing
+            }
+            readonly property real widest: Math.max(coverOption.implicitWidth,
+                                                    subtitlesOption.visible ? subtitlesOption.implicitWidth : 0,
+                                                    embedOption.visible ? embedOption.implicitWidth : 0)
             FormatOptionButton {
+                id: coverOption
                 objectName: "coverButton"
                 text: footer._vm.downloadCover ? "Cover · On" : "Download cover"
                 iconName: "image"
                 highlighted: footer._vm.downloadCover
-                iconOnly: footer._compact
                 onClicked: footer._vm.toggleDownloadCover()
             }
             FormatOptionButton {
+                id: subtitlesOption
                 objectName: "subtitlesButton"
                 visible: footer._vm.subtitleTrackCount > 0
                 text: footer._vm.subtitlesButtonLabel
                 iconName: "closed_caption"
                 highlighted: footer._vm.chosenTrackCount > 0
-                iconOnly: footer._compact
                 onClicked: footer.subtitlesRequested()
             }
             FormatOptionButton {
+                id: embedOption
                 objectName: "embedButton"
                 visible: footer._vm.embedAvailable
                 text: footer._vm.embedSubtitles ? "Embed subtitles · On" : "Embed subtitles"
                 iconName: "subtitles"
                 highlighted: footer._vm.embedSubtitles
-                iconOnly: footer._compact
                 onClicked: footer._vm.toggleEmbedSubtitles()
             }
             AppText {
@@ -128,6 +152,7 @@ Rectangle {
         }
 
         RowLayout {
+            id: endGroup
             spacing: 16
             Layout.fillWidth: footer._narrow
             AppText {

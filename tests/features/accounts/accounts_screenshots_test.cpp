@@ -50,6 +50,33 @@ TEST_F(AccountsScreenshots, WithAndWithoutAccounts) {
     applyScreenLook(AppThemeMode::light, AppLocaleOption::english, AppThemeColor::violet, stillPictures());
 }
 
+// The import button never covers an account's actions: neither with the list at its top nor
+// scrolled to its end, on a wide, a middle and a narrow window.
+TEST_F(AccountsScreenshots, TheImportButtonCoversNoAccount) {
+    saveAccounts({u"Personal"_s, u"Music"_s});
+    for (const ScreenLook& look : standardLooks()) {
+        applyScreenLook(look.mode, look.language, AppThemeColor::violet, stillPictures());
+        for (const QSize size : {QSize(1280, 800), QSize(1120, 800), QSize(420, 700)}) {
+            show(size);
+            QQuickItem* scroll = item(u"accountsScroll"_s);
+            ASSERT_NE(scroll, nullptr);
+            for (const bool atEnd : {false, true}) {
+                if (atEnd) {
+                    scroll->setProperty("contentY",
+                                        std::max(0.0, scroll->property("contentHeight").toReal() - scroll->height()));
+                    settle();
+                }
+                const QString shot = u"button-%1-%2-%3x%4"_s.arg(atEnd ? u"end"_s : u"top"_s, look.name)
+                                         .arg(size.width())
+                                         .arg(size.height());
+                save(shot);
+                EXPECT_TRUE(showsTextsWhole(item(u"cookieManagerPage"_s))) << shot.toStdString();
+            }
+        }
+    }
+    applyScreenLook(AppThemeMode::light, AppLocaleOption::english, AppThemeColor::violet, stillPictures());
+}
+
 TEST_F(AccountsScreenshots, ImportAndSignOutDialogs) {
     applyScreenLook(AppThemeMode::light, AppLocaleOption::english, AppThemeColor::violet, stillPictures());
     saveAccounts({u"Personal"_s});

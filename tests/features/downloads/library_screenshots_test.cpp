@@ -20,6 +20,10 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+std::string placeOf(const QRectF& area) {
+    return u"%1,%2 %3x%4"_s.arg(area.x()).arg(area.y()).arg(area.width()).arg(area.height()).toStdString();
+}
+
 class LibraryScreenshots : public ScreensFixture {
 protected:
     void SetUp() override {
@@ -49,9 +53,10 @@ protected:
     // `prepare` brings the shown page into the state to picture (nothing: as it opens) and gives
     // an item of the sheet it opened over the page, if any.
     void takeAll(const QString& pageType, const QString& name, const std::function<QQuickItem*()>& prepare = {},
-                 const QList<ScreenLook>& looks = standardLooks()) {
+                 const QList<ScreenLook>& looks = standardLooks(),
+                 const QList<QSize>& sizes = {QSize(1280, 800), QSize(400, 700)}) {
         for (const ScreenLook& look : looks) {
-            for (const QSize size : {QSize(1280, 800), QSize(400, 700)}) {
+            for (const QSize size : sizes) {
                 applyScreenLook(look.mode, look.language, AppThemeColor::violet, stillPictures());
                 show(pageType, size);
                 ASSERT_NE(_window, nullptr);
@@ -79,11 +84,29 @@ TEST_F(LibraryScreenshots, TwentyDownloadsOneRunning) {
 
 TEST_F(LibraryScreenshots, DetailsSheet) {
     storeDownloads(3);
-    // The newest download: its card is the first, in view at every size.
-    const QString newest = _root->downloads()->items().first().title();
-    takeAll(
-        u"DownloadsLibraryPage"_s, u"library-details"_s, [&]() -> QQuickItem* { return openDetailsSheet(newest); },
-        looksWithGerman());
+    // The newest download, with a title that wraps beside its status on a narrow window: its card
+    // is the first, in view at every size.
+    const QString newest = u"Northern lights over the fjord, filmed in 4K at night"_s;
+    DownloadItem::Fields fields;
+    fields.title = newest;
+    fields.url = u"https://www.example.test/watch?v=lights"_s;
+    fields.status = DownloadStatus::completed;
+    fields.createdAt = QDateTime::currentDateTime().addSecs(60);
+    test_support::await(_root->downloads()->addDownload(DownloadItem(fields)));
+    takeAll(u"DownloadsLibraryPage"_s, u"library-details"_s,
+            [&]() -> QQuickItem* {
+                QQuickItem* sheet = openDetailsSheet(newest);
+                settle();
+                // The title beside the status: the title wraps, the status shows whole.
+                QQuickItem* pill =
+                    find([](QQuickItem* at) { return at->objectName() == u"statusPill"_s && at->isVisible(); });
+                EXPECT_NE(pill, nullptr);
+                if (pill) {
+                    EXPECT_TRUE(showsTextsWhole(pill->parentItem()));
+                }
+                return sheet;
+            },
+            looksWithGerman(), {QSize(1280, 800), QSize(420, 700), QSize(400, 700)});
 }
 
 // The sheet of a download whose title runs to thousands of characters: the details stay in view.
@@ -123,6 +146,77 @@ TEST_F(LibraryScreenshots, CardMenu) {
         EXPECT_GE(entry->mapToScene(QPointF(0, 0)).x(), 0);
         return nullptr;
     });
+}
+
+// On a narrow window too, the question before a download leaves keeps a margin inside the window,
+// and the menu of the lowest card in view stays inside it.
+TEST_F(LibraryScreenshots, RemoveQuestionAndLowestMenuStayInsideTheWindow) {
+    storeDownloads(3);
+    const qint64 newest = *_root->downloads()->items().first().id();
+    for (const ScreenLook& look : looksWithGerman()) {
+        for (const QSize size : {QSize(1280, 800), QSize(420, 700)}) {
+            applyScreenLook(look.mode, look.language, AppThemeColor::violet, stillPictures());
+            show(u"DownloadsLibraryPage"_s, size);
+            ASSERT_NE(_window, nullptr);
+            const QString suffix = u"%1-%2x%3"_s.arg(look.name).arg(size.width()).arg(size.height());
+            const QRectF window(QPointF(0, 0), QSizeF(size));
+            // The item a popup shows in the window's overlay, around `inner`.
+            const auto popupAround = [](QQuickItem* inner) {
+                while (inner->parentItem() && !inner->parentItem()->inherits("QQuickOverlay")) {
+                    inner = inner->parentItem();
+                }
+                return inner;
+            };
+            const auto sceneRect = [](QQuickItem* at) { return at->mapRectToScene(at->boundingRect()); };
+
+            QQuickItem* page = find([](QQuickItem* at) {
+                return QByteArray(at->metaObject()->className()).startsWith("DownloadsLibraryPage");
+            });
+            ASSERT_NE(page, nullptr);
+            QMetaObject::invokeMethod(page, "askRemove", Q_ARG(QVariant, u"one"_s), Q_ARG(QVariant, QVariant(newest)));
+            auto* dialog = page->findChild<QObject*>(u"downloadRemoveDialog"_s);
+            ASSERT_NE(dialog, nullptr);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return dialog->property("opened").toBool(); }));
+            QQuickItem* question = popupAround(qvariant_cast<QQuickItem*>(dialog->property("contentItem")));
+            const QString questionShot = u"library-remove-one-"_s + suffix;
+            expectCovered(saveShot(questionShot), question, questionShot);
+            EXPECT_TRUE(window.adjusted(16, 16, -16, -16).contains(sceneRect(question)))
+                << questionShot.toStdString() << ": the dialog lies at " << placeOf(sceneRect(question));
+            EXPECT_TRUE(showsTextsWhole(question)) << questionShot.toStdString();
+            QMetaObject::invokeMethod(dialog, "close");
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !dialog->property("visible").toBool(); }));
+
+            // The card menu button lowest in the window.
+            QQuickItem* lowest = nullptr;
+            std::function<void(QQuickItem*)> visit = [&](QQuickItem* at) {
+                if (!at->isVisible()) {
+                    return;
+                }
+                if (at->property("text").toString() == u"More actions"_s && window.contains(sceneRect(at)) &&
+                    (!lowest || sceneRect(at).y() > sceneRect(lowest).y())) {
+                    lowest = at;
+                }
+                for (QQuickItem* child : at->childItems()) {
+                    visit(child);
+                }
+            };
+            visit(_window->contentItem());
+            ASSERT_NE(lowest, nullptr);
+            click(lowest);
+            QQuickItem* entry = nullptr;
+            ASSERT_TRUE(QTest::qWaitFor([&] {
+                return (entry = find([](QQuickItem* at) { return at->property("text").toString() == u"Remove…"_s; })) !=
+                       nullptr;
+            }));
+            QQuickItem* menu = popupAround(entry);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return menu->property("opacity").toReal() == 1; }));
+            const QString menuShot = u"library-lowest-card-menu-"_s + suffix;
+            saveShot(menuShot);
+            EXPECT_TRUE(window.contains(sceneRect(menu)))
+                << menuShot.toStdString() << ": the menu lies at " << placeOf(sceneRect(menu));
+            QTest::keyClick(_window.get(), Qt::Key_Escape);
+        }
+    }
 }
 
 TEST_F(LibraryScreenshots, RecentLinks) {

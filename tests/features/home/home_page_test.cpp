@@ -269,7 +269,7 @@ TEST_F(HomePage, ARecentLinkInTheLocationOpensTheChooserAndBackReturnsHome) {
     EXPECT_TRUE(_root->downloads()->items().isEmpty());
 }
 
-TEST_F(HomePage, ANarrowChoosersIconOnlyOptionsNameThemselvesToTheKeyboard) {
+TEST_F(HomePage, ANarrowChoosersOptionsShowTheirLabelsAndTheKeyboardReachesThem) {
     _window.reset();
     _window = std::make_unique<HomeWindow>(QSize(400, 700));
     openRememberedLink(QStringLiteral("https://example.com/narrow"), QStringLiteral("Narrow clip"));
@@ -277,18 +277,11 @@ TEST_F(HomePage, ANarrowChoosersIconOnlyOptionsNameThemselvesToTheKeyboard) {
 
     QQuickItem* cover = _window->item(QStringLiteral("coverButton"));
     ASSERT_NE(cover, nullptr);
-    ASSERT_TRUE(cover->property("iconOnly").toBool()) << "a 400 px chooser shows its options as icons";
-    // The tooltip is made only while it shows.
-    const auto shownTooltip = [cover]() -> QObject* {
-        for (QObject* child : cover->findChildren<QObject*>()) {
-            if (child->inherits("QQuickToolTip") && child->property("visible").toBool())
-                return child;
-        }
-        return nullptr;
-    };
-    EXPECT_EQ(shownTooltip(), nullptr);
+    QQuickItem* label = _window->text(QStringLiteral("Download cover"));
+    ASSERT_NE(label, nullptr) << "a 400 px chooser shows its options' labels";
+    EXPECT_FALSE(label->property("truncated").toBool());
 
-    // Going back from the download button lands on the cover option, which then says what it does.
+    // Going back from the download button lands on the cover option, named by its label.
     QQuickItem* add = _window->item(QStringLiteral("addOutputsButton"));
     add->forceActiveFocus(Qt::TabFocusReason);
     QTest::keyClick(_window->window(), Qt::Key_Tab, Qt::ShiftModifier);
@@ -296,18 +289,8 @@ TEST_F(HomePage, ANarrowChoosersIconOnlyOptionsNameThemselvesToTheKeyboard) {
     QAccessibleInterface* named = QAccessible::queryAccessibleInterface(cover);
     ASSERT_NE(named, nullptr);
     EXPECT_EQ(named->text(QAccessible::Name), QStringLiteral("Download cover"));
-    QPointer<QObject> tooltip;
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] {
-            tooltip = shownTooltip();
-            return tooltip && tooltip->property("opened").toBool();
-        },
-        3000));
-    EXPECT_EQ(tooltip->property("text").toString(), QStringLiteral("Download cover"));
-
     QTest::keyClick(_window->window(), Qt::Key_Tab);
     EXPECT_TRUE(add->hasActiveFocus());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !tooltip || !tooltip->property("visible").toBool(); }, 3000));
 }
 
 TEST_F(HomePage, ASubtitleTrackCardShowsTheTracksName) {

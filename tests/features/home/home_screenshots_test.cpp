@@ -85,9 +85,9 @@ protected:
         HomeFixture::TearDown();
     }
 
-    void show(const Look& look, QSize size) {
+    void show(const Look& look, QSize size, const AppAppearanceSettings& appearance = stillPictures()) {
         _window.reset();
-        applyScreenLook(look.mode, look.language, AppThemeColor::violet, stillPictures());
+        applyScreenLook(look.mode, look.language, AppThemeColor::violet, appearance);
         _root->router()->go(QStringLiteral("/home"));
         _window = std::make_unique<HomeWindow>(size);
         ASSERT_NE(_window->waitFor(QStringLiteral("homePage")), nullptr);
@@ -131,7 +131,7 @@ TEST_F(HomeScreenshots, HomeInspectionAndFormatChooser) {
             _window->click(_window->waitFor(QStringLiteral("formatTile_137")));
             take(QStringLiteral("formats-video-") + suffix);
             if (size.width() < 600) {
-                // The icon-only options: one reached by the keyboard shows its label.
+                // An option reached by the keyboard shows its focus.
                 _window->item(QStringLiteral("addOutputsButton"))->forceActiveFocus(Qt::TabFocusReason);
                 QTest::keyClick(_window->window(), Qt::Key_Tab, Qt::ShiftModifier);
                 QTest::qWait(800);
@@ -170,6 +170,50 @@ TEST_F(HomeScreenshots, AudioOnlyLink) {
             take(QStringLiteral("formats-audio-only-%1-%2x%3").arg(look.name).arg(size.width()).arg(size.height()));
             _root->router()->pop();
             QTest::qWait(100);
+        }
+    }
+}
+
+// The chooser's footer at a width that holds it in one row and one that stacks it, also with the
+// longest texts (German at 130 %): every label shows whole, the merge switch's hint and the
+// options' labels included. A link of ready formats only tells why merge is off.
+TEST_F(HomeScreenshots, ChooserFooterShowsEveryLabelWhole) {
+    const QList<VideoFormat> mixed = scriptedProbe.formats;
+    const QList<VideoFormat> readyOnly = {mixed.first()};
+    const struct {
+        Look look;
+        double textScale;
+    } looks[] = {{{QStringLiteral("light"), AppThemeMode::light, AppLocaleOption::english}, 1.0},
+                 {{QStringLiteral("dark"), AppThemeMode::dark, AppLocaleOption::english}, 1.0},
+                 {{QStringLiteral("persian"), AppThemeMode::light, AppLocaleOption::persian}, 1.0},
+                 {{QStringLiteral("german-130"), AppThemeMode::light, AppLocaleOption::german}, 1.3}};
+    for (const auto& [look, textScale] : looks) {
+        for (const int width : {1120, 420}) {
+            for (const auto& [formats, name, hint] :
+                 {std::tuple{mixed, QStringLiteral("mixed"),
+                             QStringLiteral("All selected audio tracks in every selected video")},
+                  std::tuple{readyOnly, QStringLiteral("ready-only"),
+                             QStringLiteral("Select separate video and audio streams")}}) {
+                scriptedProbe.formats = formats;
+                show(look, QSize(width, 800), stillPictures().copyWith({.textScale = textScale}));
+                _window->item(QStringLiteral("linkInput"))
+                    ->setProperty("text", QStringLiteral("https://www.example.com/watch?v=abc"));
+                _window->click(_window->item(QStringLiteral("inspectButton")));
+                ASSERT_NE(_window->waitFor(QStringLiteral("formatSelectionPage")), nullptr);
+                _window->settle();
+                const QString shot = QStringLiteral("formats-footer-%1-%2-%3").arg(name, look.name).arg(width);
+                take(shot);
+                QQuickItem* footer = _window->item(QStringLiteral("formatFooter"));
+                ASSERT_NE(footer, nullptr);
+                EXPECT_TRUE(PageWindow::showsTextsWhole(footer)) << shot.toStdString();
+                for (const QString& label :
+                     {QStringLiteral("Merge audio with video"), hint, QStringLiteral("Download cover"),
+                      QStringLiteral("Choose subtitles"), QStringLiteral("Embed subtitles")}) {
+                    EXPECT_NE(_window->text(label), nullptr) << shot.toStdString() << ": " << label.toStdString();
+                }
+                _root->router()->pop();
+                QTest::qWait(100);
+            }
         }
     }
 }

@@ -55,6 +55,30 @@ TEST_F(LogsViewerScreenshots, WideAndNarrow) {
     }
 }
 
+// The question before the log is cleared: its title wraps where the dialog is narrow, and the
+// dialog keeps clear of the window's edges.
+TEST_F(LogsViewerScreenshots, ClearQuestion) {
+    for (const ScreenLook& look : looksWithGerman()) {
+        useLook(look.mode, look.language);
+        for (const QSize size : {QSize(1280, 800), QSize(420, 700)}) {
+            showPage(u"LogsViewerPage"_s, size);
+            loaded();
+            click(item(u"clearLogsButton"_s));
+            QQuickItem* confirm = nullptr;
+            ASSERT_TRUE(test_support::waitUntil([&] { return (confirm = item(u"confirmClearButton"_s)) != nullptr; }));
+            settle();
+            const QString shot = u"logs-clear-%1-%2x%3"_s.arg(look.name).arg(size.width()).arg(size.height());
+            // The dialog's own item: its title, text and buttons.
+            QQuickItem* dialog = confirm;
+            while (dialog->parentItem() && !dialog->parentItem()->inherits("QQuickOverlay")) {
+                dialog = dialog->parentItem();
+            }
+            expectCovered(saveShot(shot), dialog, shot);
+            EXPECT_TRUE(showsTextsWhole(dialog)) << shot.toStdString();
+        }
+    }
+}
+
 TEST_F(LogsViewerScreenshots, NoMatchingEvents) {
     useLook(AppThemeMode::light, AppLocaleOption::english);
     showPage(u"LogsViewerPage"_s, QSize(400, 700));

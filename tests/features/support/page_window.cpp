@@ -34,10 +34,14 @@ bool isShown(QQuickItem* item, PageWindow::Shown shown) {
     return false;
 }
 
+bool isText(QQuickItem* item) {
+    return item->inherits("QQuickText") || item->inherits("QQuickTextInput") || item->inherits("QQuickTextEdit");
+}
+
 // A text or image that shows something: what a page's content is made of (its backgrounds,
 // surfaces and dividers are drawn by other items).
 bool isContent(QQuickItem* item) {
-    if (item->inherits("QQuickText") || item->inherits("QQuickTextInput") || item->inherits("QQuickTextEdit")) {
+    if (isText(item)) {
         return !item->property("text").toString().isEmpty();
     }
     constexpr int ready = 1;  // QQuickImageBase::Ready
@@ -65,6 +69,61 @@ void addContentInView(QQuickItem* item, const QRectF& view, QRectF& box) {
 
 std::string describe(const QRectF& area) {
     return u"%1,%2 %3x%4"_s.arg(area.x()).arg(area.y()).arg(area.width()).arg(area.height()).toStdString();
+}
+
+// A text drawn in a scene: where its letters lie, and the part of that a user sees.
+struct DrawnText {
+    QString text;
+    QRectF letters;
+    QRectF seen;
+};
+
+// Where a text is looked at: the scene area the clipping items around it leave up to the nearest
+// scroll view (what lies beyond is cut), the area every clipping item and scroll view around it
+// leaves (what the user sees of it), and whether it lies in a scroll view.
+struct TextView {
+    QRectF clip;
+    QRectF seen;
+    bool scrolled = false;
+};
+
+// Gives the texts drawn below `item` and reports each one that is elided, cut or outside the
+// window.
+void collectTexts(QQuickItem* item, const TextView& view, const QRectF& window, QList<DrawnText>& texts,
+                  QStringList& faults) {
+    if (!item->isVisible() || item->opacity() == 0) {
+        return;
+    }
+    // A pixel of rounding either way.
+    const auto holds = [](const QRectF& outer, const QRectF& inner) {
+        return outer.adjusted(-1, -1, 1, 1).contains(inner);
+    };
+    const QString text = isText(item) ? item->property("text").toString() : QString();
+    if (!text.isEmpty()) {
+        // A text's bounding rectangle is where its laid-out lines lie.
+        const QRectF letters = item->mapRectToScene(item->boundingRect());
+        const QString quoted = u"\"%1\" at %2"_s.arg(text.left(60), QString::fromStdString(describe(letters)));
+        if (item->property("truncated").toBool()) {
+            faults << u"elided: "_s + quoted;
+        }
+        if (!holds(view.clip, letters)) {
+            faults << u"cut by an item that clips it: "_s + quoted;
+        }
+        if (!view.scrolled && !holds(window, letters)) {
+            faults << u"outside the window: "_s + quoted;
+        }
+        texts.append({text, letters, letters & view.seen});
+    }
+    const QRectF area = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+    TextView inner = view;
+    if (item->inherits("QQuickFlickable")) {
+        inner = {QRectF(-1e6, -1e6, 2e6, 2e6), view.seen & area, true};
+    } else if (item->clip()) {
+        inner = {view.clip & area, view.seen & area, view.scrolled};
+    }
+    for (QQuickItem* child : item->childItems()) {
+        collectTexts(child, inner, window, texts, faults);
+    }
 }
 
 }  // namespace
@@ -203,6 +262,31 @@ testing::AssertionResult PageWindow::showsContent(const QImage& picture, QQuickI
     if (drawn < leastInk) {
         return testing::AssertionFailure()
                << "the picture is a plain fill where the content lies (" << describe(content) << ")";
+    }
+    return testing::AssertionSuccess();
+}
+
+testing::AssertionResult PageWindow::showsTextsWhole(QQuickItem* root) {
+    if (!root || !root->window()) {
+        return testing::AssertionFailure() << "no scene";
+    }
+    const QRectF everywhere(-1e6, -1e6, 2e6, 2e6);
+    const QRectF window(QPointF(0, 0), QSizeF(root->window()->size()));
+    QList<DrawnText> texts;
+    QStringList faults;
+    collectTexts(root, {everywhere, everywhere, false}, window, texts, faults);
+    for (qsizetype a = 0; a < texts.size(); ++a) {
+        for (qsizetype b = a + 1; b < texts.size(); ++b) {
+            const QRectF shared = texts[a].seen & texts[b].seen;
+            // Lines that only touch share no more than a pixel's rounding.
+            if (shared.width() > 1 && shared.height() > 1) {
+                faults << u"\"%1\" overlaps \"%2\" at %3"_s.arg(texts[a].text.left(60), texts[b].text.left(60),
+                                                                QString::fromStdString(describe(shared)));
+            }
+        }
+    }
+    if (!faults.isEmpty()) {
+        return testing::AssertionFailure() << faults.join(u'\n').toStdString();
     }
     return testing::AssertionSuccess();
 }

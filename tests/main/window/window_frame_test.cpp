@@ -305,6 +305,75 @@ TEST(WindowPopups, SheetsStayWithinTheInterfaceAtFullAndNarrowSize) {
     EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warnings().join(u'\n');
 }
 
+// Dialogs and menus keep within the part of the window the interface fills, at full size and at
+// 420 px: a dialog whose content asks for more width stays 16 inside it and wraps its heading, and
+// a menu opened at the interface's bottom corner stays 8 inside it, clear of the frame's edge.
+TEST(WindowPopups, DialogsAndMenusKeepAMarginWithinTheInterface) {
+    AppComposition root{AppServices::processWide()};
+    QmlHarness harness;
+    ThemeInputs inputs;
+    inputs.appearance = AppAppearanceSettings().copyWith({.motionMode = AppMotionMode::reduced});
+    ThemeController::instance()->setInputs(inputs);
+    std::unique_ptr<QQuickWindow> window(qobject_cast<QQuickWindow*>(harness
+                                                                         .create(uR"(
+        AppWindow {
+            id: window
+            visible: true
+            AppDialog {
+                objectName: "dialog"
+                heading: "Remove 12 downloads from this library?"
+                Item { implicitWidth: 520; implicitHeight: 40 }
+            }
+            Item {
+                objectName: "corner"
+                x: window.popupArea.x + window.popupArea.width - width
+                y: window.popupArea.y + window.popupArea.height - height
+                width: 40
+                height: 40
+                AppMenu {
+                    objectName: "menu"
+                    y: parent.height
+                    AppMenuItem { text: "View details" }
+                    AppMenuItem { text: "Open file" }
+                    AppMenuItem { text: "Copy source link" }
+                    AppMenuSeparator {}
+                    AppMenuItem { text: "Remove…" }
+                }
+            }
+        })"_s)
+                                                                         .release()));
+    ASSERT_NE(window, nullptr) << harness.warnings().join(u'\n');
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    const auto placeOf = [](const QRectF& area) {
+        return u"%1,%2 %3x%4"_s.arg(area.x()).arg(area.y()).arg(area.width()).arg(area.height()).toStdString();
+    };
+    for (const QSize size : {QSize(1120, 760), QSize(420, 760)}) {
+        window->resize(size);
+        QCoreApplication::processEvents();
+        const QRectF interface = window->property("popupArea").toRectF();
+        for (const auto& [name, margin] : {std::pair{u"dialog"_s, 16.0}, std::pair{u"menu"_s, 8.0}}) {
+            QObject* popup = window->findChild<QObject*>(name);
+            ASSERT_NE(popup, nullptr);
+            QMetaObject::invokeMethod(popup, "open");
+            ASSERT_TRUE(QTest::qWaitFor([&] { return popup->property("opened").toBool(); })) << name;
+            QCoreApplication::processEvents();
+            QQuickItem* shown = qvariant_cast<QQuickItem*>(popup->property("contentItem"))->parentItem();
+            const QRectF place = shown->mapRectToScene(shown->boundingRect());
+            EXPECT_TRUE(interface.adjusted(margin - 0.5, margin - 0.5, 0.5 - margin, 0.5 - margin).contains(place))
+                << name << " at " << size.width() << " lies at " << placeOf(place) << " in " << placeOf(interface);
+            if (name == u"dialog"_s) {
+                auto* heading = qvariant_cast<QQuickItem*>(popup->property("header"));
+                EXPECT_FALSE(heading->property("truncated").toBool()) << size.width();
+                EXPECT_EQ(heading->property("lineCount").toInt() > 1, size.width() < 500) << size.width();
+            }
+            QMetaObject::invokeMethod(popup, "close");
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !popup->property("visible").toBool(); })) << name;
+        }
+    }
+    ThemeController::instance()->setInputs({});
+    EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warnings().join(u'\n');
+}
+
 TEST_F(WindowFrame, TextsRetranslateWhenTheLanguageChanges) {
     auto text = _harness.create(u"AppText { english: \"Home\" }"_s);
     ASSERT_NE(text, nullptr);
