@@ -3,9 +3,10 @@ import Tavrane.App
 
 // A text row of the yt-dlp settings. Each accepted change is stored at once while the user types;
 // a text its checker refuses is not stored, and it stays in the field with the checker's message
-// under it, focused or not, until the user makes it acceptable or undoes it. The field keeps the
-// caret and selection while the user types: it is filled from the stored value only when that
-// value changes from elsewhere (a preset), which also replaces a refused text.
+// under it, focused or not, until the user makes it acceptable or undoes it (or the page goes,
+// which brings back the text the edit began from). The field keeps the caret and selection while
+// the user types: it is filled from the stored value only when that value changes from elsewhere
+// (a preset), which also replaces a refused text.
 Column {
     id: tile
 
@@ -36,6 +37,7 @@ Column {
         // The label and hint are shown as written, like yt-dlp's own option names.
         label: tile.label
         onTextEdited: errorText = tile.viewModel.setText(tile.field, text)
+        onActiveFocusChanged: if (!activeFocus) tile.viewModel.fieldLeft(tile.field)
     }
     AppText {
         visible: input.errorText === "" && tile.hint !== ""

@@ -10,6 +10,7 @@
 
 #include <cmath>
 #include <functional>
+#include <utility>
 
 namespace {
 
@@ -175,16 +176,33 @@ void YtDlpSettingsViewModel::setNumber(const QString& field, double value) {
 }
 
 QString YtDlpSettingsViewModel::setText(const QString& field, const QString& text) {
+    const QString current = storedText(field);
+    auto edit = _edits.find(field);
+    // A value stored from elsewhere (a preset) replaced the field's text: the user begins anew.
+    if (edit == _edits.end() || edit->stored != current) {
+        edit = _edits.insert(field, TextEdit{.before = current, .stored = current});
+    }
     const QString message = validate(field, text);
-    if (!message.isEmpty()) {
-        _refused.insert(field, storedText(field));
+    edit->refused = !message.isEmpty();
+    if (edit->refused) {
         return message;
     }
-    _refused.remove(field);
+    storeText(field, text);
+    edit->stored = storedText(field);
+    return {};
+}
+
+void YtDlpSettingsViewModel::fieldLeft(const QString& field) {
+    const auto edit = _edits.constFind(field);
+    if (edit != _edits.cend() && !edit->refused) {
+        _edits.erase(edit);
+    }
+}
+
+void YtDlpSettingsViewModel::storeText(const QString& field, const QString& text) {
     if (_holder && _holder->settings().toJson().value(field.toStdString(), nlohmann::ordered_json()).is_string()) {
         persist(field, text.toStdString());
     }
-    return {};
 }
 
 QString YtDlpSettingsViewModel::storedText(const QString& field) const {
@@ -197,24 +215,29 @@ QString YtDlpSettingsViewModel::storedText(const QString& field) const {
 }
 
 void YtDlpSettingsViewModel::pageLeft() {
-    // A refused text still stands in its field only while the stored value it was typed over
-    // does; a preset that replaced that value replaced the text too.
-    bool dropped = false;
-    for (auto refused = _refused.constBegin(); refused != _refused.constEnd(); ++refused) {
-        dropped = dropped || storedText(refused.key()) == refused.value();
+    const QHash<QString, TextEdit> edits = std::exchange(_edits, {});
+    bool restored = false;
+    for (auto edit = edits.constBegin(); edit != edits.constEnd(); ++edit) {
+        // A refused text still stands in its field only while the holder has what the edit
+        // stored last; a preset that replaced that value replaced the text too.
+        if (!edit->refused || storedText(edit.key()) != edit->stored) {
+            continue;
+        }
+        if (edit->stored != edit->before) {
+            storeText(edit.key(), edit->before);
+        }
+        restored = true;
     }
-    _refused.clear();
-    if (dropped) {
+    if (restored) {
         emit notice(QStringLiteral("Invalid values were not saved; the earlier values stay in use."), kTitle,
                     AppNotificationKind::warning);
     }
 }
 
 void YtDlpSettingsViewModel::setChoice(const QString& field, const QString& value) {
-    if (value.isEmpty()) {
-        return;
+    if (!value.isEmpty()) {
+        storeText(field, value);
     }
-    setText(field, value);
 }
 
 QCoro::Task<> YtDlpSettingsViewModel::loadPresets() {

@@ -51,11 +51,17 @@ public:
     // A slider: stores the whole part of `value`.
     Q_INVOKABLE void setNumber(const QString& field, double value);
     // A text field: stores `text` unchanged when its checker accepts it, and gives the message
-    // to show under the field otherwise (empty when stored).
+    // to show under the field otherwise (empty when stored). The first keystroke of an edit
+    // remembers the stored text it began from.
     Q_INVOKABLE QString setText(const QString& field, const QString& text);
+    // The text field lost the focus: an edit that ends on an accepted text is over, and the next
+    // keystroke begins a new one. An edit that ends on a refused text goes on.
+    Q_INVOKABLE void fieldLeft(const QString& field);
     // A drop-down: stores the chosen text; a choice without a value is ignored.
     Q_INVOKABLE void setChoice(const QString& field, const QString& value);
-    // The page goes: a refused text still shown in its field is lost, and the user is told so.
+    // The page goes: each field still showing a refused text gets back the text its edit began
+    // from (what was stored of the edit on the way was only the start of the refused text),
+    // and the user is told so.
     Q_INVOKABLE void pageLeft();
 
     // Applies the transport values of the user's preset `id`.
@@ -81,6 +87,8 @@ private:
     void persist(const YtDlpSettings& settings);
     void setHasChanges(bool hasChanges);
     QCoro::Task<> loadPresets();
+    // Stores an accepted text of `field`.
+    void storeText(const QString& field, const QString& text);
     // The stored text of a text field (empty when the field holds no text).
     QString storedText(const QString& field) const;
 
@@ -88,6 +96,15 @@ private:
     PresetsStorageService* _presets = nullptr;
     QList<QPair<QString, QString>> _customPresets;
     bool _hasChanges = false;
-    // Each field whose last typed text was refused, with the stored text it was typed over.
-    QHash<QString, QString> _refused;
+    // A text field's edit, from its first keystroke on.
+    struct TextEdit {
+        // The stored text when the edit began.
+        QString before;
+        // What the edit stored last (`before` until it stored something): while the holder
+        // still has it, nothing else replaced the field's text.
+        QString stored;
+        // The field shows a text its checker refused.
+        bool refused = false;
+    };
+    QHash<QString, TextEdit> _edits;
 };

@@ -211,6 +211,40 @@ TEST_F(YtDlpSettingsPageTest, LeavingWithARefusedTextSaysItWasNotSaved) {
     }
 }
 
+// Typed over a stored value key by key, "50 K" is stored as "5" and "50" on the way and then
+// refused; the back button takes the page away, and the rate limit is "2M" again: in the holder,
+// and in the field when the page is opened anew.
+TEST_F(YtDlpSettingsPageTest, LeavingWithARefusedTextBringsBackTheValueTheEditBeganFrom) {
+    await(holder().updateSettings(holder().settings().copyWith({.rateLimit = u"2M"_s})));
+    showRouter();
+    const auto openPage = [&] {
+        root().router()->push(u"/ytdlp-settings"_s);
+        ASSERT_TRUE(waitUntil([&] { return item(u"ytDlpTabs"_s) != nullptr && item(u"ytDlpTabs"_s)->isVisible(); }));
+        settle();
+        chooseTab(u"Connection"_s);
+    };
+    openPage();
+    QQuickItem* field = item(u"rateLimitField"_s);
+    click(field);
+    QTest::keyClick(_window.get(), Qt::Key_A, Qt::ControlModifier);
+    const QString typed = u"50 K"_s;
+    const QStringList storedOnTheWay{u"5"_s, u"50"_s, u"50"_s, u"50"_s};
+    for (qsizetype i = 0; i < typed.size(); ++i) {
+        type(typed.mid(i, 1));
+        EXPECT_EQ(field->property("text").toString(), typed.left(i + 1));
+        EXPECT_EQ(holder().settings().rateLimit(), storedOnTheWay[i]) << "after " << typed.left(i + 1);
+    }
+    ASSERT_FALSE(field->property("errorText").toString().isEmpty());
+
+    click(button(u"Back"_s));
+    ASSERT_TRUE(waitUntil([&] { return item(u"ytDlpTabs"_s) == nullptr; }));
+    EXPECT_EQ(holder().settings().rateLimit(), u"2M"_s);
+    openPage();
+    field = item(u"rateLimitField"_s);
+    EXPECT_EQ(field->property("text").toString(), u"2M"_s);
+    EXPECT_EQ(field->property("errorText").toString(), QString());
+}
+
 // In the narrowest window the four tabs do not fit: the mouse wheel, which turns only up and
 // down, scrolls the row until "Advanced" can be clicked.
 TEST_F(YtDlpSettingsPageTest, TheWheelScrollsATabRowTooWideForTheWindow) {

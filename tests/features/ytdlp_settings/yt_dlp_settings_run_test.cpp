@@ -1,6 +1,7 @@
 // End to end: what the user sets on the yt-dlp settings screen reaches a real yt-dlp run against
 // media served on 127.0.0.1: the user agent the server sees, the rate limit, retries and forced
-// IP version on yt-dlp's command line; a refused text never does.
+// IP version on yt-dlp's command line; a refused text never does, not even the start of it that
+// was stored while it was typed.
 
 #include "engine_fixture.h"
 
@@ -46,8 +47,15 @@ TEST_F(YtDlpSettingsRun, TheScreensChangesReachYtDlp) {
     _model->setNumber(u"concurrentFragments"_s, 3);
     EXPECT_EQ(_model->setText(u"userAgent"_s, u"TavraneSettingsCheck/1.0"_s), QString());
     EXPECT_EQ(_model->setText(u"rateLimit"_s, u"50M"_s), QString());
-    EXPECT_FALSE(_model->setText(u"rateLimit"_s, u"fast"_s).isEmpty());
+    _model->fieldLeft(u"rateLimit"_s);
+    for (const QString& typed : {u"5"_s, u"50"_s, u"50 "_s, u"50 K"_s}) {
+        _model->setText(u"rateLimit"_s, typed);
+    }
+    for (const QString& typed : {u"1"_s, u"12"_s, u"12Q"_s}) {
+        _model->setText(u"bufferSize"_s, typed);
+    }
     _model->setSwitch(u"forceIpv4"_s, true);
+    _model->pageLeft();
 
     // The download runs with the settings as the holder has them, as the home screen takes them.
     const YtDlpSettings settings = _holder->settings().copyWith({.downloadPath = appData.path(u"Downloads"_s)});
@@ -69,7 +77,7 @@ TEST_F(YtDlpSettingsRun, TheScreensChangesReachYtDlp) {
     for (const QString& expected : {u" -R 2 "_s, u" -N 3 "_s, u" -r 50M "_s, u" -4 "_s}) {
         EXPECT_TRUE(args.contains(expected)) << expected << " in " << args;
     }
-    EXPECT_FALSE(args.contains(u"fast"_s));
+    EXPECT_FALSE(args.contains(u"--buffer-size"_s)) << args;
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 // The yt-dlp settings screen's model over the real holder, settings file and preset store: each
-// control stores its one field through the holder (text only when its checker accepts it), the
-// save action follows changes and presets, custom presets are saved under names not taken, and a
-// store that fails is reported.
+// control stores its one field through the holder (text only when its checker accepts it), a page
+// left on a refused text goes back to where its edit began, the save action follows changes and
+// presets, custom presets are saved under names not taken, and a store that fails is reported.
 
 #include "settings_page_fixture.h"
 
@@ -91,6 +91,73 @@ TEST_F(YtDlpSettingsModel, RefusedTextIsNotStoredAndGivesTheCheckersMessage) {
         EXPECT_EQ(current(c.field.toUtf8().constData()), c.accepted.toStdString()) << c.field;
     }
     EXPECT_EQ(_model->setText(u"rateLimit"_s, u"abc"_s), u"Format: number with K/M/G suffix (e.g., 1M, 500K)"_s);
+}
+
+// Typed one character at a time, a text is stored while each prefix is accepted; once the text is
+// refused, what was stored on the way was only its start. Leaving the page brings back the text
+// the edit began from, in the holder and in the file, and says so.
+TEST_F(YtDlpSettingsModel, LeavingWithARefusedTextBringsBackTheTextTheEditBeganFrom) {
+    struct Case {
+        const char* field;
+        QString before;
+        QStringList keystrokes;  // the field's text after each one
+        QStringList storedOnTheWay;
+    };
+    for (const Case& c : {
+             Case{"rateLimit", u"2M"_s, {u"5"_s, u"50"_s, u"50 "_s, u"50 K"_s}, {u"5"_s, u"50"_s, u"50"_s, u"50"_s}},
+             Case{"bufferSize", u""_s, {u"1"_s, u"12"_s, u"12Q"_s}, {u"1"_s, u"12"_s, u"12"_s}},
+         }) {
+        const QString field = QString::fromLatin1(c.field);
+        ASSERT_EQ(_model->setText(field, c.before), QString());
+        _model->fieldLeft(field);
+        QSignalSpy banners(_model.get(), &YtDlpSettingsViewModel::notice);
+        for (qsizetype i = 0; i < c.keystrokes.size(); ++i) {
+            _model->setText(field, c.keystrokes[i]);
+            EXPECT_EQ(current(c.field), c.storedOnTheWay[i].toStdString()) << c.field << " after " << c.keystrokes[i];
+        }
+        _model->fieldLeft(field);  // the refused text stays in its field
+        _model->pageLeft();
+        EXPECT_EQ(current(c.field), c.before.toStdString()) << c.field;
+        EXPECT_EQ(stored(c.field), c.before.toStdString()) << c.field;
+        ASSERT_EQ(banners.size(), 1) << c.field;
+        EXPECT_EQ(banners[0][0].toString(), u"Invalid values were not saved; the earlier values stay in use."_s);
+        EXPECT_EQ(banners[0][2].value<AppNotificationKind>(), AppNotificationKind::warning);
+    }
+}
+
+// An edit runs from its first keystroke until the field is left on an accepted text; a value a
+// preset stores over the field begins a new one. Leaving the page goes back to where the
+// unfinished edit began, and says nothing when no refused text is left.
+TEST_F(YtDlpSettingsModel, AnEditBeginsAtItsFirstKeystrokeAfterAnAcceptedTextOrAPreset) {
+    QSignalSpy banners(_model.get(), &YtDlpSettingsViewModel::notice);
+    _model->setText(u"rateLimit"_s, u"1"_s);
+    _model->setText(u"rateLimit"_s, u"1M"_s);
+    _model->fieldLeft(u"rateLimit"_s);
+    _model->setText(u"rateLimit"_s, u"1Mx"_s);
+    _model->setText(u"bufferSize"_s, u"8"_s);
+    _model->setText(u"bufferSize"_s, u"8K"_s);
+    _model->setText(u"bufferSize"_s, u"8Kx"_s);
+    _model->setText(u"bufferSize"_s, u"8K"_s);  // fixed: nothing to bring back
+    _model->pageLeft();
+    EXPECT_EQ(current("rateLimit"), "1M");
+    EXPECT_EQ(current("bufferSize"), "8K");
+    EXPECT_EQ(banners.size(), 1);
+
+    _model->setText(u"rateLimit"_s, u"5"_s);
+    _model->setText(u"rateLimit"_s, u"5x"_s);
+    await(holder().loadPreset(u"limited_bandwidth"_s));
+    const ordered_json fromPreset = current("rateLimit");
+    ASSERT_NE(fromPreset, "5");
+    _model->setText(u"rateLimit"_s, QString::fromStdString(fromPreset.get<std::string>()) + u"x"_s);
+    _model->pageLeft();
+    EXPECT_EQ(current("rateLimit"), fromPreset);
+    EXPECT_EQ(banners.size(), 2);
+
+    _model->setText(u"rateLimit"_s, u"7x"_s);
+    await(holder().loadPreset(u"default"_s));  // stores over the refused text, which goes with it
+    _model->pageLeft();
+    EXPECT_EQ(current("rateLimit"), "");
+    EXPECT_EQ(banners.size(), 2);
 }
 
 TEST_F(YtDlpSettingsModel, ForcingOneIpVersionTurnsTheOtherOff) {
