@@ -554,6 +554,15 @@ const QList<RuleCase>& ruleCases() {
           u"Desconocido · MP4 · Vídeo + audio · 16.9 MB"_s, u"Inconnu · MP4 · Vidéo + audio · 16.9 MB"_s,
           u"Unbekannt · MP4 · Video + Audio · 16.9 MB"_s, u"Неизвестно · MP4 · Видео + аудио · 16.9 MB"_s,
           u"未知 · MP4 · 视频 + 音频 · 16.9 MB"_s}},
+        // A tool card's failure with the reason the network gave, each part translated on its own.
+        {u"Failed to update yt-dlp: Could not reach GitHub. Check the connection and try again."_s,
+         {u"به\u200Cروزرسانی yt-dlp ناموفق بود: دسترسی به GitHub ممکن نشد. اتصال را بررسی کنید و دوباره تلاش کنید."_s,
+          u"فشل تحديث yt-dlp: تعذّر الوصول إلى GitHub. تحقق من الاتصال وحاول مرة أخرى."_s,
+          u"No se pudo actualizar yt-dlp: No se pudo conectar con GitHub. Comprueba la conexión e inténtalo de nuevo."_s,
+          u"Échec de la mise à jour de yt-dlp : Impossible de joindre GitHub. Vérifiez la connexion et réessayez."_s,
+          u"yt-dlp konnte nicht aktualisiert werden: GitHub ist nicht erreichbar. Prüfen Sie die Verbindung und versuchen Sie es erneut."_s,
+          u"Не удалось обновить yt-dlp: Не удалось подключиться к GitHub. Проверьте подключение и повторите попытку."_s,
+          u"更新 yt-dlp 失败：无法连接到 GitHub。请检查网络连接后重试。"_s}},
     };
     return cases;
 }
