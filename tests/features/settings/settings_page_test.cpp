@@ -328,4 +328,35 @@ TEST_F(SettingsPage, ResetAsksThenShowsItsProgressAndRelaunches) {
     EXPECT_TRUE(QFile::exists(relaunchRecord()) || waitUntil([&] { return QFile::exists(relaunchRecord()); }, 5s));
 }
 
+// A reset that fails part-way on a narrow window, in German, whose sentences are long: the error
+// with the paths it names fills the banner's three lines, and the restart the user must make
+// still shows whole beneath them.
+TEST_F(SettingsPage, AFailedResetShowsTheRestartItAsksForOnANarrowWindow) {
+    // Nobody, not even root, can delete a file of the kernel's own file system.
+    _resetFiles.append(u"/proc/version"_s);
+    await(root().appLocale()->setLocale(AppLocaleOption::german, true));
+    show({420, 760});
+    click(item(u"resetRow"_s));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return isOpen(u"resetDialog"_s); }));
+    click(item(u"confirmResetButton"_s));
+    ASSERT_TRUE(waitUntil([&] { return bannerText().startsWith(u"Failed to reset app: "_s); }, 10s)) << bannerText();
+    settle();
+    QQuickItem* banner = AppNotificationCenter::instance()->shownBanner();
+    const auto shownText = [banner](const QString& english) -> QQuickItem* {
+        for (QQuickItem* text : banner->findChildren<QQuickItem*>()) {
+            if (text->isVisible() && text->property("english").toString() == english) {
+                return text;
+            }
+        }
+        return nullptr;
+    };
+    QQuickItem* message = shownText(bannerText());
+    ASSERT_NE(message, nullptr);
+    EXPECT_EQ(message->property("lineCount").toInt(), 3) << "the message keeps to three lines";
+    QQuickItem* restart = shownText(u"Restart Tavrane to finish the reset."_s);
+    ASSERT_NE(restart, nullptr) << "the restart is not shown apart from the error";
+    EXPECT_FALSE(restart->property("truncated").toBool());
+    EXPECT_GT(restart->height(), 0);
+}
+
 }  // namespace
