@@ -20,6 +20,9 @@ T.Dialog {
     implicitWidth: Math.min(560, Math.max(280, implicitContentWidth + leftPadding + rightPadding))
     implicitHeight: implicitHeaderHeight + implicitContentHeight + implicitFooterHeight + topPadding + bottomPadding
 
+    // Closed, it gives the keyboard back to the control that opened it.
+    readonly property PopupFocusReturn _focusReturn: PopupFocusReturn { popup: control }
+
     readonly property Transition _fadeIn: Transition {
         NumberAnimation { property: "opacity"; from: 0; to: 1; duration: 150; easing.type: Easing.OutCubic }
         NumberAnimation { property: "scale"; from: 0.92; to: 1; duration: 200; easing.type: Easing.OutCubic }

@@ -14,6 +14,9 @@ T.Menu {
     implicitHeight: contentItem.implicitHeight + topPadding + bottomPadding
     margins: 8
 
+    // Closed, it gives the keyboard back to the control that opened it.
+    readonly property PopupFocusReturn _focusReturn: PopupFocusReturn { popup: control }
+
     enter: Transition {
         NumberAnimation { property: "opacity"; from: 0; to: 1; duration: Theme.animationsOff ? 0 : 120 }
     }
