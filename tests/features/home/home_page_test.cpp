@@ -177,6 +177,38 @@ TEST_F(HomePage, TabMovesOnEnterInspectsAndTheLinkNeverHoldsControlCharacters) {
     emit scriptedProbe.released.fired();
 }
 
+// A failed inspection leaves the keyboard in the link field, however it was started and whether
+// the dialog fades or not: Enter tries the link again at once. The status line keeps speaking of
+// the link itself; the failure is told in its banner.
+TEST_F(HomePage, AFailedInspectionLeavesTheKeyboardInTheLinkField) {
+    scriptedProbe.infoFailure = QStringLiteral("HTTP Error 404");
+    for (const AppMotionMode motion : {AppMotionMode::reduced, AppMotionMode::full}) {
+        ThemeInputs inputs;
+        inputs.appearance = AppAppearanceSettings().copyWith({.motionMode = motion});
+        ThemeController::instance()->setInputs(inputs);
+        scriptedProbe.infoCalls = 0;
+        QQuickItem* input = _window->item(QStringLiteral("linkInput"));
+        input->setProperty("text", QStringLiteral("https://example.com/a"));
+        _window->click(_window->item(QStringLiteral("inspectButton")));
+        ASSERT_TRUE(waitUntil([&] { return scriptedProbe.infoCalls == 1; })) << int(motion);
+        ASSERT_TRUE(waitUntil([&] { return _window->item(QStringLiteral("inspectionProgressDialog")) == nullptr; }));
+        QQuickItem* banner = AppNotificationCenter::instance()->shownBanner();
+        ASSERT_NE(banner, nullptr);
+        EXPECT_EQ(banner->property("title").toString(), QStringLiteral("Download needs attention"));
+        // The dialog has faded out, where it fades.
+        QObject* dialog =
+            _window->item(QStringLiteral("homePage"))->findChild<QObject*>(QStringLiteral("inspectionProgressDialog"));
+        ASSERT_NE(dialog, nullptr);
+        ASSERT_TRUE(waitUntil([&] { return !dialog->property("visible").toBool(); }));
+        EXPECT_TRUE(input->hasActiveFocus()) << int(motion);
+        EXPECT_EQ(statusLine(), QStringLiteral("Link is ready to inspect."));
+
+        QTest::keyClick(_window->window(), Qt::Key_Return);
+        EXPECT_TRUE(waitUntil([&] { return scriptedProbe.infoCalls == 2; })) << int(motion) << ": Enter inspects again";
+        ASSERT_TRUE(waitUntil([&] { return _window->item(QStringLiteral("inspectionProgressDialog")) == nullptr; }));
+    }
+}
+
 // "Paste" and "Inspect formats" share a row while their labels fit; with text at 140 % on a
 // 420 px window they stand one above the other, each label whole.
 TEST_F(HomePage, TheLinkButtonsKeepTheirWholeLabelsWithLargeTextOnANarrowWindow) {
