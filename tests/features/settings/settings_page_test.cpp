@@ -249,6 +249,29 @@ TEST_F(SettingsPage, TheUpdateBannersActionScrollsToTheUpdateCard) {
     EXPECT_LT(top, scroll->height() / 2);
 }
 
+// Tab goes from row to row as from button to button, and Space opens what a row opens; a row
+// whose switch takes the keyboard is no stop of its own.
+TEST_F(SettingsPage, TabGoesFromRowToRowAndSpaceOpensOne) {
+    show();
+    QQuickItem* folderRow = item(u"downloadFolderRow"_s);
+    ASSERT_NE(folderRow, nullptr);
+    folderRow->forceActiveFocus(Qt::TabFocusReason);
+    QTest::keyClick(_window.get(), Qt::Key_Tab);
+    EXPECT_TRUE(item(u"ytDlpRow"_s)->hasActiveFocus());
+    QTest::keyClick(_window.get(), Qt::Key_Tab);
+    QQuickItem* accountsRow = item(u"accountsRow"_s);
+    ASSERT_TRUE(accountsRow->hasActiveFocus());
+    QTest::keyClick(_window.get(), Qt::Key_Space);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return isA(page(), "CookieManagerPage"); }));
+
+    root().router()->go(u"/settings"_s);
+    QQuickItem* toggle = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (toggle = item(u"automaticChecksSwitch"_s)) != nullptr; }));
+    toggle->forceActiveFocus(Qt::TabFocusReason);
+    QTest::keyClick(_window.get(), Qt::Key_Tab, Qt::ShiftModifier);
+    EXPECT_FALSE(item(u"automaticChecksRow"_s)->hasActiveFocus());
+}
+
 // A switch turns by a click on it, by Space while it has the focus, and by a click on its row,
 // and shows the stored value.
 TEST_F(SettingsPage, TheUpdateSwitchesTurnByPointerKeyboardAndRow) {
