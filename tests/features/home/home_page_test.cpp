@@ -301,6 +301,58 @@ TEST_F(HomePage, ARecentLinkInTheLocationOpensTheChooserAndBackReturnsHome) {
     EXPECT_TRUE(_root->downloads()->items().isEmpty());
 }
 
+// The merge switch answers as every switch does: with separate video and audio streams it lies
+// in the Tab order and Space turns merging off and on again; with ready formats only it cannot
+// merge, is drawn faded and tells assistive technology that it is disabled, and a click changes
+// nothing.
+TEST_F(HomePage, TheMergeSwitchTakesTheKeyboardAndShowsWhenItCannotMerge) {
+    struct Case {
+        const char* what;
+        QList<VideoFormat> formats;
+        bool mergeAvailable;
+    };
+    const QList<Case> cases{
+        {"separate streams",
+         {VideoFormat::fromJson(
+              {{"format_id", "137"}, {"height", 1080}, {"vcodec", "avc1"}, {"acodec", "none"}, {"ext", "mp4"}}),
+          VideoFormat::fromJson(
+              {{"format_id", "140"}, {"vcodec", "none"}, {"acodec", "mp4a"}, {"abr", 128}, {"ext", "m4a"}})},
+         true},
+        {"ready formats only", scriptedProbe.formats, false},
+    };
+    int opened = 0;
+    for (const Case& c : cases) {
+        scriptedProbe.formats = c.formats;
+        openRememberedLink(QStringLiteral("https://example.com/merge%1").arg(++opened), QStringLiteral("Clip"));
+        QQuickItem* merge = _window->waitFor(QStringLiteral("mergeSwitch"));
+        ASSERT_NE(merge, nullptr) << c.what;
+        _window->settle();
+        QAccessibleInterface* told = QAccessible::queryAccessibleInterface(merge);
+        ASSERT_NE(told, nullptr) << c.what;
+        EXPECT_EQ(told->state().disabled, !c.mergeAvailable) << c.what;
+        QQuickItem* track = merge->property("indicator").value<QQuickItem*>();
+        EXPECT_EQ(track->opacity() < 1, !c.mergeAvailable) << c.what << ": drawn as it answers";
+        EXPECT_EQ(merge->property("checked").toBool(), c.mergeAvailable) << c.what;
+
+        // Shift+Tab from the first option lands on the switch exactly when it can be used.
+        QQuickItem* cover = _window->item(QStringLiteral("coverButton"));
+        cover->forceActiveFocus(Qt::TabFocusReason);
+        QTest::keyClick(_window->window(), Qt::Key_Tab, Qt::ShiftModifier);
+        EXPECT_EQ(merge->hasActiveFocus(), c.mergeAvailable) << c.what;
+        if (c.mergeAvailable) {
+            QTest::keyClick(_window->window(), Qt::Key_Space);
+            EXPECT_FALSE(merge->property("checked").toBool()) << c.what << ": Space turns merging off";
+            QTest::keyClick(_window->window(), Qt::Key_Space);
+            EXPECT_TRUE(merge->property("checked").toBool()) << c.what << ": and on again";
+        } else {
+            _window->click(merge);
+            EXPECT_FALSE(merge->property("checked").toBool()) << c.what;
+        }
+        _window->click(_window->item(QStringLiteral("formatBackButton")));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return _window->item(QStringLiteral("formatSelectionPage")) == nullptr; }));
+    }
+}
+
 TEST_F(HomePage, ANarrowChoosersIconOnlyOptionsNameThemselvesToTheKeyboard) {
     _window.reset();
     _window = std::make_unique<HomeWindow>(QSize(400, 700));
