@@ -353,6 +353,23 @@ TEST_F(HomePage, TheMergeSwitchTakesTheKeyboardAndShowsWhenItCannotMerge) {
     }
 }
 
+// Escape and Alt+Left leave the chooser as its "Back" does, wherever the keyboard is on it.
+TEST_F(HomePage, EscapeAndAltLeftLeaveTheChooserAsBackDoes) {
+    int opened = 0;
+    for (const auto& [key, modifiers] : {std::pair{Qt::Key_Escape, Qt::KeyboardModifiers()},
+                                         std::pair{Qt::Key_Left, Qt::KeyboardModifiers(Qt::AltModifier)}}) {
+        openRememberedLink(QStringLiteral("https://example.com/back%1").arg(++opened), QStringLiteral("Clip"));
+        QQuickItem* add = _window->waitFor(QStringLiteral("addOutputsButton"));
+        ASSERT_NE(add, nullptr);
+        add->forceActiveFocus(Qt::TabFocusReason);
+        QTest::keyClick(_window->window(), key, modifiers);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return _window->item(QStringLiteral("formatSelectionPage")) == nullptr; }))
+            << "key " << int(key);
+        EXPECT_NE(_window->item(QStringLiteral("homePage")), nullptr);
+        EXPECT_TRUE(_root->downloads()->items().isEmpty());
+    }
+}
+
 TEST_F(HomePage, ANarrowChoosersIconOnlyOptionsNameThemselvesToTheKeyboard) {
     _window.reset();
     _window = std::make_unique<HomeWindow>(QSize(400, 700));

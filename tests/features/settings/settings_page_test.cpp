@@ -236,6 +236,25 @@ TEST_F(SettingsPage, SubPagesOpenUnderTheNavigationAndTheYtDlpScreenAboveIt) {
     EXPECT_EQ(root().router()->pushedLocations(), QStringList{u"/ytdlp-settings"_s});
 }
 
+// Wherever "Back" shows, Escape and Alt+Left go back as it does: from every sub-page under the
+// navigation and from the yt-dlp screen above it.
+TEST_F(SettingsPage, EscapeAndAltLeftGoBackFromEverySubPage) {
+    show();
+    QQuickItem* settings = page();
+    const auto atSettings = [&] { return page() == settings && isA(current(u"rootNavigator"_s), "MainScaffold"); };
+    for (const char* row :
+         {"downloadFolderRow", "accountsRow", "appearanceRow", "languageRow", "logsRow", "ytDlpRow"}) {
+        for (const auto& [key, modifiers] : {std::pair{Qt::Key_Escape, Qt::KeyboardModifiers()},
+                                             std::pair{Qt::Key_Left, Qt::KeyboardModifiers(Qt::AltModifier)}}) {
+            click(item(QString::fromLatin1(row)));
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !atSettings(); })) << row;
+            settle();
+            QTest::keyClick(_window.get(), key, modifiers);
+            ASSERT_TRUE(QTest::qWaitFor(atSettings)) << row << ", key " << int(key);
+        }
+    }
+}
+
 TEST_F(SettingsPage, TheUpdateBannersActionScrollsToTheUpdateCard) {
     show({400, 700});
     root().router()->go(u"/home"_s);
