@@ -38,6 +38,9 @@ T.Drawer {
     bottomPadding: 24 + belowArea
     bottomInset: belowArea
 
+    // Closed, it gives the keyboard back to the control that opened it.
+    readonly property PopupFocusReturn _focusReturn: PopupFocusReturn { popup: control }
+
     readonly property Transition _slide: Transition {
         SmoothedAnimation { velocity: 5 }
     }

@@ -27,6 +27,9 @@ T.Dialog {
     implicitHeight: implicitHeaderHeight + implicitContentHeight + implicitFooterHeight + topPadding + bottomPadding
     width: bounds.hostWindow ? Math.min(implicitWidth, bounds.area.width - 2 * bounds.gap) : implicitWidth
 
+    // Closed, it gives the keyboard back to the control that opened it.
+    readonly property PopupFocusReturn _focusReturn: PopupFocusReturn { popup: control }
+
     readonly property Transition _fadeIn: Transition {
         NumberAnimation { property: "opacity"; from: 0; to: 1; duration: 150; easing.type: Easing.OutCubic }
         NumberAnimation { property: "scale"; from: 0.92; to: 1; duration: 200; easing.type: Easing.OutCubic }

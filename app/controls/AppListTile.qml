@@ -17,6 +17,9 @@ T.ItemDelegate {
     readonly property real _extra: Theme.largerTouchTargets ? 4 : 0
 
     hoverEnabled: true
+    // A row is a control like a button: Tab reaches it (an item delegate of Qt's takes none). A
+    // row whose trailing control takes the keyboard itself (a switch) leaves it to that control.
+    focusPolicy: Qt.StrongFocus
     leftPadding: 20
     rightPadding: 20
     topPadding: 4

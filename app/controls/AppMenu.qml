@@ -18,6 +18,9 @@ T.Menu {
     topMargin: bounds.topMargin
     bottomMargin: bounds.bottomMargin
 
+    // Closed, it gives the keyboard back to the control that opened it.
+    readonly property PopupFocusReturn _focusReturn: PopupFocusReturn { popup: control }
+
     enter: Transition {
         NumberAnimation { property: "opacity"; from: 0; to: 1; duration: Theme.animationsOff ? 0 : 120 }
     }

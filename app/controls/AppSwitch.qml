@@ -18,6 +18,8 @@ T.Switch {
     Accessible.onToggleAction: AccessibleActions.click(control)
 
     indicator: Rectangle {
+        // Disabled, the switch shows its value faded, as Material's disabled controls do.
+        opacity: control.enabled ? 1 : 0.38
         x: control.leftPadding
         anchors.verticalCenter: parent.verticalCenter
         width: 52

@@ -29,6 +29,10 @@ Rectangle {
         text: "Back"
         onClicked: bar.backRequested()
     }
+    AppBackKeys {
+        enabled: bar.showBackButton && bar.visible
+        onActivated: bar.backRequested()
+    }
     AppText {
         anchors.left: bar.showBackButton ? back.right : parent.left
         anchors.leftMargin: bar.showBackButton ? 4 : 16

@@ -1,5 +1,6 @@
 #include "state/app_update_notifier.h"
 
+#include "services/network/github_request.h"
 #include "services/storage/preference_keys.h"
 #include "services/storage/storage_service.h"
 #include "services/updater/app_update_client.h"
@@ -37,14 +38,11 @@ void AppUpdateNotifier::setState(AppUpdateState state) {
 }
 
 QString AppUpdateNotifier::friendlyError(const std::exception_ptr& error) {
+    if (const auto unreachable = GitHubRequest::unreachableText(error)) {
+        return *unreachable;
+    }
     try {
         std::rethrow_exception(error);
-    } catch (const ConnectionError&) {
-        return QStringLiteral("Could not reach GitHub. Check the connection and try again.");
-    } catch (const HttpError&) {
-        return QStringLiteral("Could not reach GitHub. Check the connection and try again.");
-    } catch (const TimeoutError&) {
-        return QStringLiteral("Could not reach GitHub. Check the connection and try again.");
     } catch (const std::exception& other) {
         if (QString::fromUtf8(other.what()).contains(QLatin1String("integrity"))) {
             return QStringLiteral("The update was incomplete or corrupted. Download it again.");

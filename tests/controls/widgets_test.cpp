@@ -247,6 +247,55 @@ TEST_F(Widgets, SliderTracksKeepAGapOnBothSidesOfTheHandle) {
     }
 }
 
+// Closed by Escape, a menu, a dialog and a sheet give the keyboard back to the button that opened
+// them, so that Tab goes on from there instead of starting over; a dialog opened by a menu's
+// item gives it back to the menu's button, the menu having closed meanwhile.
+TEST_F(Widgets, APopupClosedByEscapeGivesTheKeyboardBackToWhatOpenedIt) {
+    setMotion(AppMotionMode::reduced);
+    struct Case {
+        const char* what;
+        // Opened by the button "Open"; the popup Escape closes is named "last".
+        QString popups;
+        // The keys that lead from the first popup to the last one.
+        QList<Qt::Key> onward;
+    };
+    const QList<Case> cases{
+        {"menu", u"AppMenu { id: first; objectName: \"last\"; AppMenuItem { text: \"Rename\" } }"_s, {}},
+        {"dialog",
+         u"AppDialog { id: first; objectName: \"last\"; heading: \"Rename\"; AppButton { text: \"Done\" } }"_s,
+         {}},
+        {"sheet", u"AppBottomSheet { id: first; objectName: \"last\"; AppButton { text: \"Done\" } }"_s, {}},
+        {"dialog from a menu's item",
+         u"AppMenu { id: first; AppMenuItem { text: \"Rename\"; onTriggered: dialog.open() } } "
+         u"AppDialog { id: dialog; objectName: \"last\"; heading: \"Rename\"; AppButton { text: \"Done\" } }"_s,
+         {Qt::Key_Down, Qt::Key_Return}},
+    };
+    for (const Case& c : cases) {
+        auto window = show(
+            u"Column { AppButton { text: \"Before\" } "
+            u"AppButton { objectName: \"opener\"; text: \"Open\"; onClicked: first.open() } "
+            u"AppButton { objectName: \"after\"; text: \"After\" } }\n"_s +
+            c.popups);
+        ASSERT_NE(window, nullptr) << c.what;
+        QQuickItem* opener = window->findChild<QQuickItem*>(u"opener"_s);
+        QObject* last = window->findChild<QObject*>(u"last"_s);
+        ASSERT_NE(last, nullptr) << c.what;
+        opener->forceActiveFocus(Qt::TabFocusReason);
+        QTest::keyClick(window.get(), Qt::Key_Space);
+        for (const Qt::Key key : c.onward) {
+            QTest::keyClick(window.get(), key);
+        }
+        ASSERT_TRUE(QTest::qWaitFor([&] { return last->property("opened").toBool(); })) << c.what;
+        QTest::keyClick(window.get(), Qt::Key_Escape);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !last->property("visible").toBool(); })) << c.what;
+        QQuickItem* focused = window->activeFocusItem();
+        EXPECT_TRUE(opener->hasActiveFocus())
+            << c.what << ": the keyboard is on " << (focused ? focused->metaObject()->className() : "nothing");
+        QTest::keyClick(window.get(), Qt::Key_Tab);
+        EXPECT_TRUE(window->findChild<QQuickItem*>(u"after"_s)->hasActiveFocus()) << c.what;
+    }
+}
+
 // On is toward the end of the line: the thumb stands right when on, or left in a mirrored
 // (right-to-left) layout, and on the other side when off.
 TEST_F(Widgets, SwitchThumbStandsAtTheEndOfTheLineWhenOn) {

@@ -183,6 +183,8 @@ Item {
                     textRole: "labelMedium"
                     baseWeight: Font.ExtraBold
                     color: banner.accent
+                    // What the user is asked to do is read whole, in every language.
+                    wrapMode: Text.Wrap
                 }
             }
 

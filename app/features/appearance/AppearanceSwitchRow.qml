@@ -14,6 +14,8 @@ AppListTile {
     leftPadding: 21
     rightPadding: 16
     spacing: 21
+    // The switch takes the keyboard.
+    focusPolicy: Qt.NoFocus
     onClicked: changeRequested(!value)
 
     AppSwitch {

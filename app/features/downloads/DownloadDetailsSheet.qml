@@ -98,9 +98,43 @@ AppBottomSheet {
 
     // Named parts make it immediate: on the unstyled templates no style item is saved by deferring.
     contentItem: Flickable { // qmllint disable deferred-property-id
+        id: scroller
+        objectName: "detailsScroller"
         contentHeight: column.implicitHeight
         clip: true
         boundsBehavior: Flickable.StopAtBounds
+
+        // From the keyboard: Page Up and Page Down scroll by a screen, and whatever takes the
+        // keyboard inside is brought into view.
+        function scrollTo(y) {
+            contentY = Math.max(0, Math.min(y, contentHeight - height))
+        }
+        function reveal(focused) {
+            let inside = false
+            for (let up = focused; up && !inside; up = up.parent)
+                inside = up === scroller.contentItem
+            if (!inside)
+                return
+            const place = focused.mapToItem(scroller.contentItem, 0, 0)
+            if (place.y < contentY)
+                scrollTo(place.y - 8)
+            else if (place.y + focused.height > contentY + height)
+                scrollTo(place.y + focused.height - height + 8)
+        }
+        Connections {
+            target: sheet.visible ? scroller.Window.window : null
+            function onActiveFocusItemChanged() { scroller.reveal(scroller.Window.activeFocusItem) }
+        }
+        Shortcut {
+            sequence: "PgDown"
+            enabled: sheet.visible
+            onActivated: scroller.scrollTo(scroller.contentY + scroller.height * 0.9)
+        }
+        Shortcut {
+            sequence: "PgUp"
+            enabled: sheet.visible
+            onActivated: scroller.scrollTo(scroller.contentY - scroller.height * 0.9)
+        }
 
         ColumnLayout {
             id: column

@@ -23,6 +23,11 @@ Rectangle {
         function onUsedFormatConfirmationRequested() { usedDialog.ask() }
     }
 
+    AppBackKeys {
+        enabled: page.visible
+        onActivated: Providers.router.pop()
+    }
+
     function _tabIndex(kind) {
         for (let i = 0; i < viewModel.tabs.length; ++i) {
             if (viewModel.tabs[i].kind === kind)

@@ -196,6 +196,7 @@ QCoro::Task<int> HomeViewModel::inspectLink(InspectOptions options) {
         if (found->formats.isEmpty()) {
             if (self) {
                 self->showMessage(QStringLiteral("No downloadable formats were found."), true);
+                emit self->linkFocusRequested();
             }
             co_return 0;
         }
@@ -220,6 +221,8 @@ QCoro::Task<int> HomeViewModel::inspectLink(InspectOptions options) {
         } else {
             self->showFriendlyError(failure);
         }
+        // The link is where the user goes on from: mended, or tried again with Enter.
+        emit self->linkFocusRequested();
         co_return 0;
     }
 }

@@ -23,6 +23,10 @@ Item {
         anchors.verticalCenter: parent.verticalCenter
         onClicked: bar.backRequested()
     }
+    AppBackKeys {
+        enabled: bar.visible
+        onActivated: bar.backRequested()
+    }
     AppText {
         english: bar.title
         textRole: "titleLarge"

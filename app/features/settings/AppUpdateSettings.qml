@@ -25,6 +25,8 @@ Column {
         iconName: "update"
         text: "Automatic update checks"
         subtitle: "Check GitHub Releases when Tavrane starts"
+        // The switch takes the keyboard.
+        focusPolicy: Qt.NoFocus
         onClicked: viewModel.setAutomaticChecks(!automaticSwitch.checked)
         AppSwitch {
             id: automaticSwitch
@@ -44,6 +46,7 @@ Column {
         text: "Download updates in background"
         subtitle: "Prepare the correct Windows or Android package while you work"
         enabled: card.notifier ? card.notifier.automaticChecks : false
+        focusPolicy: Qt.NoFocus
         onClicked: viewModel.setBackgroundDownloads(!backgroundSwitch.checked)
         AppSwitch {
             id: backgroundSwitch

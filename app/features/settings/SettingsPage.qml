@@ -70,7 +70,7 @@ Rectangle {
         downloadFolders: Providers.downloadFolders // qmllint disable type
         reset: Providers.reset // qmllint disable type
         relaunch: Providers.relaunch // qmllint disable type
-        onNotice: (message, title, kind) => page.notify(message, title, kind)
+        onNotice: (message, title, kind, actionLabel) => AppNotificationCenter.show(page, message, title, kind, actionLabel)
         onResetStarted: resetProgressDialog.open()
         onResetFailed: resetProgressDialog.close()
     }

@@ -26,6 +26,9 @@ T.ItemDelegate {
     readonly property bool _external: trailingMark === "external"
 
     hoverEnabled: true
+    // A row is a control like a button: Tab reaches it (an item delegate of Qt's takes none). A
+    // row whose trailing control takes the keyboard itself (a switch) leaves it to that control.
+    focusPolicy: Qt.StrongFocus
     leftPadding: 12
     rightPadding: 12
     topPadding: 8

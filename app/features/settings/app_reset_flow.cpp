@@ -60,10 +60,8 @@ QCoro::Task<> AppResetFlow::runResetApp() {
             if (!remaining.isEmpty()) {
                 message += QStringLiteral("\nStill on disk: ") + remaining.join(QStringLiteral(", "));
             }
-            if (removed) {
-                message += QLatin1Char('\n') + restartAfterFailedResetText();
-            }
-            emit notice(message, maintenance_texts::settingsTitle(), AppNotificationKind::error);
+            emit notice(message, maintenance_texts::settingsTitle(), AppNotificationKind::error,
+                        removed ? restartAfterFailedResetText() : QString());
         }
     }
 }

@@ -42,7 +42,10 @@ public:
 
 signals:
     void dependenciesChanged();
-    void notice(const QString& message, const QString& title, AppNotificationKindEnum::AppNotificationKind kind);
+    // `actionLabel`, when not empty, stands under the message: the banner's message keeps to
+    // three lines, and what the user must do next is seen whatever the error's length.
+    void notice(const QString& message, const QString& title, AppNotificationKindEnum::AppNotificationKind kind,
+                const QString& actionLabel);
     // The reset runs (the page shows its progress) and has failed (the page takes it away); a
     // reset that succeeds ends the run.
     void resetStarted();

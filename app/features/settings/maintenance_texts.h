@@ -21,7 +21,7 @@ inline QString logsTitle() {
 
 // A refused file is told in a sentence of its own; other failures follow what failed.
 inline QString failureText(const QString& failed, const std::exception& error) {
-    if (const auto* refusal = dynamic_cast<const InputLimitError*>(&error)) {
+    if (const auto* refusal = dynamic_cast<const RefusedInputError*>(&error)) {
         return refusal->message();
     }
     return failed + AppLogger::describe(error);

@@ -3,6 +3,7 @@
 #include "services/downloader/download_error_mapper.h"
 #include "services/downloader/ffmpeg_manager.h"
 #include "services/downloader/yt_dlp_manager.h"
+#include "services/network/github_request.h"
 #include "services/updater/app_version.h"
 #include "shared/log/app_logger.h"
 #include "shared/utils/followed_source.h"
@@ -175,6 +176,7 @@ QCoro::Task<> ToolCardViewModel::runCheckForUpdates() {
         if (!self) {
             co_return;
         }
+        const QString unreachable = latest ? QString() : unreachableReason();
         const std::optional<QString> current = co_await readCurrent();
         if (!self) {
             co_return;
@@ -190,7 +192,7 @@ QCoro::Task<> ToolCardViewModel::runCheckForUpdates() {
         } else {
             // The managers log an unreadable release source and answer without a version; the
             // user who asked learns of it here, not only in the log.
-            announce(QStringLiteral("Failed to check for updates"), true);
+            announce(withReason(QStringLiteral("Failed to check for updates"), unreachable), true);
         }
     } catch (const std::exception&) {
         if (self) {
@@ -236,7 +238,7 @@ QCoro::Task<> ToolCardViewModel::runDownloadUpdate() {
         _downloading = false;
         emit changed();
         if (!installed) {
-            announce(QStringLiteral("Failed to update ") + toolLabel(), true);
+            announce(withReason(QStringLiteral("Failed to update ") + toolLabel(), unreachableReason()), true);
             co_return;
         }
         announce(toolLabel() + QStringLiteral(" updated successfully!"));
@@ -248,6 +250,17 @@ QCoro::Task<> ToolCardViewModel::runDownloadUpdate() {
             announce(DownloadErrorMapper::from(error).displayText(), true);
         }
     }
+}
+
+QString ToolCardViewModel::unreachableReason() const {
+    if (_tool != Tool::ytDlp) {
+        return {};
+    }
+    return GitHubRequest::unreachableText(_ytDlpTool->lastFailure()).value_or(QString());
+}
+
+QString ToolCardViewModel::withReason(const QString& failed, const QString& reason) {
+    return reason.isEmpty() ? failed : failed + QStringLiteral(": ") + reason;
 }
 
 void ToolCardViewModel::announce(const QString& message, bool isError) {

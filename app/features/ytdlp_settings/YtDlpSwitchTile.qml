@@ -12,6 +12,8 @@ AppListTile {
     width: parent ? parent.width : implicitWidth
     leftPadding: 8
     rightPadding: 8
+    // The switch takes the keyboard.
+    focusPolicy: Qt.NoFocus
     onClicked: viewModel.setSwitch(field, !value)
 
     AppSwitch {

@@ -122,11 +122,13 @@ QCoro::Task<std::optional<YtDlpManager::ReleaseInfo>> YtDlpManager::getRelease(Q
     const QString key = normalizeChannel(channel);
     if (!force && _releaseCache.contains(key) && _releaseFetchedAt.contains(key) &&
         _releaseFetchedAt.value(key).msecsTo(QDateTime::currentDateTime()) < 3600 * 1000) {
+        _lastFailure = nullptr;
         co_return ReleaseInfo(_releaseCache.value(key));
     }
     // A feed that could not be read is not asked again unless forced: offline, every inspection
     // would otherwise wait up to the feed's time-out for the same answer.
     if (!force && _failedChannels.contains(key)) {
+        _lastFailure = _failedChannels.value(key);
         co_return std::nullopt;
     }
     try {
@@ -134,12 +136,14 @@ QCoro::Task<std::optional<YtDlpManager::ReleaseInfo>> YtDlpManager::getRelease(Q
         _releaseCache.insert(key, release);
         _releaseFetchedAt.insert(key, QDateTime::currentDateTime());
         _failedChannels.remove(key);
+        _lastFailure = nullptr;
         co_return release;
     } catch (const std::exception& error) {
         AppLogger::warning(QStringLiteral("Could not query the ") + key + QStringLiteral(" yt-dlp channel: ") +
                            AppLogger::describe(error));
+        _lastFailure = std::current_exception();
     }
-    _failedChannels.insert(key);
+    _failedChannels.insert(key, _lastFailure);
     co_return std::nullopt;
 }
 
@@ -258,11 +262,14 @@ QCoro::Task<bool> YtDlpManager::runDownloadAndInstall(QString channel, Progress 
         }
     };
     QString temporary;
+    // What made the feed unreadable, when that ended the download: the reason the user is told.
+    std::exception_ptr unreadableFeed;
     try {
         const QString key = normalizeChannel(channel);
         status(QStringLiteral("Checking the ") + key + QStringLiteral(" channel..."));
         const auto release = co_await getRelease(key, true);
         if (!release) {
+            unreadableFeed = _lastFailure;
             throw StateError(QStringLiteral("Release information is unavailable"));
         }
         // An executable is never installed unchecked: without a published digest there is
@@ -309,9 +316,11 @@ QCoro::Task<bool> YtDlpManager::runDownloadAndInstall(QString channel, Progress 
         }
         status(QStringLiteral("yt-dlp ") + *version + QStringLiteral(" is ready"));
         AppLogger::info(QStringLiteral("Installed yt-dlp ") + *version + QStringLiteral(" from ") + key);
+        _lastFailure = nullptr;
         co_return true;
     } catch (const std::exception& error) {
         AppLogger::error(QStringLiteral("Could not install yt-dlp"), AppLogger::describe(error));
+        _lastFailure = unreadableFeed ? unreadableFeed : std::current_exception();
     }
     status(QStringLiteral("yt-dlp update failed"));
     if (!temporary.isEmpty()) {

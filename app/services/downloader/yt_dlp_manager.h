@@ -6,11 +6,11 @@
 
 #include <QDateTime>
 #include <QHash>
-#include <QSet>
 #include <QString>
 #include <QUrl>
 
 #include <chrono>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -52,6 +52,10 @@ public:
     QCoro::Task<bool> ensureBundledBootstrapReady(Status onStatus = {});
     QCoro::Task<bool> ensureYtDlpReady(QString channel, Progress onProgress, Status onStatus);
     QCoro::Task<bool> downloadAndInstall(QString channel, Progress onProgress, Status onStatus);
+    // Why the last release read or download answered without a result (none after one that
+    // succeeded): a download that found no release gives the reason the feed could not be read.
+    // A caller that tells the user why asks at once after its own call.
+    std::exception_ptr lastFailure() const { return _lastFailure; }
 
     static QString normalizeChannel(const QString& channel);
     // The digest of a release asset ("sha256:" and 64 hexadecimal digits) in lower case.
@@ -73,8 +77,10 @@ private:
     YtDlpManagerSettings _settings;
     QHash<QString, ReleaseInfo> _releaseCache;
     QHash<QString, QDateTime> _releaseFetchedAt;
-    // Channels whose last read failed: not asked again for the rest of the run unless forced.
-    QSet<QString> _failedChannels;
+    // Channels whose last read failed, with its failure: not asked again for the rest of the run
+    // unless forced.
+    QHash<QString, std::exception_ptr> _failedChannels;
+    std::exception_ptr _lastFailure;
     // The installed executable's version: a check that is not forced takes the last answer, a
     // forced one reuses it while the executable has not changed since it was asked.
     CheckedFileVersion _checkedFile;

@@ -31,6 +31,21 @@ QCoro::Task<nlohmann::ordered_json> fetchObject(QUrl url, QByteArray userAgent, 
     co_return body;
 }
 
+std::optional<QString> unreachableText(const std::exception_ptr& failure) {
+    if (!failure) {
+        return std::nullopt;
+    }
+    try {
+        std::rethrow_exception(failure);
+    } catch (const ConnectionError&) {
+    } catch (const HttpError&) {
+    } catch (const TimeoutError&) {
+    } catch (...) {
+        return std::nullopt;
+    }
+    return QStringLiteral("Could not reach GitHub. Check the connection and try again.");
+}
+
 QUrl endpoint(const QUrl& base, const QString& path) {
     QUrl url = base;
     QString basePath = url.path();

@@ -37,7 +37,12 @@ ordered_json readJsonFile(const QString& path) {
     if (decoder.hasError()) {
         throw FormatError(QStringLiteral("The backup file is not valid UTF-8 text"));
     }
-    return BoundedJson::parse<ordered_json>(text.toStdString());
+    try {
+        return BoundedJson::parse<ordered_json>(text.toStdString());
+    } catch (const nlohmann::json::parse_error& error) {
+        throw RefusedInputError(QStringLiteral("The file is not a valid settings backup, so nothing was changed."),
+                                QString::fromUtf8(error.what()));
+    }
 }
 
 // The preference values a failed import puts back: each backup key's stored value, or none.

@@ -5,6 +5,9 @@ AppError::AppError(const QString& message) : AppError(message, message) {}
 AppError::AppError(const QString& text, const QString& message)
     : std::runtime_error(text.toStdString()), _message(message) {}
 
+RefusedInputError::RefusedInputError(const QString& message, const QString& detail)
+    : FormatError(detail.isEmpty() ? message : message + QStringLiteral(" (") + detail + QLatin1Char(')'), message) {}
+
 HttpError::HttpError(const QString& message, const QString& url)
     : AppError(url.isEmpty() ? message : message + QStringLiteral(", uri = ") + url), _url(url) {}
 

@@ -33,11 +33,19 @@ public:
     using AppError::AppError;
 };
 
-// Input from a file or a peer goes past a bound the program sets (its size, its number of
-// entries) and was refused before it was used. Its message is one sentence the user can read.
-class InputLimitError : public FormatError {
+// Input from a file or a peer that was refused as a whole before it was used. Its message is
+// one sentence the user can read; the detail behind it (a parser's own words) follows in what(),
+// for the log.
+class RefusedInputError : public FormatError {
 public:
-    using FormatError::FormatError;
+    explicit RefusedInputError(const QString& message, const QString& detail = {});
+};
+
+// Input from a file or a peer goes past a bound the program sets (its size, its number of
+// entries) and was refused before it was used.
+class InputLimitError : public RefusedInputError {
+public:
+    using RefusedInputError::RefusedInputError;
 };
 
 // The work was stopped on request before it ended.

@@ -440,23 +440,6 @@ const QList<RuleCase>& ruleCases() {
           u"Zurücksetzen der App fehlgeschlagen: disk full (28)\nNoch auf dem Datenträger: /data/a b, /data/c"_s,
           u"Не удалось: сбросить приложение: disk full (28)\nОсталось на диске: /data/a b, /data/c"_s,
           u"重置应用失败：disk full (28)\n仍在磁盘上：/data/a b, /data/c"_s}},
-        // 68: a reset that removed data asks for a restart on a line of its own
-        {u"Failed to reset app: disk full (28)\nStill on disk: /data/a b\nRestart Tavrane to finish the reset."_s,
-         {u"بازنشانی برنامه ناموفق بود: disk full (28)\nهنوز روی دیسک مانده: /data/a b\nبرای کامل شدن بازنشانی، Tavrane را دوباره راه\u200Cاندازی کنید."_s,
-          u"فشل إعادة ضبط التطبيق: disk full (28)\nما زال على القرص: /data/a b\nأعد تشغيل Tavrane لإكمال إعادة الضبط."_s,
-          u"Error al restablecer la aplicación: disk full (28)\nSigue en el disco: /data/a b\nReinicia Tavrane para terminar el restablecimiento."_s,
-          u"Échec de la réinitialisation de l’application : disk full (28)\nToujours sur le disque : /data/a b\nRedémarrez Tavrane pour terminer la réinitialisation."_s,
-          u"Zurücksetzen der App fehlgeschlagen: disk full (28)\nNoch auf dem Datenträger: /data/a b\nStarten Sie Tavrane neu, um das Zurücksetzen abzuschließen."_s,
-          u"Не удалось: сбросить приложение: disk full (28)\nОсталось на диске: /data/a b\nПерезапустите Tavrane, чтобы завершить сброс."_s,
-          u"重置应用失败：disk full (28)\n仍在磁盘上：/data/a b\n请重新启动 Tavrane 以完成重置。"_s}},
-        {u"Failed to reset app: disk full (28)\nRestart Tavrane to finish the reset."_s,
-         {u"بازنشانی برنامه ناموفق بود: disk full (28)\nبرای کامل شدن بازنشانی، Tavrane را دوباره راه\u200Cاندازی کنید."_s,
-          u"فشل إعادة ضبط التطبيق: disk full (28)\nأعد تشغيل Tavrane لإكمال إعادة الضبط."_s,
-          u"Error al restablecer la aplicación: disk full (28)\nReinicia Tavrane para terminar el restablecimiento."_s,
-          u"Échec de la réinitialisation de l’application : disk full (28)\nRedémarrez Tavrane pour terminer la réinitialisation."_s,
-          u"Zurücksetzen der App fehlgeschlagen: disk full (28)\nStarten Sie Tavrane neu, um das Zurücksetzen abzuschließen."_s,
-          u"Не удалось: сбросить приложение: disk full (28)\nПерезапустите Tavrane, чтобы завершить сброс."_s,
-          u"重置应用失败：disk full (28)\n请重新启动 Tavrane 以完成重置。"_s}},
         // 69
         {u"2 downloads could not be queued."_s,
          {u"2 دانلود به صف افزوده نشد."_s, u"تعذّرت إضافة 2 من التنزيلات إلى القائمة."_s,
@@ -616,6 +599,15 @@ const QList<RuleCase>& ruleCases() {
          {u"2 فعال • 5 تکمیل\u200Cشده"_s, u"نشطة: 2 • مكتملة: 5"_s, u"2 activas • 5 completadas"_s,
           u"2 en cours • 5 terminés"_s, u"2 aktiv • 5 abgeschlossen"_s, u"Активных: 2 • завершено: 5"_s,
           u"2 个进行中 • 5 个已完成"_s}},
+        // A tool card's failure with the reason the network gave, each part translated on its own.
+        {u"Failed to update yt-dlp: Could not reach GitHub. Check the connection and try again."_s,
+         {u"به\u200Cروزرسانی yt-dlp ناموفق بود: دسترسی به GitHub ممکن نشد. اتصال را بررسی کنید و دوباره تلاش کنید."_s,
+          u"فشل تحديث yt-dlp: تعذّر الوصول إلى GitHub. تحقق من الاتصال وحاول مرة أخرى."_s,
+          u"No se pudo actualizar yt-dlp: No se pudo conectar con GitHub. Comprueba la conexión e inténtalo de nuevo."_s,
+          u"Échec de la mise à jour de yt-dlp : Impossible de joindre GitHub. Vérifiez la connexion et réessayez."_s,
+          u"yt-dlp konnte nicht aktualisiert werden: GitHub ist nicht erreichbar. Prüfen Sie die Verbindung und versuchen Sie es erneut."_s,
+          u"Не удалось обновить yt-dlp: Не удалось подключиться к GitHub. Проверьте подключение и повторите попытку."_s,
+          u"更新 yt-dlp 失败：无法连接到 GitHub。请检查网络连接后重试。"_s}},
     };
     return cases;
 }

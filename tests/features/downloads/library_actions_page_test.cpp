@@ -184,6 +184,71 @@ TEST_F(LibraryActionsPageTest, FinishSelectingDropsTheSelection) {
 // a saved cover that cannot be decoded gives the placeholder (not the cached thumbnail), the menu
 // shares the file; the details sheet shows the status on a pill in the status colour and its
 // handle drags it between its two heights, by pointer and by keyboard.
+// The card's menu and its details by keyboard alone, on a window where the saved files lie below
+// the sheet's fold: Escape on the menu gives the keyboard back to the menu's button; from the
+// menu the details open, Tab goes on from the handle to the saved files and brings them into
+// view, Page Down and Page Up scroll the sheet, and Escape on it gives the keyboard back to the
+// button again.
+TEST_F(LibraryActionsPageTest, TheCardMenuAndTheDetailsSheetWorkByKeyboard) {
+    const QString media = _appData.path(u"media/clip.mp4"_s);
+    QDir().mkpath(_appData.path(u"media"_s));
+    QFile file(media);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    DownloadItem::Fields f;
+    f.title = u"Morning jazz session"_s;
+    f.url = u"https://www.example.test/watch?v=1"_s;
+    f.status = DownloadStatus::completed;
+    f.createdAt = QDateTime(QDate(2025, 3, 3), QTime(9, 15));
+    f.filePath = media;
+    test_support::await(_root->downloads()->addDownload(DownloadItem(f)));
+    show(u"DownloadsLibraryPage"_s, {420, 560});
+
+    QQuickItem* more = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (more = button(u"More actions"_s)) != nullptr; }));
+    more->forceActiveFocus(Qt::TabFocusReason);
+    QTest::keyClick(_window.get(), Qt::Key_Space);
+    QQuickItem* details = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (details = button(u"View details"_s)) != nullptr; }));
+    QTest::keyClick(_window.get(), Qt::Key_Escape);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return button(u"View details"_s) == nullptr; }));
+    EXPECT_TRUE(more->hasActiveFocus()) << "Escape leaves the keyboard on the menu's button";
+
+    QTest::keyClick(_window.get(), Qt::Key_Space);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return button(u"View details"_s) != nullptr; }));
+    QTest::keyClick(_window.get(), Qt::Key_Down);
+    QTest::keyClick(_window.get(), Qt::Key_Return);
+    QQuickItem* scroller = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (scroller = item(u"detailsScroller"_s)) != nullptr; }));
+    settle();
+    item(u"sheetDragHandle"_s)->forceActiveFocus(Qt::TabFocusReason);
+    const auto inView = [scroller](QQuickItem* shown) {
+        const QRectF place = shown->mapRectToItem(scroller, QRectF(0, 0, shown->width(), shown->height()));
+        return place.top() >= -0.5 && place.bottom() <= scroller->height() + 0.5;
+    };
+    QQuickItem* mainMedia = find([](QQuickItem* candidate) {
+        return candidate->inherits("QQuickAbstractButton") && candidate->property("text") == u"Main media"_s;
+    });
+    ASSERT_NE(mainMedia, nullptr);
+    ASSERT_FALSE(inView(mainMedia)) << "the saved files lie below the fold";
+    for (int tab = 0; tab < 12 && !mainMedia->hasActiveFocus(); ++tab) {
+        QTest::keyClick(_window.get(), Qt::Key_Tab);
+    }
+    ASSERT_TRUE(mainMedia->hasActiveFocus()) << "Tab reaches the saved files";
+    settle();
+    EXPECT_TRUE(inView(mainMedia)) << "and brings them into view";
+
+    const qreal scrolled = scroller->property("contentY").toReal();
+    QTest::keyClick(_window.get(), Qt::Key_PageUp);
+    EXPECT_LT(scroller->property("contentY").toReal(), scrolled);
+    QTest::keyClick(_window.get(), Qt::Key_PageDown);
+    EXPECT_GT(scroller->property("contentY").toReal(), 0);
+
+    QTest::keyClick(_window.get(), Qt::Key_Escape);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return item(u"detailsScroller"_s) == nullptr; }));
+    EXPECT_TRUE(more->hasActiveFocus()) << "the keyboard comes back to the button the details were opened from";
+}
+
 TEST_F(LibraryActionsPageTest, CardAndDetailsSheetOfOneDownload) {
     const QString media = _appData.path(u"media/clip.mp4"_s);
     const QString cover = _appData.path(u"media/clip.jpg"_s);

@@ -177,6 +177,38 @@ TEST_F(HomePage, TabMovesOnEnterInspectsAndTheLinkNeverHoldsControlCharacters) {
     emit scriptedProbe.released.fired();
 }
 
+// A failed inspection leaves the keyboard in the link field, however it was started and whether
+// the dialog fades or not: Enter tries the link again at once. The status line keeps speaking of
+// the link itself; the failure is told in its banner.
+TEST_F(HomePage, AFailedInspectionLeavesTheKeyboardInTheLinkField) {
+    scriptedProbe.infoFailure = QStringLiteral("HTTP Error 404");
+    for (const AppMotionMode motion : {AppMotionMode::reduced, AppMotionMode::full}) {
+        ThemeInputs inputs;
+        inputs.appearance = AppAppearanceSettings().copyWith({.motionMode = motion});
+        ThemeController::instance()->setInputs(inputs);
+        scriptedProbe.infoCalls = 0;
+        QQuickItem* input = _window->item(QStringLiteral("linkInput"));
+        input->setProperty("text", QStringLiteral("https://example.com/a"));
+        _window->click(_window->item(QStringLiteral("inspectButton")));
+        ASSERT_TRUE(waitUntil([&] { return scriptedProbe.infoCalls == 1; })) << int(motion);
+        ASSERT_TRUE(waitUntil([&] { return _window->item(QStringLiteral("inspectionProgressDialog")) == nullptr; }));
+        QQuickItem* banner = AppNotificationCenter::instance()->shownBanner();
+        ASSERT_NE(banner, nullptr);
+        EXPECT_EQ(banner->property("title").toString(), QStringLiteral("Download needs attention"));
+        // The dialog has faded out, where it fades.
+        QObject* dialog =
+            _window->item(QStringLiteral("homePage"))->findChild<QObject*>(QStringLiteral("inspectionProgressDialog"));
+        ASSERT_NE(dialog, nullptr);
+        ASSERT_TRUE(waitUntil([&] { return !dialog->property("visible").toBool(); }));
+        EXPECT_TRUE(input->hasActiveFocus()) << int(motion);
+        EXPECT_EQ(statusLine(), QStringLiteral("Link is ready to inspect."));
+
+        QTest::keyClick(_window->window(), Qt::Key_Return);
+        EXPECT_TRUE(waitUntil([&] { return scriptedProbe.infoCalls == 2; })) << int(motion) << ": Enter inspects again";
+        ASSERT_TRUE(waitUntil([&] { return _window->item(QStringLiteral("inspectionProgressDialog")) == nullptr; }));
+    }
+}
+
 // "Paste" and "Inspect formats" share a row while their labels fit; with text at 140 % on a
 // 420 px window they stand one above the other, each label whole.
 TEST_F(HomePage, TheLinkButtonsKeepTheirWholeLabelsWithLargeTextOnANarrowWindow) {
@@ -267,6 +299,75 @@ TEST_F(HomePage, ARecentLinkInTheLocationOpensTheChooserAndBackReturnsHome) {
     _window->click(_window->item(QStringLiteral("formatBackButton")));
     ASSERT_TRUE(QTest::qWaitFor([&] { return _window->item(QStringLiteral("formatSelectionPage")) == nullptr; }));
     EXPECT_TRUE(_root->downloads()->items().isEmpty());
+}
+
+// The merge switch answers as every switch does: with separate video and audio streams it lies
+// in the Tab order and Space turns merging off and on again; with ready formats only it cannot
+// merge, is drawn faded and tells assistive technology that it is disabled, and a click changes
+// nothing.
+TEST_F(HomePage, TheMergeSwitchTakesTheKeyboardAndShowsWhenItCannotMerge) {
+    struct Case {
+        const char* what;
+        QList<VideoFormat> formats;
+        bool mergeAvailable;
+    };
+    const QList<Case> cases{
+        {"separate streams",
+         {VideoFormat::fromJson(
+              {{"format_id", "137"}, {"height", 1080}, {"vcodec", "avc1"}, {"acodec", "none"}, {"ext", "mp4"}}),
+          VideoFormat::fromJson(
+              {{"format_id", "140"}, {"vcodec", "none"}, {"acodec", "mp4a"}, {"abr", 128}, {"ext", "m4a"}})},
+         true},
+        {"ready formats only", scriptedProbe.formats, false},
+    };
+    int opened = 0;
+    for (const Case& c : cases) {
+        scriptedProbe.formats = c.formats;
+        openRememberedLink(QStringLiteral("https://example.com/merge%1").arg(++opened), QStringLiteral("Clip"));
+        QQuickItem* merge = _window->waitFor(QStringLiteral("mergeSwitch"));
+        ASSERT_NE(merge, nullptr) << c.what;
+        _window->settle();
+        QAccessibleInterface* told = QAccessible::queryAccessibleInterface(merge);
+        ASSERT_NE(told, nullptr) << c.what;
+        EXPECT_EQ(told->state().disabled, !c.mergeAvailable) << c.what;
+        QQuickItem* track = merge->property("indicator").value<QQuickItem*>();
+        EXPECT_EQ(track->opacity() < 1, !c.mergeAvailable) << c.what << ": drawn as it answers";
+        EXPECT_EQ(merge->property("checked").toBool(), c.mergeAvailable) << c.what;
+
+        // Shift+Tab from the first option lands on the switch exactly when it can be used.
+        QQuickItem* cover = _window->item(QStringLiteral("coverButton"));
+        cover->forceActiveFocus(Qt::TabFocusReason);
+        QTest::keyClick(_window->window(), Qt::Key_Tab, Qt::ShiftModifier);
+        EXPECT_EQ(merge->hasActiveFocus(), c.mergeAvailable) << c.what;
+        if (c.mergeAvailable) {
+            QTest::keyClick(_window->window(), Qt::Key_Space);
+            EXPECT_FALSE(merge->property("checked").toBool()) << c.what << ": Space turns merging off";
+            QTest::keyClick(_window->window(), Qt::Key_Space);
+            EXPECT_TRUE(merge->property("checked").toBool()) << c.what << ": and on again";
+        } else {
+            _window->click(merge);
+            EXPECT_FALSE(merge->property("checked").toBool()) << c.what;
+        }
+        _window->click(_window->item(QStringLiteral("formatBackButton")));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return _window->item(QStringLiteral("formatSelectionPage")) == nullptr; }));
+    }
+}
+
+// Escape and Alt+Left leave the chooser as its "Back" does, wherever the keyboard is on it.
+TEST_F(HomePage, EscapeAndAltLeftLeaveTheChooserAsBackDoes) {
+    int opened = 0;
+    for (const auto& [key, modifiers] : {std::pair{Qt::Key_Escape, Qt::KeyboardModifiers()},
+                                         std::pair{Qt::Key_Left, Qt::KeyboardModifiers(Qt::AltModifier)}}) {
+        openRememberedLink(QStringLiteral("https://example.com/back%1").arg(++opened), QStringLiteral("Clip"));
+        QQuickItem* add = _window->waitFor(QStringLiteral("addOutputsButton"));
+        ASSERT_NE(add, nullptr);
+        add->forceActiveFocus(Qt::TabFocusReason);
+        QTest::keyClick(_window->window(), key, modifiers);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return _window->item(QStringLiteral("formatSelectionPage")) == nullptr; }))
+            << "key " << int(key);
+        EXPECT_NE(_window->item(QStringLiteral("homePage")), nullptr);
+        EXPECT_TRUE(_root->downloads()->items().isEmpty());
+    }
 }
 
 TEST_F(HomePage, ANarrowChoosersOptionsShowTheirLabelsAndTheKeyboardReachesThem) {

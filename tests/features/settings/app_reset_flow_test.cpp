@@ -61,17 +61,19 @@ TEST_F(AppResetFlowTest, AResetThatFailsPartWaySaysWhatRemainsAndAsksForARestart
     const QString locked = u"/proc/version"_s;
     _resetFiles.append(locked);
     QSignalSpy failed(flows.get(), &AppResetFlow::resetFailed);
+    QSignalSpy told(flows.get(), &AppResetFlow::notice);
     await(flows->runResetApp());
 
     EXPECT_EQ(failed.count(), 1);
     ASSERT_EQ(notices.size(), 1);
     // The error's text alone on the first line; what remains on a line of its own.
     const QStringList lines = notices[0].message.split(u'\n');
-    ASSERT_EQ(lines.size(), 3) << notices[0].message.toStdString();
+    ASSERT_EQ(lines.size(), 2) << notices[0].message.toStdString();
     EXPECT_TRUE(lines[0].startsWith(u"Failed to reset app: Could not remove app data after 3 attempts"_s)) << lines[0];
     EXPECT_TRUE(lines[1].startsWith(u"Still on disk: "_s)) << lines[1];
     EXPECT_TRUE(lines[1].endsWith(locked)) << lines[1];
-    EXPECT_EQ(lines[2], u"Restart Tavrane to finish the reset."_s);
+    // The restart stands beneath the message, where no length of the error pushes it out.
+    EXPECT_EQ(told.at(0).at(3).toString(), u"Restart Tavrane to finish the reset."_s);
     EXPECT_EQ(notices[0].kind, AppNotificationKind::error);
     EXPECT_FALSE(QFile::exists(relaunchRecord()));
     EXPECT_TRUE(_exitCodes.isEmpty());

@@ -236,6 +236,25 @@ TEST_F(SettingsPage, SubPagesOpenUnderTheNavigationAndTheYtDlpScreenAboveIt) {
     EXPECT_EQ(root().router()->pushedLocations(), QStringList{u"/ytdlp-settings"_s});
 }
 
+// Wherever "Back" shows, Escape and Alt+Left go back as it does: from every sub-page under the
+// navigation and from the yt-dlp screen above it.
+TEST_F(SettingsPage, EscapeAndAltLeftGoBackFromEverySubPage) {
+    show();
+    QQuickItem* settings = page();
+    const auto atSettings = [&] { return page() == settings && isA(current(u"rootNavigator"_s), "MainScaffold"); };
+    for (const char* row :
+         {"downloadFolderRow", "accountsRow", "appearanceRow", "languageRow", "logsRow", "ytDlpRow"}) {
+        for (const auto& [key, modifiers] : {std::pair{Qt::Key_Escape, Qt::KeyboardModifiers()},
+                                             std::pair{Qt::Key_Left, Qt::KeyboardModifiers(Qt::AltModifier)}}) {
+            click(item(QString::fromLatin1(row)));
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !atSettings(); })) << row;
+            settle();
+            QTest::keyClick(_window.get(), key, modifiers);
+            ASSERT_TRUE(QTest::qWaitFor(atSettings)) << row << ", key " << int(key);
+        }
+    }
+}
+
 TEST_F(SettingsPage, TheUpdateBannersActionScrollsToTheUpdateCard) {
     show({400, 700});
     root().router()->go(u"/home"_s);
@@ -247,6 +266,29 @@ TEST_F(SettingsPage, TheUpdateBannersActionScrollsToTheUpdateCard) {
     EXPECT_GT(scroll->property("contentY").toDouble(), 0);
     EXPECT_GE(top, 0);
     EXPECT_LT(top, scroll->height() / 2);
+}
+
+// Tab goes from row to row as from button to button, and Space opens what a row opens; a row
+// whose switch takes the keyboard is no stop of its own.
+TEST_F(SettingsPage, TabGoesFromRowToRowAndSpaceOpensOne) {
+    show();
+    QQuickItem* folderRow = item(u"downloadFolderRow"_s);
+    ASSERT_NE(folderRow, nullptr);
+    folderRow->forceActiveFocus(Qt::TabFocusReason);
+    QTest::keyClick(_window.get(), Qt::Key_Tab);
+    EXPECT_TRUE(item(u"ytDlpRow"_s)->hasActiveFocus());
+    QTest::keyClick(_window.get(), Qt::Key_Tab);
+    QQuickItem* accountsRow = item(u"accountsRow"_s);
+    ASSERT_TRUE(accountsRow->hasActiveFocus());
+    QTest::keyClick(_window.get(), Qt::Key_Space);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return isA(page(), "CookieManagerPage"); }));
+
+    root().router()->go(u"/settings"_s);
+    QQuickItem* toggle = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (toggle = item(u"automaticChecksSwitch"_s)) != nullptr; }));
+    toggle->forceActiveFocus(Qt::TabFocusReason);
+    QTest::keyClick(_window.get(), Qt::Key_Tab, Qt::ShiftModifier);
+    EXPECT_FALSE(item(u"automaticChecksRow"_s)->hasActiveFocus());
 }
 
 // A switch turns by a click on it, by Space while it has the focus, and by a click on its row,
@@ -326,6 +368,37 @@ TEST_F(SettingsPage, ResetAsksThenShowsItsProgressAndRelaunches) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return popup(u"resetProgressDialog"_s)->property("visible").toBool(); }));
     ASSERT_TRUE(waitUntil([&] { return !_exitCodes.isEmpty(); }, 10s));
     EXPECT_TRUE(QFile::exists(relaunchRecord()) || waitUntil([&] { return QFile::exists(relaunchRecord()); }, 5s));
+}
+
+// A reset that fails part-way on a narrow window, in German, whose sentences are long: the error
+// with the paths it names fills the banner's three lines, and the restart the user must make
+// still shows whole beneath them.
+TEST_F(SettingsPage, AFailedResetShowsTheRestartItAsksForOnANarrowWindow) {
+    // Nobody, not even root, can delete a file of the kernel's own file system.
+    _resetFiles.append(u"/proc/version"_s);
+    await(root().appLocale()->setLocale(AppLocaleOption::german, true));
+    show({420, 760});
+    click(item(u"resetRow"_s));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return isOpen(u"resetDialog"_s); }));
+    click(item(u"confirmResetButton"_s));
+    ASSERT_TRUE(waitUntil([&] { return bannerText().startsWith(u"Failed to reset app: "_s); }, 10s)) << bannerText();
+    settle();
+    QQuickItem* banner = AppNotificationCenter::instance()->shownBanner();
+    const auto shownText = [banner](const QString& english) -> QQuickItem* {
+        for (QQuickItem* text : banner->findChildren<QQuickItem*>()) {
+            if (text->isVisible() && text->property("english").toString() == english) {
+                return text;
+            }
+        }
+        return nullptr;
+    };
+    QQuickItem* message = shownText(bannerText());
+    ASSERT_NE(message, nullptr);
+    EXPECT_EQ(message->property("lineCount").toInt(), 3) << "the message keeps to three lines";
+    QQuickItem* restart = shownText(u"Restart Tavrane to finish the reset."_s);
+    ASSERT_NE(restart, nullptr) << "the restart is not shown apart from the error";
+    EXPECT_FALSE(restart->property("truncated").toBool());
+    EXPECT_GT(restart->height(), 0);
 }
 
 }  // namespace

@@ -71,6 +71,26 @@ TEST_F(SettingsTransferTest, SettingsTravelOutAndBackAndTheImportChecksTheFile) 
     EXPECT_TRUE(root().appUpdate()->currentVersion().isEmpty());
 }
 
+// A file that is no JSON at all is told as what it is for the user; the parser's own words, which
+// say where it broke, go to the log.
+TEST_F(SettingsTransferTest, ABrokenFileIsToldAsNoSettingsBackupAndTheParserSaysWhyInTheLog) {
+    const QString broken = _appData.path(u"home/broken.json"_s);
+    test_support::writeFile(broken, "{\"schemaVersion\": 2,, }");
+    _dialogs.openPath = broken;
+    await(flows->runImportSettings());
+    ASSERT_EQ(notices.size(), 1);
+    EXPECT_EQ(notices[0].message, u"The file is not a valid settings backup, so nothing was changed."_s);
+    EXPECT_EQ(notices[0].title, u"Settings"_s);
+    EXPECT_EQ(notices[0].kind, AppNotificationKind::error);
+
+    QStringList logged;
+    for (const AppLogEntry& entry : await(AppLogger::getLogEntries())) {
+        logged << entry.message() + u" | "_s + entry.error().value_or(QString());
+    }
+    EXPECT_TRUE(logged.filter(u"Failed to import settings"_s).join(u'\n').contains(u"parse error"_s))
+        << logged.join(u'\n').toStdString();
+}
+
 TEST_F(SettingsTransferTest, TheLogIsExported) {
     AppLogger::warning(u"A line worth keeping"_s);
     _dialogs.savePath = _appData.path(u"home/log-copy.txt"_s);

@@ -14,6 +14,8 @@
 #include <QFile>
 #include <QSignalSpy>
 
+#include <functional>
+
 using namespace Qt::StringLiterals;
 using namespace std::chrono_literals;
 using test_support::await;
@@ -32,11 +34,14 @@ class ToolCardTest : public SettingsFixture {
 protected:
     std::unique_ptr<ToolCardViewModel> card(Tool tool) {
         auto made = makeToolCard(tool);
-        QObject::connect(made.get(), &ToolCardViewModel::notice,
+        watch(made.get());
+        return made;
+    }
+    void watch(ToolCardViewModel* card) {
+        QObject::connect(card, &ToolCardViewModel::notice,
                          [this](const QString& message, const QString& title, AppNotificationKind kind) {
                              notices.append({message, title, kind});
                          });
-        return made;
     }
 
     QList<ToolNotice> notices;
@@ -122,31 +127,65 @@ TEST_F(ToolCardTest, AnOlderReleaseIsNotOfferedAndANewerOneIs) {
     EXPECT_EQ(notices.last().message, u"Update available: 2025.04.01"_s);
 }
 
-TEST_F(ToolCardTest, AnUnreachableSourceFailsTheCheckOnBothCardsAndAFailedInstallSaysSo) {
+// A check or a download that comes to nothing says so, and says why when the network is to blame,
+// in the words of the application's own update row: offline (nothing listens where the feed is)
+// or with a feed that answers otherwise than asked. A failure of anything else (a release that
+// cannot be verified) is told without a reason, which the log holds; so is the FFmpeg card's,
+// whose build site is not GitHub.
+TEST_F(ToolCardTest, AFailedCheckOrDownloadSaysWhenTheNetworkIsToBlame) {
+    const QString unreachable = u": Could not reach GitHub. Check the connection and try again."_s;
     installYtDlp("2025.03.10");
     installFFmpeg("7.0.2");
-    auto ytDlp = card(Tool::ytDlp);
-    auto ffmpeg = card(Tool::ffmpeg);
-    for (const auto& [made, title] :
-         {std::pair{ytDlp.get(), u"yt-dlp needs attention"_s}, std::pair{ffmpeg.get(), u"FFmpeg needs attention"_s}}) {
+    YtDlpManager offline(YtDlpManagerSettings{.githubApi = QUrl(u"http://127.0.0.1:9/"_s),
+                                              .bundledFolder = _appData.path(u"install/data/tools"_s),
+                                              .versionTimeout = 5s});
+    struct Case {
+        const char* name;
+        std::function<std::unique_ptr<ToolCardViewModel>()> card;
+        QString checked;     // the check's banner
+        QString downloaded;  // the download's banner, none: not tried
+    };
+    const QList<Case> cases{
+        {"offline",
+         [&] {
+             auto made = std::make_unique<ToolCardViewModel>(Tool::ytDlp, root().ytDlpSettings(), &offline, nullptr);
+             watch(made.get());
+             return made;
+         },
+         u"Failed to check for updates"_s + unreachable, u"Failed to update yt-dlp"_s + unreachable},
+        {"no release published", [&] { return card(Tool::ytDlp); }, u"Failed to check for updates"_s + unreachable,
+         u"Failed to update yt-dlp"_s + unreachable},
+        {"a release without a digest",
+         [&] {
+             _server.serve(ytDlpNightlyFeed(),
+                           test_support::HttpResponse::json(
+                               R"({"tag_name": "2025.04.01", "assets": [{"name": "yt-dlp_linux", )"
+                               R"("browser_download_url": ")" +
+                               _server.url(u"/download/2025.04.01"_s).toString().toUtf8() + R"("}]})"));
+             return card(Tool::ytDlp);
+         },
+         u"Update available: 2025.04.01"_s, u"Failed to update yt-dlp"_s},
+        {"FFmpeg's build site unreachable", [&] { return card(Tool::ffmpeg); }, u"Failed to check for updates"_s, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto made = c.card();
         notices.clear();
         made->checkForUpdates();
-        ASSERT_TRUE(waitUntil([&] { return !made->checking(); }, 10s)) << title;
-        EXPECT_FALSE(made->hasLatest()) << title;
-        ASSERT_EQ(notices.size(), 1) << title;
-        EXPECT_EQ(notices[0].message, u"Failed to check for updates"_s);
-        EXPECT_EQ(notices[0].title, title);
-        EXPECT_EQ(notices[0].kind, AppNotificationKind::error);
+        ASSERT_TRUE(waitUntil([&] { return !made->checking() && !notices.isEmpty(); }, 10s));
+        EXPECT_EQ(notices[0].message, c.checked);
+        if (c.downloaded.isEmpty()) {
+            continue;
+        }
+        made->downloadUpdate();
+        ASSERT_TRUE(waitUntil([&] { return notices.size() == 2; }, 15s));
+        EXPECT_EQ(notices[1].message, c.downloaded);
+        EXPECT_EQ(notices[1].title,
+                  made->toolName() == u"ffmpeg"_s ? u"FFmpeg needs attention"_s : u"yt-dlp needs attention"_s);
+        EXPECT_EQ(notices[1].kind, AppNotificationKind::error);
+        EXPECT_FALSE(made->downloading());
+        EXPECT_EQ(made->currentVersion(), u"2025.03.10"_s) << "the installed copy stays";
     }
-
-    notices.clear();
-    ytDlp->downloadUpdate();
-    ASSERT_TRUE(waitUntil([&] { return !notices.isEmpty(); }, 15s));
-    EXPECT_EQ(notices[0].message, u"Failed to update yt-dlp"_s);
-    EXPECT_EQ(notices[0].title, u"yt-dlp needs attention"_s);
-    EXPECT_EQ(notices[0].kind, AppNotificationKind::error);
-    EXPECT_FALSE(ytDlp->downloading());
-    EXPECT_EQ(ytDlp->currentVersion(), u"2025.03.10"_s);
 }
 
 TEST_F(ToolCardTest, FFmpegUpdatesThePairFromTheBuildSite) {
