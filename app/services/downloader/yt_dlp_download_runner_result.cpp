@@ -3,6 +3,7 @@
 // completed state.
 #include "services/downloader/yt_dlp_download_runner.h"
 
+#include "services/database/database_service.h"
 #include "services/downloader/child_environment.h"
 #include "services/downloader/collected_process.h"
 #include "services/downloader/download_error_mapper.h"

@@ -32,8 +32,9 @@ TEST_F(ResetQuitTest, TheResetEndsThroughTheGracefulQuitAndTheProgramComesDownCl
     // The program's data folder: its settings, database and log.
     const QString data = QDir(_appData.appData()).filePath(u"KovraDownloader"_s);
     ASSERT_TRUE(QFileInfo::exists(data));
-    AppResetService reset(AppResetService::operationsOver(
-        _database, _accounts, [data] { return AppResetLocations{{data}, {}}; }));
+    AppResetService reset(AppResetService::operationsOver(_database, _accounts, [data] {
+        return AppResetLocations{{data}, {}};
+    }));
     const QString standIn = _appData.path(u"install/Tavrane"_s);
     const QString started = _appData.path(u"relaunched"_s);
     test_support::writeExecutable(standIn, "#!/bin/sh\necho started > '" + started.toUtf8() + "'\n");
@@ -44,8 +45,8 @@ TEST_F(ResetQuitTest, TheResetEndsThroughTheGracefulQuitAndTheProgramComesDownCl
             co_await shell->quit();
         }
     });
-    auto flow = std::make_unique<AppResetFlow>(_root->ytDlpSettings(), _root->downloads(), &_downloadFolders,
-                                               &reset, &relaunch);
+    auto flow = std::make_unique<AppResetFlow>(_root->ytDlpSettings(), _root->downloads(), &_downloadFolders, &reset,
+                                               &relaunch);
     flow->resetApp();
     ASSERT_TRUE(waitUntil([&] { return !_window->isVisible(); }, 15s));
     EXPECT_FALSE(QFileInfo::exists(data));
