@@ -290,7 +290,10 @@ protected:
         press(u"confirmResetButton"_s);
         ASSERT_TRUE(waitUntil([&] { return bannerMessage().startsWith(u"Failed to reset app: "_s); }, 10s));
         const QString message = bannerMessage();
-        ASSERT_TRUE(message.endsWith(u"\nRestart Tavrane to finish the reset."_s)) << message.toStdString();
+        // The restart the reset asks for stands beneath the error, as the banner's action text.
+        const QQuickItem* banner = AppNotificationCenter::instance()->shownBanner();
+        ASSERT_EQ(banner->property("actionLabel").toString(), u"Restart Tavrane to finish the reset."_s)
+            << message.toStdString();
         // The error's own words and the path are shown as they come.
         const qsizetype detail = message.indexOf(u": "_s) + 2;
         userData << message.mid(detail, message.indexOf(u'\n') - detail) << undeletableFile;

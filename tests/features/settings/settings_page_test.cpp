@@ -392,8 +392,9 @@ TEST_F(SettingsPage, AFailedResetShowsTheRestartItAsksForOnANarrowWindow) {
         }
         return nullptr;
     };
-    QQuickItem* message = shownText(bannerText());
+    auto* message = banner->findChild<QQuickItem*>(u"bannerMessage"_s);
     ASSERT_NE(message, nullptr);
+    ASSERT_TRUE(message->isVisible());
     EXPECT_EQ(message->property("lineCount").toInt(), 3) << "the message keeps to three lines";
     QQuickItem* restart = shownText(u"Restart Tavrane to finish the reset."_s);
     ASSERT_NE(restart, nullptr) << "the restart is not shown apart from the error";
