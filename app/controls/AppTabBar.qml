@@ -5,7 +5,8 @@ import QtQuick.Templates as T
 // A row of tabs (`labels` in English, optional `iconNames`): the selected tab lies on a stadium
 // of the secondary container that covers the whole tab and slides to the tab chosen next; no
 // divider line under the row. `activated(index)` reports a choice. Tabs never shrink below their
-// labels; a row too wide for the bar scrolls.
+// labels; a row too wide for the bar scrolls. The arrow keys move to the tab beside in the
+// direction pressed (the next one is to the left in a right-to-left layout) and choose it.
 T.TabBar {
     id: control
 
@@ -13,6 +14,14 @@ T.TabBar {
     property var iconNames: []
     property int indicatorDuration: Theme.animationsOff ? 0 : 250
     signal activated(int index)
+
+    function _chooseBeside(index, step) {
+        const beside = index + step
+        if (beside < 0 || beside >= count)
+            return
+        itemAt(beside).forceActiveFocus(Qt.TabFocusReason)
+        activated(beside)
+    }
 
     // The tabs' own widths side by side (never their laid-out widths, which follow the bar).
     readonly property real labelsWidth: {
@@ -95,6 +104,8 @@ T.TabBar {
             Accessible.onPressAction: AccessibleActions.click(tab)
             Keys.onReturnPressed: (event) => AccessibleActions.clickByKey(tab, event)
             Keys.onEnterPressed: (event) => AccessibleActions.clickByKey(tab, event)
+            Keys.onLeftPressed: control._chooseBeside(index, control.mirrored ? 1 : -1)
+            Keys.onRightPressed: control._chooseBeside(index, control.mirrored ? -1 : 1)
             onClicked: control.activated(index)
 
             contentItem: Row {

@@ -1,6 +1,5 @@
 import QtQuick
 import Tavrane.App
-import QtQuick.Templates as T
 
 // The yt-dlp settings screen, pushed above the main scaffold at /ytdlp-settings: four tabs whose
 // controls store each change at once, and, once something changed, saving the settings as a
@@ -61,7 +60,7 @@ Rectangle {
             onActivated: index => swipe.currentIndex = index
         }
 
-        T.SwipeView {
+        AppSwipeView {
             id: swipe
             objectName: "ytDlpTabPages"
             // The tab bar above is the keyboard's way between the pages; the pages' own controls follow it.
@@ -71,21 +70,6 @@ Rectangle {
             anchors.bottom: parent.bottom
             anchors.left: parent.left
             anchors.right: parent.right
-            clip: true
-
-            contentItem: ListView {
-                model: swipe.contentModel
-                interactive: swipe.interactive
-                currentIndex: swipe.currentIndex
-                spacing: swipe.spacing
-                orientation: ListView.Horizontal
-                snapMode: ListView.SnapOneItem
-                boundsBehavior: Flickable.StopAtBounds
-                highlightRangeMode: ListView.StrictlyEnforceRange
-                preferredHighlightBegin: 0
-                preferredHighlightEnd: 0
-                highlightMoveDuration: Theme.animationsOff ? 0 : 250
-            }
 
             YtDlpPresetsTab { objectName: "presetsTab"; viewModel: viewModel }
             YtDlpConnectionTab { objectName: "connectionTab"; viewModel: viewModel }

@@ -1,10 +1,11 @@
 // The yt-dlp settings screen in a real window over the real holder: opened by its route and
 // closed by its back button, its tabs chosen from the tab bar (scrolled by the wheel when narrow),
-// and its controls driven as a user drives them: a switch clicked, a slider dragged, a text typed
+// each tab's page alone in view however it is reached and in either writing direction, and its
+// controls driven as a user drives them: a switch clicked, a slider dragged, a text typed
 // (its caret kept, a refused text kept with the checker's message), a drop-down picked, a preset
 // saved from the dialog.
 
-#include "settings_page_fixture.h"
+#include "yt_dlp_settings_page_fixture.h"
 
 #include "controls/notifications/app_notification_center.h"
 #include "features/ytdlp_settings/yt_dlp_settings_view_model.h"
@@ -21,30 +22,22 @@ using test_support::waitUntil;
 
 namespace {
 
-class YtDlpSettingsPageTest : public SettingsPageFixture {
+class YtDlpSettingsPageTest : public YtDlpSettingsPageFixture {
 protected:
     void SetUp() override {
-        SettingsPageFixture::SetUp();
+        YtDlpSettingsPageFixture::SetUp();
         holder().setQuietPeriod(0ms);
     }
 
     YtDlpSettingsNotifier& holder() { return *root().ytDlpSettings(); }
     YtDlpSettingsViewModel* model() const { return viewModel<YtDlpSettingsViewModel>(u"ytDlpSettingsViewModel"_s); }
 
-    int currentTab() const { return item(u"ytDlpTabPages"_s)->property("currentIndex").toInt(); }
-
     // Chooses a tab from the tab bar and waits until its page has slid fully into view, so that
     // a click lands on the control and not where it passes by.
     void chooseTab(const QString& label) {
         click(text(label));
-        QQuickItem* pages = item(u"ytDlpTabPages"_s);
-        auto* view = pages->property("contentItem").value<QQuickItem*>();
-        ASSERT_NE(view, nullptr);
-        ASSERT_TRUE(waitUntil([&] {
-            return !view->property("moving").toBool() &&
-                   qFuzzyCompare(view->property("contentX").toReal() + 1, currentTab() * view->width() + 1);
-        })) << label.toStdString();
-        settle();
+        waitForPagesAtRest();
+        ASSERT_TRUE(onlyPageInView(tabLabels().indexOf(label))) << label.toStdString();
     }
 };
 
@@ -57,16 +50,6 @@ TEST_F(YtDlpSettingsPageTest, TheRouteOpensItAndItsBackButtonReturns) {
     ASSERT_NE(back, nullptr);
     click(back);
     EXPECT_TRUE(waitUntil([&] { return root().router()->location() == u"/home"_s; })) << root().router()->location();
-}
-
-TEST_F(YtDlpSettingsPageTest, TheTabBarChoosesEachOfTheFourTabs) {
-    showPage(u"YtDlpSettingsPage"_s);
-    EXPECT_EQ(currentTab(), 0);
-    const QStringList tabs{u"Presets"_s, u"Connection"_s, u"Captions"_s, u"Advanced"_s};
-    for (int index = tabs.size() - 1; index >= 0; --index) {
-        click(text(tabs[index]));
-        EXPECT_EQ(currentTab(), index) << tabs[index];
-    }
 }
 
 TEST_F(YtDlpSettingsPageTest, AQuickPresetOnThePresetsTabLoadsItAndClearsTheUnsavedChange) {
@@ -112,6 +95,8 @@ TEST_F(YtDlpSettingsPageTest, ConnectionControlsStoreWhatTheUserDoes) {
     QTest::mouseRelease(_window.get(), Qt::LeftButton, {}, end.toPoint());
     EXPECT_EQ(holder().settings().retries(), 50);
     EXPECT_EQ(item(u"retriesValue"_s)->property("text").toString(), u"50"_s);
+    waitForPagesAtRest();
+    EXPECT_TRUE(onlyPageInView(1)) << "the drag moved the slider, not the pages";
 }
 
 TEST_F(YtDlpSettingsPageTest, TypingKeepsTheCaretAndARefusedTextShowsWhy) {
@@ -335,5 +320,136 @@ TEST_F(YtDlpSettingsPageTest, TwoColumnsFromNineHundredTwentyOfWidth) {
         EXPECT_EQ(qFuzzyCompare(a.y(), b.y()) ? 2 : 1, columns) << width;
     }
 }
+
+// A look the tab pages are tried in: language (and so direction), window size and motion.
+struct PagesLook {
+    const char* name;
+    AppLocaleOption language;
+    QSize size;
+    AppMotionMode motion;
+};
+
+void PrintTo(const PagesLook& look, std::ostream* out) {
+    *out << look.name;
+}
+
+// However a tab is reached (clicked, Tab and Space, the arrow keys, a swipe), and whatever the
+// window does after, the chosen page alone fills the view once the slide has ended: never a part
+// of its neighbour beside it.
+class YtDlpTabPagesTest : public YtDlpSettingsPageTest, public testing::WithParamInterface<PagesLook> {
+protected:
+    void showInLook() {
+        useLook(AppThemeMode::light, GetParam().language, stillPictures().copyWith({.motionMode = GetParam().motion}));
+        showPage(u"YtDlpSettingsPage"_s, GetParam().size);
+        waitForPagesAtRest();
+        ASSERT_TRUE(onlyPageInView(0));
+    }
+    bool rightToLeft() const { return app_locale::isRtl(GetParam().language); }
+
+    // The tab whose button has the keyboard focus, or -1.
+    int focusedTab() const {
+        QQuickItem* focused = _window->activeFocusItem();
+        return focused ? tabLabels().indexOf(focused->property("modelData").toString()) : -1;
+    }
+    // Moves the keyboard focus to the button of tab `index` with Tab (Shift+Tab backwards) alone.
+    void tabTo(int index) {
+        const Qt::KeyboardModifiers way = focusedTab() > index ? Qt::ShiftModifier : Qt::NoModifier;
+        for (int press = 0; press < 60 && focusedTab() != index; ++press) {
+            QTest::keyClick(_window.get(), Qt::Key_Tab, way);
+        }
+        ASSERT_EQ(focusedTab(), index);
+    }
+    // Drags across the middle of the view, from its centre, by 40 % of its width towards its left
+    // or right.
+    void swipe(bool towardsLeft) {
+        QQuickItem* view = item(u"ytDlpTabPages"_s);
+        const QPointF start = view->mapToScene(QPointF(view->width() / 2, view->height() / 2));
+        const QPointF end = start + QPointF((towardsLeft ? -0.4 : 0.4) * view->width(), 0);
+        QTest::mousePress(_window.get(), Qt::LeftButton, {}, start.toPoint());
+        for (int step = 1; step <= 10; ++step) {
+            QTest::mouseMove(_window.get(), (start + (end - start) * step / 10.0).toPoint());
+        }
+        QTest::mouseRelease(_window.get(), Qt::LeftButton, {}, end.toPoint());
+    }
+    void expectOnly(int index, const std::string& how) {
+        waitForPagesAtRest();
+        EXPECT_EQ(currentTab(), index) << how;
+        EXPECT_TRUE(onlyPageInView(index)) << how;
+    }
+};
+
+TEST_P(YtDlpTabPagesTest, TheChosenPageFillsTheViewAlone) {
+    showInLook();
+    // Far and near jumps, both ways.
+    for (const int tab : {3, 1, 2, 0}) {
+        click(text(tabLabels()[tab]));
+        expectOnly(tab, "clicked " + tabLabels()[tab].toStdString());
+    }
+    for (const int tab : {2, 0, 3, 1}) {
+        tabTo(tab);
+        QTest::keyClick(_window.get(), Qt::Key_Space);
+        expectOnly(tab, "Space on " + tabLabels()[tab].toStdString());
+    }
+    // The arrow keys walk the row as it reads: leftwards in a right-to-left language. The focus
+    // goes along, and the ends hold.
+    tabTo(0);
+    const Qt::Key onward = rightToLeft() ? Qt::Key_Left : Qt::Key_Right;
+    const Qt::Key back = rightToLeft() ? Qt::Key_Right : Qt::Key_Left;
+    for (const auto& [key, tab] :
+         {std::pair{onward, 1}, {onward, 2}, {onward, 3}, {onward, 3}, {back, 2}, {back, 1}, {back, 0}, {back, 0}}) {
+        QTest::keyClick(_window.get(), key);
+        expectOnly(tab, (key == onward ? "onward to " : "back to ") + tabLabels()[tab].toStdString());
+        EXPECT_EQ(focusedTab(), tab);
+    }
+}
+
+// Tab goes from the tab bar into the page in view, never into one out of sight.
+TEST_P(YtDlpTabPagesTest, TabMovesIntoThePageInView) {
+    showInLook();
+    click(text(u"Connection"_s));
+    waitForPagesAtRest();
+    ASSERT_EQ(focusedTab(), 1);
+    for (int press = 0; press < 3; ++press) {
+        QTest::keyClick(_window.get(), Qt::Key_Tab);
+    }
+    QQuickItem* focused = _window->activeFocusItem();
+    ASSERT_NE(focused, nullptr);
+    EXPECT_TRUE(item(u"connectionTab"_s)->isAncestorOf(focused)) << focused->objectName();
+}
+
+TEST_P(YtDlpTabPagesTest, TheChosenPageStaysInViewWhenTheWindowIsResized) {
+    showInLook();
+    const QSize other = GetParam().size.width() > 420 ? QSize(420, 800) : QSize(1280, 800);
+    click(text(u"Captions"_s));
+    expectOnly(2, "chosen");
+    _window->resize(other);
+    expectOnly(2, "resized to " + std::to_string(other.width()));
+    click(text(u"Connection"_s));
+    expectOnly(1, "chosen after the resize");
+    _window->resize(GetParam().size);
+    expectOnly(1, "resized back");
+}
+
+// A swipe towards the end of the reading direction brings the next page, the other way the one
+// before.
+TEST_P(YtDlpTabPagesTest, ASwipeMovesOnePage) {
+    showInLook();
+    click(text(u"Connection"_s));
+    expectOnly(1, "chosen");
+    swipe(!rightToLeft());
+    expectOnly(2, "swiped onward");
+    swipe(rightToLeft());
+    expectOnly(1, "swiped back");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Looks, YtDlpTabPagesTest,
+    testing::Values(PagesLook{"english", AppLocaleOption::english, {1280, 800}, AppMotionMode::full},
+                    PagesLook{"englishNarrow", AppLocaleOption::english, {420, 800}, AppMotionMode::reduced},
+                    PagesLook{"persian", AppLocaleOption::persian, {1280, 800}, AppMotionMode::full},
+                    PagesLook{"persianStill", AppLocaleOption::persian, {1280, 800}, AppMotionMode::reduced},
+                    PagesLook{"persianNarrow", AppLocaleOption::persian, {420, 800}, AppMotionMode::full},
+                    PagesLook{"arabicNarrow", AppLocaleOption::arabic, {420, 800}, AppMotionMode::reduced}),
+    [](const testing::TestParamInfo<PagesLook>& info) { return std::string(info.param.name); });
 
 }  // namespace

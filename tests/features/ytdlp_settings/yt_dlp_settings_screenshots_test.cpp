@@ -2,9 +2,7 @@
 // test-output folder for people to look at: each tab wide and narrow, light, dark and Persian,
 // with a refused text showing its message.
 
-#include "settings_page_fixture.h"
-
-#include "support/await.h"
+#include "yt_dlp_settings_page_fixture.h"
 
 #include <QGuiApplication>
 #include <QQuickItem>
@@ -14,30 +12,26 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-class YtDlpSettingsScreenshots : public SettingsPageFixture {
+class YtDlpSettingsScreenshots : public YtDlpSettingsPageFixture {
 protected:
     void SetUp() override {
         if (QGuiApplication::platformName() != u"xcb"_s) {
             GTEST_SKIP() << "pictures are taken under Xvfb (the screenshot test of this folder)";
         }
-        SettingsPageFixture::SetUp();
+        YtDlpSettingsPageFixture::SetUp();
     }
 };
 
 TEST_F(YtDlpSettingsScreenshots, EveryTabWideAndNarrow) {
-    const QStringList tabs{u"Presets"_s, u"Connection"_s, u"Captions"_s, u"Advanced"_s};
+    const QStringList& tabs = tabLabels();
     for (const ScreenLook& look : standardLooks()) {
         useLook(look.mode, look.language);
         for (const QSize size : {QSize(1280, 800), QSize(400, 700)}) {
             showPage(u"YtDlpSettingsPage"_s, size);
             for (int tab = 0; tab < tabs.size(); ++tab) {
                 item(u"ytDlpTabPages"_s)->setProperty("currentIndex", tab);
-                // The pages slide to the tab: the picture waits for the slide's end.
-                const QObject* pages = item(u"ytDlpTabPages"_s)->property("contentItem").value<QObject*>();
-                ASSERT_TRUE(test_support::waitUntil([&] {
-                    const auto* current = pages->property("currentItem").value<QQuickItem*>();
-                    return current && qAbs(pages->property("contentX").toReal() - current->x()) < 0.5;
-                }));
+                waitForPagesAtRest();
+                ASSERT_TRUE(onlyPageInView(tab));
                 settle();
                 const QString shot = u"ytdlp-settings-%1-%2-%3x%4"_s.arg(tabs[tab].toLower(), look.name)
                                          .arg(size.width())
