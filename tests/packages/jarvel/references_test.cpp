@@ -3,6 +3,9 @@
 
 #include "jarvel/js_future.h"
 
+#include <cstdio>
+#include <cstdlib>
+
 using namespace jarvel;
 
 using References = RuntimeFixture;
@@ -17,6 +20,26 @@ public:
 std::shared_ptr<JSFunction> functionOf(const HostValue& value) {
     auto reference = value.get<std::shared_ptr<JSRef>>();
     return reference ? std::dynamic_pointer_cast<JSFunction>(*reference) : nullptr;
+}
+
+// A runtime kept for the whole process by an object made before the first runtime, as an
+// application keeps its service in a function-local static: the process's end closes it after
+// every static made since (the binding's own among them), and tells what became of a function
+// the host kept.
+[[noreturn]] void keepARuntimeUntilTheProcessEnds() {
+    struct Keeper {
+        std::unique_ptr<QuickJsRuntime2> runtime;
+        std::shared_ptr<JSFunction> kept;
+        ~Keeper() {
+            runtime.reset();
+            std::fprintf(stderr, "at the end: %s\n", qPrintable(kept->toText()));
+        }
+    };
+    static Keeper keeper;
+    keeper.runtime = std::make_unique<QuickJsRuntime2>();
+    keeper.kept = functionOf(keeper.runtime->evaluate(QStringLiteral("(x => x + 1)")).value);
+    keeper.kept->dup();
+    std::exit(0);
 }
 
 }  // namespace
@@ -94,6 +117,12 @@ TEST_F(References, ClosingReleasesEverythingAndStaysClosed) {
     // Settling the host future now reaches no script.
     pending->complete(1);
     QCoreApplication::processEvents();
+}
+
+TEST(ReferencesAtTheEnd, ARuntimeKeptUntilTheProcessEndsIsClosedThen) {
+    // A process of its own: no runtime of an earlier test has made the binding's statics first.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(keepARuntimeUntilTheProcessEnds(), ::testing::ExitedWithCode(0), "at the end: JSObject\\(released\\)");
 }
 
 TEST_F(References, ManyRuntimesComeAndGo) {

@@ -58,8 +58,10 @@ QString testLocation() {
 }  // namespace
 
 BridgeLibrary& BridgeLibrary::instance() {
-    static BridgeLibrary library;
-    return library;
+    // Never destroyed: a runtime closed at the process's end still calls the engine, and may be
+    // the first to need an export (the one that frees a context).
+    static auto* library = new BridgeLibrary();
+    return *library;
 }
 
 QString BridgeLibrary::fileName() {

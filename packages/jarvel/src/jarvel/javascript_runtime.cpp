@@ -14,8 +14,10 @@ namespace jarvel {
 JavascriptRuntime::~JavascriptRuntime() = default;
 
 JavascriptRuntime::ChannelRegistry& JavascriptRuntime::channelFunctionsRegistered() {
-    static ChannelRegistry registry;
-    return registry;
+    // Never destroyed, as the runtime records: a runtime closed at the process's end forgets its
+    // channels here.
+    static auto* registry = new ChannelRegistry();
+    return *registry;
 }
 
 void JavascriptRuntime::forgetChannels() {

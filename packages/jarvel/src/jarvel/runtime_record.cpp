@@ -24,8 +24,11 @@ void RuntimeOpaque::removeRef(const JSRef* reference) {
 }
 
 std::map<JSRuntime*, RuntimeOpaque>& runtimeOpaques() {
-    static std::map<JSRuntime*, RuntimeOpaque> records;
-    return records;
+    // Never destroyed: a runtime that an application keeps until the process ends (in an object
+    // made before the first runtime) is closed at exit, after every static made since has gone,
+    // and releases its references through its record then.
+    static auto* records = new std::map<JSRuntime*, RuntimeOpaque>();
+    return *records;
 }
 
 RuntimeOpaque* runtimeOpaque(JSRuntime* runtime) {

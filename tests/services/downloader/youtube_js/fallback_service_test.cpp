@@ -18,6 +18,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdio>
+#include <cstdlib>
 
 namespace {
 
@@ -31,6 +33,17 @@ const QString kWatch = QStringLiteral("https://www.youtube.com/watch?v=dQw4w9WgX
 
 QString watchLink(int index) {
     return QStringLiteral("https://youtu.be/vid%1abcde").arg(index, 3, 10, QLatin1Char('0'));
+}
+
+// The service as the program keeps it: made once for the run in a function-local static, before
+// any engine exists, its engine kept after a resolution, and ended with the process.
+[[noreturn]] void resolveWithTheRunsServiceThenEnd() {
+    static FakeYoutube youtube;
+    static WindowsSystemProxyService proxy([] { return std::optional<SystemProxySettings>(); });
+    static YoutubeJsFallbackService service(proxy, youtube.settings());
+    const YoutubeJsMediaInfo media = await(service.resolve(kWatch, YtDlpSettings(), true));
+    std::fprintf(stderr, "%d formats, engine kept: %d\n", int(media.formats.size()), int(service.hasRuntime()));
+    std::exit(0);
 }
 
 QString failureOf(QCoro::Task<YoutubeJsMediaInfo> task) {
@@ -175,6 +188,12 @@ TEST_F(FallbackService, AFailedResolutionKeepsNothingButTheEngine) {
 
     youtube.answerWith({});
     EXPECT_EQ(await(service.resolve(kWatch, YtDlpSettings(), false)).formats.size(), 6);
+}
+
+TEST(FallbackServiceOfTheRun, EndsWithTheProcessAfterItsEngineResolvedALink) {
+    // A process of its own, as the program's: no engine of an earlier test came first.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(resolveWithTheRunsServiceThenEnd(), ::testing::ExitedWithCode(0), "6 formats, engine kept: 1");
 }
 
 TEST_F(FallbackService, APromiseThatNeverSettlesTimesOut) {
