@@ -7,6 +7,7 @@
 #include "shared/utils/app_folders.h"
 #include "state/downloads_notifier.h"
 #include "state/youtube_auth_issue_notifier.h"
+#include "support/qt_printing.h"
 #include "support/test_files.h"
 
 #include <QDir>
@@ -105,7 +106,7 @@ TEST_F(QueueOnEngine, ARetryPressedWhileTheCancelledRunEndsRunsTheDownload) {
 
     ASSERT_TRUE(waitUntil([&] { return !notifier.hasUnfinishedDownloads(); }, 60s));
     EXPECT_EQ(listed(*item.id())->status(), DownloadStatus::completed)
-        << listed(*item.id())->errorMessage()->toStdString();
+        << listed(*item.id())->errorMessage().value_or(QString());
     EXPECT_EQ(stored(*item.id()), DownloadStatus::completed);
 }
 
@@ -294,7 +295,7 @@ TEST_F(QueueOnEngine, ARetryAfterAQuitGoesOnFromTheUnfinishedFiles) {
     await(restarted.retryDownload(*interrupted, settingsIn({})));
     ASSERT_TRUE(waitUntil([&] { return !restarted.hasUnfinishedDownloads(); }, 60s));
     EXPECT_EQ(restarted.findById(item.id())->status(), DownloadStatus::completed)
-        << restarted.findById(item.id())->errorMessage().value_or(QString()).toStdString();
+        << restarted.findById(item.id())->errorMessage().value_or(QString());
 
     QList<QByteArray> ranges;
     for (const test_support::HttpRequest& request : server.requests()) {
