@@ -209,7 +209,9 @@ QCoro::Task<> DownloadQueue::retryDownload(DownloadItem item, YtDlpSettings sett
     _retrying.insert(id);
     const QPointer<DownloadQueue> alive(this);
     try {
-        co_await _list.updateDownload(retryCopy);
+        // Behind the writes chained before it (the end of a cancelled turn among them), so that
+        // the user's last word is the last in the list as in the database.
+        co_await _writes.write(retryCopy);
     } catch (...) {
         if (alive) {
             _retrying.remove(id);

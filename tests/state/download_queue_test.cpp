@@ -2,6 +2,7 @@
 
 #include "downloads_fixture.h"
 #include "services/database/database_files.h"
+#include "support/qt_printing.h"
 
 #include <QSignalSpy>
 
@@ -134,6 +135,34 @@ TEST_F(DownloadQueueTest, ARunThatEndsBeforeTheQuitsRecordLandsIsStillEndedByThe
     const QString closed = QStringLiteral("The app closed before this download finished. Tap Retry to continue.");
     EXPECT_EQ(listed(running)->errorMessage(), closed);
     EXPECT_EQ(stored(running)->errorMessage(), closed);
+}
+
+// A Retry pressed once the cancelled run has ended, while the end of its turn still writes the
+// cancel once more, is the user's last word: it lands after that write, in the list as in the
+// file, and the download runs to its end.
+TEST_F(DownloadQueueTest, ARetryPressedWhileTheCancelledTurnEndsRunsTheDownload) {
+    await(notifier.build());
+    const qint64 id = *await(queue.enqueueDownload(newItem("retried"), YtDlpSettings())).id();
+    ASSERT_TRUE(waitUntil([&] { return listedStatus(id) == DownloadStatus::downloading; }));
+    runner.stopsEndRuns = false;
+    // Another connection holds the file's write lock, so the cancel's record has not reached the
+    // list when the stopped run ends: the end of the turn reads the download as still running.
+    auto holder = database_files::open(database_files::databasePath(appData.appData()));
+    holder->exec("BEGIN IMMEDIATE");
+    QCoro::Task<> cancel = queue.cancelDownload(*listed(id));
+    runner.finishes.insert(id, {{}, QStringLiteral("ERROR: Interrupted by user")});
+    // The end of the turn follows the end of its run without a turn of the event loop.
+    ASSERT_TRUE(waitUntil([&] { return !runner.running.contains(id); }));
+    runner.finishes.insert(id, {});
+    QCoro::Task<> retry = queue.retryDownload(*listed(id), YtDlpSettings());
+    holder.reset();
+    await(std::move(cancel));
+    await(std::move(retry));
+
+    ASSERT_TRUE(waitUntil([&] { return !queue.hasUnfinishedDownloads(); }));
+    EXPECT_EQ(runner.started, (QList<qint64>{id, id}));
+    EXPECT_EQ(listedStatus(id), DownloadStatus::completed);
+    EXPECT_EQ(stored(id)->status(), DownloadStatus::completed);
 }
 
 TEST_F(DownloadQueueTest, CancellingAQueuedItemDropsItAndRetryRunsIt) {
