@@ -188,7 +188,10 @@ QCoro::Task<> DownloadQueue::cancelDownload(DownloadItem item) {
         co_return;
     }
     const qint64 id = *item.id();
-    if (!dropQueued(id)) {
+    const bool wasQueued = dropQueued(id);
+    // A Retry still writing the download back as waiting does not queue it any more.
+    const bool wasRetrying = _retrying.remove(id) > 0;
+    if (!wasQueued && !wasRetrying) {
         _cancelledIds.insert(id);
         co_await _runner.cancelDownloadDiscardingPartialFiles(id);
     }
@@ -205,21 +208,22 @@ QCoro::Task<> DownloadQueue::retryDownload(DownloadItem item, YtDlpSettings sett
     dropQueued(id);
     const DownloadItem retryCopy = pendingCopy(item);
     // Counted as queued from now on: a cancelled turn that ends while the item is written back
-    // as waiting must not take it back.
-    _retrying.insert(id);
+    // as waiting must not take it back. A press that comes meanwhile takes this one's place.
+    const quint64 press = ++_retryPresses;
+    _retrying.insert(id, press);
     const QPointer<DownloadQueue> alive(this);
     try {
         // Behind the writes chained before it (the end of a cancelled turn among them), so that
         // the user's last word is the last in the list as in the database.
         co_await _writes.write(retryCopy);
     } catch (...) {
-        if (alive) {
+        if (alive && _retrying.value(id) == press) {
             _retrying.remove(id);
         }
         throw;
     }
-    if (!alive) {
-        co_return;
+    if (!alive || _retrying.value(id) != press) {
+        co_return;  // the last press decides: a later Retry queues it, a Cancel keeps it off
     }
     _retrying.remove(id);
     _queue.push_back({retryCopy, settings});

@@ -5,6 +5,7 @@
 #include "shared/models/yt_dlp_settings.h"
 #include "state/download_write_chain.h"
 
+#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QSet>
@@ -89,8 +90,10 @@ private:
     QSet<qint64> _cancelledIds;
     // Ids the quit records as ended by the program: their cancelled turn leaves the record to it.
     QSet<qint64> _closedByQuit;
-    // Ids a retry is writing back as waiting before it queues them.
-    QSet<qint64> _retrying;
+    // Ids a Retry is writing back as waiting before it queues them, each with the last press of
+    // its Retry; that press queues it once its write has landed.
+    QHash<qint64, quint64> _retrying;
+    quint64 _retryPresses = 0;
     bool _pumping = false;
     bool _toolsInitialized = false;
     bool _stopped = false;

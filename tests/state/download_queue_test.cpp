@@ -165,6 +165,45 @@ TEST_F(DownloadQueueTest, ARetryPressedWhileTheCancelledTurnEndsRunsTheDownload)
     EXPECT_EQ(stored(id)->status(), DownloadStatus::completed);
 }
 
+// Presses on one download that come while the first one's record is still on its way to the
+// file (a double click, a card's Retry and "Retry all"): the last one decides, and the download
+// is queued at most once.
+TEST_F(DownloadQueueTest, OfPressesMadeDuringAWriteTheLastDecidesAndTheDownloadRunsAtMostOnce) {
+    await(notifier.build());
+    enum class Press { retry, cancel };
+    struct Case {
+        const char* name;
+        QList<Press> presses;
+        DownloadStatus end;
+        qsizetype runs;
+    };
+    const QList<Case> cases{
+        {"Retry, Retry", {Press::retry, Press::retry}, DownloadStatus::completed, 1},
+        {"Retry, Cancel", {Press::retry, Press::cancel}, DownloadStatus::cancelled, 0},
+        {"Retry, Cancel, Retry", {Press::retry, Press::cancel, Press::retry}, DownloadStatus::completed, 1}};
+    for (const Case& pressed : cases) {
+        DownloadItem::Changes cancelled;
+        cancelled.status = DownloadStatus::cancelled;
+        const qint64 id = *await(notifier.addDownload(newItem(pressed.name).copyWith(cancelled))).id();
+        runner.finishes.insert(id, {});
+        auto holder = database_files::open(database_files::databasePath(appData.appData()));
+        holder->exec("BEGIN IMMEDIATE");
+        std::vector<QCoro::Task<>> presses;
+        for (const Press press : pressed.presses) {
+            presses.push_back(press == Press::retry ? queue.retryDownload(*listed(id), YtDlpSettings())
+                                                    : queue.cancelDownload(*listed(id)));
+        }
+        holder.reset();
+        for (QCoro::Task<>& press : presses) {
+            await(std::move(press));
+        }
+        ASSERT_TRUE(waitUntil([&] { return !queue.hasUnfinishedDownloads(); })) << pressed.name;
+        EXPECT_EQ(runner.started.count(id), pressed.runs) << pressed.name;
+        EXPECT_EQ(listedStatus(id), pressed.end) << pressed.name;
+        EXPECT_EQ(stored(id)->status(), pressed.end) << pressed.name;
+    }
+}
+
 TEST_F(DownloadQueueTest, CancellingAQueuedItemDropsItAndRetryRunsIt) {
     await(notifier.build());
     const DownloadItem running = await(queue.enqueueDownload(newItem("running"), YtDlpSettings()));
