@@ -17,22 +17,12 @@
 
 namespace {
 
-DownloadItem stoppedCopy(const DownloadItem& item, const QString& why) {
+DownloadItem cancelledCopy(const DownloadItem& item) {
     DownloadItem::Changes changes;
     changes.status = DownloadStatus::cancelled;
-    changes.errorMessage = why;
+    changes.errorMessage = QStringLiteral("Download cancelled by user.");
     changes.clearCurrentPhase = true;
     return item.copyWith(changes);
-}
-
-DownloadItem cancelledCopy(const DownloadItem& item) {
-    static const QString text = QStringLiteral("Download cancelled by user.");
-    return stoppedCopy(item, text);
-}
-
-// Ended by the program on its way out: a Retry at the next start goes on from its files.
-DownloadItem closedCopy(const DownloadItem& item) {
-    return stoppedCopy(item, appClosedText());
 }
 
 // Waiting for its turn again, as a retry leaves it.
@@ -389,7 +379,7 @@ QCoro::Task<> DownloadQueue::stopForQuit(std::chrono::milliseconds limit) {
                 AppLogger::describe(error));
         }
         try {
-            const DownloadItem closed = closedCopy(item);
+            const DownloadItem closed = appClosedCopy(item);
             co_await _writes.write(closed);
         } catch (const std::exception&) {
             // logged by the write itself; the other downloads are still stopped
@@ -405,7 +395,7 @@ QCoro::Task<> DownloadQueue::stopForQuit(std::chrono::milliseconds limit) {
     // The engine records the end of the run it was asked to stop as its own cancel: the quit's
     // word goes over it.
     if (const std::optional<DownloadItem> ended = _list.findById(turnId);
-        ended && ended->status() == DownloadStatus::cancelled && ended->errorMessage() == appClosedText()) {
+        ended && ended->status() == DownloadStatus::failed && ended->errorMessage() == appClosedText()) {
         try {
             co_await _writes.write(*ended);
         } catch (const std::exception&) {

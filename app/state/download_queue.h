@@ -40,9 +40,9 @@ public:
     // Stops the queue and the running downloads; returns once the pending database writes have
     // landed.
     QCoro::Task<> stopForAppReset();
-    // Before the program ends: stops the queue, records every unfinished download as cancelled
-    // by the program's end (a Retry goes on from it) and waits, at most `limit`, until the
-    // running download's processes are gone and the writes have landed.
+    // Before the program ends: stops the queue, records every unfinished download as ended by
+    // the program, as the next start would find it (failed; a Retry goes on from it), and waits,
+    // at most `limit`, until the running download's processes are gone and the writes have landed.
     QCoro::Task<> stopForQuit(std::chrono::milliseconds limit = std::chrono::seconds(8));
     // Undoes a stop after which the program did not end (a failed update install or quit):
     // once the turn the stop ended is over, every download the stop took off the queue waits

@@ -111,11 +111,40 @@ TEST_F(DownloadQueueTest, AQuitWhileAStopIsUndoneWins) {
     EXPECT_EQ(runner.started, QList<qint64>{running});
     const QString closed = QStringLiteral("The app closed before this download finished. Tap Retry to continue.");
     for (const qint64 id : {running, waiting}) {
-        EXPECT_EQ(listedStatus(id), DownloadStatus::cancelled) << id;
+        EXPECT_EQ(listedStatus(id), DownloadStatus::failed) << id;
         EXPECT_EQ(listed(id)->errorMessage(), closed) << id;
-        EXPECT_EQ(stored(id)->status(), DownloadStatus::cancelled) << id;
+        EXPECT_EQ(stored(id)->status(), DownloadStatus::failed) << id;
     }
     EXPECT_EQ(listedStatus(late), DownloadStatus::pending);
+}
+
+// A quit leaves the unfinished downloads as the next start would find them: failed with the
+// app-closed text, their phase cleared and their progress kept, in the list as in the file, so
+// that the next start finds nothing to rewrite.
+TEST_F(DownloadQueueTest, AQuitLeavesTheUnfinishedDownloadsAsTheNextStartFindsThem) {
+    await(notifier.build());
+    const qint64 running = *await(queue.enqueueDownload(newItem("running"), YtDlpSettings())).id();
+    ASSERT_TRUE(waitUntil([&] { return listedStatus(running) == DownloadStatus::downloading; }));
+    DownloadItem::Changes progress;
+    progress.progress = 42;
+    progress.currentPhase = QStringLiteral("Downloading");
+    runner.callbacks.value(running)(listed(running)->copyWith(progress));
+    const qint64 waiting = *await(queue.enqueueDownload(newItem("waiting"), YtDlpSettings())).id();
+    await(queue.stopForQuit());
+
+    DownloadsNotifier nextStart{authIssues, runner, database, thumbnails};
+    await(nextStart.build());
+    for (const auto& [id, kept] : {std::pair{running, 42.0}, std::pair{waiting, 0.0}}) {
+        for (const std::optional<DownloadItem>& item : {listed(id), stored(id), nextStart.findById(id)}) {
+            ASSERT_TRUE(item.has_value());
+            EXPECT_EQ(item->status(), DownloadStatus::failed) << item->title();
+            EXPECT_EQ(item->errorMessage(),
+                      QStringLiteral("The app closed before this download finished. Tap Retry to continue."))
+                << item->title();
+            EXPECT_FALSE(item->currentPhase().has_value()) << item->title();
+            EXPECT_EQ(item->progress(), kept) << item->title();
+        }
+    }
 }
 
 // The running download's end is the quit's, also when its run ends while the quit's record of it
