@@ -5,3 +5,7 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+
+// GoogleTest picks a type's printer where the type is first compared: in a batch of test files
+// compiled as one, that is in whichever file comes first, so the printers come before them all.
+#include "support/qt_printing.h"

@@ -17,22 +17,12 @@
 
 namespace {
 
-DownloadItem stoppedCopy(const DownloadItem& item, const QString& why) {
+DownloadItem cancelledCopy(const DownloadItem& item) {
     DownloadItem::Changes changes;
     changes.status = DownloadStatus::cancelled;
-    changes.errorMessage = why;
+    changes.errorMessage = QStringLiteral("Download cancelled by user.");
     changes.clearCurrentPhase = true;
     return item.copyWith(changes);
-}
-
-DownloadItem cancelledCopy(const DownloadItem& item) {
-    static const QString text = QStringLiteral("Download cancelled by user.");
-    return stoppedCopy(item, text);
-}
-
-// Ended by the program on its way out: a Retry at the next start goes on from its files.
-DownloadItem closedCopy(const DownloadItem& item) {
-    return stoppedCopy(item, appClosedText());
 }
 
 // Waiting for its turn again, as a retry leaves it.
@@ -188,7 +178,10 @@ QCoro::Task<> DownloadQueue::cancelDownload(DownloadItem item) {
         co_return;
     }
     const qint64 id = *item.id();
-    if (!dropQueued(id)) {
+    const bool wasQueued = dropQueued(id);
+    // A Retry still writing the download back as waiting does not queue it any more.
+    const bool wasRetrying = _retrying.remove(id) > 0;
+    if (!wasQueued && !wasRetrying) {
         _cancelledIds.insert(id);
         co_await _runner.cancelDownloadDiscardingPartialFiles(id);
     }
@@ -205,19 +198,22 @@ QCoro::Task<> DownloadQueue::retryDownload(DownloadItem item, YtDlpSettings sett
     dropQueued(id);
     const DownloadItem retryCopy = pendingCopy(item);
     // Counted as queued from now on: a cancelled turn that ends while the item is written back
-    // as waiting must not take it back.
-    _retrying.insert(id);
+    // as waiting must not take it back. A press that comes meanwhile takes this one's place.
+    const quint64 press = ++_retryPresses;
+    _retrying.insert(id, press);
     const QPointer<DownloadQueue> alive(this);
     try {
-        co_await _list.updateDownload(retryCopy);
+        // Behind the writes chained before it (the end of a cancelled turn among them), so that
+        // the user's last word is the last in the list as in the database.
+        co_await _writes.write(retryCopy);
     } catch (...) {
-        if (alive) {
+        if (alive && _retrying.value(id) == press) {
             _retrying.remove(id);
         }
         throw;
     }
-    if (!alive) {
-        co_return;
+    if (!alive || _retrying.value(id) != press) {
+        co_return;  // the last press decides: a later Retry queues it, a Cancel keeps it off
     }
     _retrying.remove(id);
     _queue.push_back({retryCopy, settings});
@@ -383,7 +379,7 @@ QCoro::Task<> DownloadQueue::stopForQuit(std::chrono::milliseconds limit) {
                 AppLogger::describe(error));
         }
         try {
-            const DownloadItem closed = closedCopy(item);
+            const DownloadItem closed = appClosedCopy(item);
             co_await _writes.write(closed);
         } catch (const std::exception&) {
             // logged by the write itself; the other downloads are still stopped
@@ -399,7 +395,7 @@ QCoro::Task<> DownloadQueue::stopForQuit(std::chrono::milliseconds limit) {
     // The engine records the end of the run it was asked to stop as its own cancel: the quit's
     // word goes over it.
     if (const std::optional<DownloadItem> ended = _list.findById(turnId);
-        ended && ended->status() == DownloadStatus::cancelled && ended->errorMessage() == appClosedText()) {
+        ended && ended->status() == DownloadStatus::failed && ended->errorMessage() == appClosedText()) {
         try {
             co_await _writes.write(*ended);
         } catch (const std::exception&) {

@@ -5,6 +5,7 @@
 #include "shared/models/yt_dlp_settings.h"
 #include "state/download_write_chain.h"
 
+#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QSet>
@@ -39,9 +40,9 @@ public:
     // Stops the queue and the running downloads; returns once the pending database writes have
     // landed.
     QCoro::Task<> stopForAppReset();
-    // Before the program ends: stops the queue, records every unfinished download as cancelled
-    // by the program's end (a Retry goes on from it) and waits, at most `limit`, until the
-    // running download's processes are gone and the writes have landed.
+    // Before the program ends: stops the queue, records every unfinished download as ended by
+    // the program, as the next start would find it (failed; a Retry goes on from it), and waits,
+    // at most `limit`, until the running download's processes are gone and the writes have landed.
     QCoro::Task<> stopForQuit(std::chrono::milliseconds limit = std::chrono::seconds(8));
     // Undoes a stop after which the program did not end (a failed update install or quit):
     // once the turn the stop ended is over, every download the stop took off the queue waits
@@ -89,8 +90,10 @@ private:
     QSet<qint64> _cancelledIds;
     // Ids the quit records as ended by the program: their cancelled turn leaves the record to it.
     QSet<qint64> _closedByQuit;
-    // Ids a retry is writing back as waiting before it queues them.
-    QSet<qint64> _retrying;
+    // Ids a Retry is writing back as waiting before it queues them, each with the last press of
+    // its Retry; that press queues it once its write has landed.
+    QHash<qint64, quint64> _retrying;
+    quint64 _retryPresses = 0;
     bool _pumping = false;
     bool _toolsInitialized = false;
     bool _stopped = false;

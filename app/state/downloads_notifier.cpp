@@ -131,11 +131,7 @@ QCoro::Task<QList<DownloadItem>> DownloadsNotifier::build() {
             if (!isUnfinished(row.status())) {
                 continue;
             }
-            DownloadItem::Changes changes;
-            changes.status = DownloadStatus::failed;
-            changes.errorMessage = appClosedText();
-            changes.clearCurrentPhase = true;
-            row = row.copyWith(changes);
+            row = appClosedCopy(row);
             co_await _database.updateDownload(row);
             if (!alive) {
                 co_return rows;

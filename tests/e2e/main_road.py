@@ -11,8 +11,9 @@ The road: the first-run language screen, "Continue", a link to a clip served on 
 into "Media link", "Inspect formats", the clip's format row chosen by its visible title, "Add";
 the file found in the download folder with a video and an audio stream (ffprobe). Then a slow
 download, cancelled from the Downloads page (the server holds it until the cancel is shown) and
-retried to its end. Then the program is closed and started again, and both downloads are still
-listed, each shown as finished.
+retried to its end. Then a third download is under way (the server holds it) when the program is
+closed; started again, the program files the two finished downloads as ready and the one the
+close ended as failed, under Attention.
 
 Usage: main_road.py <program>
 Prints the times from "Inspect formats" to the format chooser and from "Add" to the file.
@@ -78,11 +79,12 @@ def make_clip(path, seconds, size):
 class MediaServer:
     """Serves the clips on 127.0.0.1. "/slow.mp4" sends its first bytes and then holds the rest
     back until `release` is set, so that a download of it stays under way until the test lets it
-    go."""
+    go; "/held.mp4" holds the rest back until the server closes."""
 
     def __init__(self, folder):
         self.folder = folder
         self.release = threading.Event()
+        self.closing = threading.Event()
         server = self
 
         class Handler(http.server.BaseHTTPRequestHandler):
@@ -101,11 +103,12 @@ class MediaServer:
                 self.send_header("Content-Type", "video/mp4")
                 self.send_header("Content-Length", str(len(body)))
                 self.end_headers()
+                held_until = {"slow.mp4": server.release, "held.mp4": server.closing}.get(name)
                 try:
-                    if name == "slow.mp4" and not server.release.is_set():
+                    if held_until is not None and not held_until.is_set():
                         self.wfile.write(body[:SLOW_HEAD])
                         self.wfile.flush()
-                        server.release.wait(4 * STEP_LIMIT)
+                        held_until.wait(4 * STEP_LIMIT)
                         self.wfile.write(body[SLOW_HEAD:])
                     else:
                         self.wfile.write(body)
@@ -121,6 +124,7 @@ class MediaServer:
 
     def close(self):
         self.release.set()
+        self.closing.set()
         self.httpd.shutdown()
 
 
@@ -360,6 +364,7 @@ def main(executable):
     program_log = os.path.join(home, ".local/share/KovraDownloader/logs/app_log.txt")
     make_clip(os.path.join(media, "clip.mp4"), 2, "320x240")
     make_clip(os.path.join(media, "slow.mp4"), 8, "640x360")
+    make_clip(os.path.join(media, "held.mp4"), 8, "640x360")
     server = MediaServer(media)
     screen = Screen()
 
@@ -407,12 +412,23 @@ def main(executable):
         slow = wait_until("the slow clip in the download folder", lambda: downloaded(home, "slow"))
         if streams_of(slow) != [("audio", "aac"), ("video", "h264")]:
             fail(f"{slow} holds {streams_of(slow)}")
+
+        step("a download under way when the program is closed")
+        inspect(program, server.url("held.mp4"))
+        choose_and_add(program, title)
+        program.press(pyatspi.ROLE_PUSH_BUTTON, "Downloads")
+        wait_until("the held download under way", lambda: status_of(program, "held") == "Downloading")
         program.quit()
 
-        step("second start: both downloads are still listed, finished")
+        step("second start: the finished downloads are ready, the one the close ended failed")
         program = Program(executable, environment)
         programs.append(program)
         program.press(pyatspi.ROLE_PUSH_BUTTON, "Downloads")
+        # Each filter shows few enough cards for all of them to be on screen.
+        program.press(pyatspi.ROLE_CHECK_BOX, "Attention 1")
+        program.wait_for(None, "held")
+        wait_until("'held' shown as Failed", lambda: status_of(program, "held") == "Failed")
+        program.press(pyatspi.ROLE_CHECK_BOX, "Ready 2")
         for name in ("clip", "slow"):
             program.wait_for(None, name)
             wait_until(f"{name!r} shown as Ready", lambda: status_of(program, name) == "Ready")

@@ -2,6 +2,7 @@
 
 #include "downloads_fixture.h"
 #include "services/database/database_files.h"
+#include "support/qt_printing.h"
 
 #include <QSignalSpy>
 
@@ -110,11 +111,40 @@ TEST_F(DownloadQueueTest, AQuitWhileAStopIsUndoneWins) {
     EXPECT_EQ(runner.started, QList<qint64>{running});
     const QString closed = QStringLiteral("The app closed before this download finished. Tap Retry to continue.");
     for (const qint64 id : {running, waiting}) {
-        EXPECT_EQ(listedStatus(id), DownloadStatus::cancelled) << id;
+        EXPECT_EQ(listedStatus(id), DownloadStatus::failed) << id;
         EXPECT_EQ(listed(id)->errorMessage(), closed) << id;
-        EXPECT_EQ(stored(id)->status(), DownloadStatus::cancelled) << id;
+        EXPECT_EQ(stored(id)->status(), DownloadStatus::failed) << id;
     }
     EXPECT_EQ(listedStatus(late), DownloadStatus::pending);
+}
+
+// A quit leaves the unfinished downloads as the next start would find them: failed with the
+// app-closed text, their phase cleared and their progress kept, in the list as in the file, so
+// that the next start finds nothing to rewrite.
+TEST_F(DownloadQueueTest, AQuitLeavesTheUnfinishedDownloadsAsTheNextStartFindsThem) {
+    await(notifier.build());
+    const qint64 running = *await(queue.enqueueDownload(newItem("running"), YtDlpSettings())).id();
+    ASSERT_TRUE(waitUntil([&] { return listedStatus(running) == DownloadStatus::downloading; }));
+    DownloadItem::Changes progress;
+    progress.progress = 42;
+    progress.currentPhase = QStringLiteral("Downloading");
+    runner.callbacks.value(running)(listed(running)->copyWith(progress));
+    const qint64 waiting = *await(queue.enqueueDownload(newItem("waiting"), YtDlpSettings())).id();
+    await(queue.stopForQuit());
+
+    DownloadsNotifier nextStart{authIssues, runner, database, thumbnails};
+    await(nextStart.build());
+    for (const auto& [id, kept] : {std::pair{running, 42.0}, std::pair{waiting, 0.0}}) {
+        for (const std::optional<DownloadItem>& item : {listed(id), stored(id), nextStart.findById(id)}) {
+            ASSERT_TRUE(item.has_value());
+            EXPECT_EQ(item->status(), DownloadStatus::failed) << item->title();
+            EXPECT_EQ(item->errorMessage(),
+                      QStringLiteral("The app closed before this download finished. Tap Retry to continue."))
+                << item->title();
+            EXPECT_FALSE(item->currentPhase().has_value()) << item->title();
+            EXPECT_EQ(item->progress(), kept) << item->title();
+        }
+    }
 }
 
 // The running download's end is the quit's, also when its run ends while the quit's record of it
@@ -134,6 +164,73 @@ TEST_F(DownloadQueueTest, ARunThatEndsBeforeTheQuitsRecordLandsIsStillEndedByThe
     const QString closed = QStringLiteral("The app closed before this download finished. Tap Retry to continue.");
     EXPECT_EQ(listed(running)->errorMessage(), closed);
     EXPECT_EQ(stored(running)->errorMessage(), closed);
+}
+
+// A Retry pressed once the cancelled run has ended, while the end of its turn still writes the
+// cancel once more, is the user's last word: it lands after that write, in the list as in the
+// file, and the download runs to its end.
+TEST_F(DownloadQueueTest, ARetryPressedWhileTheCancelledTurnEndsRunsTheDownload) {
+    await(notifier.build());
+    const qint64 id = *await(queue.enqueueDownload(newItem("retried"), YtDlpSettings())).id();
+    ASSERT_TRUE(waitUntil([&] { return listedStatus(id) == DownloadStatus::downloading; }));
+    runner.stopsEndRuns = false;
+    // Another connection holds the file's write lock, so the cancel's record has not reached the
+    // list when the stopped run ends: the end of the turn reads the download as still running.
+    auto holder = database_files::open(database_files::databasePath(appData.appData()));
+    holder->exec("BEGIN IMMEDIATE");
+    QCoro::Task<> cancel = queue.cancelDownload(*listed(id));
+    runner.finishes.insert(id, {{}, QStringLiteral("ERROR: Interrupted by user")});
+    // The end of the turn follows the end of its run without a turn of the event loop.
+    ASSERT_TRUE(waitUntil([&] { return !runner.running.contains(id); }));
+    runner.finishes.insert(id, {});
+    QCoro::Task<> retry = queue.retryDownload(*listed(id), YtDlpSettings());
+    holder.reset();
+    await(std::move(cancel));
+    await(std::move(retry));
+
+    ASSERT_TRUE(waitUntil([&] { return !queue.hasUnfinishedDownloads(); }));
+    EXPECT_EQ(runner.started, (QList<qint64>{id, id}));
+    EXPECT_EQ(listedStatus(id), DownloadStatus::completed);
+    EXPECT_EQ(stored(id)->status(), DownloadStatus::completed);
+}
+
+// Presses on one download that come while the first one's record is still on its way to the
+// file (a double click, a card's Retry and "Retry all"): the last one decides, and the download
+// is queued at most once.
+TEST_F(DownloadQueueTest, OfPressesMadeDuringAWriteTheLastDecidesAndTheDownloadRunsAtMostOnce) {
+    await(notifier.build());
+    enum class Press { retry, cancel };
+    struct Case {
+        const char* name;
+        QList<Press> presses;
+        DownloadStatus end;
+        qsizetype runs;
+    };
+    const QList<Case> cases{
+        {"Retry, Retry", {Press::retry, Press::retry}, DownloadStatus::completed, 1},
+        {"Retry, Cancel", {Press::retry, Press::cancel}, DownloadStatus::cancelled, 0},
+        {"Retry, Cancel, Retry", {Press::retry, Press::cancel, Press::retry}, DownloadStatus::completed, 1}};
+    for (const Case& pressed : cases) {
+        DownloadItem::Changes cancelled;
+        cancelled.status = DownloadStatus::cancelled;
+        const qint64 id = *await(notifier.addDownload(newItem(pressed.name).copyWith(cancelled))).id();
+        runner.finishes.insert(id, {});
+        auto holder = database_files::open(database_files::databasePath(appData.appData()));
+        holder->exec("BEGIN IMMEDIATE");
+        std::vector<QCoro::Task<>> presses;
+        for (const Press press : pressed.presses) {
+            presses.push_back(press == Press::retry ? queue.retryDownload(*listed(id), YtDlpSettings())
+                                                    : queue.cancelDownload(*listed(id)));
+        }
+        holder.reset();
+        for (QCoro::Task<>& press : presses) {
+            await(std::move(press));
+        }
+        ASSERT_TRUE(waitUntil([&] { return !queue.hasUnfinishedDownloads(); })) << pressed.name;
+        EXPECT_EQ(runner.started.count(id), pressed.runs) << pressed.name;
+        EXPECT_EQ(listedStatus(id), pressed.end) << pressed.name;
+        EXPECT_EQ(stored(id)->status(), pressed.end) << pressed.name;
+    }
 }
 
 TEST_F(DownloadQueueTest, CancellingAQueuedItemDropsItAndRetryRunsIt) {

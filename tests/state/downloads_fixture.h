@@ -19,7 +19,8 @@
 
 // An engine whose runs the test steers: each run reports "downloading", then waits until the
 // test finishes it (with progress, success or a failure) or cancels it. A later run of a
-// cancelled id starts afresh.
+// cancelled id starts afresh. With `stopsEndRuns` cleared, a cancelled run goes on until the test
+// finishes it, as a yt-dlp that takes its time to end.
 class ScriptedRunner : public DownloadRunner {
 public:
     struct Finish {
@@ -34,6 +35,7 @@ public:
     QSet<qint64> stopping;
     QHash<qint64, Finish> finishes;
     QHash<qint64, UpdateCallback> callbacks;
+    bool stopsEndRuns = true;
     DatabaseService* database = nullptr;
 
     QCoro::Task<> initialize() override {
@@ -88,7 +90,7 @@ public:
 
     QCoro::Task<> cancelDownload(qint64 id) override {
         cancelled << id;
-        if (running.contains(id)) {
+        if (running.contains(id) && stopsEndRuns) {
             stopping.insert(id);
         }
         co_return;

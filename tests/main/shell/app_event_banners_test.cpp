@@ -173,7 +173,7 @@ TEST_F(AppEventBannersTest, TheInstallAsksFirstWhileDownloadsRunAndStopsThemClea
     EXPECT_EQ(asked.size(), 2);
     EXPECT_EQ(_updates.installs, 1);
     EXPECT_EQ(_engine.cancelled, QList<qint64>{*running.id()});
-    EXPECT_EQ(listed(*running.id())->status(), DownloadStatus::cancelled);
+    EXPECT_EQ(listed(*running.id())->status(), DownloadStatus::failed);
 }
 
 // The install that ended the running download for the installer fails to start it (the

@@ -136,7 +136,9 @@ TEST_F(DesktopShellTest, RestoringKeepsAMaximisedWindowMaximised) {
     EXPECT_TRUE(_window->isVisible());
 }
 
-TEST_F(DesktopShellTest, QuittingStopsTheRunningDownloadRecordsItCancelledAndRunsOnce) {
+// The running download is recorded as the program's end, not the user's cancel: failed, with a
+// Retry that goes on from it.
+TEST_F(DesktopShellTest, QuittingStopsTheRunningDownloadRecordsItEndedByTheProgramAndRunsOnce) {
     start();
     const DownloadItem running = await(_root->downloads()->enqueueDownload(fresh(u"running"_s), {}));
     ASSERT_TRUE(waitUntil([&] { return listed(*running.id())->status() == DownloadStatus::downloading; }));
@@ -145,12 +147,12 @@ TEST_F(DesktopShellTest, QuittingStopsTheRunningDownloadRecordsItCancelledAndRun
     await(_shell->quit());  // asked again while the first runs: nothing more happens
     ASSERT_TRUE(waitUntil([&] { return closed(); }, 10s));
     EXPECT_EQ(_engine.cancelled, QList<qint64>{*running.id()});
-    EXPECT_EQ(listed(*running.id())->status(), DownloadStatus::cancelled);
-    bool storedCancelled = false;
+    EXPECT_EQ(listed(*running.id())->status(), DownloadStatus::failed);
+    bool storedFailed = false;
     for (const DownloadItem& item : await(_database.getAllDownloads())) {
-        storedCancelled |= item.id() == running.id() && item.status() == DownloadStatus::cancelled;
+        storedFailed |= item.id() == running.id() && item.status() == DownloadStatus::failed;
     }
-    EXPECT_TRUE(storedCancelled);
+    EXPECT_TRUE(storedFailed);
     EXPECT_EQ(logText().count(u"Closing Tavrane from the Windows shell"_s), 1);
 }
 

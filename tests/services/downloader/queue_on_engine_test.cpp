@@ -107,7 +107,7 @@ TEST_F(QueueOnEngine, ARetryPressedWhileTheCancelledRunEndsRunsTheDownload) {
 
     ASSERT_TRUE(waitUntil([&] { return !notifier.hasUnfinishedDownloads(); }, 60s));
     EXPECT_EQ(listed(*item.id())->status(), DownloadStatus::completed)
-        << listed(*item.id())->errorMessage()->toStdString();
+        << listed(*item.id())->errorMessage().value_or(QString());
     EXPECT_EQ(stored(*item.id()), DownloadStatus::completed);
 }
 
@@ -136,8 +136,9 @@ int processesNaming(const QString& text) {
 }
 
 // Quitting while a download runs: yt-dlp and everything it started are gone when the stop
-// returns, the running download is stored as cancelled and the one queued behind never starts.
-TEST_F(QueueOnEngine, StoppingForQuitEndsTheRunningDownloadAndRecordsItCancelled) {
+// returns, the running download and the one queued behind, which never starts, are stored as
+// ended by the program (failed, with a Retry that goes on from them).
+TEST_F(QueueOnEngine, StoppingForQuitEndsTheRunningDownloadAndRecordsItEndedByTheProgram) {
     serveSlowClip();
     await(notifier.build());
     const DownloadItem running = await(notifier.enqueueDownload(pending(url("/slow.mp4")), settingsIn({})));
@@ -151,7 +152,7 @@ TEST_F(QueueOnEngine, StoppingForQuitEndsTheRunningDownloadAndRecordsItCancelled
     EXPECT_EQ(processesNaming(appData.root()), 0) << "a tool of the download outlived the quit";
     const QString closed = QStringLiteral("The app closed before this download finished. Tap Retry to continue.");
     for (const qint64 id : {*running.id(), *behind.id()}) {
-        EXPECT_EQ(stored(id), DownloadStatus::cancelled);
+        EXPECT_EQ(stored(id), DownloadStatus::failed);
         EXPECT_EQ(listed(id)->errorMessage(), closed);
         for (const DownloadItem& row : await(database.getAllDownloads())) {
             if (row.id() == id) {
@@ -243,7 +244,7 @@ TEST_F(QueueOnEngine, AUsersCancelTakesTheUnfinishedFilesAndAQuitKeepsThem) {
     const DownloadItem interrupted = await(notifier.enqueueDownload(pending(url("/slow.mp4")), settingsIn({})));
     ASSERT_TRUE(waitUntil([&] { return unfinishedFiles(folder) > 0; }, 60s));
     await(notifier.stopForQuit(), 20s);
-    EXPECT_EQ(stored(*interrupted.id()), DownloadStatus::cancelled);
+    EXPECT_EQ(stored(*interrupted.id()), DownloadStatus::failed);
     EXPECT_GT(unfinishedFiles(folder), 0) << "the quit took the unfinished files a Retry goes on from";
 }
 
@@ -292,11 +293,12 @@ TEST_F(QueueOnEngine, ARetryAfterAQuitGoesOnFromTheUnfinishedFiles) {
     DownloadsNotifier restarted{authIssues, engine.runner, database, thumbnails};
     await(restarted.build());
     const std::optional<DownloadItem> interrupted = restarted.findById(item.id());
-    ASSERT_TRUE(interrupted && interrupted->status() == DownloadStatus::cancelled);
+    ASSERT_TRUE(interrupted.has_value());
+    ASSERT_EQ(interrupted->status(), DownloadStatus::failed);
     await(restarted.retryDownload(*interrupted, settingsIn({})));
     ASSERT_TRUE(waitUntil([&] { return !restarted.hasUnfinishedDownloads(); }, 60s));
     EXPECT_EQ(restarted.findById(item.id())->status(), DownloadStatus::completed)
-        << restarted.findById(item.id())->errorMessage().value_or(QString()).toStdString();
+        << restarted.findById(item.id())->errorMessage().value_or(QString());
 
     QList<QByteArray> ranges;
     for (const test_support::HttpRequest& request : server.requests()) {

@@ -243,15 +243,14 @@ TEST_F(YtDlpManagerTest, ReadinessComparesTheInstalledVersionWithTheChannel) {
     EXPECT_EQ(statuses.last(), QStringLiteral("yt-dlp 2024.12.01 is ready"));
 }
 
+// Offline, each inspection would otherwise wait out the feed's time-out again. The feed fails
+// here with an answer rather than a time-out: a client that gives up after a short time-out may
+// do so on a busy machine before the server has read its request, which then goes uncounted.
 TEST_F(YtDlpManagerTest, AFeedThatCannotBeReadIsAskedAgainOnlyWhenForced) {
     installBundled("2025.01.15");
-    settings.feedTimeout = 300ms;
     YtDlpManager manager(settings);
-    HttpResponse silent = HttpResponse::json("{}");
-    silent.delayBeforeHeadMs = 2000;
-    server.serve(kStableFeed.toUtf8(), silent);
+    server.serve(kStableFeed.toUtf8(), HttpResponse::withStatus(503));
 
-    // Offline, each inspection would otherwise wait out the feed's time-out again.
     EXPECT_TRUE(await(manager.ensureYtDlpReady("stable", {}, {})));
     EXPECT_TRUE(await(manager.ensureYtDlpReady("stable", {}, {})));
     EXPECT_EQ(await(manager.getLatestVersion("stable")), std::nullopt);
