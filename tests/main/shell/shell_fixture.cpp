@@ -56,6 +56,12 @@ void ShellFixture::SetUp() {
 }
 
 void ShellFixture::TearDown() {
+    // The program stops its downloads before it ends, and so does each test: a run left under way
+    // would be resumed in a later test, after the engine it runs on is gone.
+    if (_root) {
+        await(_root->downloads()->stopForQuit());
+        EXPECT_TRUE(_engine.idle()) << "a download still runs after the quit";
+    }
     _banners.reset();
     _shell.reset();
     _window.reset();
