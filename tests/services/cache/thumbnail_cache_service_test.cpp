@@ -1,6 +1,7 @@
 #include "services/cache/thumbnail_cache_service.h"
 #include "shared/log/app_logger.h"
 #include "support/await.h"
+#include "support/kept_log_level.h"
 #include "support/temp_app_data.h"
 #include "support/test_files.h"
 #include "support/test_http_server.h"
@@ -59,6 +60,7 @@ protected:
     }
     void TearDown() override { AppLogger::close(); }
 
+    test_support::KeptLogLevel logLevel;
     TempAppData folders;
     TestHttpServer server;
     ThumbnailCacheService cache{options()};

@@ -5,6 +5,7 @@
 #include "shared/utils/media_url_classifier.h"
 
 #include "support/await.h"
+#include "support/kept_log_level.h"
 #include "support/spotify_pages.h"
 #include "support/temp_app_data.h"
 #include "support/test_http_server.h"
@@ -86,6 +87,7 @@ protected:
         return await(AppLogger::getLogContent());
     }
 
+    test_support::KeptLogLevel logLevel;
     TempAppData appData;
     TestHttpServer server{TestCertificates::instance().server};
 
