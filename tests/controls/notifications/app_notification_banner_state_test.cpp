@@ -2,6 +2,7 @@
 // and without animations, and the order of closing, removal and the tap action.
 
 #include "controls/notifications/app_notification_banner_state.h"
+#include "support/await.h"
 
 #include <QElapsedTimer>
 #include <QTest>
@@ -49,18 +50,18 @@ TEST_F(BannerState, EntersWithAnOvershootClosesByItselfAndIsRemovedOnce) {
     clock.start();
     state->start();
     EXPECT_TRUE(state->closeTimerRunning());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return state->progress() == 1.0; }, 3000));
+    ASSERT_TRUE(test_support::waitUntil([&] { return state->progress() == 1.0; }, std::chrono::milliseconds(3000)));
     EXPECT_GT(highest, 1.0);  // ease-out-back overshoots before it settles
     EXPECT_FALSE(state->dismissed());
     state->start();  // a second start neither restarts the entrance nor the timer
     EXPECT_EQ(state->progress(), 1.0);
 
-    ASSERT_TRUE(QTest::qWaitFor([&] { return state->dismissed(); }, 5000));
+    ASSERT_TRUE(test_support::waitUntil([&] { return state->dismissed(); }, std::chrono::milliseconds(5000)));
     // A coarse timer may fire a little early.
     EXPECT_GE(clock.elapsed(), 630);
     EXPECT_FALSE(state->closeTimerRunning());
     EXPECT_FALSE(removed());  // the exit plays first
-    ASSERT_TRUE(QTest::qWaitFor([&] { return removed(); }, 3000));
+    ASSERT_TRUE(test_support::waitUntil([&] { return removed(); }, std::chrono::milliseconds(3000)));
     EXPECT_EQ(state->progress(), 0.0);
     state->dismiss();
     QTest::qWait(50);
@@ -74,24 +75,24 @@ TEST_F(BannerState, APersistentBannerOutlivesItsDisplayTimeAndClosesOnlyWhenAske
     state.setRemoval([this] { _log.append(u"removed"_s); });
     state.start();
     EXPECT_FALSE(state.closeTimerRunning());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return state.progress() == 1.0; }, 3000));
+    ASSERT_TRUE(test_support::waitUntil([&] { return state.progress() == 1.0; }, std::chrono::milliseconds(3000)));
     QTest::qWait(300);  // three display times
     EXPECT_FALSE(state.dismissed());
     EXPECT_EQ(state.progress(), 1.0);
     state.dismiss();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return removed(); }, 3000));
+    ASSERT_TRUE(test_support::waitUntil([&] { return removed(); }, std::chrono::milliseconds(3000)));
 }
 
 TEST_F(BannerState, ClosingDuringTheEntranceTurnsBackFromWhereItStood) {
     auto state = make(10s, false);
     state->start();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return state->progress() > 0.3; }, 3000));
+    ASSERT_TRUE(test_support::waitUntil([&] { return state->progress() > 0.3; }, std::chrono::milliseconds(3000)));
     const double before = state->progress();
     state->dismiss();
     // The entrance's curve runs backwards from its place: no jump.
     EXPECT_DOUBLE_EQ(state->progress(), before);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return state->progress() < before; }, 3000));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return removed(); }, 3000));
+    ASSERT_TRUE(test_support::waitUntil([&] { return state->progress() < before; }, std::chrono::milliseconds(3000)));
+    ASSERT_TRUE(test_support::waitUntil([&] { return removed(); }, std::chrono::milliseconds(3000)));
     EXPECT_EQ(state->progress(), 0.0);
 }
 
@@ -108,7 +109,7 @@ TEST_F(BannerState, WithoutAnimationsItIsShownAndRemovedAtOnce) {
 TEST_F(BannerState, AnimationsTurnedOffDuringTheEntranceJumpToShown) {
     auto state = make(10s, false);
     state->start();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return state->progress() > 0; }, 3000));
+    ASSERT_TRUE(test_support::waitUntil([&] { return state->progress() > 0; }, std::chrono::milliseconds(3000)));
     ASSERT_LT(state->progress(), 1.0);
     state->setAnimationsOff(true);
     EXPECT_EQ(state->progress(), 1.0);
@@ -119,24 +120,25 @@ TEST_F(BannerState, ATapClosesTheBannerAndRunsTheActionAfterItsRemoval) {
     auto state = make(10s, true);
     ASSERT_TRUE(state->tappable());
     state->start();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return state->progress() == 1.0; }, 3000));
+    ASSERT_TRUE(test_support::waitUntil([&] { return state->progress() == 1.0; }, std::chrono::milliseconds(3000)));
     state->activate();
     EXPECT_TRUE(state->dismissed());
     EXPECT_TRUE(_log.isEmpty());
     state->activate();  // a second tap while it closes adds nothing
-    ASSERT_TRUE(QTest::qWaitFor([&] { return _log.size() == 2; }, 3000)) << _log.join(u", "_s).toStdString();
+    ASSERT_TRUE(test_support::waitUntil([&] { return _log.size() == 2; }, std::chrono::milliseconds(3000)))
+        << _log.join(u", "_s).toStdString();
     EXPECT_EQ(_log, (QStringList{u"removed"_s, u"action"_s}));
 }
 
 TEST_F(BannerState, ATapWhileItAlreadyClosesRunsTheActionAtOnce) {
     auto state = make(10s, true);
     state->start();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return state->progress() == 1.0; }, 3000));
+    ASSERT_TRUE(test_support::waitUntil([&] { return state->progress() == 1.0; }, std::chrono::milliseconds(3000)));
     state->dismiss();  // the close button or the timer
     state->activate();
     EXPECT_EQ(_log, QStringList{u"action"_s});
     EXPECT_GT(state->progress(), 0.0);  // the exit goes on
-    ASSERT_TRUE(QTest::qWaitFor([&] { return removed(); }, 3000));
+    ASSERT_TRUE(test_support::waitUntil([&] { return removed(); }, std::chrono::milliseconds(3000)));
     EXPECT_EQ(_log, (QStringList{u"action"_s, u"removed"_s}));
 }
 
@@ -153,7 +155,7 @@ TEST_F(BannerState, WithoutAnActionATapDoesNothing) {
 TEST_F(BannerState, ACancelledBannerNeitherClosesNorIsRemovedNorRunsItsAction) {
     auto state = make(100ms, true);
     state->start();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return state->progress() > 0; }, 3000));
+    ASSERT_TRUE(test_support::waitUntil([&] { return state->progress() > 0; }, std::chrono::milliseconds(3000)));
     state->activate();
     state->cancel();
     EXPECT_FALSE(state->closeTimerRunning());

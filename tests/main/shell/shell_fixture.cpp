@@ -4,6 +4,7 @@
 #include "shared/log/app_logger.h"
 #include "shared/utils/signal_wait.h"
 #include "support/await.h"
+#include "support/qt_waits.h"
 
 #include <QDir>
 #include <QFile>
@@ -86,7 +87,7 @@ void ShellFixture::start(bool withTray) {
                      u"    AppNotificationHost { objectName: \"rootOverlayArea\"; anchors.fill: parent } }"_s)
             .release()));
     ASSERT_NE(_window, nullptr) << _harness->warnings().join(u'\n').toStdString();
-    EXPECT_TRUE(QTest::qWaitForWindowExposed(_window.get()));
+    EXPECT_TRUE(test_support::waitForExposed(_window.get()));
     _shell = std::make_unique<DesktopShell>();
     _shell->assumeTrayHost(withTray);
     _shell->setProviders(_root.get());
@@ -145,7 +146,7 @@ QStringList ShellFixture::shownBanner() const {
 void ShellFixture::passNextFrame() {
     QSignalSpy frames(_window.get(), &QQuickWindow::frameSwapped);
     _window->update();
-    EXPECT_TRUE(frames.wait(5000)) << "the window drew no frame";
+    EXPECT_TRUE(test_support::waitForSignal(frames)) << "the window drew no frame";
     EXPECT_TRUE(test_support::drainPostedEvents());
 }
 
