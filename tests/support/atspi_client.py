@@ -2,17 +2,19 @@
 """An assistive technology for tests: it reaches an application through AT-SPI, as a screen
 reader does (pyatspi, Debian's python3-pyatspi), and acts on it when told.
 
-Usage: atspi_client.py APPLICATION_NAME
+Usage: atspi_client.py APPLICATION_NAME PATIENCE
 
-It runs on Debian's own python3, the one python3-pyatspi is installed for.
+PATIENCE multiplies every wait below, the tests' one factor for a loaded machine
+(tests/support/await.h). It runs on Debian's own python3, the one python3-pyatspi is installed for.
 
 It reads one JSON command per line on stdin and answers each with one JSON line on stdout:
 {"ok": true, ...} or {"ok": false, "error": "..."}. An element is named by a path of accessible
 names, outermost first: ["Sample clip", "Cancel"] is the element named "Cancel" inside the one
 named "Sample clip". Only elements on screen (showing) count; the first in the tree's order is
 taken, so a control comes before the texts inside it that carry its name. A command waits up to
-"wait" seconds (default 10) for its element, since the interface answers to earlier commands in
-its own time.
+"wait" seconds (default 10, made patient) for its element, since the interface answers to earlier
+commands in its own time. An element that does not answer in time counts as not there yet: a busy
+application answers late, not never.
 
 Commands:
   {"do": "act", "path": [...], "action": "Press"}  runs one of the element's actions (Press,
@@ -58,27 +60,44 @@ def descendants(element):
 
 
 def application(name, wait):
+    """The application of that name once it has registered with the accessibility bus's registry."""
     end = time.monotonic() + wait
     desktop = pyatspi.Registry.getDesktop(0)
     # Every answer is asked of the application anew: the interface changes between commands.
     desktop.set_cache_mask(Atspi.Cache.NONE)
+    seen = []
     while True:
-        for index in range(desktop.childCount):
-            candidate = desktop.getChildAtIndex(index)
-            if candidate is not None and candidate.name == name:
-                return candidate
+        try:
+            seen = []
+            for index in range(desktop.childCount):
+                candidate = desktop.getChildAtIndex(index)
+                seen.append(candidate.name if candidate is not None else None)
+                if candidate is not None and candidate.name == name:
+                    return candidate
+        except Exception as error:  # the registry or an application answered too late
+            seen.append("%s: %s" % (type(error).__name__, error))
         if time.monotonic() > end:
-            raise LookupError("no application named %r on the accessibility bus" % name)
+            raise LookupError("no application named %r on the accessibility bus (registered: %s)" % (name, seen))
         time.sleep(0.1)
+
+
+def named(element, name):
+    try:
+        return element.name == name
+    except Exception:  # it went away, or answered too late
+        return False
 
 
 def find(root, path, wait, accept=lambda element: True):
     end = time.monotonic() + wait
     while True:
-        scope = [root]
-        for name in path:
-            scope = [e for outer in scope for e in descendants(outer) if e.name == name]
-        matches = [e for e in scope if accept(e)]
+        try:
+            scope = [root]
+            for name in path:
+                scope = [e for outer in scope for e in descendants(outer) if named(e, name)]
+            matches = [e for e in scope if accept(e)]
+        except Exception:  # the interface changed or answered too late while it was searched
+            matches = []
         if matches:
             return matches[0]
         if time.monotonic() > end:
@@ -109,8 +128,8 @@ def describe(element):
     return answer
 
 
-def run(app, command):
-    wait = command.get("wait", 10)
+def run(app, command, patience):
+    wait = command.get("wait", 10) * patience
     kind = command["do"]
     if kind == "act":
         action = command["action"]
@@ -135,13 +154,17 @@ def run(app, command):
 
 
 def main():
-    app = application(sys.argv[1], 30)
+    name, patience = sys.argv[1], float(sys.argv[2])
+    # libatspi gives up on an answer after 0.8 s (15 s while an application starts): a busy
+    # application's event loop takes longer than that between two turns.
+    Atspi.set_timeout(int(10000 * patience), int(30000 * patience))
+    app = application(name, 30 * patience)
     print(json.dumps({"ok": True, "ready": True}), flush=True)
     for line in sys.stdin:
         if not line.strip():
             continue
         try:
-            answer = run(app, json.loads(line))
+            answer = run(app, json.loads(line), patience)
         except Exception as error:  # reported to the test, which goes on or fails as it sees fit
             answer = {"ok": False, "error": "%s: %s" % (type(error).__name__, error)}
         print(json.dumps(answer), flush=True)
