@@ -46,9 +46,15 @@ def showing(element):
         return False
 
 
-def descendants(element):
-    """The showing elements below `element`, in the tree's order."""
+class TooLate(Exception):
+    """A search went on past its time."""
+
+
+def descendants(element, end):
+    """The showing elements below `element`, in the tree's order, found before `end`."""
     for index in range(element.childCount):
+        if time.monotonic() > end:
+            raise TooLate()
         try:
             child = element.getChildAtIndex(index)
         except Exception:
@@ -56,7 +62,7 @@ def descendants(element):
         if child is None or not showing(child):
             continue
         yield child
-        yield from descendants(child)
+        yield from descendants(child, end)
 
 
 def application(name, wait):
@@ -88,18 +94,28 @@ def named(element, name):
         return False
 
 
+def first_match(root, path, accept, end):
+    """The first element at `path` below `root` that `accept` takes, or None; the search stops
+    there, as every element it reads costs a call to the application."""
+    scope = [root]
+    for name in path[:-1]:
+        scope = [e for outer in scope for e in descendants(outer, end) if named(e, name)]
+    for outer in scope:
+        for element in descendants(outer, end):
+            if named(element, path[-1]) and accept(element):
+                return element
+    return None
+
+
 def find(root, path, wait, accept=lambda element: True):
     end = time.monotonic() + wait
     while True:
         try:
-            scope = [root]
-            for name in path:
-                scope = [e for outer in scope for e in descendants(outer) if named(e, name)]
-            matches = [e for e in scope if accept(e)]
+            match = first_match(root, path, accept, end)
         except Exception:  # the interface changed or answered too late while it was searched
-            matches = []
-        if matches:
-            return matches[0]
+            match = None
+        if match is not None:
+            return match
         if time.monotonic() > end:
             raise LookupError("nothing named %s is on screen" % " / ".join(repr(n) for n in path))
         time.sleep(0.1)

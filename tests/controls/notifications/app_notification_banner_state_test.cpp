@@ -4,6 +4,8 @@
 #include "controls/notifications/app_notification_banner_state.h"
 #include "support/await.h"
 
+#include <QAnimationDriver>
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QTest>
 
@@ -22,6 +24,26 @@ TEST(AppNotificationKinds, UpdateBannersStayTwelveSecondsAndTheRestFive) {
         EXPECT_EQ(appNotificationDisplayDuration(kind), duration) << int(kind);
     }
 }
+
+// Drives Qt's animations by hand: their time moves only when the test steps it, so that a busy
+// machine cannot carry an entrance to its end between two looks of the test. The display time
+// stays the system's.
+class SteppedAnimations : public QAnimationDriver {
+public:
+    SteppedAnimations() { install(); }
+    ~SteppedAnimations() override { uninstall(); }
+    qint64 elapsed() const override { return _now; }
+    // One frame's time further, once the animations started meanwhile are taken in (Qt takes
+    // them in on the event loop's next turn).
+    void step() {
+        QCoreApplication::processEvents();
+        _now += 16;
+        advance();
+    }
+
+private:
+    qint64 _now = 0;
+};
 
 // One banner with a log of what it did, in order.
 class BannerState : public ::testing::Test {
@@ -42,6 +64,7 @@ protected:
 };
 
 TEST_F(BannerState, EntersWithAnOvershootClosesByItselfAndIsRemovedOnce) {
+    SteppedAnimations animations;
     auto state = make(700ms, false);
     double highest = 0;
     QObject::connect(state.get(), &AppNotificationBannerState::progressChanged,
@@ -50,7 +73,10 @@ TEST_F(BannerState, EntersWithAnOvershootClosesByItselfAndIsRemovedOnce) {
     clock.start();
     state->start();
     EXPECT_TRUE(state->closeTimerRunning());
-    ASSERT_TRUE(test_support::waitUntil([&] { return state->progress() == 1.0; }, std::chrono::milliseconds(3000)));
+    for (int frame = 0; frame < 100 && state->progress() != 1.0; ++frame) {
+        animations.step();
+    }
+    ASSERT_EQ(state->progress(), 1.0);
     EXPECT_GT(highest, 1.0);  // ease-out-back overshoots before it settles
     EXPECT_FALSE(state->dismissed());
     state->start();  // a second start neither restarts the entrance nor the timer
@@ -61,7 +87,10 @@ TEST_F(BannerState, EntersWithAnOvershootClosesByItselfAndIsRemovedOnce) {
     EXPECT_GE(clock.elapsed(), 630);
     EXPECT_FALSE(state->closeTimerRunning());
     EXPECT_FALSE(removed());  // the exit plays first
-    ASSERT_TRUE(test_support::waitUntil([&] { return removed(); }, std::chrono::milliseconds(3000)));
+    ASSERT_TRUE(test_support::waitUntil([&] {
+        animations.step();
+        return removed();
+    }));
     EXPECT_EQ(state->progress(), 0.0);
     state->dismiss();
     QTest::qWait(50);
@@ -107,9 +136,13 @@ TEST_F(BannerState, WithoutAnimationsItIsShownAndRemovedAtOnce) {
 }
 
 TEST_F(BannerState, AnimationsTurnedOffDuringTheEntranceJumpToShown) {
+    SteppedAnimations animations;
     auto state = make(10s, false);
     state->start();
-    ASSERT_TRUE(test_support::waitUntil([&] { return state->progress() > 0; }, std::chrono::milliseconds(3000)));
+    for (int frame = 0; frame < 3 && state->progress() == 0.0; ++frame) {
+        animations.step();
+    }
+    ASSERT_GT(state->progress(), 0.0);
     ASSERT_LT(state->progress(), 1.0);
     state->setAnimationsOff(true);
     EXPECT_EQ(state->progress(), 1.0);
