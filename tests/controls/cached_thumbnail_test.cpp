@@ -8,6 +8,7 @@
 #include "services/cache/thumbnail_cache_service.h"
 #include "support/await.h"
 #include "support/qt_printing.h"
+#include "support/qt_waits.h"
 #include "support/temp_app_data.h"
 #include "support/test_http_server.h"
 
@@ -87,7 +88,7 @@ TEST_F(CachedThumbnail, TheLatestRequestWinsEvenWhenTheOlderAnswerArrivesLast) {
     ASSERT_TRUE(slowRequestStarted());
     const QString local = localImage(u"cover.png"_s);
     lookup.setThumbnailUrl(local);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !lookup.file().isEmpty(); }, 5000));
+    ASSERT_TRUE(test_support::waitUntil([&] { return !lookup.file().isEmpty(); }, std::chrono::milliseconds(5000)));
     EXPECT_EQ(lookup.file().toLocalFile(), local);
     QSignalSpy changes(&lookup, &ThumbnailLookup::fileChanged);
     ASSERT_TRUE(slowAnswerArrived(source));
@@ -99,7 +100,7 @@ TEST_F(CachedThumbnail, SameRequestStartsNoNewLookup) {
     ThumbnailLookup lookup(_cache.get(), &_watch);
     lookup.setSourceUrl(u"a"_s);
     lookup.setThumbnailUrl(localImage(u"a.png"_s));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !lookup.file().isEmpty(); }, 5000));
+    ASSERT_TRUE(test_support::waitUntil([&] { return !lookup.file().isEmpty(); }, std::chrono::milliseconds(5000)));
     QSignalSpy changes(&lookup, &ThumbnailLookup::fileChanged);
     lookup.setThumbnailUrl(lookup.thumbnailUrl());
     lookup.setScope(u"recent"_s);
@@ -113,12 +114,13 @@ TEST_F(CachedThumbnail, AGoneFileOrAnEmptyAddressGivesThePlaceholder) {
     lookup.setScope(u"download"_s);
     lookup.setSourceUrl(u"7"_s);
     lookup.setThumbnailUrl(_server.url(u"/fast.png"_s).toString());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !lookup.file().isEmpty(); }, 5000));
+    ASSERT_TRUE(test_support::waitUntil([&] { return !lookup.file().isEmpty(); }, std::chrono::milliseconds(5000)));
     QSignalSpy changes(&lookup, &ThumbnailLookup::fileChanged);
     ASSERT_TRUE(QFile::remove(lookup.file().toLocalFile()));
     EXPECT_TRUE(lookup.file().isEmpty());
     // The folder's watch tells the element at once.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return changes.count() == 1; }, 5000)) << changes.count();
+    ASSERT_TRUE(test_support::waitUntil([&] { return changes.count() == 1; }, std::chrono::milliseconds(5000)))
+        << changes.count();
 
     // A lookup without an address gives the placeholder too.
     lookup.setThumbnailUrl(QString());
@@ -133,13 +135,13 @@ TEST_F(CachedThumbnail, AFileDeletedWhileShownGivesWayToThePlaceholderAtOnce) {
     ThumbnailLookup lookup(_cache.get(), &_watch);
     lookup.setSourceUrl(u"9"_s);
     lookup.setThumbnailUrl(local);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !lookup.file().isEmpty(); }, 5000));
+    ASSERT_TRUE(test_support::waitUntil([&] { return !lookup.file().isEmpty(); }, std::chrono::milliseconds(5000)));
     QSignalSpy changes(&lookup, &ThumbnailLookup::fileChanged);
     ASSERT_TRUE(QFile::remove(local));
-    ASSERT_TRUE(changes.wait(5000));
+    ASSERT_TRUE(test_support::waitForSignal(changes));
     EXPECT_TRUE(lookup.file().isEmpty());
     localImage(u"shown.png"_s);
-    ASSERT_TRUE(changes.wait(5000));
+    ASSERT_TRUE(test_support::waitForSignal(changes));
     EXPECT_EQ(lookup.file().toLocalFile(), local);
 }
 
@@ -158,7 +160,7 @@ TEST_F(CachedThumbnail, AnElementRemovedBeforeItsAnswerDropsIt) {
     ThumbnailLookup next(_cache.get(), &_watch);
     next.setSourceUrl(u"b"_s);
     next.setThumbnailUrl(_server.url(u"/slow.png"_s).toString());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !next.file().isEmpty(); }, 5000));
+    ASSERT_TRUE(test_support::waitUntil([&] { return !next.file().isEmpty(); }, std::chrono::milliseconds(5000)));
     EXPECT_EQ(_server.requestCount("/slow.png"), 1);
 }
 

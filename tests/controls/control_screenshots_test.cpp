@@ -9,6 +9,7 @@
 
 #include "core/localization/localization_controller.h"
 #include "core/theme/theme_controller.h"
+#include "support/qt_waits.h"
 
 #include <QGuiApplication>
 #include <QImage>
@@ -137,7 +138,7 @@ Window {
 })"))
                                                                              .release()));
         ASSERT_NE(window, nullptr) << harness.warnings().join(QLatin1Char('\n'));
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        ASSERT_TRUE(test_support::waitForExposed(window.get()));
         const QString name = QStringLiteral("controls-") + QLatin1String(shot.name);
         const QImage image = PageWindow::saveShot(window.get(), name);
         PageWindow::expectPage(image, window.get(), name);

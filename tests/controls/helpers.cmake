@@ -5,4 +5,4 @@ tavrane_page_window(${_target})
 target_link_libraries(${_target} PRIVATE Qt6::GuiPrivate)
 
 # The control pictures need a real X server: their suite runs under Xvfb only.
-tavrane_xvfb_only_test(controls/ControlScreenshots.UnderXvfb ${_target} "ControlScreenshots.*" 300)
+tavrane_xvfb_only_test(controls/ControlScreenshots.UnderXvfb ${_target} "ControlScreenshots.*" 150)

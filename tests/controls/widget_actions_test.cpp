@@ -5,6 +5,8 @@
 #include "qml_harness.h"
 
 #include "core/theme/theme_controller.h"
+#include "support/await.h"
+#include "support/qt_waits.h"
 
 #include <QtGui/private/qguiapplication_p.h>
 #include <QtGui/qpa/qplatformaccessibility.h>
@@ -125,12 +127,14 @@ protected:
                         u"function note(event) { events += event + \"; \" }\n"_s +
                         GetParam().scene + u"\n}"_s)
                 .release()));
-        if (!_window || !QTest::qWaitForWindowExposed(_window.get())) {
+        if (!_window || !test_support::waitForExposed(_window.get())) {
             return nullptr;
         }
         QQuickItem* found = nullptr;
-        return QTest::qWaitFor([&] { return (found = named(_window->contentItem())) != nullptr; }, 3000) ? found
-                                                                                                         : nullptr;
+        return test_support::waitUntil([&] { return (found = named(_window->contentItem())) != nullptr; },
+                                       std::chrono::milliseconds(3000))
+                   ? found
+                   : nullptr;
     }
     // The first visible control below `at` whose accessible name is the case's (before the
     // texts inside it, which carry the same name).

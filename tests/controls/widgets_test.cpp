@@ -13,6 +13,7 @@
 #include "core/theme/color/color_roles.h"
 #include "core/theme/theme_controller.h"
 #include "services/cache/thumbnail_cache_service.h"
+#include "support/qt_waits.h"
 #include "support/temp_app_data.h"
 
 #include <QImage>
@@ -48,7 +49,7 @@ protected:
             _harness.create(u"Window { width: 640; height: 480; visible: true; "_s + content + u" }"_s).release()));
         EXPECT_NE(window, nullptr) << _harness.warnings().join(u'\n');
         if (window) {
-            EXPECT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+            EXPECT_TRUE(test_support::waitForExposed(window.get()));
         }
         return window;
     }
@@ -65,7 +66,7 @@ TEST_F(Widgets, DialogWithoutBarrierDismissStaysOnATapOutside) {
         QObject* dialog = window->findChild<QObject*>(name);
         ASSERT_NE(dialog, nullptr);
         QMetaObject::invokeMethod(dialog, "open");
-        ASSERT_TRUE(QTest::qWaitFor([&] { return dialog->property("opened").toBool(); }));
+        ASSERT_TRUE(test_support::waitUntil([&] { return dialog->property("opened").toBool(); }));
         QTest::mouseMove(window.get(), QPoint(6, 6));
         QTest::mouseClick(window.get(), Qt::LeftButton, {}, QPoint(5, 5));
         if (staysOpen) {
@@ -73,10 +74,10 @@ TEST_F(Widgets, DialogWithoutBarrierDismissStaysOnATapOutside) {
             ASSERT_TRUE(test_support::drainPostedEvents());
             EXPECT_TRUE(dialog->property("opened").toBool()) << name;
         } else {
-            EXPECT_TRUE(QTest::qWaitFor([&] { return !dialog->property("visible").toBool(); })) << name;
+            EXPECT_TRUE(test_support::waitUntil([&] { return !dialog->property("visible").toBool(); })) << name;
         }
         QMetaObject::invokeMethod(dialog, "close");
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !dialog->property("visible").toBool(); }));
+        ASSERT_TRUE(test_support::waitUntil([&] { return !dialog->property("visible").toBool(); }));
     }
 }
 
@@ -90,7 +91,7 @@ TEST_F(Widgets, DialogAnimatesOnlyWhileAnimationsAreOn) {
         QCoreApplication::processEvents();
         // Without animations the dialog is fully there at once; with them it fades in.
         EXPECT_EQ(dialog->property("opacity").toDouble() < 1.0, animated) << int(mode);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return dialog->property("opened").toBool(); }));
+        ASSERT_TRUE(test_support::waitUntil([&] { return dialog->property("opened").toBool(); }));
     }
 }
 
@@ -141,12 +142,12 @@ TEST_F(Widgets, BottomSheetDimsTheWholeWindowBesideANarrowerSheet) {
     QObject* sheet = window->findChild<QObject*>(u"sheet"_s);
     ASSERT_NE(sheet, nullptr);
     QMetaObject::invokeMethod(sheet, "open");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return sheet->property("opened").toBool(); }));
+    ASSERT_TRUE(test_support::waitUntil([&] { return sheet->property("opened").toBool(); }));
     ASSERT_EQ(sheet->property("width").toInt(), 640);
     // Once the dim has settled, the window beside the sheet is as dim as above it.
     const QList<QPoint> beside{QPoint(10, 10), QPoint(990, 10), QPoint(10, 470), QPoint(990, 470)};
     QImage image;
-    const bool dimmed = QTest::qWaitFor([&] {
+    const bool dimmed = test_support::waitUntil([&] {
         image = window->grabWindow().convertToFormat(QImage::Format_RGB32);
         const QRgb above = image.pixel(500, 10);
         return !shows(above, 0xffffffff) &&
@@ -165,17 +166,17 @@ TEST_F(Widgets, AClickOnTheDimmedWindowClosesTheSheetAndReachesNothingBeneath) {
         u"MouseArea { anchors.fill: parent; onClicked: clicks += 1 } "
         u"AppBottomSheet { objectName: \"sheet\"; Item { implicitHeight: 100 } }"_s);
     window->resize(1000, 480);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return window->contentItem()->width() == 1000; }));
+    ASSERT_TRUE(test_support::waitUntil([&] { return window->contentItem()->width() == 1000; }));
     QObject* sheet = window->findChild<QObject*>(u"sheet"_s);
     ASSERT_NE(sheet, nullptr);
     for (const QPoint dimmed : {QPoint(10, 470), QPoint(990, 420), QPoint(500, 10)}) {
         QMetaObject::invokeMethod(sheet, "open");
-        ASSERT_TRUE(QTest::qWaitFor([&] { return sheet->property("opened").toBool(); }));
+        ASSERT_TRUE(test_support::waitUntil([&] { return sheet->property("opened").toBool(); }));
         const QRectF area(sheet->property("x").toReal(), sheet->property("y").toReal(),
                           sheet->property("width").toReal(), sheet->property("height").toReal());
         ASSERT_FALSE(area.contains(dimmed)) << "the point lies on the dimmed window";
         QTest::mouseClick(window.get(), Qt::LeftButton, {}, dimmed);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return !sheet->property("visible").toBool(); }))
+        EXPECT_TRUE(test_support::waitUntil([&] { return !sheet->property("visible").toBool(); }))
             << dimmed.x() << "," << dimmed.y();
         EXPECT_EQ(window->property("clicks").toInt(), 0) << dimmed.x() << "," << dimmed.y();
     }
@@ -360,7 +361,7 @@ TEST_F(Widgets, NavigationIndicatorGrowsOnlyWhileAnimationsAreOn) {
         bar->setProperty("currentIndex", 1);
         // Without animations the pill is whole at once; with them it grows over 320 ms.
         EXPECT_EQ(pillWidth() < 56.0, animated) << int(mode);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return pillWidth() == 56.0; }));
+        ASSERT_TRUE(test_support::waitUntil([&] { return pillWidth() == 56.0; }));
     }
 }
 
@@ -381,13 +382,14 @@ TEST_F(Widgets, IconButtonShowsItsNameAsATooltipWhileThePointerRestsOnIt) {
     };
     EXPECT_EQ(tooltip(), nullptr);
     QTest::mouseMove(window.get(), QPoint(124, 124));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return tooltip() && tooltip()->property("opened").toBool(); }, 3000));
+    ASSERT_TRUE(test_support::waitUntil([&] { return tooltip() && tooltip()->property("opened").toBool(); },
+                                        std::chrono::milliseconds(3000)));
     EXPECT_EQ(tooltip()->property("text").toString(), u"Cancel"_s);
     QQuickItem* label = tooltip()->property("contentItem").value<QQuickItem*>();
     ASSERT_NE(label, nullptr);
     EXPECT_EQ(label->property("text").toString(), u"Annuler"_s);
     QTest::mouseMove(window.get(), QPoint(300, 300));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return tooltip() == nullptr; }));
+    ASSERT_TRUE(test_support::waitUntil([&] { return tooltip() == nullptr; }));
 }
 
 TEST(CachedThumbnailElement, AFileThatCannotBeDecodedShowsThePlaceholderNotThePreviousPicture) {
@@ -397,7 +399,7 @@ TEST(CachedThumbnailElement, AFileThatCannotBeDecodedShowsThePlaceholderNotThePr
             harness.create(u"Window { width: 200; height: 200; visible: true; "_s + content + u" }"_s).release()));
         EXPECT_NE(window, nullptr) << harness.warnings().join(u'\n');
         if (window) {
-            EXPECT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+            EXPECT_TRUE(test_support::waitForExposed(window.get()));
         }
         return window;
     };
@@ -451,11 +453,12 @@ TEST(CachedThumbnailElement, AFileThatCannotBeDecodedShowsThePlaceholderNotThePr
         }
         return false;
     };
-    ASSERT_TRUE(QTest::qWaitFor([&] { return shownPictures() == QStringList{good}; }, 5000));
+    ASSERT_TRUE(
+        test_support::waitUntil([&] { return shownPictures() == QStringList{good}; }, std::chrono::milliseconds(5000)));
     EXPECT_FALSE(placeholderShown());
 
     thumbnail->setProperty("thumbnailUrl", broken);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return settled(broken); }, 5000));
+    ASSERT_TRUE(test_support::waitUntil([&] { return settled(broken); }, std::chrono::milliseconds(5000)));
     EXPECT_TRUE(shownPictures().isEmpty()) << shownPictures().join(u", "_s).toStdString();
     EXPECT_TRUE(placeholderShown());
     // The one thing QML may say: that the broken file cannot be decoded.

@@ -30,7 +30,10 @@ import time
 
 import pyatspi
 
-STEP_LIMIT = 60  # seconds any one step may take on a busy machine
+# How many times its idle-machine length any limit below may take (the tests' one factor for a
+# loaded machine, TAVRANE_TEST_PATIENCE of tests/CMakeLists.txt).
+PATIENCE = float(os.environ.get("TAVRANE_TEST_PATIENCE", "1"))
+STEP_LIMIT = 20 * PATIENCE  # seconds any one step may take
 SLOW_HEAD = 256 * 1024  # what the slow clip sends before it waits to be released
 
 
@@ -293,11 +296,11 @@ def inspect(program, link):
     # again until the field has the keyboard, as they would.
     for _ in range(5):
         program.click(field)
-        if wait_for_state(field, pyatspi.STATE_FOCUSED, 2):
+        if wait_for_state(field, pyatspi.STATE_FOCUSED, 2 * PATIENCE):
             break
     xdotool("key", "--clearmodifiers", "ctrl+a")
     xdotool("type", "--delay", "20", "--", link)
-    wait_until("the link in the field", lambda: text_of(field) == link, limit=10)
+    wait_until("the link in the field", lambda: text_of(field) == link, limit=10 * PATIENCE)
     program.press(pyatspi.ROLE_PUSH_BUTTON, "Inspect formats")
     return time.monotonic()
 
@@ -349,7 +352,7 @@ def choose_and_add(program, title):
     if box is None or not checked(box):
         program.click(row)
         wait_until("the format chosen", lambda: (lambda b: b is not None and checked(b))(
-            program.find(pyatspi.ROLE_CHECK_BOX, title)), limit=10)
+            program.find(pyatspi.ROLE_CHECK_BOX, title)), limit=10 * PATIENCE)
     program.press(pyatspi.ROLE_PUSH_BUTTON, "Add 1 output")
     return chooser_shown, time.monotonic()
 

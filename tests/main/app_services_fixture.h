@@ -19,6 +19,7 @@
 #include "services/storage/storage_service.h"
 #include "services/updater/app_update_client.h"
 #include "support/await.h"
+#include "support/kept_log_level.h"
 #include "support/program_protected_store.h"
 #include "support/temp_app_data.h"
 
@@ -61,6 +62,8 @@ protected:
                 .notifications = &_notifications};
     }
 
+    // The holders set the log's level from the stored choice, as the program does.
+    test_support::KeptLogLevel _logLevel;
     TempAppData _appData;
     std::shared_ptr<PreferenceFile> _store;
     SettingsStorageService _settingsFile;

@@ -20,6 +20,7 @@
 #include "services/storage/storage_service.h"
 #include "shared/log/app_logger.h"
 #include "support/await.h"
+#include "support/qt_waits.h"
 #include "support/temp_app_data.h"
 
 #include <QGuiApplication>
@@ -60,7 +61,7 @@ TEST(FrameScreenshots, LightDarkAmoledAndPersian) {
         std::unique_ptr<QQuickWindow> window(
             qobject_cast<QQuickWindow*>(harness.create(QStringLiteral("AppWindow { visible: true }")).release()));
         ASSERT_NE(window, nullptr) << harness.warnings().join(QLatin1Char('\n'));
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        ASSERT_TRUE(test_support::waitForExposed(window.get()));
         const QImage image =
             PageWindow::saveShot(window.get(), QStringLiteral("window-frame-") + QLatin1String(shot.name));
 
@@ -113,7 +114,7 @@ TEST(FrameScreenshots, StartUpSurfaces) {
                                 .arg(type, properties))
                         .release()));
                 ASSERT_NE(window, nullptr) << harness.warnings().join(QLatin1Char('\n'));
-                ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+                ASSERT_TRUE(test_support::waitForExposed(window.get()));
                 const QString picture = QStringLiteral("startup-%1-%2-%3x%4")
                                             .arg(name, QLatin1String(shot.name))
                                             .arg(size.width())
@@ -149,7 +150,7 @@ TEST(FrameScreenshots, QtFileDialogInTheInterfaceLook) {
             palette);
         dialog->resize(760, 480);
         dialog->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog.get()));
+        ASSERT_TRUE(test_support::waitForExposed(dialog.get()));
         QTest::qWait(300);
         const QImage image = dialog->grab().toImage();
         ASSERT_TRUE(image.save(QStringLiteral("%1/file-dialog-%2.png").arg(folder, look.name)));

@@ -9,6 +9,7 @@
 
 #include "core/localization/localization_controller.h"
 #include "core/theme/theme_controller.h"
+#include "support/qt_waits.h"
 
 #include <QGuiApplication>
 #include <QQmlContext>
@@ -62,7 +63,7 @@ Window {
         if (!_window) {
             return nullptr;
         }
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(_window.get()));
+        EXPECT_TRUE(test_support::waitForExposed(_window.get()));
         return PageWindow::findIn(_window->contentItem(),
                                   [](QQuickItem* item) { return item->objectName() == u"surface"_s; });
     }

@@ -10,6 +10,7 @@
 
 #include "core/localization/localization_controller.h"
 #include "core/theme/theme_controller.h"
+#include "support/qt_waits.h"
 
 #include <QGuiApplication>
 #include <QQuickItem>
@@ -73,7 +74,7 @@ Window {
                                                                                              .arg(size.height()))
                                                                                  .release()));
             ASSERT_NE(window, nullptr) << harness.warnings().join(u'\n');
-            ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+            ASSERT_TRUE(test_support::waitForExposed(window.get()));
             const QString stem =
                 u"router-%1x%2-%3"_s.arg(size.width()).arg(size.height()).arg(QLatin1String(look.name));
             root.router()->go(u"/history"_s);
@@ -132,7 +133,7 @@ Window {
 })"_s)
                                                                              .release()));
         ASSERT_NE(window, nullptr) << harness.warnings().join(u'\n');
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        ASSERT_TRUE(test_support::waitForExposed(window.get()));
         const QImage image = PageWindow::saveShot(
             window.get(), reduced ? u"floating-bar-reduced-transparency"_s : u"floating-bar-blurred"_s);
         // Inside the bar, over two stripes of different colours: the same opaque surface (but for

@@ -14,6 +14,7 @@
 #include "core/navigation/floating_navigation.h"
 #include "core/navigation/scroll_reveal.h"
 #include "core/theme/theme_controller.h"
+#include "support/qt_waits.h"
 
 #include <QAccessible>
 #include <QQuickItem>
@@ -54,12 +55,12 @@ protected:
                                                                                                                extra))
                 .release()));
         ASSERT_NE(_window, nullptr) << _harness.warnings().join(u'\n');
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(_window.get()));
+        ASSERT_TRUE(test_support::waitForExposed(_window.get()));
     }
 
     void resize(int width) {
         _window->setWidth(width);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return item("rootNavigator")->width() == width; }));
+        ASSERT_TRUE(test_support::waitUntil([&] { return item("rootNavigator")->width() == width; }));
     }
 
     // Items of that name in the window's item tree (a repeater's items are no object children).
@@ -101,7 +102,7 @@ protected:
     void settle() {
         QSignalSpy frames(_window.get(), &QQuickWindow::frameSwapped);
         _window->update();
-        ASSERT_TRUE(frames.wait(2000));
+        ASSERT_TRUE(test_support::waitForSignal(frames, std::chrono::seconds(2)));
     }
 
     void click(QQuickItem* target) {
@@ -358,7 +359,7 @@ TEST_F(RouterView, SubPagesOpenInTheScaffoldUnderTheRootPagesAndKeepTheNavigatio
     router().pop();
     EXPECT_EQ(current("shellNavigator"), language);
     click(itemsNamed(language, u"languageTitleBar"_s).value(0)->childItems().value(0));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !router().canPop(); }));
+    ASSERT_TRUE(test_support::waitUntil([&] { return !router().canPop(); }));
     EXPECT_EQ(item("shellNavigator")->property("depth").toInt(), 1);
     EXPECT_EQ(current("shellNavigator"), settings);
 
@@ -420,17 +421,17 @@ TEST_F(RouterView, PagesChangeAtOnceOnlyWhileAnimationsAreOff) {
     page = current("shellNavigator");
     EXPECT_LT(page->opacity(), 1);
     EXPECT_GE(page->x(), 0);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !item("shellNavigator")->property("busy").toBool(); }));
+    ASSERT_TRUE(test_support::waitUntil([&] { return !item("shellNavigator")->property("busy").toBool(); }));
     EXPECT_EQ(page->opacity(), 1);
     EXPECT_EQ(page->x(), 0);
     EXPECT_EQ(page->scale(), 1);
 
     router().push(u"/ytdlp-settings"_s);
     EXPECT_TRUE(item("rootNavigator")->property("busy").toBool());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !item("rootNavigator")->property("busy").toBool(); }));
+    ASSERT_TRUE(test_support::waitUntil([&] { return !item("rootNavigator")->property("busy").toBool(); }));
     router().pop();
     EXPECT_TRUE(item("rootNavigator")->property("busy").toBool());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !item("rootNavigator")->property("busy").toBool(); }));
+    ASSERT_TRUE(test_support::waitUntil([&] { return !item("rootNavigator")->property("busy").toBool(); }));
 }
 
 TEST_F(RouterView, FloatingBarCollapsesOnScrollingDownAndExpandsOnScrollingUp) {
@@ -451,7 +452,7 @@ TEST_F(RouterView, FloatingBarCollapsesOnScrollingDownAndExpandsOnScrollingUp) {
     setAppearance(AppMotionMode::full);
     wheel(QPoint(200, 300), -120);
     EXPECT_GT(bar->height(), 50);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return bar->height() == 50; }));
+    ASSERT_TRUE(test_support::waitUntil([&] { return bar->height() == 50; }));
 }
 
 // A page with a scroll view: the scroll view gets every event it would get without the
@@ -477,15 +478,15 @@ Window {
 })"_s)
                                                                          .release()));
     ASSERT_NE(window, nullptr) << _harness.warnings().join(u'\n');
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    ASSERT_TRUE(test_support::waitForExposed(window.get()));
     auto* list = window->findChild<QQuickItem*>(u"list"_s);
 
     QWheelEvent event(QPointF(150, 200), window->mapToGlobal(QPointF(150, 200)), {}, QPoint(0, -120), Qt::NoButton, {},
                       Qt::NoScrollPhase, false);
     QCoreApplication::sendEvent(window.get(), &event);
     EXPECT_GT(window->property("wheeled").toDouble(), 0);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return list->property("contentY").toDouble() > 0; }));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !list->property("moving").toBool(); }));
+    ASSERT_TRUE(test_support::waitUntil([&] { return list->property("contentY").toDouble() > 0; }));
+    ASSERT_TRUE(test_support::waitUntil([&] { return !list->property("moving").toBool(); }));
 
     const double before = list->property("contentY").toDouble();
     QTest::mousePress(window.get(), Qt::LeftButton, {}, QPoint(150, 300));
@@ -546,7 +547,7 @@ TEST_F(AppUpdateSettings, LooksAgainForASectionThatComesLateAndAnimatesWhileAnim
     test_support::await(router().openAppUpdateSettings());
     ASSERT_NE(item("settingsScroll"), nullptr);
     EXPECT_LT(scrolled(), sectionScrolledTo);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return scrolled() == sectionScrolledTo; }));
+    ASSERT_TRUE(test_support::waitUntil([&] { return scrolled() == sectionScrolledTo; }));
 }
 
 TEST_F(AppUpdateSettings, ASectionThatNeverComesLeavesTheSettingsAsTheyAre) {
@@ -574,7 +575,7 @@ Window {
 })"_s)
                                                                          .release()));
     ASSERT_NE(window, nullptr) << _harness.warnings().join(u'\n');
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    ASSERT_TRUE(test_support::waitForExposed(window.get()));
     auto* list = window->findChild<QQuickItem*>(u"list"_s);
     revealInScrollView(window->findChild<QQuickItem*>(u"last"_s), 0.12, std::chrono::milliseconds(0));
     EXPECT_EQ(list->property("contentY").toDouble(), 600);
@@ -609,7 +610,7 @@ Window {
 })"_s)
                                                                          .release()));
     ASSERT_NE(window, nullptr) << _harness.warnings().join(u'\n');
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    ASSERT_TRUE(test_support::waitForExposed(window.get()));
     auto* section = window->findChild<QQuickItem*>(u"section"_s);
     revealInScrollView(section, 0.12, std::chrono::milliseconds(0));
     // Within the inner view: 700 - (300 - 50) * 0.12 = 670. The section then lies at 1000 + 30 in

@@ -8,6 +8,7 @@
 #include "shared/log/app_logger.h"
 #include "shared/utils/app_folders.h"
 #include "support/await.h"
+#include "support/kept_log_level.h"
 #include "support/temp_app_data.h"
 
 #include <QDir>
@@ -24,11 +25,9 @@ protected:
         await(AppLogger::initialize());
         AppLogger::setCurrentLevel(LogLevel::trace);
     }
-    void TearDown() override {
-        AppLogger::close();
-        AppLogger::setCurrentLevel(LogLevel::warning);
-    }
+    void TearDown() override { AppLogger::close(); }
 
+    test_support::KeptLogLevel _logLevel;
     TempAppData _appData;
     // Opening the config folder reads none of the stores.
     SettingsExportService _backup{StorageService::instance(), SettingsStorageService::instance(),

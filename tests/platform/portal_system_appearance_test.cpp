@@ -3,7 +3,9 @@
 
 #include "platform/linux/portal_system_appearance.h"
 #include "fake_settings_portal.h"
+#include "support/await.h"
 #include "support/qt_printing.h"
+#include "support/qt_waits.h"
 
 #include <QDBusConnection>
 #include <QDBusMessage>
@@ -53,27 +55,31 @@ TEST_F(PrivateBus, ReadsDarkModeAndAccentFromThePortal) {
 
     PortalSystemAppearance appearance(clientBus());
     ASSERT_TRUE(
-        QTest::qWaitFor([&] { return appearance.accentColor().has_value() && appearance.prefersDark(); }, 5000));
+        test_support::waitUntil([&] { return appearance.accentColor().has_value() && appearance.prefersDark(); },
+                                std::chrono::milliseconds(5000)));
     EXPECT_EQ(appearance.accentColor()->name(), QColor::fromRgbF(0.2f, 0.4f, 0.6f).name());
 
     QSignalSpy changed(&appearance, &SystemAppearance::changed);
     emit _portal.SettingChanged(kAppearance, QStringLiteral("color-scheme"),
                                 QDBusVariant(QVariant::fromValue(uint(2))));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !appearance.prefersDark(); }, 5000));
+    ASSERT_TRUE(test_support::waitUntil([&] { return !appearance.prefersDark(); }, std::chrono::milliseconds(5000)));
     EXPECT_GE(changed.count(), 1);
 
     // Out-of-range channels mean "no accent colour".
     emit _portal.SettingChanged(kAppearance, QStringLiteral("accent-color"),
                                 QDBusVariant(QVariant::fromValue(AccentColor{-1, -1, -1})));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !appearance.accentColor().has_value(); }, 5000));
+    ASSERT_TRUE(test_support::waitUntil([&] { return !appearance.accentColor().has_value(); },
+                                        std::chrono::milliseconds(5000)));
 
     emit _portal.SettingChanged(QStringLiteral("org.gnome.desktop.interface"), QStringLiteral("enable-animations"),
                                 QDBusVariant(QVariant(false)));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return appearance.animationsDisabled(); }, 5000));
+    ASSERT_TRUE(
+        test_support::waitUntil([&] { return appearance.animationsDisabled(); }, std::chrono::milliseconds(5000)));
 
     emit _portal.SettingChanged(QStringLiteral("org.gnome.desktop.interface"), QStringLiteral("text-scaling-factor"),
                                 QDBusVariant(QVariant(1.25)));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return appearance.textScaleFactor() == 1.25; }, 5000));
+    ASSERT_TRUE(
+        test_support::waitUntil([&] { return appearance.textScaleFactor() == 1.25; }, std::chrono::milliseconds(5000)));
 }
 
 TEST_F(PrivateBus, WithoutAPortalThereIsNoAccentAndThePaletteDecides) {
@@ -86,7 +92,7 @@ TEST_F(PrivateBus, WithoutAPortalThereIsNoAccentAndThePaletteDecides) {
     read << kAppearance << QStringLiteral("accent-color");
     QDBusPendingCallWatcher after(clientBus().asyncCall(read));
     QSignalSpy answered(&after, &QDBusPendingCallWatcher::finished);
-    ASSERT_TRUE(answered.wait(5000));
+    ASSERT_TRUE(test_support::waitForSignal(answered));
     EXPECT_TRUE(after.isError());
     EXPECT_FALSE(appearance.accentColor().has_value());
     EXPECT_EQ(appearance.prefersDark(), paletteIsDark());

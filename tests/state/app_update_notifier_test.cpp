@@ -32,9 +32,9 @@ protected:
         settings.runningVersion = "1.2.4";
         settings.executablePath = folders.path("install/Tavrane");
         settings.installerPath = folders.path("install/updater");
-        settings.feedTimeout = 2s;
-        settings.downloadHeadTimeout = 2s;
-        settings.downloadIdleTimeout = 2s;
+        settings.feedTimeout = test_support::patient(2s);
+        settings.downloadHeadTimeout = test_support::patient(2s);
+        settings.downloadIdleTimeout = test_support::patient(2s);
         settings.exitDelay = 1ms;
         service = std::make_unique<AppUpdateService>(settings);
         _previousExit = ProcessExit::setHandler([this](int code) { exitCodes.append(code); });

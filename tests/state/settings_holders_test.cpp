@@ -14,6 +14,7 @@
 #include "state/app_settings_holders.h"
 #include "state/app_update_notifier.h"
 #include "support/await.h"
+#include "support/kept_log_level.h"
 #include "support/qt_printing.h"
 #include "support/temp_app_data.h"
 #include "support/unopenable_file.h"
@@ -38,7 +39,6 @@ namespace {
 class SettingsHolders : public ::testing::Test {
 protected:
     void SetUp() override {
-        _level = AppLogger::currentLevel();
         await(AppLogger::initialize());
         AppLogger::setCurrentLevel(LogLevel::trace);
         _store = PreferenceFile::open(_appData.path(u"prefs/shared_preferences.json"_s));
@@ -49,7 +49,6 @@ protected:
     void TearDown() override {
         StorageService::setStore(nullptr);
         AppLogger::close();
-        AppLogger::setCurrentLevel(_level);
         LocalizationController::instance()->setOption(AppLocaleOption::english);
         ThemeController::instance()->setInputs({});
     }
@@ -86,8 +85,8 @@ protected:
         file.write(QByteArray::fromStdString(json.dump(2)));
     }
 
+    test_support::KeptLogLevel _logLevel;
     TempAppData _appData;
-    LogLevel _level = LogLevel::warning;
     std::shared_ptr<PreferenceFile> _store;
     SettingsStorageService _settingsFile;
 };

@@ -2,17 +2,19 @@
 """An assistive technology for tests: it reaches an application through AT-SPI, as a screen
 reader does (pyatspi, Debian's python3-pyatspi), and acts on it when told.
 
-Usage: atspi_client.py APPLICATION_NAME
+Usage: atspi_client.py APPLICATION_NAME PATIENCE
 
-It runs on Debian's own python3, the one python3-pyatspi is installed for.
+PATIENCE multiplies every wait below, the tests' one factor for a loaded machine
+(tests/support/await.h). It runs on Debian's own python3, the one python3-pyatspi is installed for.
 
 It reads one JSON command per line on stdin and answers each with one JSON line on stdout:
 {"ok": true, ...} or {"ok": false, "error": "..."}. An element is named by a path of accessible
 names, outermost first: ["Sample clip", "Cancel"] is the element named "Cancel" inside the one
 named "Sample clip". Only elements on screen (showing) count; the first in the tree's order is
 taken, so a control comes before the texts inside it that carry its name. A command waits up to
-"wait" seconds (default 10) for its element, since the interface answers to earlier commands in
-its own time.
+"wait" seconds (default 10, made patient) for its element, since the interface answers to earlier
+commands in its own time. An element that does not answer in time counts as not there yet: a busy
+application answers late, not never.
 
 Commands:
   {"do": "act", "path": [...], "action": "Press"}  runs one of the element's actions (Press,
@@ -44,9 +46,15 @@ def showing(element):
         return False
 
 
-def descendants(element):
-    """The showing elements below `element`, in the tree's order."""
+class TooLate(Exception):
+    """A search went on past its time."""
+
+
+def descendants(element, end):
+    """The showing elements below `element`, in the tree's order, found before `end`."""
     for index in range(element.childCount):
+        if time.monotonic() > end:
+            raise TooLate()
         try:
             child = element.getChildAtIndex(index)
         except Exception:
@@ -54,33 +62,60 @@ def descendants(element):
         if child is None or not showing(child):
             continue
         yield child
-        yield from descendants(child)
+        yield from descendants(child, end)
 
 
 def application(name, wait):
+    """The application of that name once it has registered with the accessibility bus's registry."""
     end = time.monotonic() + wait
     desktop = pyatspi.Registry.getDesktop(0)
     # Every answer is asked of the application anew: the interface changes between commands.
     desktop.set_cache_mask(Atspi.Cache.NONE)
+    seen = []
     while True:
-        for index in range(desktop.childCount):
-            candidate = desktop.getChildAtIndex(index)
-            if candidate is not None and candidate.name == name:
-                return candidate
+        try:
+            seen = []
+            for index in range(desktop.childCount):
+                candidate = desktop.getChildAtIndex(index)
+                seen.append(candidate.name if candidate is not None else None)
+                if candidate is not None and candidate.name == name:
+                    return candidate
+        except Exception as error:  # the registry or an application answered too late
+            seen.append("%s: %s" % (type(error).__name__, error))
         if time.monotonic() > end:
-            raise LookupError("no application named %r on the accessibility bus" % name)
+            raise LookupError("no application named %r on the accessibility bus (registered: %s)" % (name, seen))
         time.sleep(0.1)
+
+
+def named(element, name):
+    try:
+        return element.name == name
+    except Exception:  # it went away, or answered too late
+        return False
+
+
+def first_match(root, path, accept, end):
+    """The first element at `path` below `root` that `accept` takes, or None; the search stops
+    there, as every element it reads costs a call to the application."""
+    scope = [root]
+    for name in path[:-1]:
+        scope = [e for outer in scope for e in descendants(outer, end) if named(e, name)]
+    for outer in scope:
+        for element in descendants(outer, end):
+            if named(element, path[-1]) and accept(element):
+                return element
+    return None
 
 
 def find(root, path, wait, accept=lambda element: True):
     end = time.monotonic() + wait
     while True:
-        scope = [root]
-        for name in path:
-            scope = [e for outer in scope for e in descendants(outer) if e.name == name]
-        matches = [e for e in scope if accept(e)]
-        if matches:
-            return matches[0]
+        try:
+            match = first_match(root, path, accept, end)
+        except Exception:  # the interface changed or answered too late while it was searched
+            match = None
+        if match is not None:
+            return match
         if time.monotonic() > end:
             raise LookupError("nothing named %s is on screen" % " / ".join(repr(n) for n in path))
         time.sleep(0.1)
@@ -109,8 +144,8 @@ def describe(element):
     return answer
 
 
-def run(app, command):
-    wait = command.get("wait", 10)
+def run(app, command, patience):
+    wait = command.get("wait", 10) * patience
     kind = command["do"]
     if kind == "act":
         action = command["action"]
@@ -135,13 +170,17 @@ def run(app, command):
 
 
 def main():
-    app = application(sys.argv[1], 30)
+    name, patience = sys.argv[1], float(sys.argv[2])
+    # libatspi gives up on an answer after 0.8 s (15 s while an application starts): a busy
+    # application's event loop takes longer than that between two turns.
+    Atspi.set_timeout(int(10000 * patience), int(30000 * patience))
+    app = application(name, 30 * patience)
     print(json.dumps({"ok": True, "ready": True}), flush=True)
     for line in sys.stdin:
         if not line.strip():
             continue
         try:
-            answer = run(app, json.loads(line))
+            answer = run(app, json.loads(line), patience)
         except Exception as error:  # reported to the test, which goes on or fails as it sees fit
             answer = {"ok": False, "error": "%s: %s" % (type(error).__name__, error)}
         print(json.dumps(answer), flush=True)

@@ -3,9 +3,11 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QString>
 #include <QTimer>
 
 #include <chrono>
+#include <cmath>
 #include <exception>
 #include <memory>
 #include <optional>
@@ -13,9 +15,30 @@
 
 #include <qcoro/qcorotask.h>
 
-// Runs a coroutine to completion on the test's event loop and gives its result (or rethrows its
-// failure). Throws AwaitTimeout when it has not finished within the limit.
 namespace test_support {
+
+// How many times its written length a test waits before it gives up. Limits are written for an
+// idle machine; a loaded one (a parallel ctest run beside other builds, a small CI machine, the
+// sanitizers) runs the programs and the event loop a test waits for several times slower. Every
+// limit of a wait goes through `patient`: the waits below take theirs that way, and so do the
+// time limits a test hands to the code it tries where that limit is only a margin. The factor is
+// the build's TAVRANE_TEST_PATIENCE (tests/CMakeLists.txt, which scales ctest's limits by it too);
+// the environment variable of that name (a number of 1 or more) overrides it for one run.
+inline double patience() {
+    static const double factor = [] {
+        bool given = false;
+        const double named = qEnvironmentVariable("TAVRANE_TEST_PATIENCE").toDouble(&given);
+        return given && named >= 1 ? named : double(TAVRANE_TEST_PATIENCE);
+    }();
+    return factor;
+}
+
+inline std::chrono::milliseconds patient(std::chrono::milliseconds limit) {
+    return std::chrono::milliseconds(std::llround(double(limit.count()) * patience()));
+}
+
+// Runs a coroutine to completion on the test's event loop and gives its result (or rethrows its
+// failure). Throws AwaitTimeout when it has not finished within the limit (made patient).
 
 class AwaitTimeout : public std::runtime_error {
 public:
@@ -57,7 +80,7 @@ T await(QCoro::Task<T> task, std::chrono::milliseconds limit = std::chrono::seco
     if (!state->done) {
         QEventLoop loop;
         state->loop = &loop;
-        QTimer::singleShot(limit, &loop, &QEventLoop::quit);
+        QTimer::singleShot(patient(limit), &loop, &QEventLoop::quit);
         loop.exec();
         state->loop = nullptr;
     }
@@ -73,16 +96,20 @@ T await(QCoro::Task<T> task, std::chrono::milliseconds limit = std::chrono::seco
     }
 }
 
-// Spins the event loop until `condition` holds or the limit passes; gives the condition's value.
+// Spins the event loop until `condition` holds or the limit (made patient) passes; gives the
+// condition's value. Objects deleted later go meanwhile, as in the program's running event loop
+// (a test's own spins run at no loop level, where Qt would otherwise keep them).
 template <typename Condition>
 bool waitUntil(Condition condition, std::chrono::milliseconds limit = std::chrono::seconds(30)) {
+    const std::chrono::milliseconds patientLimit = patient(limit);
     QElapsedTimer clock;
     clock.start();
     while (!condition()) {
-        if (clock.elapsed() > limit.count()) {
+        if (clock.elapsed() > patientLimit.count()) {
             return false;
         }
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
     return true;
 }

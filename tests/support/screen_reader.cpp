@@ -2,6 +2,7 @@
 
 #include "support/await.h"
 
+#include <QAccessible>
 #include <QJsonArray>
 #include <QJsonDocument>
 
@@ -13,15 +14,23 @@ namespace test_support {
 
 namespace {
 
-// The client looks for its element up to ten seconds; an answer comes well within this.
+// The client looks for its element up to ten seconds (both made patient); an answer comes well
+// within this.
 constexpr std::chrono::seconds answerLimit(40);
 
 }  // namespace
 
 ScreenReader::ScreenReader(const QString& applicationName) {
+    // Qt turns its accessibility bridge on once the bus launcher has told it the bus's address,
+    // an answer the event loop takes in; only then does the application register with the bus.
+    if (!waitUntil([] { return QAccessible::isActive(); })) {
+        _error = u"the application's accessibility never turned on"_s;
+        return;
+    }
     // What the client cannot handle (a missing module, a crash) shows in the test's output.
     _client.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    _client.start(QStringLiteral(TAVRANE_SOURCE_DIR "/tests/support/atspi_client.py"), {applicationName});
+    _client.start(QStringLiteral(TAVRANE_SOURCE_DIR "/tests/support/atspi_client.py"),
+                  {applicationName, QString::number(patience())});
     const std::optional<QJsonObject> greeting = nextAnswer();
     _ready = greeting && greeting->value(u"ready"_s).toBool();
     if (!_ready && _error.isEmpty()) {

@@ -1,6 +1,7 @@
 // The main of every test program: a QApplication (offscreen unless a display is asked for)
 // so that tests can use the event loop, networking, child processes and windows.
 
+#include "support/left_as_found.h"
 #include "support/private_session_bus.h"
 
 #include <QApplication>
@@ -29,5 +30,8 @@ int main(int argc, char** argv) {
     }
     ::testing::InitGoogleTest(&argc, argv);
     QApplication application(argc, argv);
+    // Appended after the printer, so told before it that a test has ended: a test that failed
+    // here is printed as failed.
+    ::testing::UnitTest::GetInstance()->listeners().Append(new test_support::LeftAsFound);
     return RUN_ALL_TESTS();
 }

@@ -1,5 +1,7 @@
 #include "support/xvfb_session.h"
 
+#include "support/await.h"
+
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QFile>
@@ -25,10 +27,10 @@ XvfbSession::XvfbSession(const QString& screen) {
             QStringLiteral(":%1").arg(candidate), QStringLiteral("-screen"), QStringLiteral("0"), screen,
             QStringLiteral("-nolisten"),          QStringLiteral("tcp")};
         _server.start(QStringLiteral("Xvfb"), arguments);
-        if (!_server.waitForStarted(5000)) {
+        if (!_server.waitForStarted(int(patient(std::chrono::seconds(5)).count()))) {
             return;
         }
-        QDeadlineTimer deadline(10000);
+        QDeadlineTimer deadline(patient(std::chrono::seconds(10)));
         const QString socket = QStringLiteral("/tmp/.X11-unix/X%1").arg(candidate);
         while (!deadline.hasExpired() && _server.state() == QProcess::Running && !QFile::exists(socket)) {
             QThread::msleep(20);

@@ -1,12 +1,14 @@
 // The tree is a job object: the tool is put in it as soon as it runs, and every process it starts
 // afterwards belongs to the job too. Windowless console tools have no request to end that they
-// would honour, so asking the tree to end ends it.
+// would honour, so asking the tree to end ends it. The job ends what is left of the tree when its
+// handle closes: when the tree is released, as the group's watch does on Linux once the tool has
+// ended, and when the program dies, however it dies.
 #include "platform/child_process_tree.h"
 
-#include <windows.h>
+#include "platform/windows/tool_job.h"
 
 void ChildProcessTree::systemPrepare() {
-    _job = ::CreateJobObjectW(nullptr, nullptr);
+    _job = ToolJob::create();
 }
 
 void ChildProcessTree::systemAdopt() {
@@ -14,19 +16,10 @@ void ChildProcessTree::systemAdopt() {
         return;
     }
     const DWORD pid = static_cast<DWORD>(_process.processId());
-    if (pid == 0) {
-        return;
-    }
-    HANDLE handle = ::OpenProcess(PROCESS_SET_QUOTA | PROCESS_TERMINATE, FALSE, pid);
-    if (!handle) {
-        return;
-    }
-    if (!::AssignProcessToJobObject(static_cast<HANDLE>(_job), handle)) {
+    if (pid != 0 && !ToolJob::adopt(static_cast<HANDLE>(_job), pid)) {
         // Without the job only the tool itself can be ended.
-        ::CloseHandle(static_cast<HANDLE>(_job));
-        _job = nullptr;
+        systemRelease();
     }
-    ::CloseHandle(handle);
 }
 
 void ChildProcessTree::systemAskToEnd() {
@@ -34,7 +27,7 @@ void ChildProcessTree::systemAskToEnd() {
 }
 
 void ChildProcessTree::systemKill() {
-    if (!_job || !::TerminateJobObject(static_cast<HANDLE>(_job), 1)) {
+    if (!_job || !ToolJob::terminate(static_cast<HANDLE>(_job))) {
         if (_process.state() != QProcess::NotRunning) {
             _process.kill();
         }
@@ -43,17 +36,14 @@ void ChildProcessTree::systemKill() {
 
 bool ChildProcessTree::systemIsGone() const {
     if (_job) {
-        JOBOBJECT_BASIC_ACCOUNTING_INFORMATION accounting{};
-        if (::QueryInformationJobObject(static_cast<HANDLE>(_job), JobObjectBasicAccountingInformation, &accounting,
-                                        sizeof(accounting), nullptr)) {
-            return accounting.ActiveProcesses == 0 && _process.state() == QProcess::NotRunning;
+        if (const std::optional<DWORD> running = ToolJob::activeProcesses(static_cast<HANDLE>(_job))) {
+            return *running == 0 && _process.state() == QProcess::NotRunning;
         }
     }
     return _process.state() == QProcess::NotRunning;
 }
 
 void ChildProcessTree::systemRelease() {
-    // Closing the job leaves its processes running; a tree is ended only when asked to.
     if (_job) {
         ::CloseHandle(static_cast<HANDLE>(_job));
         _job = nullptr;

@@ -11,6 +11,8 @@
 #include "controls/notifications/app_notification_host.h"
 #include "core/localization/localization_controller.h"
 #include "core/theme/theme_controller.h"
+#include "support/await.h"
+#include "support/qt_waits.h"
 
 #include <qpa/qplatformaccessibility.h>
 #include <qpa/qplatformintegration.h>
@@ -93,7 +95,7 @@ protected:
         _window.reset(
             qobject_cast<QQuickWindow*>(_harness.create(kScene.arg(width).arg(clearance).arg(inset)).release()));
         ASSERT_NE(_window, nullptr) << _harness.warnings().join(u'\n');
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(_window.get()));
+        ASSERT_TRUE(test_support::waitForExposed(_window.get()));
     }
 
     QQuickItem* item(const QString& name) const { return _window->findChild<QQuickItem*>(name); }
@@ -121,7 +123,8 @@ protected:
     qint64 millisecondsUntilRemoved() {
         QElapsedTimer clock;
         clock.start();
-        EXPECT_TRUE(QTest::qWaitFor([&] { return _center->shownBanner() == nullptr; }, 10000));
+        EXPECT_TRUE(test_support::waitUntil([&] { return _center->shownBanner() == nullptr; },
+                                            std::chrono::milliseconds(10000)));
         return clock.elapsed();
     }
 
@@ -151,7 +154,7 @@ TEST_F(NotificationCenter, ABannerFromADialogGoesToTheHostOfThePageThatHoldsIt) 
     open();
     QObject* dialog = _window->findChild<QObject*>(u"dialog"_s);
     QMetaObject::invokeMethod(dialog, "open");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return dialog->property("opened").toBool(); }));
+    ASSERT_TRUE(test_support::waitUntil([&] { return dialog->property("opened").toBool(); }));
     // The dialog lies on the window's overlay, but belongs to the screen it was declared in.
     EXPECT_EQ(AppNotificationCenter::hostFor(_window->findChild<QQuickItem*>(u"inDialog"_s)), item(u"pageHost"_s));
     _center->show(dialog, u"Preset saved"_s, u"Presets"_s);
@@ -202,9 +205,9 @@ TEST_F(NotificationCenter, ANewBannerReplacesTheShownOneAtOnceAndRunsItsOwnFullT
     EXPECT_FALSE(first->isVisible());
     EXPECT_EQ(first->parentItem(), nullptr);
     EXPECT_EQ(item(u"pageHost"_s)->childItems(), QList<QQuickItem*>{second});
-    EXPECT_TRUE(QTest::qWaitFor([&] { return first.isNull(); }, 1000));
+    EXPECT_TRUE(test_support::waitUntil([&] { return first.isNull(); }, std::chrono::milliseconds(1000)));
     // The second stays its own 500 ms, not what was left of the first's.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return stateOf(second)->dismissed(); }, 5000));
+    ASSERT_TRUE(test_support::waitUntil([&] { return stateOf(second)->dismissed(); }, std::chrono::milliseconds(5000)));
     EXPECT_GE(clock.elapsed(), 450);  // a coarse timer may fire a little early
     millisecondsUntilRemoved();
     EXPECT_TRUE(item(u"pageHost"_s)->childItems().isEmpty());
@@ -225,7 +228,7 @@ TEST_F(NotificationCenter, TheFadeFollowsTheAnimationValueInAStraightLine) {
             EXPECT_LT(banner->opacity(), 1.0);
         }
     });
-    ASSERT_TRUE(QTest::qWaitFor([&] { return state->value() == 1.0; }, 3000));
+    ASSERT_TRUE(test_support::waitUntil([&] { return state->value() == 1.0; }, std::chrono::milliseconds(3000)));
     EXPECT_TRUE(overshot);
     EXPECT_EQ(banner->opacity(), 1.0);
 }
@@ -246,12 +249,12 @@ TEST_F(NotificationCenter, TheCloseButtonShowsOneTooltipWithTheThemesRadius) {
         }
         return made;
     };
-    ASSERT_TRUE(QTest::qWaitFor(
+    ASSERT_TRUE(test_support::waitUntil(
         [&] {
             const QList<QObject*> made = tooltips();
             return std::any_of(made.begin(), made.end(), [](QObject* tip) { return tip->property("opened").toBool(); });
         },
-        3000));
+        std::chrono::milliseconds(3000)));
     const QList<QObject*> tips = tooltips();
     ASSERT_EQ(tips.size(), 1);
     EXPECT_EQ(tips[0]->property("text").toString(), u"Dismiss"_s);
@@ -313,7 +316,8 @@ TEST_F(NotificationCenter, ATapRunsTheActionOnceTheBannerHasClosed) {
     for (int way = 0; way < 2; ++way) {
         QQuickItem* banner = ways[way]();
         ASSERT_NE(banner, nullptr) << way;
-        ASSERT_TRUE(QTest::qWaitFor([&] { return stateOf(banner)->progress() == 1.0; }, 3000));
+        ASSERT_TRUE(test_support::waitUntil([&] { return stateOf(banner)->progress() == 1.0; },
+                                            std::chrono::milliseconds(3000)));
         tapBanner(banner);
         EXPECT_TRUE(stateOf(banner)->dismissed()) << way;
         EXPECT_EQ(taps(), way) << way;  // not before the banner has gone
@@ -357,11 +361,11 @@ TEST_F(NotificationCenter, TheCloseButtonDuringTheEntranceTurnsTheBannerBack) {
     AppNotificationBannerState* state = stateOf(banner);
     // Closed as soon as the entrance has begun (a loaded machine may have let it finish: the
     // turn back from mid-way is the banner state's own test).
-    ASSERT_TRUE(QTest::qWaitFor([&] { return state->progress() > 0; }, 3000));
+    ASSERT_TRUE(test_support::waitUntil([&] { return state->progress() > 0; }, std::chrono::milliseconds(3000)));
     clickClose(banner);
     EXPECT_TRUE(state->dismissed());
     millisecondsUntilRemoved();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return banner.isNull(); }, 1000));
+    EXPECT_TRUE(test_support::waitUntil([&] { return banner.isNull(); }, std::chrono::milliseconds(1000)));
 }
 
 TEST_F(NotificationCenter, WithReducedMotionABannerAppearsAndGoesWithoutAnimation) {

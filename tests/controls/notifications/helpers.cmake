@@ -5,4 +5,4 @@ target_link_libraries(${_target} PRIVATE Qt6::GuiPrivate)
 
 # The banner pictures need a real X server: their suite runs under Xvfb only.
 tavrane_xvfb_only_test(controls/notifications/NotificationScreenshots.UnderXvfb ${_target}
-  "NotificationScreenshots.*" 120)
+  "NotificationScreenshots.*" 60)

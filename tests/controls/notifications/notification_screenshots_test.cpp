@@ -13,6 +13,7 @@
 #include "controls/notifications/app_notification_host.h"
 #include "core/localization/localization_controller.h"
 #include "core/theme/theme_controller.h"
+#include "support/qt_waits.h"
 
 #include <QGuiApplication>
 #include <QImage>
@@ -103,7 +104,7 @@ protected:
         std::unique_ptr<QQuickWindow> window(qobject_cast<QQuickWindow*>(harness.create(body).release()));
         EXPECT_NE(window, nullptr) << harness.warnings().join(u'\n');
         if (window) {
-            EXPECT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+            EXPECT_TRUE(test_support::waitForExposed(window.get()));
         }
         return window;
     }

@@ -4,6 +4,7 @@
 // the colour sheet open.
 
 #include "settings_page_fixture.h"
+#include "support/await.h"
 
 #include <QGuiApplication>
 #include <QQuickItem>
@@ -94,7 +95,7 @@ TEST_F(AppearanceScreenshots, TheColourSheet) {
         showPage(u"AppearanceSettingsPage"_s, size);
         click(item(u"colorSourceRow"_s));
         QObject* sheet = nullptr;
-        ASSERT_TRUE(QTest::qWaitFor([&] {
+        ASSERT_TRUE(test_support::waitUntil([&] {
             sheet = _window->findChild<QObject*>(u"themeColorSheet"_s);
             return sheet && sheet->property("opened").toBool();
         }));

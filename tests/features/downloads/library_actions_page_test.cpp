@@ -29,7 +29,7 @@ protected:
     }
     void press(const QString& label) {
         QQuickItem* target = nullptr;
-        EXPECT_TRUE(QTest::qWaitFor([&] { return (target = button(label)) != nullptr; })) << label.toStdString();
+        EXPECT_TRUE(waitUntil([&] { return (target = button(label)) != nullptr; })) << label.toStdString();
         click(target);
     }
 };
@@ -93,8 +93,8 @@ TEST_F(LibraryActionsPageTest, TheDetailsLabelsAreWholeInGerman) {
     for (const QSize size : {QSize(1280, 800), QSize(400, 700)}) {
         show(u"DownloadsLibraryPage"_s, size);
         QQuickItem* title = nullptr;
-        ASSERT_TRUE(QTest::qWaitFor(
-            [&] { return (title = text(u"Northern lights over the fjord, filmed in 4K"_s)) != nullptr; }));
+        ASSERT_TRUE(
+            waitUntil([&] { return (title = text(u"Northern lights over the fjord, filmed in 4K"_s)) != nullptr; }));
         click(title);
         QQuickItem* container = nullptr;
         ASSERT_TRUE(waitUntil([&] { return (container = text(u"Container"_s)) != nullptr; }));
@@ -285,7 +285,7 @@ TEST_F(LibraryActionsPageTest, CardAndDetailsSheetOfOneDownload) {
 
     click(text(u"Morning jazz session"_s));
     QQuickItem* pill = nullptr;
-    ASSERT_TRUE(QTest::qWaitFor([&] { return (pill = item(u"statusPill"_s)) != nullptr; }));
+    ASSERT_TRUE(waitUntil([&] { return (pill = item(u"statusPill"_s)) != nullptr; }));
     const QColor error = ThemeController::instance()->colors()->property("error").value<QColor>();
     EXPECT_EQ(pill->property("statusColor").value<QColor>(), error);
     EXPECT_EQ(pill->property("color").value<QColor>().rgb(), error.rgb());
@@ -293,7 +293,7 @@ TEST_F(LibraryActionsPageTest, CardAndDetailsSheetOfOneDownload) {
     QQuickItem* handle = item(u"sheetDragHandle"_s);
     ASSERT_NE(handle, nullptr);
     QQuickItem* sheet = handle->parentItem();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return qAbs(sheet->height() - 0.78 * 800) < 0.5; }));
+    ASSERT_TRUE(waitUntil([&] { return qAbs(sheet->height() - 0.78 * 800) < 0.5; }));
     const auto drag = [&](int dy) {
         const QPoint from = handle->mapToScene(QPointF(handle->width() / 2, handle->height() / 2)).toPoint();
         QTest::mousePress(_window.get(), Qt::LeftButton, {}, from);

@@ -32,11 +32,10 @@ using LibraryDayChange = LibraryFixture;
 TEST_F(LibraryDayChange, TodayTurnsIntoYesterdayAtMidnight) {
     const QDate day(2026, 6, 14);
     store({entry(QStringLiteral("late"), DownloadStatus::completed, QDateTime(day, QTime(23, 0)))});
-    // A clock that reaches midnight a moment after the library opens.
-    const QDateTime opened(day, QTime(23, 59, 59, 700));
-    QElapsedTimer since;
-    since.start();
-    const DayChangeTimer::Clock clock = [&] { return opened.addMSecs(since.elapsed()); };
+    // A clock that stands a moment before midnight while the library opens, however long that
+    // takes, and then passes it.
+    QDateTime now(day, QTime(23, 59, 59, 700));
+    const DayChangeTimer::Clock clock = [&] { return now; };
 
     DownloadListProxyModel shown(list, order, clock);
     const QSet<qint64> selected;
@@ -49,6 +48,7 @@ TEST_F(LibraryDayChange, TodayTurnsIntoYesterdayAtMidnight) {
     ASSERT_EQ(dayHeadings(rows), QStringList{QStringLiteral("Today 1")});
     ASSERT_EQ(today.count(), 1);
 
+    now = QDateTime(day.addDays(1), QTime(0, 0, 0, 100));
     EXPECT_TRUE(waitUntil([&] { return dayHeadings(rows) == QStringList{QStringLiteral("Yesterday 1")}; }, 5s));
     EXPECT_TRUE(waitUntil([&] { return today.count() == 0; }, 5s));
     EXPECT_EQ(shown.count(), 1);

@@ -36,10 +36,10 @@ protected:
     // Taps the card titled `title` and gives the content of the details sheet once it is open.
     QQuickItem* openDetailsSheet(const QString& title) {
         QQuickItem* card = nullptr;
-        EXPECT_TRUE(QTest::qWaitFor([&] { return (card = text(title)) != nullptr; }));
+        EXPECT_TRUE(test_support::waitUntil([&] { return (card = text(title)) != nullptr; }));
         click(card);
         QObject* sheet = nullptr;
-        EXPECT_TRUE(QTest::qWaitFor([&] {
+        EXPECT_TRUE(test_support::waitUntil([&] {
             const QList<QObject*> objects = _window->findChildren<QObject*>();
             const auto found = std::find_if(objects.cbegin(), objects.cend(), [](QObject* object) {
                 return QByteArray(object->metaObject()->className()).startsWith("DownloadDetailsSheet");
@@ -128,14 +128,14 @@ TEST_F(LibraryScreenshots, CardMenu) {
     storeDownloads(3);
     takeAll(u"DownloadsLibraryPage"_s, u"library-card-menu"_s, [&]() -> QQuickItem* {
         QQuickItem* more = nullptr;
-        EXPECT_TRUE(QTest::qWaitFor([&] {
+        EXPECT_TRUE(test_support::waitUntil([&] {
             return (more = find([](QQuickItem* at) {
                         return at->property("text").toString() == u"More actions"_s && at->isVisible();
                     })) != nullptr;
         }));
         click(more);
         QQuickItem* entry = nullptr;
-        EXPECT_TRUE(QTest::qWaitFor([&] {
+        EXPECT_TRUE(test_support::waitUntil([&] {
             return (entry = find([](QQuickItem* at) {
                         return at->property("text").toString() == u"View details"_s && at->isVisible();
                     })) != nullptr;

@@ -7,6 +7,7 @@
 #include "home_window.h"
 #include "real_engine_fixture.h"
 
+#include "support/await.h"
 #include "support/qt_printing.h"
 
 #include <QClipboard>
@@ -115,7 +116,7 @@ TEST_F(HomeEndToEnd, APastedLinkBecomesADownloadedFileAndTheSameChoiceAgainACopy
     QStringList statuses;
     QQuickItem* progress = nullptr;
     _window->click(_window->item(QStringLiteral("inspectButton")));
-    ASSERT_TRUE(QTest::qWaitFor(
+    ASSERT_TRUE(waitUntil(
         [&] {
             if (QQuickItem* status = _window->item(QStringLiteral("inspectionStatus"))) {
                 progress = status;
@@ -126,7 +127,7 @@ TEST_F(HomeEndToEnd, APastedLinkBecomesADownloadedFileAndTheSameChoiceAgainACopy
             }
             return _window->item(QStringLiteral("formatSelectionPage")) != nullptr;
         },
-        60000))
+        std::chrono::milliseconds(60000)))
         << statuses.join(u'|').toStdString();
     EXPECT_NE(progress, nullptr) << "the progress dialog was shown";
     EXPECT_TRUE(statuses.contains(QStringLiteral("Reading title, cover, and stream information…")))
@@ -168,9 +169,9 @@ TEST_F(HomeEndToEnd, APastedLinkBecomesADownloadedFileAndTheSameChoiceAgainACopy
     ASSERT_NE(_window->waitFor(QStringLiteral("homePage")), nullptr);
     EXPECT_EQ(_window->item(QStringLiteral("linkInput"))->property("text").toString(), QString())
         << "cleared after queueing";
-    ASSERT_TRUE(QTest::qWaitFor(
+    ASSERT_TRUE(waitUntil(
         [&] { return englishOf(QStringLiteral("queueSummaryText")) == QStringLiteral("1 completed download"); },
-        120000))
+        std::chrono::milliseconds(120000)))
         << englishOf(QStringLiteral("queueSummaryText")).toStdString() << " / "
         << _root->downloads()->items().first().errorMessage().value_or(QString()).toStdString();
     const DownloadItem done = _root->downloads()->items().first();

@@ -7,6 +7,7 @@
 #include "controls/notifications/app_notification_banner_state.h"
 #include "controls/notifications/app_notification_center.h"
 #include "core/theme/theme_controller.h"
+#include "support/await.h"
 #include "support/qt_printing.h"
 
 #include <QAccessible>
@@ -103,7 +104,7 @@ TEST_F(HomePage, TheGentleHintStaysUntilClosedAndItsTapLoadsGentleYouTube) {
     ASSERT_EQ(center->shownBanner(), banner) << "the hint stays until the user closes it";
     EXPECT_FALSE(banner->findChild<AppNotificationBannerState*>()->dismissed());
     _window->click(banner->findChild<QQuickItem*>(QStringLiteral("bannerCloseButton")));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return center->shownBanner() == nullptr; }, 3000));
+    ASSERT_TRUE(waitUntil([&] { return center->shownBanner() == nullptr; }, std::chrono::milliseconds(3000)));
     EXPECT_EQ(_root->ytDlpSettings()->settings().preset(), QStringLiteral("default")) << "closing is not choosing";
 
     emit questions->gentleHintRequested();
@@ -173,7 +174,7 @@ TEST_F(HomePage, TabMovesOnEnterInspectsAndTheLinkNeverHoldsControlCharacters) {
     EXPECT_EQ(scriptedProbe.infoCalls, 1);
     EXPECT_EQ(input->property("text").toString(), QStringLiteral("https://example.com/long/link?x=1"));
     _window->click(_window->item(QStringLiteral("inspectionCancel")));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return _window->item(QStringLiteral("inspectionCancel")) == nullptr; }));
+    ASSERT_TRUE(waitUntil([&] { return _window->item(QStringLiteral("inspectionCancel")) == nullptr; }));
     emit scriptedProbe.released.fired();
 }
 
@@ -270,7 +271,7 @@ TEST_F(HomePage, OnANarrowWindowTheYouTubeMethodsStandStackedEach48High) {
     EXPECT_DOUBLE_EQ(ytDlp->height(), 48.0);
     EXPECT_LT(newMethod->y(), ytDlp->y()) << "the new method first";
     QTest::keyClick(_window->window(), Qt::Key_Escape);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !newMethod->isVisible(); }));
+    ASSERT_TRUE(waitUntil([&] { return !newMethod->isVisible(); }));
 }
 
 TEST_F(HomePage, CancelClosesTheProgressDialogAndNothingElse) {
@@ -279,7 +280,7 @@ TEST_F(HomePage, CancelClosesTheProgressDialogAndNothingElse) {
     _window->click(_window->item(QStringLiteral("inspectButton")));
     ASSERT_NE(_window->waitFor(QStringLiteral("inspectionCancel")), nullptr);
     _window->click(_window->item(QStringLiteral("inspectionCancel")));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return _window->item(QStringLiteral("inspectionProgressDialog")) == nullptr; }));
+    ASSERT_TRUE(waitUntil([&] { return _window->item(QStringLiteral("inspectionProgressDialog")) == nullptr; }));
     EXPECT_NE(_window->item(QStringLiteral("homePage")), nullptr) << "the screen under the dialog stays";
     emit scriptedProbe.released.fired();
     QTest::qWait(100);
@@ -297,7 +298,7 @@ TEST_F(HomePage, ARecentLinkInTheLocationOpensTheChooserAndBackReturnsHome) {
               QStringLiteral("Add 1 output"))
         << "a link of ready formats only opens with the best one chosen";
     _window->click(_window->item(QStringLiteral("formatBackButton")));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return _window->item(QStringLiteral("formatSelectionPage")) == nullptr; }));
+    ASSERT_TRUE(waitUntil([&] { return _window->item(QStringLiteral("formatSelectionPage")) == nullptr; }));
     EXPECT_TRUE(_root->downloads()->items().isEmpty());
 }
 

@@ -1,4 +1,5 @@
 #include "home_window.h"
+#include "support/await.h"
 
 #include <QTest>
 
@@ -24,7 +25,7 @@ QQuickItem* HomeWindow::item(const QString& name) const {
 
 QQuickItem* HomeWindow::waitFor(const QString& name, int limitMs) const {
     QQuickItem* found = nullptr;
-    if (!QTest::qWaitFor([&] { return (found = item(name)) != nullptr; }, limitMs)) {
+    if (!test_support::waitUntil([&] { return (found = item(name)) != nullptr; }, std::chrono::milliseconds(limitMs))) {
         return nullptr;
     }
     return found;

@@ -8,6 +8,7 @@
 #include "state/app_locale_notifier.h"
 #include "support/await.h"
 #include "support/qt_printing.h"
+#include "support/qt_waits.h"
 
 #include <QAccessible>
 #include <QSignalSpy>
@@ -64,7 +65,7 @@ TEST_F(LanguagePage, TabGoesThroughTheCardsToContinueAndSpaceOrEnterChooses) {
     // Narrow: one card per row, most of them below the visible part of the grid.
     show(true, {400, 700});
     _window->requestActivate();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(_window.get()));
+    ASSERT_TRUE(test_support::waitForActive(_window.get()));
     QQuickItem* continueButton = item(u"languageContinue"_s);
     ASSERT_NE(continueButton, nullptr);
     const double gridBottom = continueButton->mapToScene({0, 0}).y() - 18;

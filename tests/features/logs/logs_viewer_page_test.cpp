@@ -36,10 +36,6 @@ protected:
         AppLogger::error(u"Merge failed"_s, u"ffmpeg exited with 1"_s, u"at merge()"_s);
         AppLogger::flush();
     }
-    void TearDown() override {
-        AppLogger::setCurrentLevel(LogLevel::warning);
-        SettingsPageFixture::TearDown();
-    }
 
     LogsViewerViewModel* model() const { return viewModel<LogsViewerViewModel>(u"logsViewModel"_s); }
     void loaded() {

@@ -30,10 +30,6 @@ protected:
                          u"at DownloadService::merge\nat DownloadsNotifier::process"_s);
         AppLogger::flush();
     }
-    void TearDown() override {
-        AppLogger::setCurrentLevel(LogLevel::warning);
-        SettingsPageFixture::TearDown();
-    }
     void loaded() {
         auto* model = viewModel<LogsViewerViewModel>(u"logsViewModel"_s);
         ASSERT_TRUE(test_support::waitUntil([&] { return model && !model->loading(); }));

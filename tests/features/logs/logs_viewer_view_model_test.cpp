@@ -32,10 +32,6 @@ protected:
         AppLogger::error(u"Merge failed"_s, u"ffmpeg exited with 1"_s, u"at merge()\nat run()"_s);
         AppLogger::flush();
     }
-    void TearDown() override {
-        AppLogger::setCurrentLevel(LogLevel::warning);
-        SettingsPageFixture::TearDown();
-    }
 
     static QStringList messages(const LogsViewerViewModel& model) {
         QStringList result;

@@ -16,9 +16,10 @@ if(XVFB_RUN)
       ${TAVRANE_DBUS_RUN_SESSION} --config-file=${CMAKE_CURRENT_SOURCE_DIR}/platform/test_session_bus.conf --
       ${CMAKE_CURRENT_SOURCE_DIR}/support/with_screen_reader
       $<TARGET_FILE:${_target}> --gtest_filter=ScreenReader*)
+  tavrane_patient_seconds(_timeout 150)
   set_tests_properties(features/screen_walk/ScreenReader.UnderXvfb PROPERTIES
     ENVIRONMENT "QT_QPA_PLATFORM=xcb;ASAN_OPTIONS=detect_leaks=0:abort_on_error=1"
     FAIL_REGULAR_EXPRESSION "${TAVRANE_NO_TEST_RAN}"
-    TIMEOUT 300)
+    TIMEOUT ${_timeout})
   tavrane_xvfb_only(${_target} "ScreenReader*")
 endif()

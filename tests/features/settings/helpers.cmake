@@ -1,3 +1,3 @@
-tavrane_page_tests(SESSION_BUS SCREENSHOTS SettingsScreenshots TIMEOUT 180)
+tavrane_page_tests(SESSION_BUS SCREENSHOTS SettingsScreenshots TIMEOUT 100)
 # The flows through Qt's own file dialog run once more on a real X server, as the user meets them.
-tavrane_xvfb_test(${_rel}/SettingsTransferThroughQtDialog.UnderXvfb ${_target} "SettingsTransferThroughQtDialog.*" 120)
+tavrane_xvfb_test(${_rel}/SettingsTransferThroughQtDialog.UnderXvfb ${_target} "SettingsTransferThroughQtDialog.*" 60)

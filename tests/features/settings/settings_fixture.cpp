@@ -38,7 +38,7 @@ QByteArray fakeFfprobe(const QByteArray& version) {
 // short, so that a fault shows in seconds rather than after the product's patient defaults.
 template <typename Service, typename Settings, typename... Waits>
 std::unique_ptr<Service> overLocalServer(Settings settings, Waits... waits) {
-    ((settings.*waits = 3s), ...);
+    ((settings.*waits = test_support::patient(3s)), ...);
     return std::make_unique<Service>(std::move(settings));
 }
 
@@ -57,14 +57,15 @@ void SettingsFixture::SetUp() {
 
     const QString tools = _appData.path(u"install/data/tools"_s);
     _ytDlp = overLocalServer<YtDlpManager>(
-        YtDlpManagerSettings{.githubApi = _server.url(u"/api"_s), .bundledFolder = tools, .versionTimeout = 5s},
+        YtDlpManagerSettings{
+            .githubApi = _server.url(u"/api"_s), .bundledFolder = tools, .versionTimeout = test_support::patient(5s)},
         &YtDlpManagerSettings::feedTimeout, &YtDlpManagerSettings::downloadHeadTimeout,
         &YtDlpManagerSettings::downloadIdleTimeout);
     _ffmpeg =
         overLocalServer<FFmpegManager>(FFmpegManagerSettings{.systemTools = systemFFmpeg(),
                                                              .buildSite = _server.url(u"/site/"_s),
                                                              .bundledFolder = tools,
-                                                             .versionTimeout = 5s},
+                                                             .versionTimeout = test_support::patient(5s)},
                                        &FFmpegManagerSettings::latestTimeout, &FFmpegManagerSettings::requestTimeout,
                                        &FFmpegManagerSettings::streamIdleTimeout);
     _updates = overLocalServer<AppUpdateService>(

@@ -30,6 +30,7 @@
 #include "services/storage/storage_service.h"
 #include "services/updater/app_update_service.h"
 #include "support/idle_services.h"
+#include "support/kept_log_level.h"
 #include "support/temp_app_data.h"
 #include "support/test_http_server.h"
 
@@ -74,6 +75,8 @@ protected:
     // build site, as Windows keeps it.
     virtual bool systemFFmpeg() const { return false; }
 
+    // The screens set the log's level as the user chooses it.
+    test_support::KeptLogLevel _logLevel;
     TempAppData _appData;
     test_support::TestHttpServer _server;
     std::shared_ptr<PreferenceFile> _store;

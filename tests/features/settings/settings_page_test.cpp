@@ -176,30 +176,30 @@ TEST_F(SettingsPage, WideWindowsShowTwoColumnsAndNarrowOnesOneInTheirOrder) {
 TEST_F(SettingsPage, ChoiceDialogsStoreTheChosenValue) {
     show();
     click(item(u"logLevelRow"_s));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return isOpen(u"logLevelDialog"_s); }));
+    ASSERT_TRUE(waitUntil([&] { return isOpen(u"logLevelDialog"_s); }));
     click(item(u"choice4"_s));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !isOpen(u"logLevelDialog"_s); }));
+    ASSERT_TRUE(waitUntil([&] { return !isOpen(u"logLevelDialog"_s); }));
     EXPECT_EQ(subtitleOf("logLevelRow"), u"ERROR"_s);
     ASSERT_TRUE(waitUntil([&] { return _store->value(PreferenceKeys::logLevel) == 4; }, 3s));
 
     click(item(u"deleteBehaviorRow"_s));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return isOpen(u"deletePreferenceDialog"_s); }));
+    ASSERT_TRUE(waitUntil([&] { return isOpen(u"deletePreferenceDialog"_s); }));
     click(item(u"choice1"_s));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !isOpen(u"deletePreferenceDialog"_s); }));
+    ASSERT_TRUE(waitUntil([&] { return !isOpen(u"deletePreferenceDialog"_s); }));
     EXPECT_EQ(subtitleOf("deleteBehaviorRow"), u"Remove from list only"_s);
 
     click(item(u"closeBehaviorRow"_s));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return isOpen(u"closeBehaviorDialog"_s); }));
+    ASSERT_TRUE(waitUntil([&] { return isOpen(u"closeBehaviorDialog"_s); }));
     click(item(u"choice1"_s));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !isOpen(u"closeBehaviorDialog"_s); }));
+    ASSERT_TRUE(waitUntil([&] { return !isOpen(u"closeBehaviorDialog"_s); }));
     EXPECT_EQ(subtitleOf("closeBehaviorRow"), u"Minimize to system tray"_s);
     EXPECT_EQ(_store->value(PreferenceKeys::windowsCloseBehavior).value(), 1);
 
     // Cancel leaves the value.
     click(item(u"logLevelRow"_s));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return isOpen(u"logLevelDialog"_s); }));
+    ASSERT_TRUE(waitUntil([&] { return isOpen(u"logLevelDialog"_s); }));
     click(item(u"choiceCancel"_s));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !isOpen(u"logLevelDialog"_s); }));
+    ASSERT_TRUE(waitUntil([&] { return !isOpen(u"logLevelDialog"_s); }));
     EXPECT_EQ(subtitleOf("logLevelRow"), u"ERROR"_s);
 }
 
@@ -224,12 +224,12 @@ TEST_F(SettingsPage, SubPagesOpenUnderTheNavigationAndTheYtDlpScreenAboveIt) {
         EXPECT_TRUE(isA(current(u"rootNavigator"_s), "MainScaffold"));
         EXPECT_TRUE(item(u"scaffoldRail"_s)->isVisible());
         EXPECT_TRUE(root().router()->pop());
-        ASSERT_TRUE(QTest::qWaitFor([&] { return page() == settings; })) << p.row;
+        ASSERT_TRUE(waitUntil([&] { return page() == settings; })) << p.row;
     }
     click(item(u"languageRow"_s));
     EXPECT_FALSE(page()->property("isFirstRun").toBool());
     root().router()->pop();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return page() == settings; }));
+    ASSERT_TRUE(waitUntil([&] { return page() == settings; }));
 
     click(item(u"ytDlpRow"_s));
     EXPECT_TRUE(isA(current(u"rootNavigator"_s), "YtDlpSettingsPage"));
@@ -329,22 +329,22 @@ TEST_F(SettingsPage, PresetBackupRunsThroughItsDialogAndRestoreAsksFirst) {
     _dialogs.savePath = _appData.path(u"home/presets.json"_s);
     show();
     click(item(u"backupPresetsRow"_s));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return isOpen(u"presetSelectionDialog"_s); }));
+    ASSERT_TRUE(waitUntil([&] { return isOpen(u"presetSelectionDialog"_s); }));
     EXPECT_FALSE(item(u"backupButton"_s)->isEnabled());
     click(item(u"presetRow1"_s));
     EXPECT_EQ(item(u"backupButton"_s)->property("text").toString(), u"Backup (1)"_s);
     click(item(u"selectAllRow"_s));
     EXPECT_EQ(item(u"backupButton"_s)->property("text").toString(), u"Backup (2)"_s);
     click(item(u"backupButton"_s));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(*_dialogs.savePath); }));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return bannerText() == u"Backed up 2 presets successfully."_s; }));
+    ASSERT_TRUE(waitUntil([&] { return QFile::exists(*_dialogs.savePath); }));
+    ASSERT_TRUE(waitUntil([&] { return bannerText() == u"Backed up 2 presets successfully."_s; }));
 
     // Restore asks before it reads; a tap outside the question ends it.
     _dialogs.openPath = *_dialogs.savePath;
     click(item(u"restorePresetsRow"_s));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return isOpen(u"restorePresetsDialog"_s); }));
+    ASSERT_TRUE(waitUntil([&] { return isOpen(u"restorePresetsDialog"_s); }));
     click(item(u"replaceButton"_s));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return bannerText() == u"Restored 2 presets successfully."_s; }));
+    ASSERT_TRUE(waitUntil([&] { return bannerText() == u"Restored 2 presets successfully."_s; }));
 }
 
 // The holders read an imported backup again at once: the page hands the import on to the root.
@@ -356,16 +356,16 @@ TEST_F(SettingsPage, AnImportedBackupReachesTheHoldersAtOnce) {
     _dialogs.openPath = *_dialogs.savePath;
     show();
     click(item(u"importSettingsRow"_s));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return bannerText().startsWith(u"Settings applied · "_s); })) << bannerText();
+    ASSERT_TRUE(waitUntil([&] { return bannerText().startsWith(u"Settings applied · "_s); })) << bannerText();
     EXPECT_EQ(root().appLocale()->option(), AppLocaleOption::german);
 }
 
 TEST_F(SettingsPage, ResetAsksThenShowsItsProgressAndRelaunches) {
     show();
     click(item(u"resetRow"_s));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return isOpen(u"resetDialog"_s); }));
+    ASSERT_TRUE(waitUntil([&] { return isOpen(u"resetDialog"_s); }));
     click(item(u"confirmResetButton"_s));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return popup(u"resetProgressDialog"_s)->property("visible").toBool(); }));
+    ASSERT_TRUE(waitUntil([&] { return popup(u"resetProgressDialog"_s)->property("visible").toBool(); }));
     ASSERT_TRUE(waitUntil([&] { return !_exitCodes.isEmpty(); }, 10s));
     EXPECT_TRUE(QFile::exists(relaunchRecord()) || waitUntil([&] { return QFile::exists(relaunchRecord()); }, 5s));
 }

@@ -42,7 +42,8 @@ protected:
         ASSERT_NE(scroll, nullptr);
         // The tool cards have read their versions.
         ASSERT_TRUE(
-            QTest::qWaitFor([&] { return item(u"checkSpinner"_s) && !item(u"checkSpinner"_s)->isVisible(); }, 10000));
+            test_support::waitUntil([&] { return item(u"checkSpinner"_s) && !item(u"checkSpinner"_s)->isVisible(); },
+                                    std::chrono::milliseconds(10000)));
         const double range = scroll->property("contentHeight").toDouble() - scroll->height();
         const std::pair<const char*, double> places[] = {{"top", 0}, {"middle", range / 2}, {"bottom", range}};
         for (const auto& [place, y] : places) {

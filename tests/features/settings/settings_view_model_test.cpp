@@ -74,7 +74,7 @@ TEST_F(SettingsViewModelTest, DialogChoicesAreStoredAndOutOfRangeOnesIgnored) {
     for (const int behavior : {int(WindowsCloseBehavior::exit), int(WindowsCloseBehavior::exit)}) {
         QSignalSpy stored(&viewModel, &SettingsViewModel::closeBehaviorStored);
         viewModel.chooseCloseBehavior(behavior);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return stored.count() == 1; }, 3000));
+        ASSERT_TRUE(test_support::waitUntil([&] { return stored.count() == 1; }, std::chrono::milliseconds(3000)));
         EXPECT_EQ(_store->value(PreferenceKeys::windowsCloseBehavior).value(), 2);
         EXPECT_EQ(viewModel.closeBehaviorLabel(), u"Exit Tavrane"_s);
     }

@@ -6,7 +6,8 @@
 # tests/features/support.
 #   SCREENSHOTS     the tests that take pictures need a real X server: they run under Xvfb only,
 #                   as the test <folder>/<suite>.UnderXvfb (filter <suite>.* unless FILTER says
-#                   otherwise; 120 seconds unless TIMEOUT does), and not among the offscreen tests.
+#                   otherwise; 150 seconds on an idle machine unless TIMEOUT says otherwise), and
+#                   not among the offscreen tests.
 #   SETTINGS_PAGES  the program uses the settings sub-page fixture (SettingsPageFixture).
 #   SESSION_BUS     each run gets the private, bare session bus of the platform tests, with their
 #                   recording file manager (opening a folder talks to the file manager over D-Bus).
@@ -35,9 +36,9 @@ function(tavrane_page_tests)
     if(NOT arg_FILTER)
       set(arg_FILTER "${arg_SCREENSHOTS}.*")
     endif()
-    # A picture suite takes about a minute alone under the sanitizers; a busy machine doubles that.
+    # A picture suite takes about a minute alone under the sanitizers.
     if(NOT arg_TIMEOUT)
-      set(arg_TIMEOUT 300)
+      set(arg_TIMEOUT 150)
     endif()
     tavrane_xvfb_only_test(${_rel}/${arg_SCREENSHOTS}.UnderXvfb ${_target} "${arg_FILTER}" ${arg_TIMEOUT})
   endif()

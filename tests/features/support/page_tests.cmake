@@ -1,3 +1,3 @@
 # A settings sub-page's test program: the page tests with the settings sub-page fixture, whose
 # tests named *Screenshots* run once more under Xvfb.
-tavrane_page_tests(SETTINGS_PAGES SCREENSHOTS Screenshots FILTER "*Screenshots*" TIMEOUT 300)
+tavrane_page_tests(SETTINGS_PAGES SCREENSHOTS Screenshots FILTER "*Screenshots*")

@@ -2,6 +2,7 @@
 
 #include "core/theme/theme_controller.h"
 #include "support/qt_printing.h"
+#include "support/qt_waits.h"
 
 #include <QDir>
 #include <QHash>
@@ -164,7 +165,7 @@ QQuickWindow* PageWindow::showScene(const QString& scene, QSize size, PageFrame 
             .release()));
     EXPECT_NE(_window, nullptr) << _harness->warnings().join(u'\n');
     if (_window) {
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(_window.get()));
+        EXPECT_TRUE(test_support::waitForExposed(_window.get()));
     }
     return _window.get();
 }
@@ -204,7 +205,7 @@ void PageWindow::type(const QString& text) {
 void PageWindow::settle() {
     QSignalSpy frames(_window.get(), &QQuickWindow::frameSwapped);
     _window->update();
-    EXPECT_TRUE(frames.wait(5000)) << "the window drew no frame";
+    EXPECT_TRUE(test_support::waitForSignal(frames)) << "the window drew no frame";
 }
 
 QImage PageWindow::saveShot(const QString& name) {

@@ -169,6 +169,9 @@ TEST_F(YtDlpSettingsPageTest, LeavingWithARefusedTextSaysItWasNotSaved) {
         QQuickItem* banner = AppNotificationCenter::instance()->shownBanner();
         return banner ? banner->property("message").toString() : QString();
     };
+    // The notice shows for as long as the user has to read it, not the fixture's hundredth of
+    // that: a busy machine can keep the test from looking for longer than the shortened time.
+    AppNotificationCenter::instance()->setDisplayTimeScale(1);
     showRouter();
     for (const bool fixed : {true, false}) {
         root().router()->go(u"/home"_s);

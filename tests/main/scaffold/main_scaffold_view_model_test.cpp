@@ -2,6 +2,7 @@
 // floating bar's geometry, the swipe between pages and the collapse of the floating bar.
 
 #include "main/scaffold/main_scaffold_view_model.h"
+#include "support/await.h"
 #include "support/qt_printing.h"
 
 #include <QSignalSpy>
@@ -215,7 +216,7 @@ TEST(NavigationCollapseController, RunsWhileAnimationsAreOnAndJumpsWhileOff) {
     controller.setCollapsed(true);
     EXPECT_TRUE(controller.isRunning());
     EXPECT_LT(controller.value(), 1);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return controller.value() == 1; }, 2000));
+    ASSERT_TRUE(test_support::waitUntil([&] { return controller.value() == 1; }, std::chrono::milliseconds(2000)));
     EXPECT_FALSE(controller.isRunning());
 
     controller.setAnimationsOff(true);
@@ -233,7 +234,7 @@ TEST(NavigationCollapseController, AnimationsGoingOffMidWaySnapToTheNearerEnd) {
 
     NavigationCollapseController late;
     late.setCollapsed(true);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return late.value() >= 0.5; }, 2000));
+    ASSERT_TRUE(test_support::waitUntil([&] { return late.value() >= 0.5; }, std::chrono::milliseconds(2000)));
     late.setAnimationsOff(true);
     EXPECT_FALSE(late.isRunning());
     EXPECT_EQ(late.value(), 1);
@@ -242,11 +243,11 @@ TEST(NavigationCollapseController, AnimationsGoingOffMidWaySnapToTheNearerEnd) {
 TEST(NavigationCollapseController, RunsFromWhereItStands) {
     NavigationCollapseController controller;
     controller.setCollapsed(true);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return controller.value() >= 0.3; }, 2000));
+    ASSERT_TRUE(test_support::waitUntil([&] { return controller.value() >= 0.3; }, std::chrono::milliseconds(2000)));
     controller.setCollapsed(false);
     const double turnedAt = controller.value();
     EXPECT_GT(turnedAt, 0);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !controller.isRunning(); }, 2000));
+    ASSERT_TRUE(test_support::waitUntil([&] { return !controller.isRunning(); }, std::chrono::milliseconds(2000)));
     EXPECT_EQ(controller.value(), 0);
 }
 

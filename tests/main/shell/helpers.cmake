@@ -3,4 +3,4 @@
 tavrane_private_session_bus(${_target})
 tavrane_page_window(${_target})
 # The dialogs' pictures need a real X server: they run under Xvfb only.
-tavrane_xvfb_only_test(main/shell/ShellDialogScreenshots.UnderXvfb ${_target} "ShellDialogScreenshots.*" 120)
+tavrane_xvfb_only_test(main/shell/ShellDialogScreenshots.UnderXvfb ${_target} "ShellDialogScreenshots.*" 60)

@@ -8,6 +8,7 @@
 
 #include "support/await.h"
 #include "support/qt_printing.h"
+#include "support/qt_waits.h"
 
 #include <QGuiApplication>
 #include <QQuickItem>
@@ -51,7 +52,7 @@ protected:
                                                                           .arg(dialog, setup))
                                                               .release()));
                 ASSERT_NE(_window, nullptr) << _harness.warnings().join(u'\n').toStdString();
-                ASSERT_TRUE(QTest::qWaitForWindowExposed(_window.get()));
+                ASSERT_TRUE(test_support::waitForExposed(_window.get()));
                 QObject* shown = _window->findChild<QObject*>(u"dialog"_s);
                 ASSERT_TRUE(waitUntil([&] { return shown && shown->property("opened").toBool(); }))
                     << name.toStdString();

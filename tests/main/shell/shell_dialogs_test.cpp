@@ -6,6 +6,7 @@
 #include "main/shell/desktop_shell.h"
 #include "support/await.h"
 #include "support/qt_printing.h"
+#include "support/qt_waits.h"
 
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -32,7 +33,7 @@ protected:
                     dialog, setup))
                 .release()));
         EXPECT_NE(_window, nullptr) << _harness.warnings().join(u'\n').toStdString();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(_window.get()));
+        EXPECT_TRUE(test_support::waitForExposed(_window.get()));
         QObject* found = _window->findChild<QObject*>(u"dialog"_s);
         QMetaObject::invokeMethod(found, "open");
         EXPECT_TRUE(waitUntil([&] { return found->property("opened").toBool(); }));

@@ -4,6 +4,7 @@
 #include "shared/log/app_logger.h"
 #include "shared/utils/signal_wait.h"
 #include "support/await.h"
+#include "support/qt_waits.h"
 
 #include <QDir>
 #include <QFile>
@@ -56,6 +57,12 @@ void ShellFixture::SetUp() {
 }
 
 void ShellFixture::TearDown() {
+    // The program stops its downloads before it ends, and so does each test: a run left under way
+    // would be resumed in a later test, after the engine it runs on is gone.
+    if (_root) {
+        await(_root->downloads()->stopForQuit());
+        EXPECT_TRUE(_engine.idle()) << "a download still runs after the quit";
+    }
     _banners.reset();
     _shell.reset();
     _window.reset();
@@ -80,7 +87,7 @@ void ShellFixture::start(bool withTray) {
                      u"    AppNotificationHost { objectName: \"rootOverlayArea\"; anchors.fill: parent } }"_s)
             .release()));
     ASSERT_NE(_window, nullptr) << _harness->warnings().join(u'\n').toStdString();
-    EXPECT_TRUE(QTest::qWaitForWindowExposed(_window.get()));
+    EXPECT_TRUE(test_support::waitForExposed(_window.get()));
     _shell = std::make_unique<DesktopShell>();
     _shell->assumeTrayHost(withTray);
     _shell->setProviders(_root.get());
@@ -139,7 +146,7 @@ QStringList ShellFixture::shownBanner() const {
 void ShellFixture::passNextFrame() {
     QSignalSpy frames(_window.get(), &QQuickWindow::frameSwapped);
     _window->update();
-    EXPECT_TRUE(frames.wait(5000)) << "the window drew no frame";
+    EXPECT_TRUE(test_support::waitForSignal(frames)) << "the window drew no frame";
     EXPECT_TRUE(test_support::drainPostedEvents());
 }
 

@@ -27,6 +27,9 @@ public:
     QCoro::Task<> startDownload(DownloadItem item, UpdateCallback onUpdate, YtDlpSettings) override;
     QCoro::Task<> cancelDownload(qint64 id) override;
 
+    // Whether no run is under way.
+    bool idle() const { return _running.isEmpty(); }
+
     QList<qint64> started;
     QList<qint64> cancelled;
 

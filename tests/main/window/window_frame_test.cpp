@@ -7,6 +7,8 @@
 
 #include "core/localization/localization_controller.h"
 #include "core/theme/theme_controller.h"
+#include "support/await.h"
+#include "support/qt_waits.h"
 
 #include <QGuiApplication>
 #include <QImage>
@@ -28,7 +30,7 @@ protected:
     void SetUp() override {
         _window.reset(qobject_cast<QQuickWindow*>(_harness.create(u"AppWindow { visible: true }"_s).release()));
         ASSERT_NE(_window, nullptr) << _harness.warnings().join(u'\n');
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(_window.get()));
+        ASSERT_TRUE(test_support::waitForExposed(_window.get()));
         _frame = _window->findChild<QQuickItem*>(u"windowFrame"_s);
         ASSERT_NE(_frame, nullptr);
     }
@@ -81,7 +83,7 @@ TEST_F(WindowFrame, MaximizeButtonTogglesAndRelabels) {
     EXPECT_DOUBLE_EQ(_frame->property("outerMargin").toDouble(), 10.0);
 
     click(u"maximizeButton"_s);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return _window->visibility() == QWindow::Maximized; }));
+    ASSERT_TRUE(test_support::waitUntil([&] { return _window->visibility() == QWindow::Maximized; }));
     EXPECT_TRUE(_frame->property("maximized").toBool());
     EXPECT_TRUE(_frame->property("square").toBool());
     EXPECT_DOUBLE_EQ(_frame->property("outerMargin").toDouble(), 0.0);
@@ -89,7 +91,7 @@ TEST_F(WindowFrame, MaximizeButtonTogglesAndRelabels) {
     EXPECT_EQ(maximize->property("iconName").toString(), u"filter_none"_s);
 
     click(u"maximizeButton"_s);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return _window->visibility() == QWindow::Windowed; }));
+    ASSERT_TRUE(test_support::waitUntil([&] { return _window->visibility() == QWindow::Windowed; }));
     EXPECT_FALSE(_frame->property("square").toBool());
     EXPECT_EQ(maximize->property("label").toString(), u"Maximize"_s);
 }
@@ -98,34 +100,34 @@ TEST_F(WindowFrame, DoubleClickOnTheTitleTogglesMaximized) {
     const QPoint title = item(u"titleBar"_s)->mapToScene(QPointF(60, 22)).toPoint();
     QTest::mouseMove(_window.get(), title + QPoint(1, 0));
     QTest::mouseDClick(_window.get(), Qt::LeftButton, {}, title);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return _window->visibility() == QWindow::Maximized; }));
+    ASSERT_TRUE(test_support::waitUntil([&] { return _window->visibility() == QWindow::Maximized; }));
     QTest::qWait(QGuiApplication::styleHints()->mouseDoubleClickInterval() + 50);
     const QPoint again = item(u"titleBar"_s)->mapToScene(QPointF(60, 22)).toPoint();
     QTest::mouseDClick(_window.get(), Qt::LeftButton, {}, again);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return _window->visibility() == QWindow::Windowed; }));
+    ASSERT_TRUE(test_support::waitUntil([&] { return _window->visibility() == QWindow::Windowed; }));
 }
 
 TEST_F(WindowFrame, EdgesOfferResizeGripsOnlyWhileNotSquare) {
     EXPECT_NE(item(u"resizeGrip"_s + QString::number(int(Qt::LeftEdge))), nullptr);
     EXPECT_NE(item(u"resizeGrip"_s + QString::number(int(Qt::RightEdge) | int(Qt::BottomEdge))), nullptr);
     _window->showMaximized();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return _frame->property("square").toBool(); }));
+    ASSERT_TRUE(test_support::waitUntil([&] { return _frame->property("square").toBool(); }));
     QCoreApplication::processEvents();
     EXPECT_EQ(item(u"resizeGrip"_s + QString::number(int(Qt::LeftEdge))), nullptr);
 }
 
 TEST_F(WindowFrame, FullScreenIsSquareButKeepsTheMaximizeLabel) {
     _window->showFullScreen();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return _frame->property("fullScreen").toBool(); }));
+    ASSERT_TRUE(test_support::waitUntil([&] { return _frame->property("fullScreen").toBool(); }));
     EXPECT_TRUE(_frame->property("square").toBool());
     EXPECT_EQ(item(u"maximizeButton"_s)->property("label").toString(), u"Maximize"_s);
 }
 
 TEST_F(WindowFrame, MinimizeAndCloseButtons) {
     click(u"minimizeButton"_s);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return _window->visibility() == QWindow::Minimized; }));
+    ASSERT_TRUE(test_support::waitUntil([&] { return _window->visibility() == QWindow::Minimized; }));
     _window->showNormal();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return _window->visibility() == QWindow::Windowed; }));
+    ASSERT_TRUE(test_support::waitUntil([&] { return _window->visibility() == QWindow::Windowed; }));
 
     QSignalSpy closing(_window.get(), &QQuickWindow::closing);
     click(u"closeButton"_s);
@@ -138,11 +140,11 @@ TEST_F(WindowFrame, CloseButtonTurnsErrorColouredOnHover) {
     const QColor error = ThemeController::instance()->current().colors.error;
     QTest::mouseMove(_window.get(), centreOf(u"closeButton"_s) - QPoint(1, 1));
     QTest::mouseMove(_window.get(), centreOf(u"closeButton"_s));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return close->property("hovered").toBool(); }));
+    ASSERT_TRUE(test_support::waitUntil([&] { return close->property("hovered").toBool(); }));
     EXPECT_EQ(close->property("color").value<QColor>(), QColor::fromRgba(error.rgba()));
 
     QTest::mouseMove(_window.get(), centreOf(u"minimizeButton"_s));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return minimize->property("hovered").toBool(); }));
+    ASSERT_TRUE(test_support::waitUntil([&] { return minimize->property("hovered").toBool(); }));
     EXPECT_FALSE(close->property("hovered").toBool());
     EXPECT_NEAR(minimize->property("color").value<QColor>().alphaF(), 0.08, 0.01);
 }
@@ -195,12 +197,12 @@ TEST_F(WindowFrame, InactiveWindowGetsTheQuietLook) {
     other.resize(100, 100);
     other.show();
     other.requestActivate();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !_frame->property("focused").toBool(); }));
-    ASSERT_TRUE(
-        QTest::qWaitFor([&] { return titleBar->property("color").value<QColor>().rgba() == colors.surfaceContainer; }));
+    ASSERT_TRUE(test_support::waitUntil([&] { return !_frame->property("focused").toBool(); }));
+    ASSERT_TRUE(test_support::waitUntil(
+        [&] { return titleBar->property("color").value<QColor>().rgba() == colors.surfaceContainer; }));
 
     _window->requestActivate();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return _frame->property("focused").toBool(); }));
+    ASSERT_TRUE(test_support::waitUntil([&] { return _frame->property("focused").toBool(); }));
 }
 
 TEST_F(WindowFrame, TitleBarStaysLeftToRightInPersianWhileTheInterfaceMirrors) {
@@ -240,17 +242,17 @@ TEST(WindowPopups, LayOutRightToLeftInPersian) {
         })"_s)
                                                                          .release()));
     ASSERT_NE(window, nullptr) << harness.warnings().join(u'\n');
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    ASSERT_TRUE(test_support::waitForExposed(window.get()));
     for (const QString& name : {u"dialog"_s, u"sheet"_s}) {
         QObject* popup = window->findChild<QObject*>(name);
         ASSERT_NE(popup, nullptr);
         QMetaObject::invokeMethod(popup, "open");
-        ASSERT_TRUE(QTest::qWaitFor([&] { return popup->property("opened").toBool(); })) << name;
+        ASSERT_TRUE(test_support::waitUntil([&] { return popup->property("opened").toBool(); })) << name;
         QQuickItem* first = window->findChild<QQuickItem*>(name + u"First"_s);
         ASSERT_NE(first, nullptr);
         EXPECT_EQ(first->x(), 40) << name << ": the first item stands on the right";
         QMetaObject::invokeMethod(popup, "close");
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !popup->property("visible").toBool(); }));
+        ASSERT_TRUE(test_support::waitUntil([&] { return !popup->property("visible").toBool(); }));
     }
     LocalizationController::instance()->setOption(AppLocaleOption::english);
     ThemeController::instance()->setInputs({});
@@ -275,7 +277,7 @@ TEST(WindowPopups, SheetsStayWithinTheInterfaceAtFullAndNarrowSize) {
         })"_s)
                                                                          .release()));
     ASSERT_NE(window, nullptr) << harness.warnings().join(u'\n');
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    ASSERT_TRUE(test_support::waitForExposed(window.get()));
     for (const QSize size : {QSize(1120, 760), QSize(420, 760)}) {
         window->resize(size);
         QCoreApplication::processEvents();
@@ -285,7 +287,7 @@ TEST(WindowPopups, SheetsStayWithinTheInterfaceAtFullAndNarrowSize) {
         for (const QString& name : {u"tall"_s, u"half"_s}) {
             QObject* sheet = window->findChild<QObject*>(name);
             QMetaObject::invokeMethod(sheet, "open");
-            ASSERT_TRUE(QTest::qWaitFor([&] { return sheet->property("opened").toBool(); })) << name;
+            ASSERT_TRUE(test_support::waitUntil([&] { return sheet->property("opened").toBool(); })) << name;
             // What shows of the sheet: the drawer less the strip it leaves empty at the bottom.
             const QRectF shown(sheet->property("x").toReal(), sheet->property("y").toReal(),
                                sheet->property("width").toReal(),
@@ -298,7 +300,7 @@ TEST(WindowPopups, SheetsStayWithinTheInterfaceAtFullAndNarrowSize) {
                 EXPECT_LE(shown.height(), interface.height() / 2 + 0.5) << size.width();
             }
             QMetaObject::invokeMethod(sheet, "close");
-            ASSERT_TRUE(QTest::qWaitFor([&] { return !sheet->property("visible").toBool(); })) << name;
+            ASSERT_TRUE(test_support::waitUntil([&] { return !sheet->property("visible").toBool(); })) << name;
         }
     }
     ThemeController::instance()->setInputs({});

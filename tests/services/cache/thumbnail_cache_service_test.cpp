@@ -1,6 +1,7 @@
 #include "services/cache/thumbnail_cache_service.h"
 #include "shared/log/app_logger.h"
 #include "support/await.h"
+#include "support/kept_log_level.h"
 #include "support/temp_app_data.h"
 #include "support/test_files.h"
 #include "support/test_http_server.h"
@@ -32,7 +33,7 @@ HttpResponse image(QByteArray body = kImage, QByteArray type = "image/png", int 
 
 class ThumbnailCacheTest : public ::testing::Test {
 protected:
-    ThumbnailCacheService::Options options(std::chrono::milliseconds timeout = 5s) {
+    ThumbnailCacheService::Options options(std::chrono::milliseconds timeout = test_support::patient(5s)) {
         ThumbnailCacheService::Options o;
         o.cacheDirectoryProvider = [this] { return folders.path(QStringLiteral("cache")); };
         o.fetchTimeout = timeout;
@@ -59,6 +60,7 @@ protected:
     }
     void TearDown() override { AppLogger::close(); }
 
+    test_support::KeptLogLevel logLevel;
     TempAppData folders;
     TestHttpServer server;
     ThumbnailCacheService cache{options()};
@@ -186,13 +188,14 @@ TEST_F(ThumbnailCacheTest, OversizedBodyIsCutOffWhileItStreams) {
 
 TEST_F(ThumbnailCacheTest, SlowResponseGivesNone) {
     HttpResponse slow = image();
-    slow.delayBeforeHeadMs = 5000;
+    slow.delayBeforeHeadMs = 600'000;  // silent for as long as the test runs
     server.serve("/slow.png", slow);
     ThumbnailCacheService hurried(options(300ms));
     QElapsedTimer clock;
     clock.start();
     EXPECT_FALSE(await(hurried.cache(QStringLiteral("k"), ThumbnailCacheScope::recent, link("/slow.png"))).has_value());
-    EXPECT_LT(clock.elapsed(), 4000);
+    // Ended by its own short limit, not by a longer one further down.
+    EXPECT_LT(clock.elapsed(), test_support::patient(4s).count());
     EXPECT_TRUE(log().contains(QStringLiteral("Thumbnail is not currently cacheable")));
     EXPECT_TRUE(cachedFiles().isEmpty());
 }

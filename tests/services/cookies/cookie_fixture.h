@@ -7,6 +7,7 @@
 #include "shared/utils/app_errors.h"
 #include "shared/utils/app_folders.h"
 #include "support/await.h"
+#include "support/kept_log_level.h"
 #include "support/temp_app_data.h"
 
 #include <QDir>
@@ -49,10 +50,7 @@ protected:
         _service = std::make_unique<CookieStorageService>(*_protected);
     }
 
-    void TearDown() override {
-        AppLogger::close();
-        AppLogger::setCurrentLevel(LogLevel::warning);
-    }
+    void TearDown() override { AppLogger::close(); }
 
     // The next run of the application: a new account store over the same files.
     void restart() {
@@ -103,6 +101,7 @@ protected:
         return CookieItem(id, name, content, time, time);
     }
 
+    test_support::KeptLogLevel _logLevel;
     TempAppData _appData;
     std::shared_ptr<ProtectedStore> _protected;
     std::unique_ptr<CookieStorageService> _service;

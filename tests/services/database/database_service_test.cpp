@@ -2,6 +2,7 @@
 #include "database_files.h"
 #include "shared/log/app_logger.h"
 #include "support/await.h"
+#include "support/kept_log_level.h"
 #include "support/temp_app_data.h"
 
 #include <QElapsedTimer>
@@ -42,6 +43,7 @@ protected:
         return database_files::open(database_files::databasePath(folders.appData()));
     }
 
+    test_support::KeptLogLevel logLevel;
     TempAppData folders;
     DatabaseService service{200ms};
 };

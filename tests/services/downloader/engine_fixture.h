@@ -12,6 +12,7 @@
 #include "shared/log/app_logger.h"
 #include "support/await.h"
 #include "support/engine_collaborators.h"
+#include "support/kept_log_level.h"
 #include "support/media_site.h"
 #include "support/path_front.h"
 #include "support/temp_app_data.h"
@@ -107,6 +108,7 @@ protected:
         return test_support::await(AppLogger::getLogContent());
     }
 
+    test_support::KeptLogLevel logLevel;
     TempAppData appData;
     // Stand-in programs a test needs in front of the user's own.
     test_support::PathFront tools;

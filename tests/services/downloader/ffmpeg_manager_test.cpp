@@ -45,10 +45,10 @@ protected:
         settings.systemTools = false;
         settings.buildSite = server.url("/site/");
         settings.bundledFolder = folders.path("install/data/tools");
-        settings.versionTimeout = 5s;
-        settings.latestTimeout = 2s;
-        settings.requestTimeout = 2s;
-        settings.streamIdleTimeout = 2s;
+        settings.versionTimeout = test_support::patient(5s);
+        settings.latestTimeout = test_support::patient(2s);
+        settings.requestTimeout = test_support::patient(2s);
+        settings.streamIdleTimeout = test_support::patient(2s);
     }
     ~FFmpegManagerTest() override { qputenv("PATH", _savedPath); }
 

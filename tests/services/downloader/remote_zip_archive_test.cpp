@@ -42,7 +42,8 @@ HttpResponse archiveResponse(const QByteArray& bytes, QByteArray etag = "\"zip-1
 
 class RemoteZipArchiveTest : public ::testing::Test {
 protected:
-    RemoteZipArchive archive(std::chrono::milliseconds requestTimeout = 5s, std::chrono::milliseconds idle = 5s) {
+    RemoteZipArchive archive(std::chrono::milliseconds requestTimeout = test_support::patient(5s),
+                             std::chrono::milliseconds idle = test_support::patient(5s)) {
         return RemoteZipArchive(server.url("/release.zip"), client, requestTimeout, idle,
                                 {{"User-Agent", "Kovra-Downloader"}});
     }

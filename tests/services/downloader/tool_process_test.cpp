@@ -10,6 +10,8 @@
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 
+#include <csignal>
+
 #include <gtest/gtest.h>
 
 using namespace std::chrono_literals;
@@ -42,7 +44,8 @@ QCoro::Task<int> runOne(int index) {
         switch (index % 4) {
         case 0: {
             const QStringList args{QStringLiteral("-c"), QStringLiteral("exit %1").arg(index % 7)};
-            const ToolProcess::Result result = co_await ToolProcess::run(shell, args, 10s);
+            const std::chrono::milliseconds limit = test_support::patient(10s);
+            const ToolProcess::Result result = co_await ToolProcess::run(shell, args, limit);
             co_return result.exitCode == index % 7 ? 1 : 0;
         }
         case 1: {
@@ -128,12 +131,12 @@ TEST(ChildProcessTree, EndingTheToolEndsWhatItStarted) {
         EXPECT_TRUE(tree.isGone()) << "stubborn: " << stubborn;
         EXPECT_FALSE(fake_tools::processRuns(child)) << "stubborn: " << stubborn;
         EXPECT_TRUE(test_support::await(ToolProcess::waitForEnd(tool, 5s)));
-        // A tree that honours the request ends before its grace; one that ignores it is killed
-        // once the grace is over (a coarse timer may fire up to 5% early).
+        // A tree that honours the request ends by it; one that ignores it is killed once the
+        // grace is over (a coarse timer may fire up to 5% early).
+        EXPECT_EQ(tool.exitStatus(), QProcess::CrashExit) << "stubborn: " << stubborn;
+        EXPECT_EQ(tool.exitCode(), stubborn ? SIGKILL : SIGTERM) << "stubborn: " << stubborn;
         if (stubborn) {
             EXPECT_GE(clock.elapsed(), 2850);
-        } else {
-            EXPECT_LT(clock.elapsed(), 2500);
         }
     }
 }

@@ -32,10 +32,10 @@ protected:
     YtDlpManagerTest() {
         settings.githubApi = server.url("/api");
         settings.bundledFolder = folders.path("install/data/tools");
-        settings.versionTimeout = 30s;
-        settings.feedTimeout = 2s;
-        settings.downloadHeadTimeout = 2s;
-        settings.downloadIdleTimeout = 2s;
+        settings.versionTimeout = test_support::patient(30s);
+        settings.feedTimeout = test_support::patient(2s);
+        settings.downloadHeadTimeout = test_support::patient(2s);
+        settings.downloadIdleTimeout = test_support::patient(2s);
     }
 
     QString managedPath() const { return QDir(folders.appData()).filePath("KovraDownloader/yt-dlp"); }

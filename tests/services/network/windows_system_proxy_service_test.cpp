@@ -2,6 +2,7 @@
 
 #include "shared/log/app_logger.h"
 #include "support/await.h"
+#include "support/kept_log_level.h"
 #include "support/temp_app_data.h"
 
 #include <gtest/gtest.h>
@@ -70,6 +71,7 @@ INSTANTIATE_TEST_SUITE_P(Table, Bypass,
 
 class ProxyService : public ::testing::Test {
 protected:
+    test_support::KeptLogLevel logLevel;
     TempAppData appData;
 };
 

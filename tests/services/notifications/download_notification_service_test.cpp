@@ -7,6 +7,7 @@
 #include "shared/log/app_logger.h"
 
 #include "support/await.h"
+#include "support/kept_log_level.h"
 #include "support/qt_printing.h"
 #include "support/temp_app_data.h"
 
@@ -102,6 +103,7 @@ protected:
         }));
     }
 
+    test_support::KeptLogLevel logLevel;
     TempAppData appData;
     RecordingPlatform platform;
     ThumbnailCacheService thumbnails{ThumbnailCacheService::Options{

@@ -7,6 +7,7 @@
 #include "shared/log/app_logger.h"
 #include "shared/utils/app_errors.h"
 #include "support/await.h"
+#include "support/kept_log_level.h"
 #include "support/temp_app_data.h"
 #include "support/test_files.h"
 
@@ -54,7 +55,6 @@ protected:
     void TearDown() override {
         StorageService::setStore(nullptr);
         AppLogger::close();
-        AppLogger::setCurrentLevel(LogLevel::warning);
     }
 
     QStringList logMessages() {
@@ -82,6 +82,7 @@ protected:
         return await(_service.importSettings());
     }
 
+    test_support::KeptLogLevel _logLevel;
     TempAppData _appData;
     SettingsStorageService _settings;
     PresetsStorageService _presets;

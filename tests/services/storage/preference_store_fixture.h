@@ -3,6 +3,7 @@
 #include "services/storage/storage_service.h"
 #include "shared/log/app_logger.h"
 #include "support/await.h"
+#include "support/kept_log_level.h"
 #include "support/temp_app_data.h"
 
 #include <gtest/gtest.h>
@@ -22,7 +23,6 @@ protected:
     void TearDown() override {
         StorageService::setStore(nullptr);
         AppLogger::close();
-        AppLogger::setCurrentLevel(LogLevel::warning);
         _appData.reset();
     }
 
@@ -43,5 +43,6 @@ protected:
 
     StorageService& storage() { return StorageService::instance(); }
 
+    test_support::KeptLogLevel _logLevel;
     std::unique_ptr<TempAppData> _appData;
 };

@@ -2,6 +2,7 @@
 
 #include "shared/log/app_logger.h"
 #include "support/await.h"
+#include "support/kept_log_level.h"
 #include "support/temp_app_data.h"
 #include "support/test_files.h"
 
@@ -16,15 +17,11 @@
 class StorageTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        _level = AppLogger::currentLevel();
         AppLogger::setCurrentLevel(LogLevel::trace);
         test_support::await(AppLogger::initialize());
     }
 
-    void TearDown() override {
-        AppLogger::close();
-        AppLogger::setCurrentLevel(_level);
-    }
+    void TearDown() override { AppLogger::close(); }
 
     // The messages logged at `level` so far, in order.
     QStringList logged(LogLevel level) {
@@ -45,8 +42,6 @@ protected:
         return QDir(dataFolder()).entryList({prefix + QLatin1Char('*')}, QDir::Files, QDir::Name);
     }
 
+    test_support::KeptLogLevel _logLevel;
     TempAppData data;
-
-private:
-    LogLevel _level = LogLevel::warning;
 };

@@ -31,9 +31,9 @@ protected:
         settings.feedUrl = server.url(QString::fromLatin1(kFeed));
         settings.runningVersion = "1.2.4+124";
         settings.executablePath = folders.path("install/Tavrane");
-        settings.feedTimeout = 2s;
-        settings.downloadHeadTimeout = 2s;
-        settings.downloadIdleTimeout = 2s;
+        settings.feedTimeout = test_support::patient(2s);
+        settings.downloadHeadTimeout = test_support::patient(2s);
+        settings.downloadIdleTimeout = test_support::patient(2s);
         settings.exitDelay = 10ms;
         _previousExit = ProcessExit::setHandler([this](int code) { exitCodes.append(code); });
     }

@@ -5,6 +5,7 @@
 #include "shared/utils/media_url_classifier.h"
 
 #include "support/await.h"
+#include "support/kept_log_level.h"
 #include "support/spotify_pages.h"
 #include "support/temp_app_data.h"
 #include "support/test_http_server.h"
@@ -86,6 +87,7 @@ protected:
         return await(AppLogger::getLogContent());
     }
 
+    test_support::KeptLogLevel logLevel;
     TempAppData appData;
     TestHttpServer server{TestCertificates::instance().server};
 
@@ -231,12 +233,12 @@ TEST_F(SpotifyResolver, PagesAreBoundedInSizeAndTime) {
 
     HttpResponse trickling = htmlPage(spotifyEmbedPage(trackEntity()) + QByteArray(4096, ' '));
     trickling.chunkSize = 256;
-    trickling.chunkDelayMs = 500;  // a head at once, then a body that takes seconds
+    trickling.chunkDelayMs = 5000;  // a head at once, then a body that takes more than a minute
     server.serve("/embed/track/SLOW", trickling);
     QElapsedTimer clock;
     clock.start();
     EXPECT_THROW(await(resolver.resolve(link(QStringLiteral("/embed/track/SLOW")))), TimeoutError);
-    EXPECT_LT(clock.elapsed(), 4000);
+    EXPECT_LT(clock.elapsed(), test_support::patient(4s).count());
 }
 
 TEST_F(SpotifyResolver, APageWithoutCharacterSetIsReadAsLatin1) {

@@ -11,6 +11,7 @@
 
 #include "support/await.h"
 #include "support/engine_collaborators.h"
+#include "support/kept_log_level.h"
 #include "support/temp_app_data.h"
 
 #include <QDir>
@@ -99,6 +100,7 @@ protected:
         return item.copyWith(withId);
     }
 
+    test_support::KeptLogLevel logLevel;
     TempAppData appData;
     QByteArray _savedPath = qgetenv("PATH");
     FakeYoutube youtube;

@@ -7,6 +7,7 @@
 #include "shared/log/app_logger.h"
 
 #include "support/await.h"
+#include "support/kept_log_level.h"
 #include "support/temp_app_data.h"
 
 #include <QDir>
@@ -75,6 +76,7 @@ protected:
         return await(AppLogger::getLogContent());
     }
 
+    test_support::KeptLogLevel logLevel;
     TempAppData appData;
     FakeYoutube youtube;
     WindowsSystemProxyService proxy{[] { return std::optional<SystemProxySettings>(); }};

@@ -258,7 +258,7 @@ TEST_F(HttpChannel, OversizedResponsesAreCutOff) {
 
 TEST_F(HttpChannel, ASilentPeerTimesOutAndAnUntrustedOneIsRefused) {
     HttpResponse silent = HttpResponse::text("late");
-    silent.delayBeforeHeadMs = 3000;
+    silent.delayBeforeHeadMs = 600'000;  // silent for as long as the test runs
     server.serve("/youtubei/v1/slow", silent);
     YoutubeJsHttpLimits quick;
     quick.headTimeout = 300ms;
@@ -266,7 +266,8 @@ TEST_F(HttpChannel, ASilentPeerTimesOutAndAnUntrustedOneIsRefused) {
     clock.start();
     EXPECT_TRUE(failureOf(send(message({{"url", link(QStringLiteral("/youtubei/v1/slow"))}}), client(quick)))
                     .startsWith(QStringLiteral("No response")));
-    EXPECT_LT(clock.elapsed(), 2500);
+    // Ended by its own short limit, not by a longer one further down.
+    EXPECT_LT(clock.elapsed(), test_support::patient(2500ms).count());
 
     TestHttpServer stranger{TestCertificates::instance().stranger};
     stranger.serve("/youtubei/v1/player", HttpResponse::json("{}"));
@@ -317,6 +318,10 @@ TEST_F(HttpChannel, TheChannelServesOnlyWhileAResolutionRuns) {
 }
 
 TEST_F(HttpChannel, AtMostTwoConnectionsToAHostAtATime) {
+    // Each answer comes this long after its request: the second request arrives well within it,
+    // however slowly a busy machine sends it, and the third only once an answer has freed a
+    // connection.
+    const int answerAfterMs = int(test_support::patient(1s).count());
     QMutex lock;
     QList<qint64> arrivals;
     QElapsedTimer clock;
@@ -325,7 +330,7 @@ TEST_F(HttpChannel, AtMostTwoConnectionsToAHostAtATime) {
         QMutexLocker locked(&lock);
         arrivals << clock.elapsed();
         HttpResponse response = HttpResponse::json("{}");
-        response.delayBeforeHeadMs = 400;
+        response.delayBeforeHeadMs = answerAfterMs;
         return response;
     });
     const auto shared = client();
@@ -339,8 +344,9 @@ TEST_F(HttpChannel, AtMostTwoConnectionsToAHostAtATime) {
     QMutexLocker locked(&lock);
     ASSERT_EQ(arrivals.size(), 3);
     std::sort(arrivals.begin(), arrivals.end());
-    EXPECT_LT(arrivals[1] - arrivals[0], 300);
-    EXPECT_GE(arrivals[2] - arrivals[0], 350);
+    EXPECT_LT(arrivals[1] - arrivals[0], answerAfterMs * 3 / 4) << "the second request waited for the first answer";
+    // A coarse timer may fire up to 5% early.
+    EXPECT_GE(arrivals[2] - arrivals[0], answerAfterMs * 95 / 100) << "a third connection was opened";
 }
 
 TEST_F(HttpChannel, RequestsTunnelThroughAProxyThatAsksForCredentials) {
