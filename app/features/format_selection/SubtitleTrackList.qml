@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Layouts
 import Tavrane.App
-import QtQuick.Templates as T
 
 // Its components read this document's ids, as meant: a bound file (the fix Qt offers) loses
 // the components its views make in Qt 6.4.2 (a ListView's header and highlight are not drawn).
