@@ -286,9 +286,9 @@ TEST_F(Widgets, APopupClosedByEscapeGivesTheKeyboardBackToWhatOpenedIt) {
         for (const Qt::Key key : c.onward) {
             QTest::keyClick(window.get(), key);
         }
-        ASSERT_TRUE(QTest::qWaitFor([&] { return last->property("opened").toBool(); })) << c.what;
+        ASSERT_TRUE(test_support::waitUntil([&] { return last->property("opened").toBool(); })) << c.what;
         QTest::keyClick(window.get(), Qt::Key_Escape);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !last->property("visible").toBool(); })) << c.what;
+        ASSERT_TRUE(test_support::waitUntil([&] { return !last->property("visible").toBool(); })) << c.what;
         QQuickItem* focused = window->activeFocusItem();
         EXPECT_TRUE(opener->hasActiveFocus())
             << c.what << ": the keyboard is on " << (focused ? focused->metaObject()->className() : "nothing");

@@ -142,7 +142,7 @@ TEST_F(PictureCheck, TextsThatAreElidedCutOrOverlapFail) {
         _window.reset(qobject_cast<QQuickWindow*>(
             _harness.create(u"Window { width: 300; height: 200; visible: true; %1 }"_s.arg(scene)).release()));
         ASSERT_NE(_window, nullptr) << _harness.warnings().join(u'\n').toStdString();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(_window.get()));
+        ASSERT_TRUE(test_support::waitForExposed(_window.get()));
         const testing::AssertionResult check = PageWindow::showsTextsWhole(_window->contentItem());
         if (fault.empty()) {
             EXPECT_TRUE(check) << scene.toStdString();

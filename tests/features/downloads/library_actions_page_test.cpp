@@ -205,21 +205,21 @@ TEST_F(LibraryActionsPageTest, TheCardMenuAndTheDetailsSheetWorkByKeyboard) {
     show(u"DownloadsLibraryPage"_s, {420, 560});
 
     QQuickItem* more = nullptr;
-    ASSERT_TRUE(QTest::qWaitFor([&] { return (more = button(u"More actions"_s)) != nullptr; }));
+    ASSERT_TRUE(test_support::waitUntil([&] { return (more = button(u"More actions"_s)) != nullptr; }));
     more->forceActiveFocus(Qt::TabFocusReason);
     QTest::keyClick(_window.get(), Qt::Key_Space);
     QQuickItem* details = nullptr;
-    ASSERT_TRUE(QTest::qWaitFor([&] { return (details = button(u"View details"_s)) != nullptr; }));
+    ASSERT_TRUE(test_support::waitUntil([&] { return (details = button(u"View details"_s)) != nullptr; }));
     QTest::keyClick(_window.get(), Qt::Key_Escape);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return button(u"View details"_s) == nullptr; }));
+    ASSERT_TRUE(test_support::waitUntil([&] { return button(u"View details"_s) == nullptr; }));
     EXPECT_TRUE(more->hasActiveFocus()) << "Escape leaves the keyboard on the menu's button";
 
     QTest::keyClick(_window.get(), Qt::Key_Space);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return button(u"View details"_s) != nullptr; }));
+    ASSERT_TRUE(test_support::waitUntil([&] { return button(u"View details"_s) != nullptr; }));
     QTest::keyClick(_window.get(), Qt::Key_Down);
     QTest::keyClick(_window.get(), Qt::Key_Return);
     QQuickItem* scroller = nullptr;
-    ASSERT_TRUE(QTest::qWaitFor([&] { return (scroller = item(u"detailsScroller"_s)) != nullptr; }));
+    ASSERT_TRUE(test_support::waitUntil([&] { return (scroller = item(u"detailsScroller"_s)) != nullptr; }));
     settle();
     item(u"sheetDragHandle"_s)->forceActiveFocus(Qt::TabFocusReason);
     const auto inView = [scroller](QQuickItem* shown) {
@@ -245,7 +245,7 @@ TEST_F(LibraryActionsPageTest, TheCardMenuAndTheDetailsSheetWorkByKeyboard) {
     EXPECT_GT(scroller->property("contentY").toReal(), 0);
 
     QTest::keyClick(_window.get(), Qt::Key_Escape);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return item(u"detailsScroller"_s) == nullptr; }));
+    ASSERT_TRUE(test_support::waitUntil([&] { return item(u"detailsScroller"_s) == nullptr; }));
     EXPECT_TRUE(more->hasActiveFocus()) << "the keyboard comes back to the button the details were opened from";
 }
 

@@ -176,7 +176,7 @@ TEST_F(LibraryScreenshots, RemoveQuestionAndLowestMenuStayInsideTheWindow) {
             QMetaObject::invokeMethod(page, "askRemove", Q_ARG(QVariant, u"one"_s), Q_ARG(QVariant, QVariant(newest)));
             auto* dialog = page->findChild<QObject*>(u"downloadRemoveDialog"_s);
             ASSERT_NE(dialog, nullptr);
-            ASSERT_TRUE(QTest::qWaitFor([&] { return dialog->property("opened").toBool(); }));
+            ASSERT_TRUE(test_support::waitUntil([&] { return dialog->property("opened").toBool(); }));
             QQuickItem* question = popupAround(qvariant_cast<QQuickItem*>(dialog->property("contentItem")));
             const QString questionShot = u"library-remove-one-"_s + suffix;
             expectCovered(saveShot(questionShot), question, questionShot);
@@ -184,7 +184,7 @@ TEST_F(LibraryScreenshots, RemoveQuestionAndLowestMenuStayInsideTheWindow) {
                 << questionShot.toStdString() << ": the dialog lies at " << placeOf(sceneRect(question));
             EXPECT_TRUE(showsTextsWhole(question)) << questionShot.toStdString();
             QMetaObject::invokeMethod(dialog, "close");
-            ASSERT_TRUE(QTest::qWaitFor([&] { return !dialog->property("visible").toBool(); }));
+            ASSERT_TRUE(test_support::waitUntil([&] { return !dialog->property("visible").toBool(); }));
 
             // The card menu button lowest in the window.
             QQuickItem* lowest = nullptr;
@@ -204,12 +204,12 @@ TEST_F(LibraryScreenshots, RemoveQuestionAndLowestMenuStayInsideTheWindow) {
             ASSERT_NE(lowest, nullptr);
             click(lowest);
             QQuickItem* entry = nullptr;
-            ASSERT_TRUE(QTest::qWaitFor([&] {
+            ASSERT_TRUE(test_support::waitUntil([&] {
                 return (entry = find([](QQuickItem* at) { return at->property("text").toString() == u"Remove…"_s; })) !=
                        nullptr;
             }));
             QQuickItem* menu = popupAround(entry);
-            ASSERT_TRUE(QTest::qWaitFor([&] { return menu->property("opacity").toReal() == 1; }));
+            ASSERT_TRUE(test_support::waitUntil([&] { return menu->property("opacity").toReal() == 1; }));
             const QString menuShot = u"library-lowest-card-menu-"_s + suffix;
             saveShot(menuShot);
             EXPECT_TRUE(window.contains(sceneRect(menu)))

@@ -350,7 +350,8 @@ TEST_F(HomePage, TheMergeSwitchTakesTheKeyboardAndShowsWhenItCannotMerge) {
             EXPECT_FALSE(merge->property("checked").toBool()) << c.what;
         }
         _window->click(_window->item(QStringLiteral("formatBackButton")));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return _window->item(QStringLiteral("formatSelectionPage")) == nullptr; }));
+        ASSERT_TRUE(
+            test_support::waitUntil([&] { return _window->item(QStringLiteral("formatSelectionPage")) == nullptr; }));
     }
 }
 
@@ -364,8 +365,10 @@ TEST_F(HomePage, EscapeAndAltLeftLeaveTheChooserAsBackDoes) {
         ASSERT_NE(add, nullptr);
         add->forceActiveFocus(Qt::TabFocusReason);
         QTest::keyClick(_window->window(), key, modifiers);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return _window->item(QStringLiteral("formatSelectionPage")) == nullptr; }))
-            << "key " << int(key);
+        EXPECT_TRUE(test_support::waitUntil([&] {
+            return _window->item(QStringLiteral("formatSelectionPage")) == nullptr;
+        })) << "key "
+            << int(key);
         EXPECT_NE(_window->item(QStringLiteral("homePage")), nullptr);
         EXPECT_TRUE(_root->downloads()->items().isEmpty());
     }

@@ -247,10 +247,10 @@ TEST_F(SettingsPage, EscapeAndAltLeftGoBackFromEverySubPage) {
         for (const auto& [key, modifiers] : {std::pair{Qt::Key_Escape, Qt::KeyboardModifiers()},
                                              std::pair{Qt::Key_Left, Qt::KeyboardModifiers(Qt::AltModifier)}}) {
             click(item(QString::fromLatin1(row)));
-            ASSERT_TRUE(QTest::qWaitFor([&] { return !atSettings(); })) << row;
+            ASSERT_TRUE(test_support::waitUntil([&] { return !atSettings(); })) << row;
             settle();
             QTest::keyClick(_window.get(), key, modifiers);
-            ASSERT_TRUE(QTest::qWaitFor(atSettings)) << row << ", key " << int(key);
+            ASSERT_TRUE(test_support::waitUntil(atSettings)) << row << ", key " << int(key);
         }
     }
 }
@@ -281,11 +281,11 @@ TEST_F(SettingsPage, TabGoesFromRowToRowAndSpaceOpensOne) {
     QQuickItem* accountsRow = item(u"accountsRow"_s);
     ASSERT_TRUE(accountsRow->hasActiveFocus());
     QTest::keyClick(_window.get(), Qt::Key_Space);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return isA(page(), "CookieManagerPage"); }));
+    EXPECT_TRUE(test_support::waitUntil([&] { return isA(page(), "CookieManagerPage"); }));
 
     root().router()->go(u"/settings"_s);
     QQuickItem* toggle = nullptr;
-    ASSERT_TRUE(QTest::qWaitFor([&] { return (toggle = item(u"automaticChecksSwitch"_s)) != nullptr; }));
+    ASSERT_TRUE(test_support::waitUntil([&] { return (toggle = item(u"automaticChecksSwitch"_s)) != nullptr; }));
     toggle->forceActiveFocus(Qt::TabFocusReason);
     QTest::keyClick(_window.get(), Qt::Key_Tab, Qt::ShiftModifier);
     EXPECT_FALSE(item(u"automaticChecksRow"_s)->hasActiveFocus());
@@ -379,7 +379,7 @@ TEST_F(SettingsPage, AFailedResetShowsTheRestartItAsksForOnANarrowWindow) {
     await(root().appLocale()->setLocale(AppLocaleOption::german, true));
     show({420, 760});
     click(item(u"resetRow"_s));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return isOpen(u"resetDialog"_s); }));
+    ASSERT_TRUE(test_support::waitUntil([&] { return isOpen(u"resetDialog"_s); }));
     click(item(u"confirmResetButton"_s));
     ASSERT_TRUE(waitUntil([&] { return bannerText().startsWith(u"Failed to reset app: "_s); }, 10s)) << bannerText();
     settle();

@@ -90,7 +90,8 @@ TEST_F(SettingsScreenshots, AFailedResetAsksForARestartBeneathItsError) {
             u"path = '/home/morgan/.local/share/KovraDownloader/tools/ffmpeg/ffprobe'\n"
             u"Still on disk: /home/morgan/.local/share/KovraDownloader"_s,
             u"Settings"_s, AppNotificationKind::error, u"Restart Tavrane to finish the reset."_s);
-        ASSERT_TRUE(QTest::qWaitFor([] { return AppNotificationCenter::instance()->shownBanner() != nullptr; }));
+        ASSERT_TRUE(
+            test_support::waitUntil([] { return AppNotificationCenter::instance()->shownBanner() != nullptr; }));
         settle();
         const QString name = u"settings-failed-reset-%1-420x760"_s.arg(shot.name);
         expectPage(saveShot(name), name);

@@ -345,7 +345,7 @@ TEST(WindowPopups, DialogsAndMenusKeepAMarginWithinTheInterface) {
         })"_s)
                                                                          .release()));
     ASSERT_NE(window, nullptr) << harness.warnings().join(u'\n');
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    ASSERT_TRUE(test_support::waitForExposed(window.get()));
     const auto placeOf = [](const QRectF& area) {
         return u"%1,%2 %3x%4"_s.arg(area.x()).arg(area.y()).arg(area.width()).arg(area.height()).toStdString();
     };
@@ -357,7 +357,7 @@ TEST(WindowPopups, DialogsAndMenusKeepAMarginWithinTheInterface) {
             QObject* popup = window->findChild<QObject*>(name);
             ASSERT_NE(popup, nullptr);
             QMetaObject::invokeMethod(popup, "open");
-            ASSERT_TRUE(QTest::qWaitFor([&] { return popup->property("opened").toBool(); })) << name;
+            ASSERT_TRUE(test_support::waitUntil([&] { return popup->property("opened").toBool(); })) << name;
             QCoreApplication::processEvents();
             QQuickItem* shown = qvariant_cast<QQuickItem*>(popup->property("contentItem"))->parentItem();
             const QRectF place = shown->mapRectToScene(shown->boundingRect());
@@ -369,7 +369,7 @@ TEST(WindowPopups, DialogsAndMenusKeepAMarginWithinTheInterface) {
                 EXPECT_EQ(heading->property("lineCount").toInt() > 1, size.width() < 500) << size.width();
             }
             QMetaObject::invokeMethod(popup, "close");
-            ASSERT_TRUE(QTest::qWaitFor([&] { return !popup->property("visible").toBool(); })) << name;
+            ASSERT_TRUE(test_support::waitUntil([&] { return !popup->property("visible").toBool(); })) << name;
         }
     }
     ThemeController::instance()->setInputs({});
