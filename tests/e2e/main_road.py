@@ -34,7 +34,9 @@ import pyatspi
 # loaded machine, TAVRANE_TEST_PATIENCE of tests/CMakeLists.txt).
 PATIENCE = float(os.environ.get("TAVRANE_TEST_PATIENCE", "1"))
 STEP_LIMIT = 20 * PATIENCE  # seconds any one step may take
-SLOW_HEAD = 256 * 1024  # what the slow clip sends before it waits to be released
+# The part of a held clip sent before it waits to be released: less than the whole, whatever the
+# encoder makes of the clip (an 8 s clip is about 125 KB), so that its download cannot end early.
+SLOW_HEAD_SHARE = 4
 
 
 # The program being driven and its log: a failure tells what it showed and logged last.
@@ -109,10 +111,11 @@ class MediaServer:
                 held_until = {"slow.mp4": server.release, "held.mp4": server.closing}.get(name)
                 try:
                     if held_until is not None and not held_until.is_set():
-                        self.wfile.write(body[:SLOW_HEAD])
+                        head = len(body) // SLOW_HEAD_SHARE
+                        self.wfile.write(body[:head])
                         self.wfile.flush()
                         held_until.wait(4 * STEP_LIMIT)
-                        self.wfile.write(body[SLOW_HEAD:])
+                        self.wfile.write(body[head:])
                     else:
                         self.wfile.write(body)
                 except (BrokenPipeError, ConnectionResetError):
