@@ -79,6 +79,10 @@ void SettingsStorageService::setAsideDamaged(const QString& reason) {
 }
 
 std::optional<SettingsStorageService::Json> SettingsStorageService::readStored() {
+    if (!_file) {
+        AppLogger::warning(QStringLiteral("Settings file not initialized"));
+        return std::nullopt;
+    }
     if (!QFile::exists(*_file)) {
         AppLogger::debug(QStringLiteral("Settings file does not exist, returning empty settings"));
         return Json::object();
@@ -103,10 +107,6 @@ std::optional<SettingsStorageService::Json> SettingsStorageService::readStored()
 }
 
 QCoro::Task<std::optional<SettingsStorageService::Json>> SettingsStorageService::loadSettings() {
-    if (!_file) {
-        AppLogger::warning(QStringLiteral("Settings file not initialized"));
-        co_return std::nullopt;
-    }
     try {
         co_return readStored();
     } catch (const FileSystemError&) {
@@ -116,10 +116,6 @@ QCoro::Task<std::optional<SettingsStorageService::Json>> SettingsStorageService:
 }
 
 QCoro::Task<SettingsStorageService::Json> SettingsStorageService::getAllSettings() {
-    if (!_file) {
-        AppLogger::warning(QStringLiteral("Settings file not initialized"));
-        co_return Json::object();
-    }
     co_return readStored().value_or(Json::object());
 }
 
@@ -169,10 +165,6 @@ QCoro::Task<bool> SettingsStorageService::importSettings(Json settings) {
 }
 
 QCoro::Task<std::optional<YtDlpSettings>> SettingsStorageService::loadYtDlpSettings() {
-    if (!_file) {
-        AppLogger::warning(QStringLiteral("Settings file not initialized"));
-        co_return std::nullopt;
-    }
     const std::optional<Json> all = readStored();
     if (!all) {
         co_return std::nullopt;

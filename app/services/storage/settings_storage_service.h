@@ -87,7 +87,7 @@ private:
     // Parses the file's bytes into the settings object; throws when they are not one.
     static Json parse(const QByteArray& bytes);
     // The stored object (an empty one for a missing file); none for a damaged file, which is
-    // moved aside. Throws FileSystemError when the file cannot be read. Needs the file chosen.
+    // moved aside, or while no file is chosen. Throws FileSystemError when the file cannot be read.
     std::optional<Json> readStored();
     // Reports a file that could not be read and moves it out of the way.
     void setAsideDamaged(const QString& reason);
