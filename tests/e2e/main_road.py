@@ -15,8 +15,10 @@ retried to its end. Then a third download is under way (the server holds it) whe
 closed; started again, the program files the two finished downloads as ready and the one the
 close ended as failed, under Attention.
 
-Usage: main_road.py <program>
-Prints the times from "Inspect formats" to the format chooser and from "Add" to the file.
+Usage: main_road.py <program> [<pictures folder>]
+Prints the times from "Inspect formats" to the format chooser and from "Add" to the file. With a
+pictures folder, it saves what the screen shows at each stop of the road there ("road-*.png"),
+for people to look at.
 """
 import http.server
 import json
@@ -149,6 +151,16 @@ class Screen:
         if not number:
             fail("Xvfb did not start")
         self.display = ":" + number
+
+    def picture(self, folder, name):
+        """Saves what the screen shows as <folder>/road-<name>.png, when a folder is given."""
+        if folder is None:
+            return
+        path = os.path.join(folder, f"road-{name}.png")
+        taken = subprocess.run(["ffmpeg", "-hide_banner", "-loglevel", "error", "-y", "-f", "x11grab",
+                                "-i", self.display, "-frames:v", "1", path], stdin=subprocess.DEVNULL)
+        if taken.returncode != 0:
+            fail(f"could not save the picture {path}")
 
     def close(self):
         self.server.terminate()
@@ -360,12 +372,14 @@ def choose_and_add(program, title):
     return chooser_shown, time.monotonic()
 
 
-def main(executable):
+def main(executable, pictures=None):
     work = tempfile.mkdtemp(prefix="tavrane-road-")
     home = os.path.join(work, "home")
     media = os.path.join(work, "media")
     os.makedirs(home)
     os.makedirs(media)
+    if pictures is not None:
+        os.makedirs(pictures, exist_ok=True)
     global program_log
     program_log = os.path.join(home, ".local/share/KovraDownloader/logs/app_log.txt")
     make_clip(os.path.join(media, "clip.mp4"), 2, "320x240")
@@ -391,6 +405,8 @@ def main(executable):
         step("first start: the language screen")
         program = Program(executable, environment)
         programs.append(program)
+        program.wait_for(pyatspi.ROLE_PUSH_BUTTON, "Continue")
+        screen.picture(pictures, "1-language")
         program.press(pyatspi.ROLE_PUSH_BUTTON, "Continue")
 
         step("inspect the clip and add it")
@@ -398,6 +414,7 @@ def main(executable):
         title = "Unknown codec • MP4 + audio"  # a direct file: yt-dlp names no codec
         chooser_shown, added = choose_and_add(program, title)
         clip = wait_until("the clip in the download folder", lambda: downloaded(home, "clip"))
+        screen.picture(pictures, "2-added")
         finished = time.monotonic()
         streams = streams_of(clip)
         if streams != [("audio", "aac"), ("video", "h264")]:
@@ -409,6 +426,7 @@ def main(executable):
         choose_and_add(program, title)
         program.press(pyatspi.ROLE_PUSH_BUTTON, "Downloads")
         wait_until("the slow download under way", lambda: status_of(program, "slow") == "Downloading")
+        screen.picture(pictures, "3-downloading")
         program.press(pyatspi.ROLE_PUSH_BUTTON, "Cancel")
         # The held clip goes on only once the cancel has landed, so the cancelled run cannot
         # finish the file itself.
@@ -434,6 +452,7 @@ def main(executable):
         program.press(pyatspi.ROLE_CHECK_BOX, "Attention 1")
         program.wait_for(None, "held")
         wait_until("'held' shown as Failed", lambda: status_of(program, "held") == "Failed")
+        screen.picture(pictures, "4-after-restart")
         program.press(pyatspi.ROLE_CHECK_BOX, "Ready 2")
         for name in ("clip", "slow"):
             program.wait_for(None, name)
@@ -449,6 +468,6 @@ def main(executable):
 
 
 if __name__ == "__main__":
-    if len(sys.argv) != 2:
+    if len(sys.argv) not in (2, 3):
         sys.exit(__doc__)
-    main(os.path.abspath(sys.argv[1]))
+    main(os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2]) if len(sys.argv) == 3 else None)
