@@ -6,6 +6,7 @@
 #include "shared/utils/media_url_classifier.h"
 #include "shared/utils/signal_wait.h"
 #include "state/app_closed_text.h"
+#include "state/download_claims.h"
 #include "state/downloads_notifier.h"
 #include "state/youtube_auth_issue_notifier.h"
 
@@ -47,7 +48,10 @@ DownloadQueue::DownloadQueue(DownloadsNotifier& list, YouTubeAuthIssueNotifier& 
       _writes(database, [&list](const DownloadItem& item) { list.replaceInList(item); }) {}
 
 QCoro::Task<DownloadItem> DownloadQueue::enqueueDownload(DownloadItem item, YtDlpSettings settings) {
-    const DownloadItem stored = co_await _list.addDownload(item);
+    // The name of its file is decided once, when it is queued: every later run of it uses it.
+    DownloadItem::Changes named;
+    named.outputTemplate = settings.outputTemplate();
+    const DownloadItem stored = co_await _list.addDownload(item.copyWith(named));
     _queue.push_back({stored, settings});
     pump();
     co_return stored;
@@ -64,6 +68,8 @@ QCoro::Task<> DownloadQueue::pump() {
         std::exception_ptr escaped;
         try {
             co_await runTurn(*_turnEntry);
+            // A turn is over once what its run reported is in the database.
+            co_await _writes.waitUntilIdle();
         } catch (...) {
             escaped = std::current_exception();
         }
@@ -126,7 +132,7 @@ QCoro::Task<> DownloadQueue::runTurn(QueuedDownload entry) {
     }
     const std::optional<DownloadItem> latest = _list.findById(id);
     if (!latest || latest->status() == DownloadStatus::completed || latest->status() == DownloadStatus::cancelled ||
-        latest->status() == DownloadStatus::failed) {
+        latest->status() == DownloadStatus::failed || (id && isQueued(*id))) {
         co_return;
     }
     DownloadItem::Changes failed;
@@ -149,6 +155,19 @@ void DownloadQueue::acceptServiceUpdate(const DownloadItem& update) {
     // does not hold) is written whole, in its turn.
     const bool progressOnly = fields && !(*fields & ~kProgressFields);
     _writes.chain(update, progressOnly);
+    if (update.status() == DownloadStatus::completed) {
+        releaseClaimsOnFilesOf(update);
+    }
+}
+
+void DownloadQueue::releaseClaimsOnFilesOf(const DownloadItem& owner) {
+    for (const DownloadItem& released : DownloadClaims::releasedBy(owner, _list.items())) {
+        AppLogger::info(QStringLiteral("Download %1 no longer names the files download %2 saved anew")
+                            .arg(released.id().value_or(0))
+                            .arg(owner.id().value_or(0)));
+        _list.replaceInList(released);
+        _writes.chain(released, false);
+    }
 }
 
 QCoro::Task<bool> DownloadQueue::restoreCancellationIfNeeded(std::optional<qint64> id) {
@@ -181,22 +200,36 @@ QCoro::Task<> DownloadQueue::cancelDownload(DownloadItem item) {
     const bool wasQueued = dropQueued(id);
     // A Retry still writing the download back as waiting does not queue it any more.
     const bool wasRetrying = _retrying.remove(id) > 0;
-    if (!wasQueued && !wasRetrying) {
+    // What runs is stopped, whatever else was waiting for it.
+    const bool running = _turnEntry && _turnEntry->item.id() == id;
+    if (running || (!wasQueued && !wasRetrying)) {
         _cancelledIds.insert(id);
         co_await _runner.cancelDownloadDiscardingPartialFiles(id);
     }
-    // Behind every progress write already chained, so none of them lands after it.
-    const DownloadItem cancelled = cancelledCopy(item);
+    // As the list has it now, behind every progress write already chained, so none of them lands
+    // after it.
+    const DownloadItem cancelled = cancelledCopy(_list.findById(id).value_or(item));
     co_await _writes.write(cancelled);
 }
 
-QCoro::Task<> DownloadQueue::retryDownload(DownloadItem item, YtDlpSettings settings) {
-    if (!item.id()) {
-        co_return;
+QCoro::Task<bool> DownloadQueue::retryDownload(DownloadItem item, YtDlpSettings settings) {
+    // As the list has the download now: the caller's copy may be older (a "Retry all" works
+    // through the downloads as they were when it was pressed).
+    const std::optional<DownloadItem> current = _list.findById(item.id());
+    if (!current || (current->status() != DownloadStatus::failed && current->status() != DownloadStatus::cancelled)) {
+        co_return false;  // queued, under way or finished meanwhile
     }
-    const qint64 id = *item.id();
+    const qint64 id = *current->id();
     dropQueued(id);
-    const DownloadItem retryCopy = pendingCopy(item);
+    // Every run of a download names its file as the first one did; a download stored before the
+    // name was kept keeps the one this Retry gives it.
+    const QString outputTemplate = current->outputTemplate().value_or(settings.outputTemplate());
+    YtDlpSettings::Changes named;
+    named.outputTemplate = outputTemplate;
+    settings = settings.copyWith(named);
+    DownloadItem::Changes recorded;
+    recorded.outputTemplate = outputTemplate;
+    const DownloadItem retryCopy = pendingCopy(*current).copyWith(recorded);
     // Counted as queued from now on: a cancelled turn that ends while the item is written back
     // as waiting must not take it back. A press that comes meanwhile takes this one's place.
     const quint64 press = ++_retryPresses;
@@ -213,11 +246,12 @@ QCoro::Task<> DownloadQueue::retryDownload(DownloadItem item, YtDlpSettings sett
         throw;
     }
     if (!alive || _retrying.value(id) != press) {
-        co_return;  // the last press decides: a later Retry queues it, a Cancel keeps it off
+        co_return true;  // the last press decides: a later Retry queues it, a Cancel keeps it off
     }
     _retrying.remove(id);
     _queue.push_back({retryCopy, settings});
     pump();
+    co_return true;
 }
 
 bool DownloadQueue::isQueued(qint64 id) const {

@@ -32,9 +32,15 @@ public:
     DownloadQueue(DownloadsNotifier& list, YouTubeAuthIssueNotifier& authIssues, DownloadRunner& runner,
                   DatabaseService& database, QObject* parent = nullptr);
 
+    // Stores the item with the output template of `settings` (the name of its file, kept for
+    // its later runs) and queues it.
     QCoro::Task<DownloadItem> enqueueDownload(DownloadItem item, YtDlpSettings settings);
+    // Stops the download, queued or under way, and records it as cancelled.
     QCoro::Task<> cancelDownload(DownloadItem item);
-    QCoro::Task<> retryDownload(DownloadItem item, YtDlpSettings settings);
+    // Queues the download again when the list shows it failed or cancelled, running it with
+    // `settings` under the output template it was queued with; false when it is queued, under
+    // way, finished or gone.
+    QCoro::Task<bool> retryDownload(DownloadItem item, YtDlpSettings settings);
     // Completes once the engine's run of that download (if one is under way) has ended.
     QCoro::Task<> waitUntilRunEnded(qint64 id) { return _runner.waitUntilRunEnded(id); }
     // Stops the queue and the running downloads; returns once the pending database writes have
@@ -67,6 +73,9 @@ private:
     QCoro::Task<> pump();
     QCoro::Task<> runTurn(QueuedDownload entry);
     void acceptServiceUpdate(const DownloadItem& update);
+    // A finished run owns the files it recorded: another download that still names one of them
+    // names a file of its own that went, and lets it go.
+    void releaseClaimsOnFilesOf(const DownloadItem& owner);
     QCoro::Task<bool> restoreCancellationIfNeeded(std::optional<qint64> id);
     // Stops the queue: the entries of the turn under way and of the queue are kept aside for
     // resumeAfterStop, and the ids of every unfinished download are given.

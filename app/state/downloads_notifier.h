@@ -69,7 +69,7 @@ public:
         return _queue.enqueueDownload(std::move(item), std::move(settings));
     }
     QCoro::Task<> cancelDownload(DownloadItem item) { return _queue.cancelDownload(std::move(item)); }
-    QCoro::Task<> retryDownload(DownloadItem item, YtDlpSettings settings) {
+    QCoro::Task<bool> retryDownload(DownloadItem item, YtDlpSettings settings) {
         return _queue.retryDownload(std::move(item), std::move(settings));
     }
     QCoro::Task<> waitUntilRunEnded(qint64 id) { return _queue.waitUntilRunEnded(id); }

@@ -344,7 +344,7 @@ TEST_F(DownloadListTest, AProgressBurstOverTenThousandDownloadsChangesOneRow) {
     order.setState(DownloadSortBy::titleAZ);
     library.setSearchText(QStringLiteral("video"));
 
-    const int listRow = 5000;
+    const int listRow = 5008;  // a failed download, which a Retry runs
     await(notifier.retryDownload(model.itemAt(listRow), YtDlpSettings()));
     ASSERT_TRUE(waitUntil([&] { return bool(runner.report); }));
     const int shownRow = library.mapFromSource(model.index(listRow)).row();
@@ -390,8 +390,8 @@ TEST_F(DownloadListTest, TheSearchFollowsAFileTypeThatChangesMidRun) {
     storeRows({libraryEntry("Older", 1000, 1, DownloadStatus::completed),
                libraryEntry("Clip", 2000, 1, DownloadStatus::failed)});
     await(notifier.build());
-    await(
-        notifier.retryDownload(listedItem("Clip").copyWith({.fileExtension = QStringLiteral("mp4")}), YtDlpSettings()));
+    await(notifier.updateDownload(listedItem("Clip").copyWith({.fileExtension = QStringLiteral("mp4")})));
+    await(notifier.retryDownload(listedItem("Clip"), YtDlpSettings()));
     ASSERT_TRUE(waitUntil([&] { return bool(runner.report); }));
     library.setSearchText(QStringLiteral("MKV"));
     EXPECT_EQ(shownTitles(library), QStringList{});

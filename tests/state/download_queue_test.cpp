@@ -183,10 +183,11 @@ TEST_F(DownloadQueueTest, ARetryPressedWhileTheCancelledTurnEndsRunsTheDownload)
     // The end of the turn follows the end of its run without a turn of the event loop.
     ASSERT_TRUE(waitUntil([&] { return !runner.running.contains(id); }));
     runner.finishes.insert(id, {});
-    QCoro::Task<> retry = queue.retryDownload(*listed(id), YtDlpSettings());
     holder.reset();
+    // The card offers Retry once it shows the cancel.
+    ASSERT_TRUE(waitUntil([&] { return listedStatus(id) == DownloadStatus::cancelled; }));
+    EXPECT_TRUE(await(queue.retryDownload(*listed(id), YtDlpSettings())));
     await(std::move(cancel));
-    await(std::move(retry));
 
     ASSERT_TRUE(waitUntil([&] { return !queue.hasUnfinishedDownloads(); }));
     EXPECT_EQ(runner.started, (QList<qint64>{id, id}));
@@ -217,10 +218,16 @@ TEST_F(DownloadQueueTest, OfPressesMadeDuringAWriteTheLastDecidesAndTheDownloadR
         runner.finishes.insert(id, {});
         auto holder = database_files::open(database_files::databasePath(appData.appData()));
         holder->exec("BEGIN IMMEDIATE");
+        const auto pressOn = [this, id](Press press) -> QCoro::Task<> {
+            if (press == Press::retry) {
+                co_await queue.retryDownload(*listed(id), YtDlpSettings());
+            } else {
+                co_await queue.cancelDownload(*listed(id));
+            }
+        };
         std::vector<QCoro::Task<>> presses;
         for (const Press press : pressed.presses) {
-            presses.push_back(press == Press::retry ? queue.retryDownload(*listed(id), YtDlpSettings())
-                                                    : queue.cancelDownload(*listed(id)));
+            presses.push_back(pressOn(press));
         }
         holder.reset();
         for (QCoro::Task<>& press : presses) {
@@ -231,6 +238,61 @@ TEST_F(DownloadQueueTest, OfPressesMadeDuringAWriteTheLastDecidesAndTheDownloadR
         EXPECT_EQ(listedStatus(id), pressed.end) << pressed.name;
         EXPECT_EQ(stored(id)->status(), pressed.end) << pressed.name;
     }
+}
+
+// "Retry all" works through the downloads as they were when it was pressed. A card's Retry that
+// has started its turn meanwhile leaves that older copy nothing to retry: the download runs once.
+// A Cancel in that window, made from the older copy too, stops the run and is recorded over the
+// download as the list has it.
+TEST_F(DownloadQueueTest, ARetryOfAnOlderCopyOnceTheRetriedTurnRunsQueuesNothingAndACancelStopsTheRun) {
+    await(notifier.build());
+    const qint64 id = *await(queue.enqueueDownload(newItem("retried"), YtDlpSettings())).id();
+    runner.finishes.insert(id, {{}, QStringLiteral("ERROR: the site went away")});
+    ASSERT_TRUE(waitUntil([&] { return listedStatus(id) == DownloadStatus::failed; }));
+    ASSERT_TRUE(waitUntil([&] { return !queue.hasUnfinishedDownloads(); }));
+    const DownloadItem older = *listed(id);
+    runner.finishes.remove(id);
+
+    EXPECT_TRUE(await(queue.retryDownload(older, YtDlpSettings())));
+    ASSERT_TRUE(waitUntil([&] { return listedStatus(id) == DownloadStatus::downloading; }));
+    EXPECT_FALSE(await(queue.retryDownload(older, YtDlpSettings())));
+    EXPECT_EQ(listedStatus(id), DownloadStatus::downloading);
+
+    await(queue.cancelDownload(older));
+    EXPECT_TRUE(runner.cancelled.contains(id)) << "the run went on";
+    ASSERT_TRUE(waitUntil([&] { return !queue.hasUnfinishedDownloads(); }));
+    EXPECT_EQ(runner.started.count(id), 2);
+    EXPECT_EQ(listedStatus(id), DownloadStatus::cancelled);
+    EXPECT_EQ(stored(id)->status(), DownloadStatus::cancelled);
+    EXPECT_EQ(listed(id)->errorMessage(), QStringLiteral("Download cancelled by user."));
+}
+
+// A download keeps the name its file was queued under, "(copy 2)" here: every Retry runs under it,
+// whatever template the Retry's settings carry, also after the program started again.
+TEST_F(DownloadQueueTest, EveryRunOfADownloadNamesItsFileAsItWasQueued) {
+    await(notifier.build());
+    const QString copyTwo = QStringLiteral("%(title).120s [%(id)s] [%(format_id)s] (copy 2).%(ext)s");
+    const qint64 id =
+        *await(queue.enqueueDownload(newItem("copy"), YtDlpSettings().copyWith({.outputTemplate = copyTwo}))).id();
+    ASSERT_TRUE(waitUntil([&] { return runner.started.size() == 1; }));
+    EXPECT_EQ(listed(id)->outputTemplate(), copyTwo);
+    EXPECT_EQ(stored(id)->outputTemplate(), copyTwo);
+    await(queue.cancelDownload(*listed(id)));
+    ASSERT_TRUE(waitUntil([&] { return !queue.hasUnfinishedDownloads(); }));
+
+    ASSERT_TRUE(await(queue.retryDownload(*listed(id), YtDlpSettings())));
+    ASSERT_TRUE(waitUntil([&] { return runner.started.size() == 2; }));
+    EXPECT_EQ(runner.startedWith.value(id).outputTemplate(), copyTwo);
+    await(queue.stopForQuit());
+
+    DownloadsNotifier restarted{authIssues, runner, database, thumbnails};
+    await(restarted.build());
+    ASSERT_EQ(restarted.findById(id)->status(), DownloadStatus::failed);
+    runner.finishes.insert(id, {});
+    ASSERT_TRUE(await(restarted.retryDownload(*restarted.findById(id), YtDlpSettings())));
+    ASSERT_TRUE(waitUntil([&] { return restarted.findById(id)->status() == DownloadStatus::completed; }));
+    EXPECT_EQ(runner.startedWith.value(id).outputTemplate(), copyTwo);
+    EXPECT_EQ(restarted.findById(id)->outputTemplate(), copyTwo);
 }
 
 TEST_F(DownloadQueueTest, CancellingAQueuedItemDropsItAndRetryRunsIt) {

@@ -20,7 +20,8 @@
 // An engine whose runs the test steers: each run reports "downloading", then waits until the
 // test finishes it (with progress, success or a failure) or cancels it. A later run of a
 // cancelled id starts afresh. With `stopsEndRuns` cleared, a cancelled run goes on until the test
-// finishes it, as a yt-dlp that takes its time to end.
+// finishes it, as a yt-dlp that takes its time to end. Like the engine, it writes nothing itself:
+// the queue writes what it reports.
 class ScriptedRunner : public DownloadRunner {
 public:
     struct Finish {
@@ -30,29 +31,30 @@ public:
 
     int initializeCalls = 0;
     QList<qint64> started;
+    // The settings each id's latest run was started with.
+    QHash<qint64, YtDlpSettings> startedWith;
     QList<qint64> cancelled;
     QSet<qint64> running;
     QSet<qint64> stopping;
     QHash<qint64, Finish> finishes;
     QHash<qint64, UpdateCallback> callbacks;
     bool stopsEndRuns = true;
-    DatabaseService* database = nullptr;
 
     QCoro::Task<> initialize() override {
         ++initializeCalls;
         co_return;
     }
 
-    QCoro::Task<> startDownload(DownloadItem item, UpdateCallback onUpdate, YtDlpSettings) override {
+    QCoro::Task<> startDownload(DownloadItem item, UpdateCallback onUpdate, YtDlpSettings settings) override {
         const qint64 id = *item.id();
         started << id;
+        startedWith.insert(id, settings);
         running.insert(id);
         const auto ended = qScopeGuard([this, id] { running.remove(id); });
         callbacks.insert(id, onUpdate);
         DownloadItem::Changes downloading;
         downloading.status = DownloadStatus::downloading;
         DownloadItem current = item.copyWith(downloading);
-        co_await database->updateDownload(current);
         onUpdate(current);
         while (!finishes.contains(id) && !stopping.contains(id)) {
             co_await QCoro::sleepFor(std::chrono::milliseconds(2));
@@ -66,7 +68,6 @@ public:
             stopped.status = DownloadStatus::cancelled;
             stopped.errorMessage = QStringLiteral("Download cancelled by user");
             current = current.copyWith(stopped);
-            co_await database->updateDownload(current);
             onUpdate(current);
             co_return;
         }
@@ -84,7 +85,6 @@ public:
         completed.status = DownloadStatus::completed;
         completed.progress = 100;
         current = current.copyWith(completed);
-        co_await database->updateDownload(current);
         onUpdate(current);
     }
 
@@ -107,10 +107,7 @@ inline DownloadItem newItem(const QString& title, const QString& url = QStringLi
 
 class DownloadsFixture : public ::testing::Test {
 protected:
-    void SetUp() override {
-        test_support::await(DatabaseService::initialize());
-        runner.database = &database;
-    }
+    void SetUp() override { test_support::await(DatabaseService::initialize()); }
     void TearDown() override { test_support::await(database.close()); }
 
     std::optional<DownloadItem> stored(qint64 id) {

@@ -81,8 +81,14 @@ QCoro::Task<LibraryActions::RetryOutcome> LibraryActions::queueAgain(LibraryActi
     try {
         DownloadsNotifier& downloads = downloadsOf(context);
         const YtDlpSettings settings = RetrySettings::forDownload(context.settings, item, downloads.items());
-        co_await downloads.retryDownload(item, settings);
-        co_return RetryOutcome::queued;
+        if (co_await downloadsOf(context).retryDownload(item, settings)) {
+            co_return RetryOutcome::queued;
+        }
+        // An earlier press, or another Retry, has queued it meanwhile.
+        const std::optional<DownloadItem> current = downloadsOf(context).findById(item.id());
+        if (current && DownloadLibrary::isActive(current->status())) {
+            co_return RetryOutcome::alreadyQueued;
+        }
     } catch (const std::exception& error) {
         AppLogger::error(QStringLiteral("Retry could not be queued"), AppLogger::describe(error));
     }
@@ -135,6 +141,9 @@ QCoro::Task<bool> LibraryActions::retryItem(DownloadItem item, bool notify) {
         case RetryOutcome::queued:
             say(QStringLiteral("Download added to the queue."), AppNotificationKind::success);
             break;
+        case RetryOutcome::alreadyQueued:
+            say(QStringLiteral("This download is already in the queue."), AppNotificationKind::info);
+            break;
         case RetryOutcome::noSavedFormat:
             say(QStringLiteral("This older item has no saved format. Inspect the link again."),
                 AppNotificationKind::error);
@@ -144,7 +153,7 @@ QCoro::Task<bool> LibraryActions::retryItem(DownloadItem item, bool notify) {
             break;
         }
     }
-    co_return outcome == RetryOutcome::queued;
+    co_return outcome == RetryOutcome::queued || outcome == RetryOutcome::alreadyQueued;
 }
 
 QCoro::Task<bool> LibraryActions::cancelItem(DownloadItem item, bool notify) {
@@ -180,7 +189,7 @@ QCoro::Task<> LibraryActions::retryAll(QList<DownloadItem> items) {
     // Named before the co_await: g++ 12 mishandles such temporaries inside a co_await expression.
     const BulkStep step = [](LibraryActionContext context, DownloadItem item) -> QCoro::Task<bool> {
         const RetryOutcome outcome = co_await queueAgain(std::move(context), std::move(item));
-        co_return outcome == RetryOutcome::queued;
+        co_return outcome == RetryOutcome::queued || outcome == RetryOutcome::alreadyQueued;
     };
     co_await runThenReport(std::move(items), &isRetryable, step, texts);
 }

@@ -39,7 +39,7 @@ class LibraryActions : public QObject {
     QML_UNCREATABLE("Made by the library's view model.")
 
 public:
-    enum class RetryOutcome { queued, noSavedFormat, failed };
+    enum class RetryOutcome { queued, alreadyQueued, noSavedFormat, failed };
     using ContextSource = std::function<LibraryActionContext()>;
 
     // `context` gives what an action works with, each time one starts.

@@ -32,7 +32,11 @@ YtDlpSettings forDownload(const YtDlpSettings& current, const DownloadItem& item
     changes.extractAudio = type == u"audio" ? current.extractAudio() : false;
     changes.downloadThumbnailEnabled = item.coverPath().has_value();
     changes.downloadSubtitlesEnabled = !item.subtitlePaths().isEmpty();
-    changes.outputTemplate = DownloadOutputTemplate::afterEarlierDownloads(earlierDownloads(item, list));
+    // The name its file was given when it was queued; a download stored before names were kept
+    // counts the finished downloads of its link and format stored before it.
+    const std::optional<QString> queuedWith = item.outputTemplate();
+    changes.outputTemplate =
+        queuedWith ? *queuedWith : DownloadOutputTemplate::afterEarlierDownloads(earlierDownloads(item, list));
     return current.copyWith(changes);
 }
 

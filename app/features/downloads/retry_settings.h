@@ -10,9 +10,9 @@
 // file. Everything else follows today's settings, as no run stores its whole option set.
 namespace RetrySettings {
 
-// `list` is the download list the item belongs to: a download queued as another copy of a link
-// and format gets its "(copy N)" name again from the finished downloads of both queued before it,
-// the ones the format chooser counted when the user chose to download another copy.
+// `list` is the download list the item belongs to. A download keeps the output template it was
+// queued with; one stored before templates were kept gets its "(copy N)" name from the finished
+// downloads of its link and format stored before it.
 YtDlpSettings forDownload(const YtDlpSettings& current, const DownloadItem& item, const QList<DownloadItem>& list);
 
 }  // namespace RetrySettings

@@ -3,6 +3,7 @@
 #include "shared/log/app_logger.h"
 #include "shared/utils/app_errors.h"
 
+#include <SQLiteCpp/Statement.h>
 #include <SQLiteCpp/Transaction.h>
 
 #include <string>
@@ -30,9 +31,6 @@ int DatabaseSchema::userVersion(SQLite::Database& db) {
 
 void DatabaseSchema::prepare(SQLite::Database& db) {
     const int stored = userVersion(db);
-    if (stored == version) {
-        return;
-    }
     if (stored < 0) {
         throw FormatError(QStringLiteral("Unsupported database version: %1").arg(stored));
     }
@@ -42,14 +40,34 @@ void DatabaseSchema::prepare(SQLite::Database& db) {
                                .arg(version));
         return;
     }
+    if (stored == version && hasColumn(db, "downloads", "outputTemplate")) {
+        return;
+    }
     SQLite::Transaction transaction(db, SQLite::TransactionBehavior::EXCLUSIVE);
     if (stored == 0) {
         onCreate(db);
     } else {
-        onUpgrade(db, stored, version);
+        if (stored < version) {
+            onUpgrade(db, stored, version);
+        }
+        addOutputTemplateColumn(db);
     }
     db.exec("PRAGMA user_version = " + std::to_string(version));
     transaction.commit();
+}
+
+bool DatabaseSchema::hasColumn(SQLite::Database& db, const char* table, const char* column) {
+    SQLite::Statement columns(db, std::string("SELECT 1 FROM pragma_table_info('") + table + "') WHERE name = ?");
+    columns.bind(1, column);
+    return columns.executeStep();
+}
+
+// The output template a download was queued with came after version 5 was set, and files of
+// that version are read by earlier builds too: it is added to such a file without a new version,
+// as a column those builds never name. Rows stored before it stay without one.
+void DatabaseSchema::addOutputTemplateColumn(SQLite::Database& db) {
+    db.exec("ALTER TABLE downloads ADD COLUMN outputTemplate TEXT");
+    AppLogger::info(QStringLiteral("Added the output template column of downloads"));
 }
 
 void DatabaseSchema::onCreate(SQLite::Database& db) {
@@ -79,7 +97,8 @@ void DatabaseSchema::onCreate(SQLite::Database& db) {
         "coverPath TEXT, "
         "subtitlePaths TEXT NOT NULL DEFAULT '[]', "
         "relatedFilePaths TEXT NOT NULL DEFAULT '[]', "
-        "publicUris TEXT NOT NULL DEFAULT '[]')");
+        "publicUris TEXT NOT NULL DEFAULT '[]', "
+        "outputTemplate TEXT)");
     db.exec("CREATE INDEX idx_status ON downloads(status)");
     db.exec("CREATE INDEX idx_createdAt ON downloads(createdAt DESC)");
     db.exec(kCreateRecentLinks);

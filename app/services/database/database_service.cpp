@@ -188,17 +188,25 @@ QCoro::Task<int> DatabaseService::deleteDownload(qint64 id) {
     co_return deleted;
 }
 
-QCoro::Task<QList<qint64>> DatabaseService::downloadIdsWithFile(const QString& path) {
-    std::function<QList<qint64>(SQLite::Database&)> read = [path = path.toStdString()](SQLite::Database& db) {
-        SQLite::Statement statement(db, "SELECT id FROM downloads WHERE filePath = ?");
-        statement.bind(1, path);
-        QList<qint64> ids;
+QCoro::Task<QList<QPair<qint64, QString>>> DatabaseService::downloadFilesNamed(const QString& fileName) {
+    using Named = QList<QPair<qint64, QString>>;
+    // The path ends in the name after either separator: a record keeps the path as the run
+    // reported it, with Windows' separators there.
+    std::function<Named(SQLite::Database&)> read = [name = fileName.toStdString()](SQLite::Database& db) {
+        SQLite::Statement statement(db,
+                                    "SELECT id, filePath FROM downloads WHERE filePath = ?1 "
+                                    "OR substr(filePath, -length(?2)) = ?2 OR substr(filePath, -length(?3)) = ?3");
+        statement.bind(1, name);
+        statement.bind(2, "/" + name);
+        statement.bind(3, "\\" + name);
+        Named found;
         while (statement.executeStep()) {
-            ids << statement.getColumn(0).getInt64();
+            found.append(
+                {statement.getColumn(0).getInt64(), QString::fromStdString(statement.getColumn(1).getString())});
         }
-        return ids;
+        return found;
     };
-    co_return co_await guarded<QList<qint64>>("Failed to find the downloads of a file", std::move(read));
+    co_return co_await guarded<Named>("Failed to find the downloads of a file", std::move(read));
 }
 
 void DatabaseService::scheduleProgressWrite(const DownloadItem& item) {

@@ -61,8 +61,9 @@ public:
     QCoro::Task<int> updateDownload(const DownloadItem& item);
     QCoro::Task<QList<DownloadItem>> getAllDownloads(DownloadSortOrder order = DownloadSortOrder::newestFirst);
     QCoro::Task<int> deleteDownload(qint64 id);
-    // The ids of the downloads whose main file is the one at `path`, named exactly so.
-    QCoro::Task<QList<qint64>> downloadIdsWithFile(const QString& path);
+    // The downloads whose main file has the name `fileName` (in any folder), each as its id and
+    // main file path; the caller tells which of them name the same file.
+    QCoro::Task<QList<QPair<qint64, QString>>> downloadFilesNamed(const QString& fileName);
 
     // Writes the progress columns (progress and phase, kProgressFields) of a running download's
     // row, and nothing else, so a late one can never undo a status. Copies that arrive faster

@@ -38,15 +38,37 @@ enum Column {
     cSubtitlePaths,
     cRelatedFilePaths,
     cPublicUris,
+    cOutputTemplate,
     cCount,
 };
 static_assert(cCount == columnCount);
 
 constexpr const char* kColumnNames[] = {
-    "id",          "url",          "title",         "thumbnail",     "status",           "filePath",
-    "fileSize",    "errorMessage", "createdAt",     "completedAt",   "progress",         "formatId",
-    "videoCodec",  "audioCodec",   "fileExtension", "quality",       "downloadType",     "currentPhase",
-    "formatLabel", "sourceEngine", "coverPath",     "subtitlePaths", "relatedFilePaths", "publicUris",
+    "id",
+    "url",
+    "title",
+    "thumbnail",
+    "status",
+    "filePath",
+    "fileSize",
+    "errorMessage",
+    "createdAt",
+    "completedAt",
+    "progress",
+    "formatId",
+    "videoCodec",
+    "audioCodec",
+    "fileExtension",
+    "quality",
+    "downloadType",
+    "currentPhase",
+    "formatLabel",
+    "sourceEngine",
+    "coverPath",
+    "subtitlePaths",
+    "relatedFilePaths",
+    "publicUris",
+    "outputTemplate",
 };
 
 // A stored time the date-time type can hold (records read it as an instant in UTC; screens show
@@ -131,7 +153,8 @@ private:
 const char* selectAll() {
     return "SELECT id, url, title, thumbnail, status, filePath, fileSize, errorMessage, createdAt, completedAt, "
            "progress, formatId, videoCodec, audioCodec, fileExtension, quality, downloadType, currentPhase, "
-           "formatLabel, sourceEngine, coverPath, subtitlePaths, relatedFilePaths, publicUris FROM downloads";
+           "formatLabel, sourceEngine, coverPath, subtitlePaths, relatedFilePaths, publicUris, "
+           "outputTemplate FROM downloads";
 }
 
 DownloadItem read(sqlite3_stmt* statement) {
@@ -163,6 +186,7 @@ DownloadItem read(sqlite3_stmt* statement) {
     f.subtitlePaths = row.list(cSubtitlePaths);
     f.relatedFilePaths = row.list(cRelatedFilePaths);
     f.publicUris = row.list(cPublicUris);
+    f.outputTemplate = row.optionalText(cOutputTemplate);
     return DownloadItem::fromUtf8(f);
 }
 

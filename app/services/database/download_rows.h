@@ -9,11 +9,11 @@ struct sqlite3_stmt;
 // text decoded.
 namespace DownloadRows {
 
-// "SELECT <the 24 columns in field order> FROM downloads"; the caller appends its ordering.
+// "SELECT <the 25 columns in field order> FROM downloads"; the caller appends its ordering.
 const char* selectAll();
 
 // The number of columns selectAll() names.
-inline constexpr int columnCount = 24;
+inline constexpr int columnCount = 25;
 
 // The current row of a statement made from selectAll(). Throws JsonTypeError or
 // ModelErrors::RangeError for a value the record cannot hold, as DownloadItem::fromMap does.

@@ -169,10 +169,9 @@ QCoro::Task<DownloadRunFolders> YtDlpDownloadRunner::prepareFolders(const YtDlpS
     co_return folders;
 }
 
-QCoro::Task<DownloadItem> YtDlpDownloadRunner::writeStatus(DownloadItem item, const UpdateCallback& onUpdate) {
-    co_await database().updateDownload(item);
+DownloadItem YtDlpDownloadRunner::report(DownloadItem item, const UpdateCallback& onUpdate) {
     onUpdate(item);
-    co_return item;
+    return item;
 }
 
 QCoro::Task<> YtDlpDownloadRunner::startDownloadAttempt(DownloadItem item, UpdateCallback onUpdate,
@@ -229,6 +228,7 @@ QCoro::Task<> YtDlpDownloadRunner::startDownloadAttempt(DownloadItem item, Updat
         if (run.environment) {
             AppLogger::info(QStringLiteral("Added FFmpeg directory to PATH: ") + ffmpegFolder);
         }
+        run.foundInHome = FilesInPlace::in(run.folders.home(run.audioOnly));
         run.startTime = QDateTime::currentDateTime();
         const ProcessOutcome outcome = co_await runYtDlp(id, args, run.environment, onUpdate, follower);
         co_await recordResult(run, outcome, onUpdate, follower);
@@ -241,16 +241,10 @@ QCoro::Task<> YtDlpDownloadRunner::startDownloadAttempt(DownloadItem item, Updat
         failure = std::current_exception();
     }
     if (failure) {
-        try {
-            DownloadItem::Changes failed;
-            failed.status = DownloadStatus::failed;
-            failed.errorMessage = DownloadErrorMapper::from(failure).displayText();
-            const DownloadItem failedItem = item.copyWith(failed);
-            co_await writeStatus(failedItem, onUpdate);
-        } catch (const std::exception& error) {
-            AppLogger::error(QStringLiteral("Failed to persist a download progress update"),
-                             AppLogger::describe(error));
-        }
+        DownloadItem::Changes failed;
+        failed.status = DownloadStatus::failed;
+        failed.errorMessage = DownloadErrorMapper::from(failure).displayText();
+        report(item.copyWith(failed), onUpdate);
         AppLogger::error(QStringLiteral("Download error for ") + item.title(), AppLogger::describe(failure));
     }
     co_await cookies().releaseMaterializedCookie(cookieFile);
@@ -292,7 +286,7 @@ QCoro::Task<YtDlpDownloadRunner::ProcessOutcome> YtDlpDownloadRunner::runYtDlp(
         downloading.status = DownloadStatus::downloading;
         downloading.progress = 0;
         const DownloadItem downloadingItem = follower.current().copyWith(downloading);
-        follower.setCurrent(co_await writeStatus(downloadingItem, onUpdate));
+        follower.setCurrent(report(downloadingItem, onUpdate));
         co_await follower.follow(process);
     } catch (...) {
         failure = std::current_exception();

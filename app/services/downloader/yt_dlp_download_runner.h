@@ -2,6 +2,7 @@
 
 #include "services/downloader/download_run_arguments.h"
 #include "services/downloader/download_runner.h"
+#include "services/downloader/files_in_place.h"
 #include "shared/models/resolved_media_source.h"
 #include "shared/utils/run_signal.h"
 
@@ -45,7 +46,7 @@ struct YtDlpDownloadRunnerDependencies {
 // Runs one yt-dlp download per queued item: the route for the item (yt-dlp, or the YouTube.js
 // route chosen or as the fallback), one yt-dlp child per attempt with its command line built by
 // DownloadRunArguments and its output read by DownloadProcessFollower, and cancellation. It
-// reports progress and the result through the queue's callback and the database.
+// reports progress and the result through the queue's callback; the queue alone writes them.
 class YtDlpDownloadRunner : public DownloadRunner {
 public:
     using Dependencies = YtDlpDownloadRunnerDependencies;
@@ -73,6 +74,8 @@ private:
         std::optional<QProcessEnvironment> environment;
         std::optional<QString> youtubeJsSubtitleInfoPath;
         QDateTime startTime;  // taken just before yt-dlp starts
+        // The files in the run's home folder just before yt-dlp starts.
+        FilesInPlace foundInHome;
     };
     struct ProcessOutcome {
         bool cancelled = false;
@@ -95,14 +98,17 @@ private:
                                DownloadProcessFollower& follower);
     QCoro::Task<> recordCompleted(const RunContext& run, QString result, UpdateCallback onUpdate,
                                   DownloadProcessFollower& follower);
-    // yt-dlp keeps a file that is already where the run's would go and reports it as the result.
-    // One that another download has as its main file is never taken as this one's (removing
-    // this one with its files would delete it): the run fails.
-    QCoro::Task<> refuseAnotherDownloadsFile(std::optional<qint64> id, QString file);
+    // A run owns the file it made. yt-dlp keeps a file that is already where the run's would go
+    // and reports it as the result: one that another download of the list has as its main file
+    // is never taken as this one's (removing this one with its files would delete it), and the
+    // run fails. A found file that no other download names (this download's own earlier run
+    // finished it and was stopped before it was recorded) is taken back.
+    QCoro::Task<> refuseAnotherDownloadsFile(const RunContext& run, QString file);
     QCoro::Task<bool> downloadYoutubeJsSubtitles(std::optional<QProcessEnvironment> environment,
                                                  std::optional<QString> ffmpegPath, QString infoPath,
                                                  YtDlpSettings settings, QString subtitleFolder, QString tempFolder);
-    QCoro::Task<DownloadItem> writeStatus(DownloadItem item, const UpdateCallback& onUpdate);
+    // Hands a new state of the item to the queue, which writes it; gives it back.
+    static DownloadItem report(DownloadItem item, const UpdateCallback& onUpdate);
 
     DownloadToolReadiness& tools() const { return _dependencies.tools; }
     MediaProbe& probe() const { return _dependencies.probe; }

@@ -15,6 +15,7 @@
 #include "services/downloader/subtitle_embedding.h"
 #include "shared/log/app_logger.h"
 #include "shared/log/log_sanitizer.h"
+#include "shared/utils/same_file.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -55,7 +56,7 @@ QCoro::Task<> YtDlpDownloadRunner::recordResult(const RunContext& run, ProcessOu
         cancelled.status = DownloadStatus::cancelled;
         cancelled.errorMessage = QStringLiteral("Download cancelled by user");
         const DownloadItem cancelledItem = follower.current().copyWith(cancelled);
-        follower.setCurrent(co_await writeStatus(cancelledItem, onUpdate));
+        follower.setCurrent(report(cancelledItem, onUpdate));
         co_return;
     }
     if (outcome.exitCode != 0) {
@@ -66,7 +67,7 @@ QCoro::Task<> YtDlpDownloadRunner::recordResult(const RunContext& run, ProcessOu
         failed.status = DownloadStatus::failed;
         failed.errorMessage = DownloadErrorMapper::fromText(text).displayText();
         const DownloadItem failedItem = follower.current().copyWith(failed);
-        follower.setCurrent(co_await writeStatus(failedItem, onUpdate));
+        follower.setCurrent(report(failedItem, onUpdate));
         AppLogger::error(QStringLiteral("Download failed: ") + run.item.title());
         throw YtDlpDownloadFailure(text);
     }
@@ -83,14 +84,17 @@ QCoro::Task<> YtDlpDownloadRunner::recordResult(const RunContext& run, ProcessOu
         throw YtDlpDownloadFailure(tail.lines().isEmpty() ? QStringLiteral("yt-dlp did not produce a media file")
                                                           : tail.text());
     }
-    co_await refuseAnotherDownloadsFile(run.item.id(), *result);
+    co_await refuseAnotherDownloadsFile(run, *result);
     co_await recordCompleted(run, *result, onUpdate, follower);
 }
 
-QCoro::Task<> YtDlpDownloadRunner::refuseAnotherDownloadsFile(std::optional<qint64> id, QString file) {
-    const QList<qint64> owners = co_await database().downloadIdsWithFile(file);
-    for (const qint64 owner : owners) {
-        if (owner != id) {
+QCoro::Task<> YtDlpDownloadRunner::refuseAnotherDownloadsFile(const RunContext& run, QString file) {
+    if (!run.foundInHome.holds(file)) {
+        co_return;  // made by this run
+    }
+    const QList<QPair<qint64, QString>> named = co_await database().downloadFilesNamed(QFileInfo(file).fileName());
+    for (const auto& [owner, path] : named) {
+        if (owner != run.item.id() && SameFile::of(path, file)) {
             AppLogger::error(
                 QStringLiteral("yt-dlp reported the file of download %1 as the result: %2").arg(owner).arg(file));
             throw PlainException(QStringLiteral("The file belongs to another download"));
@@ -130,7 +134,7 @@ QCoro::Task<> YtDlpDownloadRunner::recordCompleted(const RunContext& run, QStrin
     completed.clearErrorMessage = true;
     completed.clearCurrentPhase = true;
     const DownloadItem completedItem = follower.current().copyWith(completed);
-    follower.setCurrent(co_await writeStatus(completedItem, onUpdate));
+    follower.setCurrent(report(completedItem, onUpdate));
     AppLogger::info(QStringLiteral("Download completed successfully: ") + run.item.title());
 }
 

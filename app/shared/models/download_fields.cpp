@@ -33,5 +33,6 @@ DownloadFields changedDownloadFields(const DownloadItem& before, const DownloadI
     compare(a.subtitlePaths, b.subtitlePaths, DownloadField::subtitlePaths);
     compare(a.relatedFilePaths, b.relatedFilePaths, DownloadField::relatedFilePaths);
     compare(a.publicUris, b.publicUris, DownloadField::publicUris);
+    compare(a.outputTemplate, b.outputTemplate, DownloadField::outputTemplate);
     return changed;
 }

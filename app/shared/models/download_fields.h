@@ -32,6 +32,7 @@ enum class DownloadField : quint32 {
     subtitlePaths = 1u << 21,
     relatedFilePaths = 1u << 22,
     publicUris = 1u << 23,
+    outputTemplate = 1u << 24,
 };
 Q_DECLARE_FLAGS(DownloadFields, DownloadField)
 Q_DECLARE_OPERATORS_FOR_FLAGS(DownloadFields)

@@ -57,6 +57,7 @@ enum Slot : int {
     sCurrentPhase,
     sSourceEngine,
     sCoverPath,
+    sOutputTemplate,
     sSubtitlePaths,
     sRelatedFilePaths,
     sPublicUris,
@@ -164,10 +165,10 @@ DownloadItem::DownloadItem(const Fields& f) {
     };
     const QByteArray url = f.url.toUtf8();
     const QByteArray title = f.title.toUtf8();
-    const std::array texts{utf8(f.thumbnail),    utf8(f.filePath),     utf8(f.errorMessage),  utf8(f.formatId),
-                           utf8(f.videoCodec),   utf8(f.audioCodec),   utf8(f.fileExtension), utf8(f.quality),
-                           utf8(f.downloadType), utf8(f.currentPhase), utf8(f.formatLabel),   utf8(f.sourceEngine),
-                           utf8(f.coverPath)};
+    const std::array texts{utf8(f.thumbnail),    utf8(f.filePath),      utf8(f.errorMessage),  utf8(f.formatId),
+                           utf8(f.videoCodec),   utf8(f.audioCodec),    utf8(f.fileExtension), utf8(f.quality),
+                           utf8(f.downloadType), utf8(f.currentPhase),  utf8(f.formatLabel),   utf8(f.sourceEngine),
+                           utf8(f.coverPath),    utf8(f.outputTemplate)};
     const std::array lists{listText(f.subtitlePaths), listText(f.relatedFilePaths), listText(f.publicUris)};
     Utf8Fields packed{
         .id = f.id,
@@ -195,6 +196,7 @@ DownloadItem::DownloadItem(const Fields& f) {
         .subtitlePaths = lists[0],
         .relatedFilePaths = lists[1],
         .publicUris = lists[2],
+        .outputTemplate = view(texts[13]),
     };
     DownloadItem made = fromUtf8(packed);
     _r = std::exchange(made._r, nullptr);
@@ -224,6 +226,7 @@ DownloadItem DownloadItem::fromUtf8(const Utf8Fields& f) {
     texts[sCurrentPhase] = f.currentPhase;
     texts[sSourceEngine] = f.sourceEngine;
     texts[sCoverPath] = f.coverPath;
+    texts[sOutputTemplate] = f.outputTemplate;
     texts[sSubtitlePaths] = f.subtitlePaths;
     texts[sRelatedFilePaths] = f.relatedFilePaths;
     texts[sPublicUris] = f.publicUris;
@@ -430,6 +433,10 @@ QStringList DownloadItem::publicUris() const {
     return list(sPublicUris);
 }
 
+std::optional<QString> DownloadItem::outputTemplate() const {
+    return optionalText(sOutputTemplate);
+}
+
 DownloadItem::Fields DownloadItem::fields() const {
     return Fields{
         .id = id(),
@@ -456,6 +463,7 @@ DownloadItem::Fields DownloadItem::fields() const {
         .subtitlePaths = subtitlePaths(),
         .relatedFilePaths = relatedFilePaths(),
         .publicUris = publicUris(),
+        .outputTemplate = outputTemplate(),
     };
 }
 
@@ -495,6 +503,7 @@ DownloadItem DownloadItem::copyWith(const Changes& changes) const {
     replace(f.coverPath, changes.coverPath);
     replace(f.subtitlePaths, changes.subtitlePaths);
     replace(f.relatedFilePaths, changes.relatedFilePaths);
+    replace(f.outputTemplate, changes.outputTemplate);
     if (changes.clearErrorMessage) {
         f.errorMessage.reset();
     }
@@ -535,6 +544,7 @@ RowMap DownloadItem::toMap() const {
     row["subtitlePaths"] = listValue(f.subtitlePaths);
     row["relatedFilePaths"] = listValue(f.relatedFilePaths);
     row["publicUris"] = listValue(f.publicUris);
+    row["outputTemplate"] = textOrNull(f.outputTemplate);
     return row;
 }
 
@@ -565,6 +575,7 @@ DownloadItem DownloadItem::fromMap(const RowMap& map) {
     f.subtitlePaths = readList(row, "subtitlePaths");
     f.relatedFilePaths = readList(row, "relatedFilePaths");
     f.publicUris = readList(row, "publicUris");
+    f.outputTemplate = row.optionalText("outputTemplate");
     return DownloadItem(f);
 }
 

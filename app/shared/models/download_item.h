@@ -43,6 +43,9 @@ public:
         QStringList subtitlePaths;
         QStringList relatedFilePaths;
         QStringList publicUris;
+        // The yt-dlp output template the download was queued with: every run of it names its
+        // file so. Absent for downloads stored before it was kept.
+        std::optional<QString> outputTemplate;
     };
 
     // The values copyWith may replace; an absent value keeps the field. Only the error message
@@ -60,6 +63,7 @@ public:
         std::optional<QString> coverPath;
         std::optional<QStringList> subtitlePaths;
         std::optional<QStringList> relatedFilePaths;
+        std::optional<QString> outputTemplate;
         bool clearErrorMessage = false;
         bool clearCurrentPhase = false;
     };
@@ -92,6 +96,7 @@ public:
         std::string_view subtitlePaths;
         std::string_view relatedFilePaths;
         std::string_view publicUris;
+        std::optional<std::string_view> outputTemplate;
     };
 
     // What a walk over the whole list reads of each download. The list model keeps these side
@@ -144,6 +149,7 @@ public:
     QStringList subtitlePaths() const;
     QStringList relatedFilePaths() const;
     QStringList publicUris() const;
+    std::optional<QString> outputTemplate() const;
     Fields fields() const;
     Summary summary() const;
     // What the library's search and its order by title read of the record, without decoding:
@@ -152,7 +158,7 @@ public:
 
     DownloadItem copyWith(const Changes& changes) const;
 
-    // The row: the 24 column names in field order; absent values are null, times are epoch
+    // The row: the 25 column names in field order; absent values are null, times are epoch
     // milliseconds, the status is its index, the three lists are JSON array texts.
     RowValues::RowMap toMap() const;
     // Reads a row strictly (see RowValues); throws JsonTypeError or ModelErrors::RangeError.

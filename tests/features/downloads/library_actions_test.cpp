@@ -1,6 +1,7 @@
 #include "library_fixture.h"
 
 #include "services/download_path/download_temp_folder.h"
+#include "services/downloader/download_output_template.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -121,6 +122,27 @@ TEST_F(LibraryActionsTest, RetryKeepsTheDownloadsFormatAndChoices) {
     older.formatId.reset();
     EXPECT_FALSE(await(actions.retryItem(DownloadItem(older))));
     EXPECT_EQ(notices.last(), QStringLiteral("error: This older item has no saved format. Inspect the link again."));
+}
+
+// A Retry names the file as the download was queued: a "(copy 2)" stays one when the first
+// download is no longer in the list. A download stored before the name was kept counts the
+// finished downloads of its link and format stored before it.
+TEST_F(LibraryActionsTest, RetryNamesTheFileAsTheDownloadWasQueued) {
+    const QString plain = DownloadOutputTemplate::afterEarlierDownloads(0);
+    const QString copyTwo = DownloadOutputTemplate::afterEarlierDownloads(1);
+    DownloadItem::Fields queuedCopy = entry(QStringLiteral("copy"), DownloadStatus::cancelled).fields();
+    queuedCopy.outputTemplate = copyTwo;
+    const QList<DownloadItem> stored =
+        store({entry(QStringLiteral("older"), DownloadStatus::completed),
+               entry(QStringLiteral("older"), DownloadStatus::failed),
+               entry(QStringLiteral("alone"), DownloadStatus::failed), DownloadItem(queuedCopy)});
+    const QList<std::pair<DownloadItem, QString>> cases{{stored[3], copyTwo}, {stored[1], copyTwo}, {stored[2], plain}};
+    for (const auto& [item, expected] : cases) {
+        runner.lastSettings.reset();
+        ASSERT_TRUE(await(actions.retryItem(item, false))) << item.title().toStdString();
+        ASSERT_TRUE(test_support::waitUntil([this] { return runner.lastSettings.has_value(); }));
+        EXPECT_EQ(runner.lastSettings->outputTemplate(), expected) << item.title().toStdString();
+    }
 }
 
 // Linux has no share sheet: "Share file" puts the file on the clipboard as a file, which other

@@ -54,8 +54,8 @@ inline int count(SQLite::Database& db, const char* table) {
     return db.execAndGet(sql).getInt();
 }
 
-// A file as the application left it at `version` (1 to 4), holding three downloads and, from
-// version 3 on, two recent links.
+// A file as the application left it at `version` (1 to 5; 5 as it was before downloads kept their
+// output template), holding three downloads and, from version 3 on, two recent links.
 inline void writeLegacyFile(const QString& path, int version) {
     auto db = open(path);
     db->exec(
@@ -86,6 +86,9 @@ inline void writeLegacyFile(const QString& path, int version) {
               "relatedFilePaths TEXT NOT NULL DEFAULT '[]'", "publicUris TEXT NOT NULL DEFAULT '[]'"}) {
             db->exec(std::string("ALTER TABLE downloads ADD COLUMN ") + column);
         }
+    }
+    if (version >= 5) {
+        db->exec("ALTER TABLE downloads ADD COLUMN sourceEngine TEXT");
     }
     db->exec(
         "INSERT INTO downloads (url, title, status, createdAt, completedAt, progress, fileSize) VALUES "

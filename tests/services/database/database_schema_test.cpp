@@ -9,11 +9,31 @@ namespace {
 
 using test_support::await;
 
-const QStringList kNewDownloadColumns{
-    "id",          "url",          "title",         "thumbnail",     "status",           "filePath",
-    "fileSize",    "errorMessage", "createdAt",     "completedAt",   "progress",         "formatId",
-    "videoCodec",  "audioCodec",   "fileExtension", "quality",       "downloadType",     "currentPhase",
-    "formatLabel", "sourceEngine", "coverPath",     "subtitlePaths", "relatedFilePaths", "publicUris"};
+const QStringList kNewDownloadColumns{"id",
+                                      "url",
+                                      "title",
+                                      "thumbnail",
+                                      "status",
+                                      "filePath",
+                                      "fileSize",
+                                      "errorMessage",
+                                      "createdAt",
+                                      "completedAt",
+                                      "progress",
+                                      "formatId",
+                                      "videoCodec",
+                                      "audioCodec",
+                                      "fileExtension",
+                                      "quality",
+                                      "downloadType",
+                                      "currentPhase",
+                                      "formatLabel",
+                                      "sourceEngine",
+                                      "coverPath",
+                                      "subtitlePaths",
+                                      "relatedFilePaths",
+                                      "publicUris",
+                                      "outputTemplate"};
 const QStringList kRecentLinkColumns{"id", "url", "title", "thumbnail", "formatsJson", "videoInfoJson", "createdAt"};
 const QStringList kIndexes{"idx_createdAt", "idx_recent_links_createdAt", "idx_status"};
 
@@ -45,8 +65,10 @@ TEST_F(DatabaseSchemaTest, CurrentFileIsOpenedWithoutSchemaStatements) {
     EXPECT_EQ(database_files::indexes(*db), (QStringList{"idx_createdAt", "idx_recent_links_createdAt"}));
 }
 
+// Every older file, a version 5 file from before downloads kept their output template among them,
+// opens with every row, and a row stored before has no template.
 TEST_F(DatabaseSchemaTest, EveryOlderVersionMigratesKeepingEveryRow) {
-    for (int version = 1; version <= 4; ++version) {
+    for (int version = 1; version <= 5; ++version) {
         SCOPED_TRACE(version);
         await(service.close());
         QFile::remove(path());
@@ -61,12 +83,13 @@ TEST_F(DatabaseSchemaTest, EveryOlderVersionMigratesKeepingEveryRow) {
         EXPECT_DOUBLE_EQ(items[1].progress(), 42.5);
         EXPECT_TRUE(items[1].subtitlePaths().isEmpty());
         EXPECT_FALSE(items[1].sourceEngine().has_value());
+        EXPECT_FALSE(items[1].outputTemplate().has_value());
         EXPECT_EQ(await(service.getAllRecentLinks()).size(), version >= 3 ? 2 : 0);
 
         auto db = database_files::open(path());
         EXPECT_EQ(database_files::userVersion(*db), 5);
         QStringList columns = database_files::columns(*db, "downloads");
-        EXPECT_EQ(columns.last(), QStringLiteral("sourceEngine"));
+        EXPECT_EQ(columns.last(), QStringLiteral("outputTemplate"));
         columns.sort();
         QStringList expected = kNewDownloadColumns;
         expected.sort();
@@ -76,6 +99,16 @@ TEST_F(DatabaseSchemaTest, EveryOlderVersionMigratesKeepingEveryRow) {
         EXPECT_EQ(
             db->execAndGet("SELECT COUNT(*) FROM downloads WHERE subtitlePaths = '[]' AND publicUris = '[]'").getInt(),
             3);
+        db.reset();
+
+        // A download stored now keeps its template in the migrated file.
+        DownloadItem::Fields queued = items[0].fields();
+        queued.id.reset();
+        queued.outputTemplate = QStringLiteral("%(title)s (copy 2).%(ext)s");
+        const qint64 id = await(service.insertDownload(DownloadItem(queued)));
+        for (const DownloadItem& item : await(service.getAllDownloads())) {
+            EXPECT_EQ(item.outputTemplate(), item.id() == id ? queued.outputTemplate : std::nullopt);
+        }
     }
 }
 
@@ -84,6 +117,7 @@ TEST_F(DatabaseSchemaTest, NewerFileKeepsItsVersionAndData) {
     {
         auto db = database_files::open(path());
         db->exec("ALTER TABLE downloads ADD COLUMN sourceEngine TEXT");
+        db->exec("ALTER TABLE downloads ADD COLUMN outputTemplate TEXT");
         db->exec("ALTER TABLE downloads ADD COLUMN addedLater TEXT");
         db->exec("PRAGMA user_version = 6");
     }

@@ -125,10 +125,11 @@ TEST_F(EngineTest, DownloadsAPageWithSubtitlesAndCover) {
               QStringList{QString::fromLatin1(DownloadTempFolder::markerName)})
         << "a finished run leaves its folder of unfinished files behind";
 
+    // The engine reports; only the queue writes the row, in the order of its other writes.
     const QList<DownloadItem> rows = await(database.getAllDownloads());
     ASSERT_EQ(rows.size(), 1);
-    EXPECT_EQ(rows.first().status(), DownloadStatus::completed);
-    EXPECT_EQ(rows.first().filePath(), done.filePath());
+    EXPECT_EQ(rows.first().status(), DownloadStatus::processing);
+    EXPECT_FALSE(rows.first().filePath().has_value());
 
     const QString log = logText();
     const QString argsLine = log.section(QStringLiteral("yt-dlp args: "), 1).section(QLatin1Char('"'), 0, 0);
@@ -196,7 +197,6 @@ TEST_F(EngineTest, AFailedRunKeepsYtDlpsLastErrorLines) {
         "proxy, or retry later.");
     EXPECT_EQ(updates.last().status(), DownloadStatus::failed);
     EXPECT_EQ(updates.last().errorMessage(), friendly);
-    EXPECT_EQ(await(database.getAllDownloads()).first().errorMessage(), friendly);
 }
 
 TEST_F(EngineTest, CancellingARunKillsYtDlpAndEndsCancelled) {
@@ -220,7 +220,6 @@ TEST_F(EngineTest, CancellingARunKillsYtDlpAndEndsCancelled) {
     ASSERT_TRUE(test_support::waitUntil([&] { return ended; }));
     EXPECT_EQ(updates.last().status(), DownloadStatus::cancelled);
     EXPECT_EQ(updates.last().errorMessage(), QStringLiteral("Download cancelled by user"));
-    EXPECT_EQ(await(database.getAllDownloads()).first().status(), DownloadStatus::cancelled);
 }
 
 TEST_F(EngineTest, ACancellationBeforeYtDlpStartsStopsTheRunFromStarting) {
@@ -233,7 +232,6 @@ TEST_F(EngineTest, ACancellationBeforeYtDlpStartsStopsTheRunFromStarting) {
     EXPECT_EQ(server.requestCount("/clip.mp4"), 0) << "yt-dlp never ran";
     ASSERT_FALSE(updates.seen.isEmpty());
     EXPECT_EQ(updates.last().status(), DownloadStatus::cancelled);
-    EXPECT_EQ(await(database.getAllDownloads()).first().status(), DownloadStatus::cancelled);
 }
 
 TEST_F(EngineTest, OnlyWebLinksReachYtDlp) {

@@ -78,7 +78,6 @@ TEST_F(FakeYtDlpTest, CancellingARunEndsTheProcessesYtDlpStarted) {
     ASSERT_TRUE(waitUntil([&] { return ended; }));
     EXPECT_FALSE(fake_tools::processRuns(child)) << "yt-dlp's own child outlived the cancellation";
     EXPECT_EQ(updates.last().status(), DownloadStatus::cancelled);
-    EXPECT_EQ(await(database.getAllDownloads()).first().status(), DownloadStatus::cancelled);
 }
 
 // Every local user can read a command line; the proxy's password reaches yt-dlp only through a

@@ -111,6 +111,45 @@ TEST_F(QueueOnEngine, ARetryPressedWhileTheCancelledRunEndsRunsTheDownload) {
     EXPECT_EQ(stored(*item.id()), DownloadStatus::completed);
 }
 
+// A Retry pressed while the cancelled yt-dlp is still ending is in the database as in the list:
+// the end of the cancelled run writes nothing over it. The program then ends without its quit
+// (killed) while the download queued before the retried one runs: the next start finds the
+// retried download ended by the program, with its Retry, not cancelled.
+TEST_F(QueueOnEngine, ARetryPressedWhileTheCancelledRunEndsIsKeptInTheDatabase) {
+    const QString release = appData.path(QStringLiteral("release"));
+    // yt-dlp's stand-in goes on after it is asked to end, until the test lets it.
+    test_support::writeExecutable(QDir(tools.folder()).filePath(QStringLiteral("yt-dlp")),
+                                  QStringLiteral("#!/bin/sh\n"
+                                                 "PATH=/usr/bin:/bin\n"
+                                                 "[ \"$1\" = --version ] && { echo 2023.03.04; exit 0; }\n"
+                                                 "asked=0\n"
+                                                 "trap 'asked=1' TERM\n"
+                                                 "echo 'KOVRA_PROGRESS: 5.0%'\n"
+                                                 "while [ $asked = 0 ] || [ ! -e '%1' ]; do sleep 0.05; done\n"
+                                                 "exit 143\n")
+                                      .arg(release)
+                                      .toUtf8());
+    await(notifier.build());
+    const qint64 retried = *await(notifier.enqueueDownload(pending(url("/clip.mp4")), settingsIn({}))).id();
+    ASSERT_TRUE(waitUntil([&] { return listed(retried)->status() == DownloadStatus::downloading; }, 60s));
+    const qint64 behind = *await(notifier.enqueueDownload(pending(url("/hls/index.m3u8")), settingsIn({}))).id();
+    await(notifier.cancelDownload(*listed(retried)));
+    ASSERT_EQ(listed(retried)->status(), DownloadStatus::cancelled);
+    ASSERT_TRUE(await(notifier.retryDownload(*listed(retried), settingsIn({}))));
+
+    test_support::writeFile(release, "");
+    ASSERT_TRUE(waitUntil([&] { return listed(behind)->status() == DownloadStatus::downloading; }, 60s));
+    EXPECT_EQ(listed(retried)->status(), DownloadStatus::pending);
+    EXPECT_EQ(stored(retried), DownloadStatus::pending) << "the end of the cancelled run was written over the Retry";
+
+    DownloadsNotifier nextStart{authIssues, engine.runner, database, thumbnails};
+    await(nextStart.build());
+    EXPECT_EQ(nextStart.findById(retried)->status(), DownloadStatus::failed);
+    EXPECT_EQ(nextStart.findById(retried)->errorMessage(),
+              QStringLiteral("The app closed before this download finished. Tap Retry to continue."));
+    await(notifier.stopForQuit(), 20s);
+}
+
 // The queue's first turn does not search the tools again: the folder of private yt-dlp options
 // files keeps the file a link inspection with a proxy password is using meanwhile.
 TEST_F(QueueOnEngine, TheFirstDownloadLeavesTheOptionsFileOfAnInspectionUnderWay) {
@@ -379,6 +418,9 @@ TEST_F(RemovalOnEngine, AFolderThatWasThereBeforeIsNeitherUsedNorDeleted) {
     ASSERT_TRUE(waitUntil([&] { return ended; }));
     EXPECT_EQ(unfinishedFiles(folder), 0);
 
+    // What the queue would have written of the two runs.
+    await(database.updateDownload(updates.last()));
+    await(database.updateDownload(cancelUpdates.last()));
     await(notifier.loadDownloads());
     EXPECT_TRUE(await(actions.deleteItem(*listed(*finished.id()), true)));
     EXPECT_TRUE(await(actions.deleteItem(*listed(*cancelled.id()), true)));
@@ -563,9 +605,88 @@ TEST_F(CopiesOnEngine, ARunNeverTakesAnotherDownloadsFileAsItsOwn) {
     EXPECT_EQ(test_support::readFile(*first.filePath()), firstBytes);
 }
 
+// The user deletes a finished download's file in the file manager and downloads the link and
+// format again: the format chooser counts no earlier download (its file is gone), so the new run
+// saves its file under the same name. The file is the new download's: it ends Ready with it, the
+// earlier download no longer names it, and removing the earlier one with its files leaves it.
+TEST_F(CopiesOnEngine, AFileTheUserDeletedIsDownloadedAgainUnderItsName) {
+    const DownloadItem first = finished(queueFromChooser(0));
+    ASSERT_EQ(first.status(), DownloadStatus::completed) << first.errorMessage().value_or(QString()).toStdString();
+    ASSERT_TRUE(QFile::remove(*first.filePath()));
+
+    const DownloadItem again = finished(queueFromChooser(0));
+    ASSERT_EQ(again.status(), DownloadStatus::completed) << again.errorMessage().value_or(QString()).toStdString();
+    EXPECT_EQ(again.filePath(), first.filePath());
+    ASSERT_TRUE(QFile::exists(*again.filePath()));
+    EXPECT_FALSE(shown->findById(first.id())->filePath().has_value());
+    for (const DownloadItem& row : await(database.getAllDownloads())) {
+        EXPECT_EQ(row.filePath() == again.filePath(), row.id() == again.id()) << row.title().toStdString();
+    }
+    EXPECT_TRUE(await(actions.deleteItem(*shown->findById(first.id()), true)));
+    EXPECT_TRUE(QFile::exists(*again.filePath())) << "removing the earlier download took the new file";
+    EXPECT_EQ(shown->findById(again.id())->filePath(), again.filePath());
+}
+
+// The download folder is now reached through a link to the folder of the earlier download: the
+// earlier download's file, found there by the new run under another path, is still not the new
+// download's.
+TEST_F(CopiesOnEngine, AnotherDownloadsFileReachedThroughALinkedFolderIsNeverTaken) {
+    const QString real = appData.path(QStringLiteral("Real"));
+    const QString linked = appData.path(QStringLiteral("Linked"));
+    ASSERT_TRUE(QDir().mkpath(real));
+    ASSERT_TRUE(QFile::link(real, linked));
+    todaysSettings = settingsFor(real);
+    const DownloadItem first = finished(queueFromChooser(0));
+    ASSERT_EQ(first.status(), DownloadStatus::completed) << first.errorMessage().value_or(QString()).toStdString();
+    const QByteArray firstBytes = test_support::readFile(*first.filePath());
+
+    todaysSettings = settingsFor(linked);
+    const DownloadItem second = finished(queueFromChooser(0));
+    EXPECT_EQ(second.status(), DownloadStatus::failed);
+    EXPECT_FALSE(second.filePath().has_value()) << second.filePath()->toStdString();
+    EXPECT_TRUE(await(actions.deleteItem(second, true)));
+    EXPECT_EQ(test_support::readFile(*first.filePath()), firstBytes);
+    EXPECT_EQ(shown->findById(first.id())->filePath(), first.filePath());
+}
+
+// yt-dlp finished a download's file and the program was killed before the run was recorded: the
+// record names no file. Its Retry finds the file in place, named by no other download, and takes
+// it back.
+TEST_F(CopiesOnEngine, ADownloadTakesBackTheFileItsOwnRunFinishedBeforeItWasRecorded) {
+    const DownloadItem done = finished(queueFromChooser(0));
+    ASSERT_EQ(done.status(), DownloadStatus::completed) << done.errorMessage().value_or(QString()).toStdString();
+    DownloadItem::Fields killed = done.fields();
+    killed.status = DownloadStatus::failed;
+    killed.filePath.reset();
+    killed.errorMessage = QStringLiteral("The app closed before this download finished. Tap Retry to continue.");
+    await(notifier.updateDownload(DownloadItem(killed)));
+
+    ASSERT_TRUE(await(actions.retryItem(*shown->findById(done.id()), false)));
+    const DownloadItem retried = finished(done);
+    EXPECT_EQ(retried.status(), DownloadStatus::completed) << retried.errorMessage().value_or(QString()).toStdString();
+    EXPECT_EQ(retried.filePath(), done.filePath());
+}
+
 enum class CopyStop { byTheUser, byAQuitAndAStart };
 
-class CopyRetryOnEngine : public CopiesOnEngine, public ::testing::WithParamInterface<CopyStop> {};
+class CopyRetryOnEngine : public CopiesOnEngine, public ::testing::WithParamInterface<CopyStop> {
+protected:
+    // Stops the copy under way, as the test's parameter says: the user's cancel, or a quit and
+    // the next start, whose list the library then shows.
+    void stopTheCopy(const DownloadItem& copy) {
+        if (GetParam() == CopyStop::byTheUser) {
+            EXPECT_TRUE(await(actions.cancelItem(*shown->findById(copy.id()), false)));
+            ASSERT_TRUE(waitUntil([&] { return !shown->hasUnfinishedDownloads(); }, 30s));
+        } else {
+            await(notifier.stopForQuit(), 20s);
+            restarted.emplace(authIssues, engine.runner, database, thumbnails);
+            await(restarted->build());
+            shown = &*restarted;
+        }
+    }
+
+    std::optional<DownloadsNotifier> restarted;
+};
 
 // "Download another copy" of a finished download, stopped while it downloads (the user's cancel,
 // or a quit and the next start) and then retried from the library: the retry downloads the
@@ -580,16 +701,7 @@ TEST_P(CopyRetryOnEngine, ARetriedCopyDownloadsItsOwnFile) {
     holdTheClip();
     const DownloadItem copy = queueFromChooser(1);
     ASSERT_TRUE(waitUntil([&] { return unfinishedFiles(folder) > 0; }, 60s));
-    std::optional<DownloadsNotifier> restarted;
-    if (GetParam() == CopyStop::byTheUser) {
-        EXPECT_TRUE(await(actions.cancelItem(*shown->findById(copy.id()), false)));
-        ASSERT_TRUE(waitUntil([&] { return !shown->hasUnfinishedDownloads(); }, 30s));
-    } else {
-        await(notifier.stopForQuit(), 20s);
-        restarted.emplace(authIssues, engine.runner, database, thumbnails);
-        await(restarted->build());
-        shown = &*restarted;
-    }
+    stopTheCopy(copy);
     ASSERT_NE(shown->findById(copy.id())->status(), DownloadStatus::completed);
 
     serveTheClip();
@@ -608,6 +720,34 @@ TEST_P(CopyRetryOnEngine, ARetriedCopyDownloadsItsOwnFile) {
     EXPECT_FALSE(QFile::exists(*retried.filePath()));
     EXPECT_EQ(test_support::readFile(*first.filePath()), firstBytes) << "removing the copy took the first file";
     EXPECT_EQ(shown->findById(first.id())->filePath(), first.filePath());
+}
+
+// The first download's card was removed and its file kept: "Download another copy" names the
+// copy "(copy 2)", as the file is in the folder. Stopped and retried (also after the program
+// started again), the copy still downloads its own "(copy 2)" file, although the list holds no
+// earlier download of the link now; removing the copy with its files keeps the first file.
+TEST_P(CopyRetryOnEngine, ARetriedCopyKeepsItsNameAfterTheFirstCardWasRemoved) {
+    serveTheClip();
+    const DownloadItem first = finished(queueFromChooser(0));
+    ASSERT_EQ(first.status(), DownloadStatus::completed) << first.errorMessage().value_or(QString()).toStdString();
+    const QByteArray firstBytes = test_support::readFile(*first.filePath());
+    ASSERT_TRUE(await(actions.deleteItem(first, false)));
+    ASSERT_TRUE(QFile::exists(*first.filePath()));
+
+    holdTheClip();
+    const DownloadItem copy = queueFromChooser(1);
+    ASSERT_TRUE(waitUntil([&] { return unfinishedFiles(folder) > 0; }, 60s));
+    stopTheCopy(copy);
+
+    serveTheClip();
+    ASSERT_TRUE(await(actions.retryItem(*shown->findById(copy.id()), false)));
+    const DownloadItem retried = finished(copy);
+    ASSERT_EQ(retried.status(), DownloadStatus::completed) << retried.errorMessage().value_or(QString()).toStdString();
+    ASSERT_TRUE(retried.filePath().has_value());
+    EXPECT_TRUE(retried.filePath()->endsWith(QStringLiteral(" (copy 2).mp4"))) << retried.filePath()->toStdString();
+    EXPECT_TRUE(await(actions.deleteItem(retried, true)));
+    EXPECT_FALSE(QFile::exists(*retried.filePath()));
+    EXPECT_EQ(test_support::readFile(*first.filePath()), firstBytes) << "removing the copy took the kept file";
 }
 
 INSTANTIATE_TEST_SUITE_P(Stops, CopyRetryOnEngine, ::testing::Values(CopyStop::byTheUser, CopyStop::byAQuitAndAStart),
