@@ -6,7 +6,7 @@
 //    time, and on a virtual machine that costs more than the read itself. The CPU column is
 //    the waiting UI thread's; the wall time is the one that counts.
 //  - BM_StepAllColumns: the same query stepped over every row on a connection of its own,
-//    each of the 24 columns only looked at (its type, and an integer's value or a text's bytes),
+//    each of the 25 columns only looked at (its type, and an integer's value or a text's bytes),
 //    no record made: the floor under BM_LoadAllDownloads.
 //  - BM_ReadRowsInPlace: the records of BM_LoadAllDownloads made from that statement on this
 //    thread, without the worker. Its time includes the main heap giving its pages back and

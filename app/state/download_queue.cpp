@@ -132,7 +132,7 @@ QCoro::Task<> DownloadQueue::runTurn(QueuedDownload entry) {
     }
     const std::optional<DownloadItem> latest = _list.findById(id);
     if (!latest || latest->status() == DownloadStatus::completed || latest->status() == DownloadStatus::cancelled ||
-        latest->status() == DownloadStatus::failed || (id && isQueued(*id))) {
+        latest->status() == DownloadStatus::failed) {
         co_return;
     }
     DownloadItem::Changes failed;
