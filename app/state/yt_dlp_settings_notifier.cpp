@@ -9,6 +9,7 @@
 #include "shared/utils/signal_wait.h"
 
 #include <QJsonDocument>
+#include <QPointer>
 #include <QTimer>
 
 using namespace std::chrono_literals;
@@ -22,12 +23,14 @@ YtDlpSettingsNotifier::YtDlpSettingsNotifier(StorageService& preferences, Settin
 
 void YtDlpSettingsNotifier::build() const {
     _settings = CustomPreset::defaultPreset().settings();
-    auto* self = const_cast<YtDlpSettingsNotifier*>(this);
-    self->_loading = true;
-    self->_storedUnread = false;
-    const quint64 generation = _changes;
     // The stored settings arrive after the holder has answered its first read.
-    QTimer::singleShot(0, self, [self, generation] { self->load(generation); });
+    const_cast<YtDlpSettingsNotifier*>(this)->startLoad();
+}
+
+void YtDlpSettingsNotifier::startLoad() {
+    ++_loads;
+    const quint64 generation = _changes;
+    QTimer::singleShot(0, this, [this, generation] { load(generation); });
 }
 
 const YtDlpSettings& YtDlpSettingsNotifier::settings() const {
@@ -49,6 +52,8 @@ void YtDlpSettingsNotifier::setState(const YtDlpSettings& settings) {
 QCoro::Task<> YtDlpSettingsNotifier::load(quint64 generation) {
     try {
         std::optional<YtDlpSettings> stored = co_await _settingsFile.loadYtDlpSettings();
+        _storedUnread = false;
+        _storedRead = true;
         if (stored) {
             YtDlpSettings settings = *stored;
             const QString migratedKey = preferenceKey(PreferenceKeys::subtitleDefaultsMigratedV4);
@@ -67,22 +72,51 @@ QCoro::Task<> YtDlpSettingsNotifier::load(quint64 generation) {
             } else {
                 AppLogger::info(QStringLiteral("Kept the yt-dlp settings changed while the stored ones were loading"));
             }
+        } else if (_changes == generation) {
+            // Nothing stored (an import without them): the defaults are the user's now.
+            const YtDlpSettings defaults = CustomPreset::defaultPreset().settings();
+            if (settings().toJson() != defaults.toJson()) {
+                setState(defaults);
+            }
         }
     } catch (const FileSystemError& e) {
-        // The stored options are unknown, not absent: the defaults shown meanwhile are never
-        // written over them.
+        // The stored options are unknown, not absent: what is held stays, and the defaults that
+        // may be held meanwhile are never written over them.
         _storedUnread = true;
         AppLogger::error(QStringLiteral("Failed to load yt-dlp settings"), AppLogger::describe(e));
     } catch (const std::exception& e) {
         AppLogger::error(QStringLiteral("Failed to load yt-dlp settings"), AppLogger::describe(e));
     }
-    _loading = false;
+    --_loads;
     emit loadFinished();
+}
+
+QCoro::Task<std::optional<YtDlpSettings>> YtDlpSettingsNotifier::settingsForRun() {
+    const QPointer<YtDlpSettingsNotifier> self(this);
+    co_await loaded();
+    if (self && _storedUnread) {
+        // The file may be readable again (a descriptor freed, the disk back); what it holds
+        // replaces what was held.
+        AppLogger::info(QStringLiteral("Reading the yt-dlp settings again before they are used"));
+        startLoad();
+        co_await loaded();
+    }
+    if (!self || !_storedRead) {
+        co_return std::nullopt;
+    }
+    // A copy named first: QCoro would move from the member named in co_return.
+    std::optional<YtDlpSettings> chosen = *_settings;
+    co_return chosen;
+}
+
+QString YtDlpSettingsNotifier::unreadSettingsNotice() {
+    return QStringLiteral(
+        "Your yt-dlp settings could not be read, so nothing was started without them. Try again, or restart Tavrane.");
 }
 
 QCoro::Task<> YtDlpSettingsNotifier::loaded() {
     settings();
-    while (_loading) {
+    while (_loads > 0) {
         // Without a time limit the wait ends unfired only when the holder is gone.
         const bool fired =
             co_await firstSignal(this, &YtDlpSettingsNotifier::loadFinished, std::chrono::milliseconds(-1));
@@ -156,6 +190,9 @@ QCoro::Task<bool> YtDlpSettingsNotifier::applyTransportPreset(const QString& pre
 }
 
 void YtDlpSettingsNotifier::reload() {
-    build();
-    emit changed();
+    if (!_settings) {
+        build();
+    } else {
+        startLoad();
+    }
 }

@@ -18,8 +18,12 @@ class StorageService;
 // takes what "settings.json" holds, once loaded; a change the user makes before the load has
 // finished is kept, never overwritten by the older stored value. Changes are visible at once
 // and stored after a quiet moment (typing in a text field writes once), one write at a time.
-// When the file could not be read, nothing is stored until a load succeeds (`reload`): the
-// settings shown are the defaults, and writing them would replace the user's.
+//
+// A load that cannot read the file (too many open files, an I/O error) changes nothing of what
+// is held, and nothing is stored until a load reads it again: what is held then is either the
+// options an earlier load read, or, when none of this run could, the defaults, which writing
+// would put in place of the user's. Those defaults are shown, but no download runs on them:
+// downloads take their options through `settingsForRun`.
 class YtDlpSettingsNotifier : public QObject {
     Q_OBJECT
     QML_ANONYMOUS
@@ -27,8 +31,16 @@ class YtDlpSettingsNotifier : public QObject {
 public:
     YtDlpSettingsNotifier(StorageService& preferences, SettingsStorageService& settingsFile, QObject* parent = nullptr);
 
+    // The options held, as the settings screens show them.
     const YtDlpSettings& settings() const;
     QVariantMap settingsMap() const;
+    // The options a download or a link's inspection runs with: the user's, never defaults that
+    // stand in for options that could not be read. Waits for a load under way; after a load that
+    // could not read the file, reads it once more, and keeps what is held when that fails too.
+    // None when no read of this run has succeeded: nothing may then run, and the user is told
+    // `unreadSettingsNotice`.
+    QCoro::Task<std::optional<YtDlpSettings>> settingsForRun();
+    static QString unreadSettingsNotice();
 
     // Normalises the settings (aria2c is never used), makes them the state and stores them.
     // True when stored; a failure is logged "Failed to save yt-dlp settings" and reported
@@ -40,7 +52,8 @@ public:
     // Takes the preset id and the fifteen transport values from `presetSettings`; every other
     // field keeps its current value.
     QCoro::Task<bool> applyTransportPreset(const QString& presetId, const YtDlpSettings& presetSettings);
-    // Starts over from the "default" settings and loads the stored ones again.
+    // Loads the stored settings again (after an import). What is held stays until they have been
+    // read, and stays when they cannot be.
     void reload();
     // Completes when the load started by the first read (or `reload`) has finished.
     QCoro::Task<> loaded();
@@ -56,6 +69,8 @@ signals:
 
 private:
     void build() const;
+    // Starts a load once the caller has returned.
+    void startLoad();
     QCoro::Task<> load(quint64 generation);
     QCoro::Task<bool> save();
     void setState(const YtDlpSettings& settings);
@@ -65,8 +80,11 @@ private:
     mutable std::optional<YtDlpSettings> _settings;
     // Counts the user's changes; a load only applies when none happened since it started.
     quint64 _changes = 0;
-    bool _loading = false;
+    // Loads started and not finished.
+    int _loads = 0;
     // The last load found a file it could not read.
     bool _storedUnread = false;
+    // A load of this run read the file: what is held is the user's choice, not a stand-in.
+    bool _storedRead = false;
     CoalescedWriter _writer;
 };

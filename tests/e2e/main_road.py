@@ -86,12 +86,14 @@ def make_clip(path, seconds, size):
 class MediaServer:
     """Serves the clips on 127.0.0.1. "/slow.mp4" sends its first bytes and then holds the rest
     back until `release` is set, so that a download of it stays under way until the test lets it
-    go; "/held.mp4" holds the rest back until the server closes."""
+    go; "/held.mp4" holds the rest back until the server closes. Each request is noted in
+    `requests` as (path, its "Via" header or None): a proxy names itself there."""
 
     def __init__(self, folder):
         self.folder = folder
         self.release = threading.Event()
         self.closing = threading.Event()
+        self.requests = []
         server = self
 
         class Handler(http.server.BaseHTTPRequestHandler):
@@ -99,6 +101,7 @@ class MediaServer:
                 pass
 
             def do_GET(self):
+                server.requests.append((self.path, self.headers.get("Via")))
                 name = self.path.lstrip("/")
                 path = os.path.join(server.folder, name)
                 if "/" in name or not os.path.isfile(path):

@@ -377,6 +377,58 @@ TEST_F(SettingsHolders, AnUnreadLoadNeverWritesTheDefaultsOverTheStoredOptions) 
     }
 }
 
+// A later read of the stored options that fails (after an import, say) keeps the options the
+// holder had, on screen and for downloads; a download asks for them once more, and so takes what
+// the file holds as soon as it can be read again.
+TEST_F(SettingsHolders, AReadThatFailsKeepsTheOptionsTheHolderHad) {
+    const YtDlpSettings users = YtDlpSettings().copyWith({.rateLimit = u"2M"_s, .proxy = u"http://127.0.0.1:9"_s});
+    writeSettingsJson({{"ytdlp_settings", users.toJson()}});
+    const QString file = *_settingsFile.getSettingsFilePath();
+    for (const test_support::UnopenableFile& c : test_support::unopenableFiles()) {
+        SCOPED_TRACE(c.what);
+        YtDlpSettingsNotifier holder(StorageService::instance(), _settingsFile);
+        await(holder.loaded());
+        ASSERT_EQ(holder.settings().proxy(), users.proxy());
+        {
+            const auto prevented = c.prevent(file);
+            holder.reload();
+            await(holder.loaded());
+            EXPECT_EQ(holder.settings().proxy(), users.proxy());
+            EXPECT_EQ(holder.settings().rateLimit(), users.rateLimit());
+            const std::optional<YtDlpSettings> run = await(holder.settingsForRun());
+            ASSERT_TRUE(run.has_value()) << "the options held are the user's";
+            EXPECT_EQ(run->proxy(), users.proxy());
+            EXPECT_EQ(run->rateLimit(), users.rateLimit());
+        }
+        writeSettingsJson({{"ytdlp_settings", users.copyWith({.rateLimit = u"5M"_s}).toJson()}});
+        EXPECT_EQ(await(holder.settingsForRun())->rateLimit(), u"5M"_s) << "read again once it can be";
+        EXPECT_EQ(holder.settings().rateLimit(), u"5M"_s);
+        writeSettingsJson({{"ytdlp_settings", users.toJson()}});
+    }
+}
+
+// No read of the stored options has gone through yet: the defaults the holder shows stand in for
+// options it does not know, and no download runs on them. A download asks again, so the first
+// one after the file can be read runs on the user's options.
+TEST_F(SettingsHolders, NothingRunsOnDefaultsThatStandInForUnreadOptions) {
+    writeSettingsJson({{"ytdlp_settings", YtDlpSettings().copyWith({.proxy = u"http://127.0.0.1:9"_s}).toJson()}});
+    const QString file = *_settingsFile.getSettingsFilePath();
+    for (const test_support::UnopenableFile& c : test_support::unopenableFiles()) {
+        SCOPED_TRACE(c.what);
+        YtDlpSettingsNotifier holder(StorageService::instance(), _settingsFile);
+        {
+            const auto prevented = c.prevent(file);
+            await(holder.loaded());
+            EXPECT_TRUE(holder.settings().proxy().isEmpty());
+            EXPECT_FALSE(await(holder.settingsForRun()).has_value());
+        }
+        const std::optional<YtDlpSettings> run = await(holder.settingsForRun());
+        ASSERT_TRUE(run.has_value());
+        EXPECT_EQ(run->proxy(), u"http://127.0.0.1:9"_s);
+        EXPECT_EQ(holder.settings().proxy(), u"http://127.0.0.1:9"_s);
+    }
+}
+
 TEST_F(SettingsHolders, AWaitForTheLoadEndsQuietlyWhenTheHolderGoesFirst) {
     writeSettingsJson({{"ytdlp_settings", YtDlpSettings().copyWith({.retries = 3}).toJson()}});
     auto holder = std::make_unique<YtDlpSettingsNotifier>(StorageService::instance(), _settingsFile);

@@ -302,7 +302,7 @@ void DownloadsLibraryViewModel::reload() {
 }
 
 LibraryActionContext DownloadsLibraryViewModel::actionContext() const {
-    return {_downloads, _settings ? _settings->settings() : YtDlpSettings(), _downloadFolders};
+    return {_downloads, _settings ? _settings->settings() : YtDlpSettings(), _downloadFolders, _settings};
 }
 
 QCoro::Task<> DownloadsLibraryViewModel::actOnSelection(BulkAction action) {

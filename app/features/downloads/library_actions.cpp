@@ -9,6 +9,7 @@
 #include "shared/utils/app_errors.h"
 #include "state/download_library_filter.h"
 #include "state/downloads_notifier.h"
+#include "state/yt_dlp_settings_notifier.h"
 
 #include <QClipboard>
 #include <QDesktopServices>
@@ -74,13 +75,24 @@ void LibraryActions::say(const QString& message, AppNotificationKind kind, const
     emit notice(message, title, kind);
 }
 
+QCoro::Task<std::optional<YtDlpSettings>> LibraryActions::settingsForRetry(LibraryActionContext context) {
+    if (!context.ytDlpSettings) {
+        co_return context.settings;
+    }
+    co_return co_await context.ytDlpSettings->settingsForRun();
+}
+
 QCoro::Task<LibraryActions::RetryOutcome> LibraryActions::queueAgain(LibraryActionContext context, DownloadItem item) {
     if (!item.id() || !item.formatId() || item.formatId()->isEmpty()) {
         co_return RetryOutcome::noSavedFormat;
     }
     try {
+        const std::optional<YtDlpSettings> chosen = co_await settingsForRetry(context);
+        if (!chosen) {
+            co_return RetryOutcome::settingsUnread;
+        }
         DownloadsNotifier& downloads = downloadsOf(context);
-        const YtDlpSettings settings = RetrySettings::forDownload(context.settings, item, downloads.items());
+        const YtDlpSettings settings = RetrySettings::forDownload(*chosen, item, downloads.items());
         if (co_await downloadsOf(context).retryDownload(item, settings)) {
             co_return RetryOutcome::queued;
         }
@@ -148,6 +160,9 @@ QCoro::Task<bool> LibraryActions::retryItem(DownloadItem item, bool notify) {
             say(QStringLiteral("This older item has no saved format. Inspect the link again."),
                 AppNotificationKind::error);
             break;
+        case RetryOutcome::settingsUnread:
+            say(YtDlpSettingsNotifier::unreadSettingsNotice(), AppNotificationKind::error);
+            break;
         case RetryOutcome::failed:
             say(QStringLiteral("The download could not be queued. Try again."), AppNotificationKind::error);
             break;
@@ -183,6 +198,16 @@ QCoro::Task<bool> LibraryActions::deleteItem(DownloadItem item, bool deleteFiles
 }
 
 QCoro::Task<> LibraryActions::retryAll(QList<DownloadItem> items) {
+    // Without the user's options nothing is retried, which is said once rather than per download.
+    const QPointer<LibraryActions> alive(this);
+    const std::optional<YtDlpSettings> chosen = co_await settingsForRetry(_context());
+    if (!alive) {
+        co_return;
+    }
+    if (!chosen) {
+        say(YtDlpSettingsNotifier::unreadSettingsNotice(), AppNotificationKind::error);
+        co_return;
+    }
     const BulkActionTexts texts{QStringLiteral("download"), QStringLiteral(" could not be queued."),
                                 QStringLiteral(" added to the queue."),
                                 QStringLiteral("No selected download can be retried.")};

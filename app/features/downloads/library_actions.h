@@ -18,15 +18,18 @@
 
 class DownloadPathService;
 class DownloadsNotifier;
+class YtDlpSettingsNotifier;
 
 // What the library's actions work with, taken when an action starts: the list of downloads,
-// the settings of that moment and the download-folder service. A running action holds nothing
-// of the page, so that it goes on to its end when the page (and its view model) goes away
-// meanwhile.
+// the settings of that moment, the download-folder service and the settings holder, through
+// which a retry takes the options it runs with (a context without one, a test's, runs on
+// `settings`). A running action holds nothing of the page, so that it goes on to its end when
+// the page (and its view model) goes away meanwhile.
 struct LibraryActionContext {
     QPointer<DownloadsNotifier> downloads;
     YtDlpSettings settings;
     DownloadPathService* downloadFolders = nullptr;
+    QPointer<YtDlpSettingsNotifier> ytDlpSettings;
 };
 
 // The library's actions: on one download (retry, cancel, remove, its file and folder), on a
@@ -39,7 +42,7 @@ class LibraryActions : public QObject {
     QML_UNCREATABLE("Made by the library's view model.")
 
 public:
-    enum class RetryOutcome { queued, alreadyQueued, noSavedFormat, failed };
+    enum class RetryOutcome { queued, alreadyQueued, noSavedFormat, settingsUnread, failed };
     using ContextSource = std::function<LibraryActionContext()>;
 
     // `context` gives what an action works with, each time one starts.
@@ -92,6 +95,9 @@ private:
     };
     using BulkStep = std::function<QCoro::Task<bool>(LibraryActionContext, DownloadItem)>;
 
+    // The options a retry runs with: none while the user's cannot be read (see
+    // YtDlpSettingsNotifier::settingsForRun).
+    static QCoro::Task<std::optional<YtDlpSettings>> settingsForRetry(LibraryActionContext context);
     // The steps on one download, on what was taken when the action started.
     static QCoro::Task<RetryOutcome> queueAgain(LibraryActionContext context, DownloadItem item);
     static QCoro::Task<bool> cancelOne(LibraryActionContext context, DownloadItem item);

@@ -156,6 +156,15 @@ bool HomeViewModel::hasDependencies() const {
            _youTubeQuestions.preferences() && _downloadFolders;
 }
 
+QCoro::Task<std::optional<YtDlpSettings>> HomeViewModel::settingsForRun() {
+    QPointer<HomeViewModel> self(this);
+    std::optional<YtDlpSettings> chosen = co_await _ytDlpSettings->settingsForRun();
+    if (self && !chosen) {
+        showMessage(YtDlpSettingsNotifier::unreadSettingsNotice(), true);
+    }
+    co_return chosen;
+}
+
 QCoro::Task<int> HomeViewModel::inspectLink(InspectOptions options) {
     QPointer<HomeViewModel> self(this);
     const QString link = LinkRules::normalizeUrl(options.urlOverride.value_or(_linkText));
@@ -183,7 +192,11 @@ QCoro::Task<int> HomeViewModel::inspectLink(InspectOptions options) {
     // What follows the probe is done even when the page goes meanwhile.
     QPointer<RecentLinksNotifier> recentLinks = _recentLinks;
     QPointer<YtDlpOptionGapNotifier> optionGap = _ytDlpOptionGap;
-    const YtDlpSettings settings = _ytDlpSettings->settings();
+    const std::optional<YtDlpSettings> chosen = co_await settingsForRun();
+    if (!self || !chosen) {
+        co_return 0;
+    }
+    const YtDlpSettings settings = *chosen;
     try {
         const std::optional<LinkProbeResult> found = co_await _inspection.run(link, preferYoutubeJs, settings);
         if (!found) {
@@ -284,7 +297,11 @@ QCoro::Task<int> HomeViewModel::queueDownloads(FormatChooserInput input, Inspect
     if (!hasDependencies()) {
         co_return 0;
     }
-    const YtDlpSettings settings = _ytDlpSettings->settings();
+    const std::optional<YtDlpSettings> chosen = co_await settingsForRun();
+    if (!self || !chosen) {
+        co_return 0;
+    }
+    const YtDlpSettings settings = *chosen;
     DownloadsNotifier* downloads = _downloads;
     const QList<DownloadTarget> targets =
         DownloadQueueing::targets(input.catalogTracks, input.link, input.title, input.thumbnail);

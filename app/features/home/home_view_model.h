@@ -138,6 +138,9 @@ private:
     void showMessage(const QString& message, bool isError = false);
     void showFriendlyError(const std::exception_ptr& error);
     QCoro::Task<> openRecentLater(qint64 id);
+    // The options the link's inspection or its downloads run with; none, the user told why, while
+    // the user's options are unknown (YtDlpSettingsNotifier::settingsForRun).
+    QCoro::Task<std::optional<YtDlpSettings>> settingsForRun();
 
     // Static: it runs after the probe's awaits, when the page may be gone; the link is kept all the same.
     static QCoro::Task<> rememberLink(QPointer<RecentLinksNotifier> recentLinks, FormatChooserInput input, Json info);

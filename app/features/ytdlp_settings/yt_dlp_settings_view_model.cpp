@@ -184,12 +184,16 @@ QString YtDlpSettingsViewModel::setText(const QString& field, const QString& tex
     }
     const QString message = validate(field, text);
     edit->refused = !message.isEmpty();
-    if (edit->refused) {
-        return message;
+    // A refused text puts back the value the edit began from at once: what the edit stored on the
+    // way was only the start of that text ("50" of "50 K"), and whatever ends the edit (a quit, the
+    // window closed, the page gone) must find the value the user had, never the start.
+    if (!edit->refused) {
+        storeText(field, text);
+    } else if (edit->stored != edit->before) {
+        storeText(field, edit->before);
     }
-    storeText(field, text);
     edit->stored = storedText(field);
-    return {};
+    return message;
 }
 
 void YtDlpSettingsViewModel::fieldLeft(const QString& field) {
@@ -216,19 +220,14 @@ QString YtDlpSettingsViewModel::storedText(const QString& field) const {
 
 void YtDlpSettingsViewModel::pageLeft() {
     const QHash<QString, TextEdit> edits = std::exchange(_edits, {});
-    bool restored = false;
+    bool refusedLeft = false;
     for (auto edit = edits.constBegin(); edit != edits.constEnd(); ++edit) {
         // A refused text still stands in its field only while the holder has what the edit
-        // stored last; a preset that replaced that value replaced the text too.
-        if (!edit->refused || storedText(edit.key()) != edit->stored) {
-            continue;
-        }
-        if (edit->stored != edit->before) {
-            storeText(edit.key(), edit->before);
-        }
-        restored = true;
+        // stored last (the value it began from); a preset that replaced that value replaced the
+        // text too.
+        refusedLeft = refusedLeft || (edit->refused && storedText(edit.key()) == edit->stored);
     }
-    if (restored) {
+    if (refusedLeft) {
         emit notice(QStringLiteral("Invalid values were not saved; the earlier values stay in use."), kTitle,
                     AppNotificationKind::warning);
     }

@@ -14,9 +14,10 @@
 #include <qcoro/qcorotask.h>
 
 // The yt-dlp settings screen: every control hands its one changed field to the yt-dlp settings
-// holder at once (text fields only when their checker accepts the text), the user's custom
-// presets, and saving the current settings as a new one. The save action shows from the first
-// change after the screen opened (or after a preset was applied or saved).
+// holder at once (text fields only when their checker accepts the text: one it refuses puts back
+// the value its edit began from), the user's custom presets, and saving the current settings as a
+// new one. The save action shows from the first change after the screen opened (or after a
+// preset was applied or saved).
 class YtDlpSettingsViewModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -52,16 +53,16 @@ public:
     Q_INVOKABLE void setNumber(const QString& field, double value);
     // A text field: stores `text` unchanged when its checker accepts it, and gives the message
     // to show under the field otherwise (empty when stored). The first keystroke of an edit
-    // remembers the stored text it began from.
+    // remembers the stored text it began from, and a refused text stores that text again: the
+    // holder has only accepted texts of the field, or the one its edit began from.
     Q_INVOKABLE QString setText(const QString& field, const QString& text);
     // The text field lost the focus: an edit that ends on an accepted text is over, and the next
     // keystroke begins a new one. An edit that ends on a refused text goes on.
     Q_INVOKABLE void fieldLeft(const QString& field);
     // A drop-down: stores the chosen text; a choice without a value is ignored.
     Q_INVOKABLE void setChoice(const QString& field, const QString& value);
-    // The page goes: each field still showing a refused text gets back the text its edit began
-    // from (what was stored of the edit on the way was only the start of the refused text),
-    // and the user is told so.
+    // The page goes: when a field still shows a refused text (its edit's starting value in the
+    // holder), the user is told that it was not saved.
     Q_INVOKABLE void pageLeft();
 
     // Applies the transport values of the user's preset `id`.

@@ -2,10 +2,16 @@
 
 #include "services/download_path/download_temp_folder.h"
 #include "services/downloader/download_output_template.h"
+#include "services/storage/preference_file.h"
+#include "services/storage/settings_storage_service.h"
+#include "services/storage/storage_service.h"
+#include "state/yt_dlp_settings_notifier.h"
+#include "support/unopenable_file.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMimeData>
+#include <QScopeGuard>
 
 namespace {
 
@@ -143,6 +149,43 @@ TEST_F(LibraryActionsTest, RetryNamesTheFileAsTheDownloadWasQueued) {
         ASSERT_TRUE(test_support::waitUntil([this] { return runner.lastSettings.has_value(); }));
         EXPECT_EQ(runner.lastSettings->outputTemplate(), expected) << item.title().toStdString();
     }
+}
+
+// The user's yt-dlp options (a proxy) could not be read in this run: a Retry, of one download or
+// many, queues nothing on the defaults that stand in for them and says why. Once the file reads
+// again, the Retry runs with the user's proxy.
+TEST_F(LibraryActionsTest, ARetryRunsOnlyOnTheUsersOptions) {
+    const auto preferences = PreferenceFile::open(appData.path(QStringLiteral("prefs/shared_preferences.json")));
+    StorageService::setStore(preferences);
+    const auto noPreferences = qScopeGuard([] { StorageService::setStore(nullptr); });
+    SettingsStorageService settingsFile;
+    await(settingsFile.initialize());
+    const QString proxy = QStringLiteral("http://127.0.0.1:9");
+    ASSERT_TRUE(await(settingsFile.updateYtDlpSettings(YtDlpSettings().copyWith({.proxy = proxy}))));
+    YtDlpSettingsNotifier holder(StorageService::instance(), settingsFile);
+    LibraryActions withHolder([this, &holder] {
+        LibraryActionContext context = actionContext();
+        context.ytDlpSettings = &holder;
+        return context;
+    });
+    recordNotices(withHolder);
+    DownloadItem::Fields f = entry(QStringLiteral("song"), DownloadStatus::failed).fields();
+    f.formatId = QStringLiteral("251");
+    const QList<DownloadItem> stored = store({DownloadItem(f)});
+    {
+        const test_support::UnreadableFile unreadable(*settingsFile.getSettingsFilePath());
+        await(holder.loaded());
+        EXPECT_FALSE(await(withHolder.retryItem(stored[0])));
+        await(withHolder.retryAll(stored));
+    }
+    const QString told = QStringLiteral("error: ") + YtDlpSettingsNotifier::unreadSettingsNotice();
+    EXPECT_EQ(notices, (QStringList{told, told}));
+    EXPECT_FALSE(runner.lastSettings.has_value());
+    EXPECT_EQ(downloads.items().first().status(), DownloadStatus::failed);
+
+    EXPECT_TRUE(await(withHolder.retryItem(stored[0])));
+    ASSERT_TRUE(test_support::waitUntil([this] { return runner.lastSettings.has_value(); }));
+    EXPECT_EQ(runner.lastSettings->proxy(), proxy);
 }
 
 // Linux has no share sheet: "Share file" puts the file on the clipboard as a file, which other

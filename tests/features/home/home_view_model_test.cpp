@@ -6,10 +6,12 @@
 #include "services/storage/preference_keys.h"
 #include "support/freed_memory.h"
 #include "support/qt_printing.h"
+#include "support/unopenable_file.h"
 
 #include <QClipboard>
 #include <QFile>
 #include <QGuiApplication>
+#include <QScopeGuard>
 #include <QSignalSpy>
 
 #include <SQLiteCpp/SQLiteCpp.h>
@@ -99,6 +101,33 @@ TEST_F(HomeViewModelTest, ALinkIsInspectedChosenFromAndQueued) {
     EXPECT_EQ(links[0].url(), QStringLiteral("https://example.com/watch?v=1"));
     EXPECT_EQ(links[0].getFormats().size(), 3u);
     EXPECT_TRUE(waitUntil([this] { return viewModel->queueSummary() == QStringLiteral("2 completed downloads"); }));
+}
+
+// The user's yt-dlp options (a proxy) could not be read when the run began, nor when a link is
+// inspected: nothing goes out on the defaults that stand in for them, and the user is told why.
+// Once the file reads again, the link is inspected and its downloads run with the user's proxy.
+TEST_F(HomeViewModelTest, NothingGoesOutWithoutTheUsersOptions) {
+    const QString proxy = QStringLiteral("http://127.0.0.1:9");
+    ASSERT_TRUE(await(_settingsFile.updateYtDlpSettings(YtDlpSettings().copyWith({.proxy = proxy}))));
+    YtDlpSettingsNotifier unread(StorageService::instance(), _settingsFile);
+    viewModel->setYtDlpSettings(&unread);
+    const auto rootsHolderAgain = qScopeGuard([this] { viewModel->setYtDlpSettings(_root->ytDlpSettings()); });
+    answerFormatPages(readyAndMerged);
+    {
+        const test_support::UnreadableFile unreadable(*_settingsFile.getSettingsFilePath());
+        await(unread.loaded());
+        EXPECT_EQ(inspect(QStringLiteral("https://example.com/watch?v=1")), 0);
+    }
+    EXPECT_EQ(scriptedProbe.infoCalls, 0);
+    EXPECT_TRUE(requests.isEmpty());
+    EXPECT_EQ(messages, QStringList{QStringLiteral("error: ") + YtDlpSettingsNotifier::unreadSettingsNotice()});
+    EXPECT_EQ(titles, QStringList{QStringLiteral("Download needs attention")});
+
+    EXPECT_EQ(inspect(QStringLiteral("https://example.com/watch?v=1")), 2);
+    ASSERT_TRUE(waitUntil([this] { return runner.settingsOfRuns.size() == 2; }));
+    for (const YtDlpSettings& run : std::as_const(runner.settingsOfRuns)) {
+        EXPECT_EQ(run.proxy(), proxy);
+    }
 }
 
 TEST_F(HomeViewModelTest, GoingBackFromTheChooserSaysNothingAndAnInvalidLinkStopsAtOnce) {

@@ -2,16 +2,19 @@
 // closed by its back button, its tabs chosen from the tab bar (scrolled by the wheel when narrow),
 // each tab's page alone in view however it is reached and in either writing direction, and its
 // controls driven as a user drives them: a switch clicked, a slider dragged, a text typed
-// (its caret kept, a refused text kept with the checker's message), a drop-down picked, a preset
-// saved from the dialog.
+// (its caret kept, a refused text kept with the checker's message and never stored, whether the
+// page or the program ends), a drop-down picked, a preset saved from the dialog.
 
 #include "yt_dlp_settings_page_fixture.h"
 
 #include "controls/notifications/app_notification_center.h"
 #include "features/ytdlp_settings/yt_dlp_settings_view_model.h"
+#include "main/shell/desktop_shell.h"
 #include "support/await.h"
 #include "support/qt_printing.h"
 
+#include <QGuiApplication>
+#include <QScopeGuard>
 #include <QTest>
 #include <QWheelEvent>
 
@@ -117,10 +120,11 @@ TEST_F(YtDlpSettingsPageTest, TypingKeepsTheCaretAndARefusedTextShowsWhy) {
     type(u"x"_s);
     EXPECT_EQ(field->property("text").toString(), u"15Kx"_s) << "the refused text stays while the user types";
     EXPECT_EQ(field->property("errorText").toString(), u"Format: number with K/M/G suffix (e.g., 1M, 500K)"_s);
-    EXPECT_EQ(holder().settings().rateLimit(), u"15K"_s);
+    EXPECT_EQ(holder().settings().rateLimit(), QString()) << "refused, the edit's starting value is back";
     ASSERT_NE(text(u"Format: number with K/M/G suffix (e.g., 1M, 500K)"_s), nullptr);
     QTest::keyClick(_window.get(), Qt::Key_Backspace);
     EXPECT_EQ(field->property("errorText").toString(), QString());
+    EXPECT_EQ(holder().settings().rateLimit(), u"15K"_s);
 
     // Every keystroke was handed over in order; the file ends with the last one.
     EXPECT_TRUE(await(holder().flush()));
@@ -200,9 +204,10 @@ TEST_F(YtDlpSettingsPageTest, LeavingWithARefusedTextSaysItWasNotSaved) {
 }
 
 // Typed over a stored value key by key, "50 K" is stored as "5" and "50" on the way and then
-// refused; the back button takes the page away, and the rate limit is "2M" again: in the holder,
-// and in the field when the page is opened anew.
-TEST_F(YtDlpSettingsPageTest, LeavingWithARefusedTextBringsBackTheValueTheEditBeganFrom) {
+// refused, which brings back "2M" at once while the field keeps the refused text; the back button
+// takes the page away, and the rate limit is "2M": in the holder, and in the field when the page
+// is opened anew.
+TEST_F(YtDlpSettingsPageTest, LeavingWithARefusedTextKeepsTheValueTheEditBeganFrom) {
     await(holder().updateSettings(holder().settings().copyWith({.rateLimit = u"2M"_s})));
     showRouter();
     const auto openPage = [&] {
@@ -216,7 +221,7 @@ TEST_F(YtDlpSettingsPageTest, LeavingWithARefusedTextBringsBackTheValueTheEditBe
     click(field);
     QTest::keyClick(_window.get(), Qt::Key_A, Qt::ControlModifier);
     const QString typed = u"50 K"_s;
-    const QStringList storedOnTheWay{u"5"_s, u"50"_s, u"50"_s, u"50"_s};
+    const QStringList storedOnTheWay{u"5"_s, u"50"_s, u"2M"_s, u"2M"_s};
     for (qsizetype i = 0; i < typed.size(); ++i) {
         type(typed.mid(i, 1));
         EXPECT_EQ(field->property("text").toString(), typed.left(i + 1));
@@ -231,6 +236,39 @@ TEST_F(YtDlpSettingsPageTest, LeavingWithARefusedTextBringsBackTheValueTheEditBe
     field = item(u"rateLimitField"_s);
     EXPECT_EQ(field->property("text").toString(), u"2M"_s);
     EXPECT_EQ(field->property("errorText").toString(), QString());
+}
+
+// As the user meets it: the rate limit is 2M, "50 K" is typed over it, and Tavrane is closed with
+// Exit while the page still shows the refused text. The graceful quit stores what waits (here,
+// where only it stores, nothing was written while typing): "2M", never "50", the start of the
+// refused text, which the next download would run with as 50 bytes a second.
+TEST_F(YtDlpSettingsPageTest, AQuitWithARefusedTextStoresTheValueTheEditBeganFrom) {
+    await(holder().updateSettings(holder().settings().copyWith({.rateLimit = u"2M"_s})));
+    holder().setQuietPeriod(1h);
+    showRouter();
+    root().router()->push(u"/ytdlp-settings"_s);
+    ASSERT_TRUE(waitUntil([&] { return item(u"ytDlpTabs"_s) != nullptr && item(u"ytDlpTabs"_s)->isVisible(); }));
+    settle();
+    chooseTab(u"Connection"_s);
+    QQuickItem* field = item(u"rateLimitField"_s);
+    click(field);
+    QTest::keyClick(_window.get(), Qt::Key_A, Qt::ControlModifier);
+    type(u"50 K"_s);
+    ASSERT_EQ(field->property("text").toString(), u"50 K"_s);
+    ASSERT_FALSE(field->property("errorText").toString().isEmpty());
+
+    // Closing the window must not end the test's own event loop.
+    const bool quitOnClose = QGuiApplication::quitOnLastWindowClosed();
+    QGuiApplication::setQuitOnLastWindowClosed(false);
+    const auto quitOnCloseAgain =
+        qScopeGuard([quitOnClose] { QGuiApplication::setQuitOnLastWindowClosed(quitOnClose); });
+    DesktopShell shell;
+    shell.setProviders(&root());
+    shell.setWindow(_window.get());
+    await(shell.quit(), 10s);
+    EXPECT_FALSE(_window->isVisible());
+    EXPECT_EQ(await(_settingsFile.loadYtDlpSettings())->rateLimit(), u"2M"_s);
+    EXPECT_EQ(holder().settings().rateLimit(), u"2M"_s);
 }
 
 // In the narrowest window the four tabs do not fit: the mouse wheel, which turns only up and

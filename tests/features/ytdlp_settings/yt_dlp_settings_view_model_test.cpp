@@ -1,6 +1,6 @@
 // The yt-dlp settings screen's model over the real holder, settings file and preset store: each
-// control stores its one field through the holder (text only when its checker accepts it), a page
-// left on a refused text goes back to where its edit began, the save action follows changes and
+// control stores its one field through the holder (text only when its checker accepts it), a
+// refused text goes back to where its edit began, the save action follows changes and
 // presets, custom presets are saved under names not taken, and a store that fails is reported.
 
 #include "settings_page_fixture.h"
@@ -94,9 +94,9 @@ TEST_F(YtDlpSettingsModel, RefusedTextIsNotStoredAndGivesTheCheckersMessage) {
 }
 
 // Typed one character at a time, a text is stored while each prefix is accepted; once the text is
-// refused, what was stored on the way was only its start. Leaving the page brings back the text
-// the edit began from, in the holder and in the file, and says so.
-TEST_F(YtDlpSettingsModel, LeavingWithARefusedTextBringsBackTheTextTheEditBeganFrom) {
+// refused, what was stored on the way was only its start, and the text the edit began from is
+// back at once, in the holder and in the file, whatever ends the edit. Leaving the page says so.
+TEST_F(YtDlpSettingsModel, ARefusedTextPutsBackTheTextTheEditBeganFrom) {
     struct Case {
         const char* field;
         QString before;
@@ -104,8 +104,8 @@ TEST_F(YtDlpSettingsModel, LeavingWithARefusedTextBringsBackTheTextTheEditBeganF
         QStringList storedOnTheWay;
     };
     for (const Case& c : {
-             Case{"rateLimit", u"2M"_s, {u"5"_s, u"50"_s, u"50 "_s, u"50 K"_s}, {u"5"_s, u"50"_s, u"50"_s, u"50"_s}},
-             Case{"bufferSize", u""_s, {u"1"_s, u"12"_s, u"12Q"_s}, {u"1"_s, u"12"_s, u"12"_s}},
+             Case{"rateLimit", u"2M"_s, {u"5"_s, u"50"_s, u"50 "_s, u"50 K"_s}, {u"5"_s, u"50"_s, u"2M"_s, u"2M"_s}},
+             Case{"bufferSize", u""_s, {u"1"_s, u"12"_s, u"12Q"_s}, {u"1"_s, u"12"_s, u""_s}},
          }) {
         const QString field = QString::fromLatin1(c.field);
         ASSERT_EQ(_model->setText(field, c.before), QString());
@@ -115,10 +115,10 @@ TEST_F(YtDlpSettingsModel, LeavingWithARefusedTextBringsBackTheTextTheEditBeganF
             _model->setText(field, c.keystrokes[i]);
             EXPECT_EQ(current(c.field), c.storedOnTheWay[i].toStdString()) << c.field << " after " << c.keystrokes[i];
         }
+        EXPECT_EQ(stored(c.field), c.before.toStdString()) << c.field;
         _model->fieldLeft(field);  // the refused text stays in its field
         _model->pageLeft();
         EXPECT_EQ(current(c.field), c.before.toStdString()) << c.field;
-        EXPECT_EQ(stored(c.field), c.before.toStdString()) << c.field;
         ASSERT_EQ(banners.size(), 1) << c.field;
         EXPECT_EQ(banners[0][0].toString(), u"Invalid values were not saved; the earlier values stay in use."_s);
         EXPECT_EQ(banners[0][2].value<AppNotificationKind>(), AppNotificationKind::warning);

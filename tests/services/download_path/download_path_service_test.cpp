@@ -1,14 +1,20 @@
 #include "services/download_path/download_path_service.h"
 #include "services/download_path/used_download_folders.h"
+#include "services/storage/stored_file.h"
 #include "shared/log/app_logger.h"
 #include "shared/utils/app_folders.h"
 #include "support/await.h"
+#include "support/failed_open/failed_open.h"
 #include "support/temp_app_data.h"
+#include "support/test_files.h"
 
 #include <QDir>
 #include <QFile>
 
 #include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstring>
 
 using test_support::await;
 
@@ -94,8 +100,7 @@ TEST_F(DownloadPathServiceTest, BlankIdsAndMissingFoldersGiveNothingAndLogNothin
 }
 
 // The folders runs wrote into outlive the service (a later start reads them), each once
-// however often and however it is named, the latest 64 of them; a damaged record counts as none
-// and is written anew at the next one noted.
+// however often and however it is named, the latest 64 of them.
 TEST_F(DownloadPathServiceTest, FoldersRunsWroteIntoAreKeptForLaterStarts) {
     const auto standard = [this]() -> DownloadPathService::StandardFolders {
         return {[this] { return std::optional<QString>(_appData.path(QStringLiteral("Downloads"))); }, none};
@@ -120,14 +125,59 @@ TEST_F(DownloadPathServiceTest, FoldersRunsWroteIntoAreKeptForLaterStarts) {
     ASSERT_EQ(kept.size(), UsedDownloadFolders::limit);
     EXPECT_EQ(kept.first(), second);
     EXPECT_EQ(kept.last(), _appData.path(QStringLiteral("many/62")));
+}
 
-    QFile damaged(UsedDownloadFolders::defaultFile());
-    ASSERT_TRUE(damaged.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    damaged.write("{\"folders\": [");
-    damaged.close();
-    EXPECT_EQ(later.foldersRunsMayHaveUsed(QString()), QStringList{fallback});
-    later.rememberRunFolder(first);
-    EXPECT_EQ(UsedDownloadFolders().all(), QStringList{first});
+// A record read whole that is not a list of folders (cut short, or another document) counts as
+// none, and the next folder noted starts a new one; the damaged record is set aside first, as it
+// was, never written over.
+TEST_F(DownloadPathServiceTest, ADamagedRecordOfFoldersIsSetAsideBeforeANewOneIsWritten) {
+    const QString record = UsedDownloadFolders::defaultFile();
+    const QString fallback = QDir(_appData.path(QStringLiteral("Downloads"))).filePath(QStringLiteral("Tavrane"));
+    const DownloadPathService service(
+        {[this] { return std::optional<QString>(_appData.path(QStringLiteral("Downloads"))); }, none});
+    const QString folder = _appData.path(QStringLiteral("folder"));
+    for (const QByteArray& damage :
+         {QByteArray("{\"folders\": [\"/media/earlier\""), QByteArray("[\"/media/earlier\"]"),
+          QByteArray("{\"folders\": \"/media/earlier\"}")}) {
+        SCOPED_TRACE(damage.toStdString());
+        test_support::writeFile(record, damage);
+        EXPECT_EQ(service.foldersRunsMayHaveUsed(QString()), QStringList{fallback});
+        service.rememberRunFolder(folder);
+        EXPECT_EQ(UsedDownloadFolders().all(), QStringList{folder});
+        const QStringList copies = StoredFile::setAsideCopies(record);
+        ASSERT_EQ(copies.size(), 1);
+        EXPECT_EQ(test_support::readFile(copies.first()), damage);
+        QFile::remove(copies.first());
+    }
+}
+
+// A record that is there but cannot be opened (no descriptor left, an I/O error, no permission)
+// may list every folder earlier runs wrote into: the folder noted meanwhile is not added, and the
+// record is not written over with it alone. The folder of an earlier run still counts, so its
+// downloads can still be removed with their files.
+TEST_F(DownloadPathServiceTest, ARecordOfFoldersThatCannotBeOpenedIsNeverWrittenOver) {
+    const QString earlier = _appData.path(QStringLiteral("earlier"));
+    const QString now = _appData.path(QStringLiteral("now"));
+    const DownloadPathService service({none, none});
+    service.rememberRunFolder(earlier);
+    const QString record = UsedDownloadFolders::defaultFile();
+    const QByteArray kept = test_support::readFile(record);
+    for (const int error : {EMFILE, EIO, EACCES}) {
+        SCOPED_TRACE(std::strerror(error));
+        {
+            const test_support::FailedOpen failing(record, error);
+            service.rememberRunFolder(now);
+            EXPECT_EQ(failing.opens(), 1);
+        }
+        EXPECT_EQ(test_support::readFile(record), kept);
+        EXPECT_TRUE(StoredFile::setAsideCopies(record).isEmpty());
+        EXPECT_EQ(service.foldersRunsMayHaveUsed(now), (QStringList{now, earlier}));
+    }
+    EXPECT_TRUE(logMessages().contains(
+        QStringLiteral("Could not read the download folders in use from %1, so it was left as it is").arg(record)));
+    // Once it can be read again, the folder is added to what it held.
+    service.rememberRunFolder(now);
+    EXPECT_EQ(UsedDownloadFolders().all(), (QStringList{earlier, now}));
 }
 
 // Folders with long names whose characters the record escapes: the record passes a megabyte, and

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QString>
+
+namespace test_support {
+
+// For as long as this lives, the `nth` open of the file at `path` from now on fails with `error`
+// (EMFILE, EIO, EACCES), as when a busy program runs out of descriptors at that moment or the
+// disk fails that one read; every other open goes through. Unlike NoFreeFileDescriptors, what
+// follows the failed open (a write beside the file, say) finds descriptors as usual.
+//
+// It works by taking the place of the C library's open functions in the whole test program:
+// only programs that build tests/support/failed_open/failed_open.cpp in (tavrane_failed_open in
+// tests/CMakeLists.txt) have it. One at a time.
+class FailedOpen {
+public:
+    FailedOpen(const QString& path, int error, int nth = 1);
+    ~FailedOpen();
+    FailedOpen(const FailedOpen&) = delete;
+    FailedOpen& operator=(const FailedOpen&) = delete;
+
+    // The opens of the file seen so far, the failed one included.
+    int opens() const;
+};
+
+}  // namespace test_support
