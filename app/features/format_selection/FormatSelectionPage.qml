@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Layouts
 import Tavrane.App
+import QtQuick.Templates as T
 
 // The format chooser, opened above everything by the link inspection with a
 // FormatSelectionRequest as `request`. Back closes it without a result; the footer's button
@@ -26,6 +27,17 @@ Rectangle {
     AppBackKeys {
         enabled: page.visible
         onActivated: Providers.router.pop()
+    }
+
+    // The chooser has the keyboard once it has come in. The navigator gives it the keyboard as it
+    // comes, but the link inspection's dialog, fading out meanwhile, hands it back to the link
+    // field beneath when it closes.
+    T.StackView.onActivated: {
+        for (let item = Window.activeFocusItem; item; item = item.parent) {
+            if (item === page)
+                return
+        }
+        page.forceActiveFocus()
     }
 
     function _tabIndex(kind) {

@@ -37,6 +37,17 @@ Rectangle {
     // Qt 6.4's qmllint does not know Qt.callLater as a method.
     Component.onCompleted: Qt.callLater(() => linkField.input.forceActiveFocus()) // qmllint disable type
 
+    // Coming back to Home, once the page above it (the format chooser, the yt-dlp settings) has
+    // closed, gives the keyboard back to the link field too: the closed page took it along.
+    Connections {
+        target: Providers.router
+        function onPushedLocationsChanged() {
+            const router = Providers.router
+            if (router.showsShell && router.pushedLocations.length === 0 && page.T.StackView.status === T.StackView.Active)
+                linkField.input.forceActiveFocus()
+        }
+    }
+
     Connections {
         target: viewModel
         function onLinkReplaced(text) { linkField.replaceText(text) }

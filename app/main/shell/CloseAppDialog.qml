@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Layouts
 import Tavrane.App
 import QtQuick.Templates as T
 
@@ -66,34 +67,50 @@ AppDialog {
         }
     }
 
-    footer: Flow {
-        leftPadding: 24
-        rightPadding: 24
-        bottomPadding: 24
-        spacing: 8
-        layoutDirection: Qt.RightToLeft
+    // The actions in the order they are read, so that Tab meets them as the eye does: on one line
+    // at the dialog's end while they fit, else one under the other, each at the end.
+    footer: Item {
+        implicitHeight: actions.implicitHeight + 24
 
-        AppButton {
-            objectName: "closeExitButton"
-            kind: "filled"
-            iconName: "logout"
-            text: "Exit"
-            onClicked: dialog._decide(DesktopShell.CloseAction.exit)
-        }
-        AppButton {
-            objectName: "closeMinimizeButton"
-            visible: dialog.trayOffered
-            kind: "tonal"
-            iconName: "arrow_downward"
-            text: "Minimize to tray"
-            onClicked: dialog._decide(DesktopShell.CloseAction.minimizeToTray)
-        }
-        AppButton {
-            objectName: "closeCancelButton"
-            kind: "text"
-            text: "Cancel"
-            focus: true
-            onClicked: dialog._decide(DesktopShell.CloseAction.cancel)
+        GridLayout {
+            id: actions
+            readonly property real _oneLineWidth: cancelButton.implicitWidth + exitButton.implicitWidth
+                + (minimizeButton.visible ? minimizeButton.implicitWidth + columnSpacing : 0) + columnSpacing
+            anchors.top: parent.top
+            anchors.right: parent.right
+            anchors.rightMargin: 24
+            columns: _oneLineWidth <= parent.width - 48 ? 3 : 1
+            columnSpacing: 8
+            rowSpacing: 8
+
+            AppButton {
+                id: cancelButton
+                objectName: "closeCancelButton"
+                Layout.alignment: Qt.AlignRight
+                kind: "text"
+                text: "Cancel"
+                focus: true
+                onClicked: dialog._decide(DesktopShell.CloseAction.cancel)
+            }
+            AppButton {
+                id: minimizeButton
+                objectName: "closeMinimizeButton"
+                Layout.alignment: Qt.AlignRight
+                visible: dialog.trayOffered
+                kind: "tonal"
+                iconName: "arrow_downward"
+                text: "Minimize to tray"
+                onClicked: dialog._decide(DesktopShell.CloseAction.minimizeToTray)
+            }
+            AppButton {
+                id: exitButton
+                objectName: "closeExitButton"
+                Layout.alignment: Qt.AlignRight
+                kind: "filled"
+                iconName: "logout"
+                text: "Exit"
+                onClicked: dialog._decide(DesktopShell.CloseAction.exit)
+            }
         }
     }
 }

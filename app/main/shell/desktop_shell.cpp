@@ -150,9 +150,12 @@ bool DesktopShell::eventFilter(QObject* watched, QEvent* event) {
     // The type first: while the window is being destroyed it is no QQuickWindow any more, and
     // reading the guarded pointer then would cast it as one.
     if (_intercepting && event->type() == QEvent::Close && watched == _window) {
-        // The window stays; the close request is ours to answer.
+        // The window stays; the close request is ours to answer, once the window's close() has
+        // returned: Qt drops a close() made while the window is still in one, so a quit that had
+        // nothing to wait for would otherwise leave the window open.
         event->ignore();
-        onWindowClose();
+        QMetaObject::invokeMethod(
+            this, [this] { onWindowClose(); }, Qt::QueuedConnection);
         return true;
     }
     return QObject::eventFilter(watched, event);

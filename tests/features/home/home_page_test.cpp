@@ -374,6 +374,55 @@ TEST_F(HomePage, EscapeAndAltLeftLeaveTheChooserAsBackDoes) {
     }
 }
 
+// The chooser opened by Enter takes the keyboard, and coming back to Home, however the chooser is
+// left and whether pages slide or not, puts it back in the link field: Enter inspects the link
+// again at once.
+TEST_F(HomePage, TheChooserTakesTheKeyboardAndBackGivesItToTheLinkField) {
+    QQuickItem* input = _window->item(QStringLiteral("linkInput"));
+    ASSERT_TRUE(waitUntil([&] { return input->hasActiveFocus(); }));
+    for (const char key : std::string_view("https://example.com/clip")) {
+        QTest::keyClick(_window->window(), key);
+    }
+    // The ways out of the chooser: a key, or (none) a click on its "Back".
+    struct Way {
+        const char* name;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+    };
+    const QList<Way> ways{{"Escape", Qt::Key_Escape, Qt::NoModifier},
+                          {"Back", Qt::Key_unknown, Qt::NoModifier},
+                          {"Alt+Left", Qt::Key_Left, Qt::AltModifier}};
+    int inspections = 0;
+    for (const AppMotionMode motion : {AppMotionMode::reduced, AppMotionMode::full}) {
+        ThemeInputs inputs;
+        inputs.appearance = AppAppearanceSettings().copyWith({.motionMode = motion});
+        ThemeController::instance()->setInputs(inputs);
+        for (const Way& way : ways) {
+            const std::string what =
+                std::string(way.name) + (motion == AppMotionMode::full ? ", sliding" : ", at once");
+            QTest::keyClick(_window->window(), Qt::Key_Return);
+            QQuickItem* chooser = _window->waitFor(QStringLiteral("formatSelectionPage"));
+            ASSERT_NE(chooser, nullptr) << what;
+            EXPECT_EQ(scriptedProbe.infoCalls, ++inspections) << what;
+            // The chooser takes the keyboard once it has come in, not the link field beneath it.
+            ASSERT_TRUE(waitUntil([&] {
+                QQuickItem* focused = _window->window()->activeFocusItem();
+                return chooser->property("opacity").toReal() == 1 && focused &&
+                       (focused == chooser || chooser->isAncestorOf(focused));
+            })) << what;
+            if (way.key == Qt::Key_unknown) {
+                _window->click(_window->item(QStringLiteral("formatBackButton")));
+            } else {
+                QTest::keyClick(_window->window(), way.key, way.modifiers);
+            }
+            ASSERT_TRUE(waitUntil([&] { return _window->item(QStringLiteral("formatSelectionPage")) == nullptr; }))
+                << what;
+            EXPECT_TRUE(input->hasActiveFocus()) << what;
+            EXPECT_EQ(input->property("text").toString(), QStringLiteral("https://example.com/clip")) << what;
+        }
+    }
+}
+
 TEST_F(HomePage, ANarrowChoosersOptionsShowTheirLabelsAndTheKeyboardReachesThem) {
     _window.reset();
     _window = std::make_unique<HomeWindow>(QSize(400, 700));

@@ -26,11 +26,13 @@ protected:
         _window.reset();
         EXPECT_TRUE(_harness.warnings().isEmpty()) << _harness.warnings().join(u'\n').toStdString();
     }
-    QObject* open(const QString& dialog, const QString& setup = {}) {
+    // `windowSetup`: what the window is given besides, such as its layout direction.
+    QObject* open(const QString& dialog, const QString& setup = {}, const QString& windowSetup = {}) {
         _window.reset(qobject_cast<QQuickWindow*>(
             _harness
-                .create(u"Window { width: 900; height: 700; visible: true\n %1 { objectName: \"dialog\"; %2 } }"_s.arg(
-                    dialog, setup))
+                .create(
+                    u"Window { width: 900; height: 700; visible: true\n %1\n %2 { objectName: \"dialog\"; %3 } }"_s.arg(
+                        windowSetup, dialog, setup))
                 .release()));
         EXPECT_NE(_window, nullptr) << _harness.warnings().join(u'\n').toStdString();
         EXPECT_TRUE(test_support::waitForExposed(_window.get()));
@@ -79,6 +81,55 @@ TEST_F(ShellDialogs, ATapBesideTheCloseDialogKeepsItAndNoTrayMeansNoMinimize) {
     ASSERT_TRUE(test_support::drainPostedEvents());
     EXPECT_TRUE(dialog->property("opened").toBool());
     EXPECT_FALSE(item(u"closeMinimizeButton"_s)->isVisible());
+}
+
+// By keyboard the close dialog reads as it is laid out, in either direction: Tab goes from the
+// tick box to the buttons in the order they stand (Cancel, "Minimize to tray", Exit, as read),
+// and Enter on the tick box changes it as Space does, leaving the dialog open.
+TEST_F(ShellDialogs, TheCloseDialogByKeyboardFollowsItsLayout) {
+    for (const bool rightToLeft : {false, true}) {
+        for (const bool tray : {true, false}) {
+            const QString what = u"%1, %2"_s.arg(rightToLeft ? u"right to left"_s : u"left to right"_s,
+                                                 tray ? u"with a tray"_s : u"without a tray"_s);
+            const auto literal = [](bool value) { return value ? u"true"_s : u"false"_s; };
+            QObject* dialog =
+                open(u"CloseAppDialog"_s, u"trayOffered: "_s + literal(tray),
+                     u"LayoutMirroring.enabled: %1; LayoutMirroring.childrenInherit: true"_s.arg(literal(rightToLeft)));
+            QSignalSpy decided(dialog, SIGNAL(decided(int, bool)));
+            QQuickItem* box = item(u"rememberSelection"_s);
+            QStringList buttons{u"closeCancelButton"_s, u"closeMinimizeButton"_s, u"closeExitButton"_s};
+            if (!tray) {
+                buttons.removeOne(u"closeMinimizeButton"_s);
+            }
+            // As read: the buttons one after the other in the reading direction.
+            for (qsizetype i = 1; i < buttons.size(); ++i) {
+                const qreal before = item(buttons[i - 1])->mapToScene(QPointF(0, 0)).x();
+                const qreal after = item(buttons[i])->mapToScene(QPointF(0, 0)).x();
+                EXPECT_TRUE(rightToLeft ? after < before : after > before)
+                    << what.toStdString() << ": " << buttons[i].toStdString() << " stands out of order";
+            }
+
+            box->forceActiveFocus(Qt::TabFocusReason);
+            QStringList reached;
+            for (qsizetype i = 0; i <= buttons.size(); ++i) {
+                QTest::keyClick(_window.get(), Qt::Key_Tab);
+                QQuickItem* focused = _window->activeFocusItem();
+                reached.append(focused ? focused->objectName() : u"nothing"_s);
+            }
+            EXPECT_EQ(reached, buttons + QStringList{u"rememberSelection"_s}) << what.toStdString();
+
+            ASSERT_TRUE(box->hasActiveFocus()) << what.toStdString();
+            for (const bool ticked : {true, false}) {
+                QTest::keyClick(_window.get(), Qt::Key_Return);
+                EXPECT_EQ(box->property("checked").toBool(), ticked) << what.toStdString() << ": Enter";
+                QTest::keyClick(_window.get(), Qt::Key_Space);
+                EXPECT_EQ(box->property("checked").toBool(), !ticked) << what.toStdString() << ": Space";
+                QTest::keyClick(_window.get(), Qt::Key_Space);
+            }
+            EXPECT_TRUE(dialog->property("opened").toBool()) << what.toStdString();
+            EXPECT_EQ(decided.count(), 0) << what.toStdString();
+        }
+    }
 }
 
 TEST_F(ShellDialogs, TheSignInDialogAnswers) {

@@ -14,6 +14,12 @@
 using namespace Qt::StringLiterals;
 using test_support::await;
 
+QCoro::Task<> HoldingEngine::initialize() {
+    if (holdSetUp) {
+        co_await firstSignal(&setUpReleased, &RunSignal::fired, std::chrono::milliseconds(-1));
+    }
+}
+
 QCoro::Task<> HoldingEngine::startDownload(DownloadItem item, UpdateCallback onUpdate, YtDlpSettings) {
     const qint64 id = item.id().value_or(0);
     started.append(id);
@@ -96,6 +102,28 @@ void ShellFixture::start(bool withTray) {
     _banners = std::make_unique<AppEventBanners>();
     _banners->setProviders(_root.get());
     _banners->setWindow(_window.get());
+}
+
+DesktopShell* ShellFixture::startInterface(bool withTray) {
+    _root = std::make_unique<AppComposition>(services());
+    _root->start();
+    _harness = std::make_unique<QmlHarness>();
+    _window.reset(qobject_cast<QQuickWindow*>(_harness
+                                                  ->create(u"Window { width: 1120; height: 760; visible: true\n"
+                                                           u"    KovraDownloaderApp { anchors.fill: parent } }"_s)
+                                                  .release()));
+    EXPECT_NE(_window, nullptr) << _harness->warnings().join(u'\n').toStdString();
+    auto* shell = _window ? _window->findChild<DesktopShell*>(u"windowsShell"_s) : nullptr;
+    if (!shell) {
+        ADD_FAILURE() << "the root component holds no shell";
+        return nullptr;
+    }
+    // Before the first frame, which starts the set-up.
+    shell->assumeTrayHost(withTray);
+    QSignalSpy initialized(shell, &DesktopShell::shellInitialized);
+    EXPECT_TRUE(test_support::waitForExposed(_window.get()));
+    EXPECT_TRUE(initialized.count() > 0 || test_support::waitForSignal(initialized)) << "the shell was not set up";
+    return shell;
 }
 
 DownloadItem ShellFixture::fresh(const QString& title) {

@@ -23,7 +23,8 @@
 // A download engine whose runs go on until they are cancelled.
 class HoldingEngine : public DownloadRunner {
 public:
-    QCoro::Task<> initialize() override { co_return; }
+    // With `holdSetUp`, the set-up of the tools goes on until `setUpReleased` fires.
+    QCoro::Task<> initialize() override;
     QCoro::Task<> startDownload(DownloadItem item, UpdateCallback onUpdate, YtDlpSettings) override;
     QCoro::Task<> cancelDownload(qint64 id) override;
 
@@ -32,6 +33,8 @@ public:
 
     QList<qint64> started;
     QList<qint64> cancelled;
+    bool holdSetUp = false;
+    RunSignal setUpReleased;
 
 private:
     // Runs under way, and those of them asked to stop (a later run of the same id starts afresh).
@@ -74,6 +77,9 @@ protected:
     // Makes the root, the window and the shell (and the banners when asked), and runs the
     // shell's set-up.
     void start(bool withTray = true);
+    // Makes the root and a window showing the program's root component, which leads through the
+    // start-up phases and holds the shell; gives that shell once its set-up has run.
+    DesktopShell* startInterface(bool withTray);
     // A download not stored yet.
     static DownloadItem fresh(const QString& title);
     // A download in the list with the given status (added as new, then moved there).
