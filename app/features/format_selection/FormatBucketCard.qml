@@ -41,7 +41,7 @@ Rectangle {
             implicitHeight: headerRow.implicitHeight + 24
             hoverEnabled: true
             Accessible.role: Accessible.Button
-            Accessible.name: card.description
+            Accessible.name: qsTr(card.description)
             Accessible.onPressAction: AccessibleActions.click(header)
             Keys.onReturnPressed: (event) => AccessibleActions.clickByKey(header, event)
             Keys.onEnterPressed: (event) => AccessibleActions.clickByKey(header, event)
