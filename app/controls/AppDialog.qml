@@ -5,14 +5,18 @@ import QtQuick.Templates as T
 // The modal dialog every screen opens: high surface container, corner radius 28, a dimmed
 // scrim. With `barrierDismissible` false a tap outside does not close it. It fades and scales
 // in unless animations are off, then it appears and disappears at once. It is as wide as its
-// content and heading ask, from 280 to 560, and keeps 16 clear of the edges of the part of the
-// window the interface fills; a heading longer than that wraps.
+// content, heading and `actionsWidth` ask, from 280 to 560, and keeps 16 clear of the edges of
+// the part of the window the interface fills; a heading longer than that wraps.
 T.Dialog {
     id: control
 
     property bool barrierDismissible: true
     // The dialog's heading in English; shown translated.
     property string heading: ""
+    // The width its actions take side by side, margins included (0: the content's width does).
+    property real actionsWidth: 0
+    // The most the dialog widens for its content, heading or actions.
+    readonly property real widest: 560
 
     parent: T.Overlay.overlay
     anchors.centerIn: parent
@@ -23,7 +27,8 @@ T.Dialog {
     rightMargin: bounds.rightMargin
     topMargin: bounds.topMargin
     bottomMargin: bounds.bottomMargin
-    implicitWidth: Math.min(560, Math.max(280, implicitContentWidth + leftPadding + rightPadding, _headingWidth))
+    implicitWidth: Math.min(widest, Math.max(280, implicitContentWidth + leftPadding + rightPadding, _headingWidth,
+                                             actionsWidth))
     implicitHeight: implicitHeaderHeight + implicitContentHeight + implicitFooterHeight + topPadding + bottomPadding
     width: bounds.hostWindow ? Math.min(implicitWidth, bounds.area.width - 2 * bounds.gap) : implicitWidth
 

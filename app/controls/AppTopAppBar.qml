@@ -3,7 +3,8 @@ import Tavrane.App
 
 // The bar at the top of a page: an optional back button ("Back"), the page's title (English, at
 // the start, never centred) and the page's actions at the end (the items placed inside the bar,
-// usually AppIconButtons). Flat, on the surface colour.
+// usually AppIconButtons). Flat, on the surface colour. A title too long for its room wraps
+// between its words and the bar grows for it.
 Rectangle {
     id: bar
 
@@ -13,7 +14,7 @@ Rectangle {
     signal backRequested()
 
     implicitWidth: 360
-    implicitHeight: 64
+    implicitHeight: Math.max(64, titleText.implicitHeight + 16)
     color: Theme.colors.surface
 
     AppIconButton {
@@ -34,6 +35,7 @@ Rectangle {
         onActivated: bar.backRequested()
     }
     AppText {
+        id: titleText
         anchors.left: bar.showBackButton ? back.right : parent.left
         anchors.leftMargin: bar.showBackButton ? 4 : 16
         anchors.right: actionRow.left
@@ -45,6 +47,7 @@ Rectangle {
         font.letterSpacing: -0.3
         color: Theme.colors.onSurface
         horizontalAlignment: Text.AlignLeft
+        wrapMode: Text.Wrap
         Accessible.role: Accessible.Heading
         Accessible.name: text
     }

@@ -1,7 +1,7 @@
 // The checks of what a picture shows, on a real X server (Xvfb): a screen in its place passes
 // PageWindow::showsContent, and the same screen with its content moved out of the window, or
 // covered by a plain fill, fails it; texts that show whole pass PageWindow::showsTextsWhole, and
-// an elided, cut or overlapping text fails it.
+// an elided, cut, broken inside a word or overlapping text fails it.
 
 #include "page_window.h"
 #include "qml_harness.h"
@@ -120,7 +120,7 @@ TEST_F(PictureCheck, AScreenWhoseContentIsNotInThePictureFails) {
 
 // Each scene lies in a window of 300 x 200; the fault the check names, none for a scene that
 // passes.
-TEST_F(PictureCheck, TextsThatAreElidedCutOrOverlapFail) {
+TEST_F(PictureCheck, TextsThatAreElidedCutBrokenOrOverlapFail) {
     const struct {
         QString scene;
         std::string fault;
@@ -129,6 +129,10 @@ TEST_F(PictureCheck, TextsThatAreElidedCutOrOverlapFail) {
         {u"AppText { width: 60; english: \"Clear application logs?\" }"_s, "elided"},
         {u"AppText { width: 60; wrapMode: Text.Wrap; maximumLineCount: 1; elide: Text.ElideNone; english: \"Clear application logs?\" }"_s,
          "elided"},
+        // A wrapping text breaks between words; a word wider than its lines is broken inside.
+        {u"AppText { width: 90; wrapMode: Text.Wrap; english: \"Clear application logs?\" }"_s, {}},
+        {u"AppText { width: 60; wrapMode: Text.Wrap; english: \"Containerformat\" }"_s,
+         "broken inside the word \"Containerformat\""},
         {u"Row { spacing: -20; AppText { english: \"Download cover\" } AppText { english: \"Nothing selected\" } }"_s,
          "overlaps"},
         {u"Rectangle { width: 30; height: 30; clip: true; AppText { english: \"Ready\" } }"_s, "cut by an item"},

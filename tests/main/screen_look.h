@@ -30,7 +30,14 @@ struct ScreenLook {
     QString name;
     AppThemeMode mode;
     AppLocaleOption language;
+    double textScale = 1.0;
 };
+
+// Puts the interface in `look` for still pictures.
+inline void applyScreenLook(const ScreenLook& look) {
+    applyScreenLook(look.mode, look.language, AppThemeColor::violet,
+                    stillPictures().copyWith({.textScale = look.textScale}));
+}
 
 // The looks every screen is pictured in: light, dark, and right-to-left (Persian, light).
 inline const QList<ScreenLook>& standardLooks() {
@@ -44,5 +51,14 @@ inline const QList<ScreenLook>& standardLooks() {
 inline const QList<ScreenLook>& looksWithGerman() {
     static const QList<ScreenLook> looks =
         standardLooks() + QList<ScreenLook>{{QStringLiteral("german"), AppThemeMode::light, AppLocaleOption::german}};
+    return looks;
+}
+
+// The standard looks and German with text at 130 %: its long words at the largest text a layout
+// is checked at show where it cuts a text short or breaks a word inside.
+inline const QList<ScreenLook>& looksWithGermanLargeText() {
+    static const QList<ScreenLook> looks =
+        standardLooks() +
+        QList<ScreenLook>{{QStringLiteral("german-130"), AppThemeMode::light, AppLocaleOption::german, 1.3}};
     return looks;
 }

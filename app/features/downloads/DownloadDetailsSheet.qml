@@ -182,7 +182,8 @@ AppBottomSheet {
             Section {
                 heading: "Download"
                 // The labels in the first column, as wide as the longest of them (104 at least, two
-                // fifths of the row at most, where a longer one wraps), the values beside them.
+                // fifths of the row at most, where a longer one wraps between its words; never
+                // narrower than its longest word), the values beside them.
                 GridLayout {
                     id: factGrid
                     readonly property var facts: sheet.details.facts || []
@@ -194,15 +195,31 @@ AppBottomSheet {
                     Repeater {
                         model: factGrid.facts
                         AppText {
+                            id: factLabel
                             required property var modelData
+                            // Measured again when the font changes (its size follows the text
+                            // scale): the measuring call does not tell the binding, its height does.
+                            readonly property real widestWord: {
+                                let widest = 0
+                                if (wordMetrics.height > 0) {
+                                    for (const word of text.split(/\s+/))
+                                        widest = Math.max(widest, wordMetrics.advanceWidth(word))
+                                }
+                                return Math.ceil(widest) + 1
+                            }
                             english: modelData.label
                             textRole: "bodyMedium"
                             color: Theme.colors.onSurfaceVariant
                             horizontalAlignment: Text.AlignLeft
                             wrapMode: Text.Wrap
+                            Layout.minimumWidth: widestWord
                             Layout.preferredWidth: Math.max(104, implicitWidth)
-                            Layout.maximumWidth: factGrid.width * 0.4
+                            Layout.maximumWidth: Math.max(factGrid.width * 0.4, widestWord)
                             Layout.alignment: Qt.AlignTop
+                            FontMetrics {
+                                id: wordMetrics
+                                font: factLabel.font
+                            }
                         }
                     }
                     Repeater {

@@ -205,6 +205,8 @@ Rectangle {
                 // Components made by Loaders, views and delegates cannot be bound in Qt 6.4.2: their
                 // reads of this document's ids are meant.
                 // qmllint disable unqualified
+                // The status line and the facts wrap between their parts: a narrow card shows the
+                // phase and every fact on a further line instead of cutting them short.
                 RowLayout {
                     spacing: 6
                     Layout.fillWidth: true
@@ -213,23 +215,29 @@ Rectangle {
                         filled: true
                         size: 18
                         color: root.statusColor
+                        // Beside the first line, however many the status takes.
+                        Layout.alignment: Qt.AlignTop
+                        Layout.topMargin: Math.max(0, (statusLineMetrics.height - size) / 2)
                     }
                     AppText {
+                        id: statusText
                         text: root.statusLine
                         textRole: "labelLarge"
                         color: root.statusColor
-                        elide: Text.ElideRight
-                        maximumLineCount: 1
+                        wrapMode: Text.Wrap
                         horizontalAlignment: Text.AlignLeft
                         Layout.fillWidth: true
+                        FontMetrics {
+                            id: statusLineMetrics
+                            font: statusText.font
+                        }
                     }
                 }
                 AppText {
                     english: card.metadata || ""
                     textRole: "bodyMedium"
                     color: Theme.colors.onSurfaceVariant
-                    elide: Text.ElideRight
-                    maximumLineCount: 1
+                    wrapMode: Text.Wrap
                     horizontalAlignment: Text.AlignLeft
                     Layout.fillWidth: true
                 }

@@ -41,7 +41,7 @@ Rectangle {
             implicitHeight: headerRow.implicitHeight + 24
             hoverEnabled: true
             Accessible.role: Accessible.Button
-            Accessible.name: card.description
+            Accessible.name: qsTr(card.description)
             Accessible.onPressAction: AccessibleActions.click(header)
             Keys.onReturnPressed: (event) => AccessibleActions.clickByKey(header, event)
             Keys.onEnterPressed: (event) => AccessibleActions.clickByKey(header, event)
@@ -81,6 +81,7 @@ Rectangle {
                             color: card.selectedCount > 0 ? Theme.colors.onPrimary : Theme.colors.onSurface
                         }
                     }
+                    // Both lines wrap between their words where the card is narrow.
                     ColumnLayout {
                         Layout.fillWidth: true
                         spacing: 2
@@ -89,6 +90,7 @@ Rectangle {
                             textRole: "titleSmall"
                             baseWeight: Font.Bold
                             horizontalAlignment: Text.AlignLeft
+                            wrapMode: Text.Wrap
                             Layout.fillWidth: true
                         }
                         AppText {
@@ -98,6 +100,7 @@ Rectangle {
                             textRole: "bodySmall"
                             color: Theme.colors.onSurfaceVariant
                             horizontalAlignment: Text.AlignLeft
+                            wrapMode: Text.Wrap
                             Layout.fillWidth: true
                         }
                     }

@@ -79,6 +79,8 @@ T.AbstractButton {
                         textRole: "titleSmall"
                         baseWeight: Font.Bold
                         horizontalAlignment: Text.AlignLeft
+                        // A title longer than half the row takes the rest of it and wraps there.
+                        wrapMode: Text.Wrap
                         Layout.fillWidth: implicitWidth > parent.width / 2
                     }
                     FormatMetadataChip {

@@ -3,13 +3,18 @@ import QtQuick.Layouts
 import Tavrane.App
 
 // "Choose YouTube method": answers 0 ("Use yt-dlp"), 1 ("Use new method") or -1 (Cancel, or
-// dismissed). Narrower than 520 the two choices stand stacked under the text, the new method
-// first, with Cancel centred below; otherwise they form the action row after Cancel.
+// dismissed). Where the three buttons fit side by side within the dialog they form its action row,
+// Cancel first; where they do not (a narrow window, long words, large text) the two choices stand
+// stacked under the text, the new method first, with Cancel centred below.
 AppDialog {
     id: dialog
 
     property bool _answered: false
-    readonly property bool _stacked: (parent ? parent.width : 1000) < 520
+    // The action row side by side: its buttons, the gaps between them and its margins.
+    readonly property real _rowWidth: rowCancel.implicitWidth + rowYtDlp.implicitWidth + rowNew.implicitWidth
+                                      + 2 * actionRow.spacing + actionRow.anchors.leftMargin
+                                      + actionRow.anchors.rightMargin
+    readonly property bool _stacked: _rowWidth > width
     signal answered(int choice)
 
     function ask() {
@@ -23,7 +28,9 @@ AppDialog {
     }
 
     objectName: "youTubeMethodDialog"
-    width: Math.min(parent ? parent.width - 32 : 508, 508)
+    // The dialog widens for its action row where that lets the row fit; else the buttons stack
+    // at the text's width.
+    actionsWidth: _rowWidth <= widest ? _rowWidth : 0
     topPadding: 8
     onClosed: if (!_answered) { _answered = true; answered(-1) }
 
@@ -37,9 +44,13 @@ AppDialog {
             color: Theme.colors.primary
         }
         AppText {
-            Layout.alignment: Qt.AlignHCenter
             english: "Choose YouTube method"
             textRole: "headlineSmall"
+            wrapMode: Text.Wrap
+            horizontalAlignment: Text.AlignHCenter
+            Layout.fillWidth: true
+            Layout.leftMargin: 24
+            Layout.rightMargin: 24
         }
     }
 
@@ -50,8 +61,10 @@ AppDialog {
             color: Theme.colors.onSurfaceVariant
             wrapMode: Text.Wrap
             horizontalAlignment: Text.AlignLeft
+            // Lines of a comfortable length make the dialog's width; a dialog widened for its
+            // actions widens them too.
             Layout.fillWidth: true
-            Layout.maximumWidth: 460
+            Layout.preferredWidth: 460
         }
         AppButton {
             visible: dialog._stacked
@@ -74,6 +87,7 @@ AppDialog {
         }
         AppButton {
             visible: dialog._stacked
+            objectName: "methodCancelStacked"
             kind: "text"
             text: "Cancel"
             Layout.alignment: Qt.AlignHCenter
@@ -81,30 +95,42 @@ AppDialog {
         }
     }
 
-    footer: RowLayout {
+    // The row at the top of the footer, the room below it the dialog's bottom margin: every
+    // button of the row on one line.
+    footer: Item {
         visible: !dialog._stacked
-        spacing: 8
-        Item { Layout.fillWidth: true; Layout.leftMargin: 24 }
-        AppButton {
-            objectName: "methodCancel"
-            kind: "text"
-            text: "Cancel"
-            onClicked: dialog._finish(-1)
-        }
-        AppButton {
-            objectName: "methodYtDlp"
-            kind: "outlined"
-            text: "Use yt-dlp"
-            iconName: "terminal"
-            onClicked: dialog._finish(0)
-        }
-        AppButton {
-            objectName: "methodNew"
-            text: "Use new method"
-            iconName: "auto_awesome"
-            Layout.rightMargin: 24
-            Layout.bottomMargin: 20
-            onClicked: dialog._finish(1)
+        implicitHeight: actionRow.implicitHeight + 20
+        RowLayout {
+            id: actionRow
+            anchors.top: parent.top
+            anchors.left: parent.left
+            anchors.right: parent.right
+            anchors.leftMargin: 24
+            anchors.rightMargin: 24
+            spacing: 8
+            Item { Layout.fillWidth: true }
+            AppButton {
+                id: rowCancel
+                objectName: "methodCancel"
+                kind: "text"
+                text: "Cancel"
+                onClicked: dialog._finish(-1)
+            }
+            AppButton {
+                id: rowYtDlp
+                objectName: "methodYtDlp"
+                kind: "outlined"
+                text: "Use yt-dlp"
+                iconName: "terminal"
+                onClicked: dialog._finish(0)
+            }
+            AppButton {
+                id: rowNew
+                objectName: "methodNew"
+                text: "Use new method"
+                iconName: "auto_awesome"
+                onClicked: dialog._finish(1)
+            }
         }
     }
 }

@@ -169,22 +169,28 @@ Rectangle {
                     }
                 }
             }
+            // The summary wraps between its words on a narrow page, the icon beside its first line.
             Row {
                 spacing: 8
                 width: parent.width
                 AppIcon {
                     name: "tune"
                     size: 16
-                    anchors.verticalCenter: parent.verticalCenter
+                    y: Math.max(0, (summaryLine.height - height) / 2)
                 }
                 AppText {
+                    id: summary
                     objectName: "logSummary"
                     width: parent.width - 24
                     english: viewModel.summary
                     textRole: "bodySmall"
                     color: Theme.colors.onSurfaceVariant
                     horizontalAlignment: Text.AlignLeft
-                    anchors.verticalCenter: parent.verticalCenter
+                    wrapMode: Text.Wrap
+                    FontMetrics {
+                        id: summaryLine
+                        font: summary.font
+                    }
                 }
             }
         }

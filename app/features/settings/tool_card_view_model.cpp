@@ -253,10 +253,10 @@ QCoro::Task<> ToolCardViewModel::runDownloadUpdate() {
 }
 
 QString ToolCardViewModel::unreachableReason() const {
-    if (_tool != Tool::ytDlp) {
-        return {};
-    }
-    return GitHubRequest::unreachableText(_ytDlpTool->lastFailure()).value_or(QString());
+    const std::optional<QString> reason = _tool == Tool::ffmpeg
+                                              ? FFmpegManager::unreachableText(_ffmpegTool->lastFailure())
+                                              : GitHubRequest::unreachableText(_ytDlpTool->lastFailure());
+    return reason.value_or(QString());
 }
 
 QString ToolCardViewModel::withReason(const QString& failed, const QString& reason) {

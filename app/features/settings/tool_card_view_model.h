@@ -111,8 +111,9 @@ private:
     bool _hasTool() const { return _tool == Tool::ffmpeg ? _ffmpegTool != nullptr : _ytDlpTool != nullptr; }
     QCoro::Task<std::optional<QString>> readCurrent();
     QCoro::Task<std::optional<QString>> readLatest(bool force);
-    // Why yt-dlp's last release read or download came to nothing, when the network is to blame
-    // (the feed is GitHub's); empty otherwise, when the log tells the rest.
+    // Why the tool's last release read or download came to nothing, when the network is to blame
+    // (yt-dlp's feed is GitHub's, FFmpeg's the build site); empty otherwise, when the log tells
+    // the rest.
     QString unreachableReason() const;
     // "Failed to ...", and after a colon the reason when there is one.
     static QString withReason(const QString& failed, const QString& reason);

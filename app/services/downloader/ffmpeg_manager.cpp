@@ -5,6 +5,7 @@
 #include "services/downloader/tool_locations.h"
 #include "services/downloader/zip/remote_zip_archive.h"
 #include "services/network/http_stream.h"
+#include "services/network/network_failure.h"
 #include "shared/log/app_logger.h"
 #include "shared/utils/app_errors.h"
 #include "shared/utils/app_folders.h"
@@ -332,7 +333,15 @@ QUrl FFmpegManager::releaseArchiveUrl() const {
     return url;
 }
 
+std::optional<QString> FFmpegManager::unreachableText(const std::exception_ptr& failure) {
+    if (!NetworkFailure::isUnreachable(failure)) {
+        return std::nullopt;
+    }
+    return QStringLiteral("Could not reach the FFmpeg download site. Check the connection and try again.");
+}
+
 QCoro::Task<std::optional<QString>> FFmpegManager::getLatestVersion(bool forceCheck) {
+    _lastFailure = nullptr;
     if (_settings.systemTools) {
         co_return std::nullopt;  // the system's packages bring new versions
     }
@@ -356,6 +365,7 @@ QCoro::Task<std::optional<QString>> FFmpegManager::getLatestVersion(bool forceCh
         co_return version;
     } catch (const std::exception& error) {
         AppLogger::warning(QStringLiteral("Failed to check FFmpeg version: ") + AppLogger::describe(error));
+        _lastFailure = std::current_exception();
     }
     co_return std::nullopt;
 }
@@ -409,6 +419,8 @@ QCoro::Task<bool> FFmpegManager::downloadSelectedTools(Progress onProgress, Stat
     };
     QNetworkAccessManager client;
     QString staging;
+    // What made the version text unreadable, when that ended the download: the reason the user is told.
+    std::exception_ptr unreadableVersion;
     try {
         progress(0);
         status(QStringLiteral("Checking the latest FFmpeg release..."));
@@ -417,6 +429,7 @@ QCoro::Task<bool> FFmpegManager::downloadSelectedTools(Progress onProgress, Stat
         // The version text is what the downloaded pair is checked against: without it the
         // archive's content cannot be confirmed, so nothing is installed.
         if (!expected) {
+            unreadableVersion = _lastFailure;
             throw StateError(
                 QStringLiteral("The latest FFmpeg version could not be read, so the download cannot be checked"));
         }
@@ -472,9 +485,11 @@ QCoro::Task<bool> FFmpegManager::downloadSelectedTools(Progress onProgress, Stat
         AppLogger::info(QStringLiteral("Installed FFmpeg ") + *installed + QStringLiteral(" after transferring only ") +
                         ffmpegName() + QStringLiteral(" and ") + ffprobeName());
         dropStaging(staging);
+        _lastFailure = nullptr;
         co_return true;
     } catch (const std::exception& error) {
         AppLogger::error(QStringLiteral("Failed to update FFmpeg"), AppLogger::describe(error));
+        _lastFailure = unreadableVersion ? unreadableVersion : std::current_exception();
     }
     status(QStringLiteral("FFmpeg update failed"));
     dropStaging(staging);

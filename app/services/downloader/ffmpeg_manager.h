@@ -8,6 +8,7 @@
 #include <QUrl>
 
 #include <chrono>
+#include <exception>
 #include <functional>
 #include <optional>
 
@@ -62,6 +63,12 @@ public:
 
     QCoro::Task<std::optional<QString>> getCurrentVersion(bool forceCheck = false);
     QCoro::Task<std::optional<QString>> getLatestVersion(bool forceCheck = false);
+    // Why the last read of the newest version or the last download came to nothing; null after
+    // one that succeeded.
+    std::exception_ptr lastFailure() const { return _lastFailure; }
+    // What the user is told when the build site came to nothing for the network (see
+    // NetworkFailure::isUnreachable); none for a failure of anything else, which the log tells.
+    static std::optional<QString> unreachableText(const std::exception_ptr& failure);
     QCoro::Task<bool> ensureBundledBootstrapReady(Status onStatus = {});
     QCoro::Task<bool> ensureFFmpegReady(Progress onProgress, Status onStatus);
     QCoro::Task<bool> downloadAndInstall(Progress onProgress, Status onStatus);
@@ -90,6 +97,7 @@ private:
     std::optional<QString> _cachedVersion;
     std::optional<QString> _latestVersion;
     std::optional<QDateTime> _latestCheckedAt;
+    std::exception_ptr _lastFailure;
     SharedRun<bool> _bootstrapRun;
     SerialGate _installGate;  // one install of the pair at a time
 };

@@ -1,6 +1,7 @@
 #include "services/network/github_request.h"
 
 #include "services/network/http_stream.h"
+#include "services/network/network_failure.h"
 #include "shared/utils/app_errors.h"
 #include "shared/utils/bounded_json.h"
 
@@ -32,15 +33,7 @@ QCoro::Task<nlohmann::ordered_json> fetchObject(QUrl url, QByteArray userAgent, 
 }
 
 std::optional<QString> unreachableText(const std::exception_ptr& failure) {
-    if (!failure) {
-        return std::nullopt;
-    }
-    try {
-        std::rethrow_exception(failure);
-    } catch (const ConnectionError&) {
-    } catch (const HttpError&) {
-    } catch (const TimeoutError&) {
-    } catch (...) {
+    if (!NetworkFailure::isUnreachable(failure)) {
         return std::nullopt;
     }
     return QStringLiteral("Could not reach GitHub. Check the connection and try again.");

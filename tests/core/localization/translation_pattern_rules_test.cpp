@@ -402,13 +402,13 @@ const QList<RuleCase>& ruleCases() {
          {u"EN • اصلی • منتشرشده • VTT"_s, u"EN • الأصلي • منشور • VTT"_s, u"EN • Original • Publicada • VTT"_s,
           u"EN • Originale • Publiée • VTT"_s, u"EN • Original • Veröffentlicht • VTT"_s,
           u"EN • Оригинальные • Опубликованные • VTT"_s, u"EN • 原始 • 已发布 • VTT"_s}},
-        // 63
+        // 63: the level by its label, as the settings show it.
         {u"Recording WARNING and more severe events • 3 visible"_s,
-         {u"ثبت رویدادهای WARNING و شدیدتر • 3 مورد نمایان"_s, u"تسجيل أحداث WARNING وما هو أشد • 3 ظاهرة"_s,
-          u"Se registran eventos WARNING y más graves • 3 visibles"_s,
-          u"Enregistrement des événements WARNING et plus graves • 3 visibles"_s,
-          u"Protokolliert WARNING und schwerere Ereignisse • 3 sichtbar"_s,
-          u"Записываются события WARNING и серьёзнее • видно: 3"_s, u"记录 WARNING 及更严重的事件 • 显示 3 条"_s}},
+         {u"ثبت رویدادهای هشدار و شدیدتر • 3 مورد نمایان"_s, u"تسجيل أحداث تحذير وما هو أشد • 3 ظاهرة"_s,
+          u"Se registran eventos ADVERTENCIA y más graves • 3 visibles"_s,
+          u"Enregistrement des événements AVERTISSEMENT et plus graves • 3 visibles"_s,
+          u"Protokolliert WARNUNG und schwerere Ereignisse • 3 sichtbar"_s,
+          u"Записываются события ПРЕДУПРЕЖДЕНИЕ и серьёзнее • видно: 3"_s, u"记录 警告 及更严重的事件 • 显示 3 条"_s}},
         // 64
         {u"Dec 10 · 00:30"_s,
          {u"10 دسامبر · 00:30"_s, u"10 ديسمبر · 00:30"_s, u"10 dic · 00:30"_s, u"10 déc. · 00:30"_s,
@@ -608,6 +608,14 @@ const QList<RuleCase>& ruleCases() {
           u"yt-dlp konnte nicht aktualisiert werden: GitHub ist nicht erreichbar. Prüfen Sie die Verbindung und versuchen Sie es erneut."_s,
           u"Не удалось обновить yt-dlp: Не удалось подключиться к GitHub. Проверьте подключение и повторите попытку."_s,
           u"更新 yt-dlp 失败：无法连接到 GitHub。请检查网络连接后重试。"_s}},
+        {u"Failed to update FFmpeg: Could not reach the FFmpeg download site. Check the connection and try again."_s,
+         {u"به\u200Cروزرسانی FFmpeg ناموفق بود: دسترسی به سایت دانلود FFmpeg ممکن نشد. اتصال را بررسی کنید و دوباره تلاش کنید."_s,
+          u"فشل تحديث FFmpeg: تعذّر الوصول إلى موقع تنزيل FFmpeg. تحقق من الاتصال وحاول مرة أخرى."_s,
+          u"No se pudo actualizar FFmpeg: No se pudo conectar con el sitio de descarga de FFmpeg. Comprueba la conexión e inténtalo de nuevo."_s,
+          u"Échec de la mise à jour de FFmpeg : Impossible de joindre le site de téléchargement de FFmpeg. Vérifiez la connexion et réessayez."_s,
+          u"FFmpeg konnte nicht aktualisiert werden: Die Download-Seite von FFmpeg ist nicht erreichbar. Prüfen Sie die Verbindung und versuchen Sie es erneut."_s,
+          u"Не удалось обновить FFmpeg: Не удалось подключиться к сайту загрузки FFmpeg. Проверьте подключение и повторите попытку."_s,
+          u"更新 FFmpeg 失败：无法连接到 FFmpeg 下载站点。请检查网络连接后重试。"_s}},
     };
     return cases;
 }

@@ -27,14 +27,21 @@ const QStringList kTableNames{u"screens"_s, u"settings"_s, u"extras"_s, u"added"
 // and words a language writes exactly as English does.
 const QSet<QString> kNamesKeptEverywhere{u"FFmpeg"_s, u"Material Expressive"_s, u"Material You"_s};
 const QHash<QString, QSet<QString>> kWordsSharedWithEnglish{
-    {u"es"_s, {u"Audio"_s, u"Proxy"_s, u"Original"_s, u"Error"_s, u"Fatal"_s, u"ID %1"_s}},
+    {u"es"_s, {u"Audio"_s, u"Proxy"_s, u"Original"_s, u"Error"_s, u"Fatal"_s, u"ERROR"_s, u"FATAL"_s, u"ID %1"_s}},
     {u"fr"_s,
      {u"Version"_s, u"Violet"_s, u"Orange"_s, u"Indigo"_s, u"Audio"_s, u"Proxy"_s, u"Format"_s, u"Trace"_s, u"Info"_s,
-      u"Fatal"_s, u"ID %1"_s}},
-    {u"de"_s,
-     {u"Details"_s, u"Cover"_s, u"Version"_s, u"Liquid Glass (Beta)"_s, u"Downloads"_s, u"Downloads / Tavrane"_s,
-      u"Orange"_s, u"Indigo"_s, u"Video"_s, u"Audio"_s, u"Proxy"_s, u"Engine"_s, u"Original"_s, u"Format"_s, u"Trace"_s,
-      u"Debug"_s, u"Info"_s, u"ID %1"_s}},
+      u"Fatal"_s, u"TRACE"_s, u"INFO"_s, u"FATAL"_s, u"ID %1"_s}},
+    {u"de"_s, {u"Details"_s,   u"Cover"_s,
+               u"Version"_s,   u"Liquid Glass (Beta)"_s,
+               u"Downloads"_s, u"Downloads / Tavrane"_s,
+               u"Orange"_s,    u"Indigo"_s,
+               u"Video"_s,     u"Audio"_s,
+               u"Proxy"_s,     u"Engine"_s,
+               u"Original"_s,  u"Format"_s,
+               u"Trace"_s,     u"Debug"_s,
+               u"Info"_s,      u"TRACE"_s,
+               u"DEBUG"_s,     u"INFO"_s,
+               u"ID %1"_s}},
     // A format's id keeps the Latin abbreviation, as "Format ID" does in these languages.
     {u"ru"_s, {u"ID %1"_s}},
     {u"zh"_s, {u"ID %1"_s}},
@@ -123,13 +130,13 @@ TEST(TranslationTables, ReferenceKeysAsListed) {
     EXPECT_EQ(reference.value(u"screens"_s).size(), 373);
     EXPECT_EQ(reference.value(u"settings"_s).size(), 93);
     EXPECT_EQ(reference.value(u"extras"_s).size(), 18);
-    EXPECT_EQ(reference.value(u"added"_s).size(), 71);
+    EXPECT_EQ(reference.value(u"added"_s).size(), 79);
     EXPECT_EQ(reference.value(u"workflow"_s).size(), 213);
     QSet<QString> distinct;
     for (const QStringList& keys : reference) {
         distinct.unite(QSet<QString>(keys.begin(), keys.end()));
     }
-    EXPECT_EQ(distinct.size(), 766);
+    EXPECT_EQ(distinct.size(), 774);
 }
 
 TEST(TranslationTables, EveryLanguageHasTheReferenceKeysInOrder) {

@@ -1,5 +1,6 @@
 #include "screens_fixture.h"
 
+#include "core/localization/localization_controller.h"
 #include "core/navigation/app_router.h"
 #include "features/downloads/downloads_library_view_model.h"
 #include "state/downloads_notifier.h"
@@ -47,6 +48,24 @@ TEST_F(LibraryPagesTest, LibraryListsGroupsAndSearches) {
         QTest::keyClick(_window.get(), key);
     }
     ASSERT_TRUE(waitUntil([&] { return text(u"4 results"_s) != nullptr; }));
+}
+
+// A running card reads wholly in the interface's language, its phase too. In German, whose script
+// is the English one, a phase left in English passes for a German word to the screen walk.
+TEST_F(LibraryPagesTest, ARunningCardShowsItsPhaseInGerman) {
+    LocalizationController::instance()->setOption(AppLocaleOption::german);
+    storeDownloads(1);
+    const DownloadItem running = _root->downloads()->items().first().copyWith(
+        {.status = DownloadStatus::downloading, .progress = 7, .currentPhase = u"Preparing"_s});
+    await(_root->downloads()->updateDownload(running));
+    show(u"DownloadsLibraryPage"_s);
+    QQuickItem* line = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        return (line = find([](QQuickItem* at) {
+                    return at->inherits("QQuickText") && at->property("text").toString().contains(u"7%"_s);
+                })) != nullptr;
+    }));
+    EXPECT_EQ(line->property("text").toString(), u"Download läuft · 7% · Vorbereitung"_s);
 }
 
 TEST_F(LibraryPagesTest, RecentLinkReopensOnHome) {

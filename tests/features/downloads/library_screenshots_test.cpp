@@ -38,6 +38,15 @@ protected:
         QQuickItem* card = nullptr;
         EXPECT_TRUE(test_support::waitUntil([&] { return (card = text(title)) != nullptr; }));
         click(card);
+        return openedDetailsSheet();
+    }
+    // Opens the details of the download `id` wherever its card lies, as the card does.
+    QQuickItem* openDetailsSheet(qint64 id) {
+        QMetaObject::invokeMethod(item(u"page"_s), "showDetails", Q_ARG(QVariant, QVariant(id)));
+        return openedDetailsSheet();
+    }
+    // The content of the details sheet once it is open.
+    QQuickItem* openedDetailsSheet() {
         QObject* sheet = nullptr;
         EXPECT_TRUE(test_support::waitUntil([&] {
             const QList<QObject*> objects = _window->findChildren<QObject*>();
@@ -107,6 +116,45 @@ TEST_F(LibraryScreenshots, DetailsSheet) {
                 return sheet;
             },
             looksWithGerman(), {QSize(1280, 800), QSize(420, 700), QSize(400, 700)});
+}
+
+// With the longest words at large text (German at 130 %), wide, narrow and at the window's least
+// width: a running card's status line shows its phase and its facts line every fact, and the
+// details' labels wrap between words ("Containerformat" whole) beside their values.
+TEST_F(LibraryScreenshots, ARunningCardAndTheDetailsShowEveryWord) {
+    storeDownloads(3);
+    const DownloadItem newest = _root->downloads()->items().first();
+    test_support::await(_root->downloads()->updateDownload(
+        newest.copyWith({.status = DownloadStatus::downloading, .progress = 7, .currentPhase = u"Preparing"_s})));
+    for (const ScreenLook& look : looksWithGermanLargeText()) {
+        for (const QSize size : {QSize(1280, 800), QSize(420, 760), QSize(360, 700)}) {
+            applyScreenLook(look);
+            show(u"DownloadsLibraryPage"_s, size);
+            ASSERT_NE(_window, nullptr);
+            const QString suffix = u"%1-%2x%3"_s.arg(look.name).arg(size.width()).arg(size.height());
+            QQuickItem* statusLine = nullptr;
+            ASSERT_TRUE(test_support::waitUntil([&] {
+                return (statusLine = find([](QQuickItem* at) {
+                            return at->inherits("QQuickText") && at->property("text").toString().contains(u"7%"_s);
+                        })) != nullptr;
+            }));
+            const QString cardShot = u"library-running-"_s + suffix;
+            expectPage(saveShot(cardShot), cardShot);
+            EXPECT_TRUE(showsTextsWhole(statusLine)) << cardShot.toStdString();
+            QQuickItem* facts = text(u"1080p · MP4 · Video + audio · 16.9 MB"_s);
+            ASSERT_NE(facts, nullptr) << cardShot.toStdString();
+            EXPECT_TRUE(showsTextsWhole(facts)) << cardShot.toStdString();
+
+            QQuickItem* sheet = openDetailsSheet(*_root->downloads()->items().at(1).id());
+            ASSERT_NE(sheet, nullptr);
+            settle();
+            const QString detailsShot = u"library-details-words-"_s + suffix;
+            expectCovered(saveShot(detailsShot), sheet, detailsShot);
+            QQuickItem* container = text(u"Container"_s);
+            ASSERT_NE(container, nullptr) << detailsShot.toStdString();
+            EXPECT_TRUE(showsTextsWhole(container->parentItem())) << detailsShot.toStdString();
+        }
+    }
 }
 
 // The sheet of a download whose title runs to thousands of characters: the details stay in view.

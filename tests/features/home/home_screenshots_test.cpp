@@ -6,11 +6,14 @@
 #include "home_window.h"
 #include "screen_look.h"
 
+#include "support/await.h"
 #include "support/qt_printing.h"
 
 #include <QGuiApplication>
 #include <QImage>
 #include <QTest>
+
+#include <algorithm>
 
 namespace home_test {
 namespace {
@@ -218,6 +221,49 @@ TEST_F(HomeScreenshots, ChooserFooterShowsEveryLabelWhole) {
     }
 }
 
+// The chooser's rows show every word, also with the longest words at large text (German at 130 %)
+// on a narrow window and at the window's least width: each bucket's heading ("Unbekannte
+// Auflösung") and counts, and each format's title and details, wrap instead of ending in "…".
+TEST_F(HomeScreenshots, TheChoosersRowsShowEveryWord) {
+    // Beside the usual formats, a video stream the site tells nothing about but its id.
+    scriptedProbe.formats << VideoFormat::fromJson(
+        nlohmann::ordered_json{{"format_id", "0"}, {"vcodec", "avc1.640028"}, {"acodec", "none"}, {"ext", "mp4"}});
+    for (const ScreenLook& look : looksWithGermanLargeText()) {
+        for (const int width : {1120, 420, 360}) {
+            show(Look{look.name, look.mode, look.language}, QSize(width, 800),
+                 stillPictures().copyWith({.textScale = look.textScale}));
+            _window->item(QStringLiteral("linkInput"))
+                ->setProperty("text", QStringLiteral("https://www.example.com/watch?v=abc"));
+            _window->click(_window->item(QStringLiteral("inspectButton")));
+            ASSERT_NE(_window->waitFor(QStringLiteral("formatSelectionPage")), nullptr);
+            _window->settle();
+            const QString shot = QStringLiteral("formats-rows-%1-%2").arg(look.name).arg(width);
+            // Each bucket in turn, brought into view and opened: its card with every format.
+            QStringList seen;
+            const auto nextHeader = [&] {
+                return PageWindow::findIn(_window->window()->contentItem(), [&](QQuickItem* at) {
+                    return at->isVisible() && at->objectName().startsWith(QStringLiteral("bucket_")) &&
+                           !seen.contains(at->objectName());
+                });
+            };
+            for (QQuickItem* header = nextHeader(); header; header = nextHeader()) {
+                seen << header->objectName();
+                _window->click(header);
+                _window->settle();
+                QQuickItem* bucket = header->parentItem()->parentItem();
+                _window->reveal(bucket);
+                _window->settle();
+                EXPECT_TRUE(PageWindow::showsTextsWhole(bucket)) << shot.toStdString();
+            }
+            EXPECT_TRUE(seen.join(u' ').contains(QStringLiteral("unknown"), Qt::CaseInsensitive))
+                << "the bucket of unknown resolution: " << seen.join(u' ').toStdString();
+            take(shot);
+            _root->router()->pop();
+            QTest::qWait(100);
+        }
+    }
+}
+
 TEST_F(HomeScreenshots, YouTubeQuestions) {
     show(Look{QStringLiteral("light"), AppThemeMode::light, AppLocaleOption::english}, QSize(1280, 800));
     _window->item(QStringLiteral("linkInput"))
@@ -231,20 +277,59 @@ TEST_F(HomeScreenshots, YouTubeQuestions) {
     _window->click(_window->item(QStringLiteral("presetCancel")));
 }
 
-// The method question on narrow and wide windows: stacked under the text, or in the action row.
-TEST_F(HomeScreenshots, YouTubeMethodNarrowAndWide) {
-    for (const ScreenLook& look : looksWithGerman()) {
-        for (const QSize size : {QSize(1280, 800), QSize(400, 700)}) {
-            show(Look{look.name, look.mode, look.language}, size);
+// The method question at every width and text size: its three buttons side by side in the action
+// row where they fit there, else stacked under the text; each whole inside the dialog, and the row
+// on one line. Pictured light, dark, in Persian and in German at 130 %.
+TEST_F(HomeScreenshots, YouTubeMethodButtonsFitAndAlign) {
+    const QStringList names{QStringLiteral("methodCancel"),       QStringLiteral("methodYtDlp"),
+                            QStringLiteral("methodNew"),          QStringLiteral("methodNewStacked"),
+                            QStringLiteral("methodYtDlpStacked"), QStringLiteral("methodCancelStacked")};
+    for (const ScreenLook& look : looksWithGermanLargeText()) {
+        for (const QSize size : {QSize(1280, 800), QSize(640, 800), QSize(420, 760), QSize(360, 700)}) {
+            show(Look{look.name, look.mode, look.language}, size,
+                 stillPictures().copyWith({.textScale = look.textScale}));
             _window->item(QStringLiteral("linkInput"))
                 ->setProperty("text", QStringLiteral("https://www.youtube.com/watch?v=dQw4w9WgXcQ"));
             _window->click(_window->item(QStringLiteral("inspectButton")));
-            const QString button =
-                size.width() < 520 ? QStringLiteral("methodNewStacked") : QStringLiteral("methodYtDlp");
-            QQuickItem* shown = _window->waitFor(button);
-            ASSERT_NE(shown, nullptr);
+            QQuickItem* ytDlp = nullptr;
+            ASSERT_TRUE(test_support::waitUntil([&] {
+                ytDlp = _window->item(QStringLiteral("methodYtDlp"));
+                return ytDlp || (ytDlp = _window->item(QStringLiteral("methodYtDlpStacked")));
+            }));
             _window->settle();
-            take(QStringLiteral("youtube-method-%1-%2x%3").arg(look.name).arg(size.width()).arg(size.height()), shown);
+            const QString shot =
+                QStringLiteral("youtube-method-%1-%2x%3").arg(look.name).arg(size.width()).arg(size.height());
+            // The dialog's own item, in the window's overlay.
+            QQuickItem* dialog = ytDlp;
+            while (dialog->parentItem() && !dialog->parentItem()->inherits("QQuickOverlay")) {
+                dialog = dialog->parentItem();
+            }
+            take(shot, ytDlp);
+            EXPECT_TRUE(PageWindow::showsTextsWhole(dialog)) << shot.toStdString();
+            const QRectF inside = dialog->mapRectToScene(dialog->boundingRect());
+            QList<QQuickItem*> row;
+            for (const QString& name : names) {
+                QQuickItem* button = _window->item(name);
+                if (!button) {
+                    continue;
+                }
+                const QRectF place = button->mapRectToScene(button->boundingRect());
+                EXPECT_TRUE(inside.adjusted(-0.5, -0.5, 0.5, 0.5).contains(place))
+                    << shot.toStdString() << ": " << name.toStdString() << " reaches past the dialog by "
+                    << std::max({inside.left() - place.left(), place.right() - inside.right(),
+                                 inside.top() - place.top(), place.bottom() - inside.bottom()});
+                if (!name.endsWith(QStringLiteral("Stacked"))) {
+                    row << button;
+                }
+            }
+            for (QQuickItem* button : row) {
+                EXPECT_NEAR(button->mapRectToScene(button->boundingRect()).center().y(),
+                            row.first()->mapRectToScene(row.first()->boundingRect()).center().y(), 0.5)
+                    << shot.toStdString() << ": " << button->objectName().toStdString() << " off the row's line";
+            }
+            if (look.textScale == 1.0 && look.language == AppLocaleOption::english) {
+                EXPECT_EQ(row.size(), size.width() >= 640 ? 3 : 0) << shot.toStdString();
+            }
             QTest::keyClick(_window->window(), Qt::Key_Escape);
             _window->settle();
         }

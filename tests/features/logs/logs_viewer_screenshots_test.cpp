@@ -51,6 +51,25 @@ TEST_F(LogsViewerScreenshots, WideAndNarrow) {
     }
 }
 
+// The page's heading and the summary of what it records show every word, also with the longest
+// words at large text (German at 130 %) on a narrow window and at the window's least width: they
+// wrap instead of ending in "…".
+TEST_F(LogsViewerScreenshots, TheHeadingAndTheSummaryShowEveryWord) {
+    for (const ScreenLook& look : looksWithGermanLargeText()) {
+        useLook(look.mode, look.language, stillPictures().copyWith({.textScale = look.textScale}));
+        for (const QSize size : {QSize(1280, 800), QSize(420, 760), QSize(360, 700)}) {
+            showPage(u"LogsViewerPage"_s, size);
+            loaded();
+            const QString shot = u"logs-heading-%1-%2x%3"_s.arg(look.name).arg(size.width()).arg(size.height());
+            expectPage(saveShot(shot), shot);
+            QQuickItem* heading = text(u"Application logs"_s);
+            ASSERT_NE(heading, nullptr) << shot.toStdString();
+            EXPECT_TRUE(showsTextsWhole(heading->parentItem())) << shot.toStdString();
+            EXPECT_TRUE(showsTextsWhole(item(u"logSummary"_s))) << shot.toStdString();
+        }
+    }
+}
+
 // The question before the log is cleared: its title wraps where the dialog is narrow, and the
 // dialog keeps clear of the window's edges.
 TEST_F(LogsViewerScreenshots, ClearQuestion) {

@@ -131,12 +131,11 @@ const QStringList& neutralWords() {
         u"KB"_s,
         u"MB"_s,
         u"GB"_s,
-        // Values of yt-dlp's options and the log's level names, shown as the tools write them.
+        // Values of yt-dlp's options (its update channel among them), shown as stored.
         u"srt"_s,
         u"auto"_s,
         u"nightly"_s,
         u"NIGHTLY"_s,
-        u"WARNING"_s,
         u"VTT"_s,
         // The languages as the language screen lists them, in their own words and in English, and
         // the language codes of subtitle tracks.
@@ -472,21 +471,31 @@ QStringList ScreenWalkFixture::untranslatedTexts() const {
     }
     const QString language = localization->languageCode();
     const bool otherScript = !usesLatinScript(language);
-    visitVisibleItems(_window->contentItem(), {}, [&](QQuickItem* item, const QString& path) {
-        if (!showsText(item)) {
-            return;
+    // Whether the language shows `shown` in English although it need not.
+    const auto untranslated = [&](const QString& shown, bool anyEnglishWord) {
+        // User data is shown as it is, also where it reads as a text the lookup knows.
+        if (shown.isEmpty() || userData.contains(shown)) {
+            return false;
         }
-        for (const char* property : {"text", "placeholderText"}) {
-            const QString shown = item->property(property).toString();
-            // User data is shown as it is, also where it reads as a text the lookup knows.
-            if (shown.isEmpty() || userData.contains(shown)) {
-                continue;
+        const bool hasTranslation = localization->translate(shown) != shown;
+        const bool missedLookup = _lookupMisses && _lookupMisses->contains(shown);
+        return hasTranslation || ((missedLookup || anyEnglishWord) && holdsEnglish(shown, language, userData));
+    };
+    visitVisibleItems(_window->contentItem(), {}, [&](QQuickItem* item, const QString& path) {
+        if (showsText(item)) {
+            for (const char* property : {"text", "placeholderText"}) {
+                const QString shown = item->property(property).toString();
+                if (untranslated(shown, otherScript)) {
+                    found.append(u"%1: \"%2\""_s.arg(path, shown));
+                }
             }
-            const bool hasTranslation = localization->translate(shown) != shown;
-            const bool missedLookup = _lookupMisses && _lookupMisses->contains(shown);
-            if (hasTranslation || ((missedLookup || otherScript) && holdsEnglish(shown, language, userData))) {
-                found.append(u"%1: \"%2\""_s.arg(path, shown));
-            }
+        }
+        // What a control is called (an icon button's tooltip too) is read to the user: the
+        // lookup must know it. A control named after user data (a card by its title) is not looked
+        // up, and is left to the texts it shows.
+        const QQuickAccessibleAttached* accessible = isInteractive(item) ? accessibleOf(item) : nullptr;
+        if (accessible && !accessible->ignored() && untranslated(accessible->name(), false)) {
+            found.append(u"%1, named: \"%2\""_s.arg(path, accessible->name()));
         }
     });
     return found;

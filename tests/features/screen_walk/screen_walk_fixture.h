@@ -63,7 +63,8 @@ protected:
     // translation lookup and has no translation (no key, no rule). Names of products and formats
     // stay as they are (see neutralWords), and so does user data, which never goes through the
     // lookup. In the languages of other scripts, an English word shown without the lookup counts
-    // too, unless it belongs to the user data the walk stored (see userData).
+    // too, unless it belongs to the user data the walk stored (see userData). The names the
+    // visible controls are called by (an icon button's tooltip) count as texts too.
     QStringList untranslatedTexts() const;
     // The entries of `data` (the user's or the site's own words) that ever went through the
     // translation lookup: user data is shown as it is, never translated.

@@ -446,6 +446,7 @@ Window {
         Text { text: "Shown without the lookup" }
         Item { objectName: "unnamed"; width: 10; height: 10; activeFocusOnTab: true }
         AppButton { text: "Save" }
+        AppIconButton { iconName: "delete"; text: "A control nobody has translated" }
         Text { visible: false; text: "Retry" }
         AppText { objectName: "emptyTitle"; Accessible.name: "H.264 • MP4" }
         Rectangle { objectName: "card"; width: 10; height: 10; Accessible.role: Accessible.Button; Accessible.name: "Clip" }
@@ -461,10 +462,13 @@ Window {
 
     open(AppLocaleOption::german);
     QStringList untranslated = untranslatedTexts();
-    ASSERT_EQ(untranslated.size(), 3) << untranslated.join(u'\n');
+    ASSERT_EQ(untranslated.size(), 4) << untranslated.join(u'\n');
     EXPECT_TRUE(untranslated[0].endsWith(u"QQuickText: \"Cancel\""_s)) << untranslated[0];
     EXPECT_TRUE(untranslated[1].endsWith(u"QQuickItem/QQuickText: \"3 final files\""_s)) << untranslated[1];
     EXPECT_TRUE(untranslated[2].endsWith(u"AppText: \"A text nobody has translated\""_s)) << untranslated[2];
+    // What a screen reader calls the icon button, its tooltip.
+    EXPECT_TRUE(untranslated[3].endsWith(u"AppIconButton, named: \"A control nobody has translated\""_s))
+        << untranslated[3];
     const QStringList unnamed = unnamedControls();
     ASSERT_EQ(unnamed.size(), 1) << unnamed.join(u'\n');
     EXPECT_TRUE(unnamed[0].endsWith(u"QQuickItem(unnamed)"_s)) << unnamed[0];
@@ -478,7 +482,7 @@ Window {
 
     open(AppLocaleOption::persian);
     untranslated = untranslatedTexts();
-    ASSERT_EQ(untranslated.size(), 4) << untranslated.join(u'\n');
+    ASSERT_EQ(untranslated.size(), 5) << untranslated.join(u'\n');
     EXPECT_TRUE(untranslated[2].endsWith(u"AppText: \"A text nobody has translated\""_s)) << untranslated[2];
     EXPECT_TRUE(untranslated[3].endsWith(u"QQuickText: \"Shown without the lookup\""_s)) << untranslated[3];
 }

@@ -128,33 +128,38 @@ TEST_F(ToolCardTest, AnOlderReleaseIsNotOfferedAndANewerOneIs) {
 }
 
 // A check or a download that comes to nothing says so, and says why when the network is to blame,
-// in the words of the application's own update row: offline (nothing listens where the feed is)
-// or with a feed that answers otherwise than asked. A failure of anything else (a release that
-// cannot be verified) is told without a reason, which the log holds; so is the FFmpeg card's,
-// whose build site is not GitHub.
+// in the words of the application's own update row: offline (nothing listens where the release
+// source is) or with a source that answers otherwise than asked (nothing published). yt-dlp's
+// source is GitHub, FFmpeg's its build site. A failure of anything else (a release that cannot be
+// verified) is told without a reason, which the log holds.
 TEST_F(ToolCardTest, AFailedCheckOrDownloadSaysWhenTheNetworkIsToBlame) {
-    const QString unreachable = u": Could not reach GitHub. Check the connection and try again."_s;
+    const QString gitHub = u": Could not reach GitHub. Check the connection and try again."_s;
+    const QString buildSite = u": Could not reach the FFmpeg download site. Check the connection and try again."_s;
     installYtDlp("2025.03.10");
     installFFmpeg("7.0.2");
     YtDlpManager offline(YtDlpManagerSettings{.githubApi = QUrl(u"http://127.0.0.1:9/"_s),
                                               .bundledFolder = _appData.path(u"install/data/tools"_s),
                                               .versionTimeout = 5s});
+    FFmpegManager offlineFFmpeg(FFmpegManagerSettings{.systemTools = false,
+                                                      .buildSite = QUrl(u"http://127.0.0.1:9/"_s),
+                                                      .bundledFolder = _appData.path(u"install/data/tools"_s),
+                                                      .versionTimeout = 5s});
+    const auto offlineCard = [&](Tool tool) {
+        auto made = std::make_unique<ToolCardViewModel>(tool, root().ytDlpSettings(), &offline, &offlineFFmpeg);
+        watch(made.get());
+        return made;
+    };
     struct Case {
         const char* name;
         std::function<std::unique_ptr<ToolCardViewModel>()> card;
         QString checked;     // the check's banner
-        QString downloaded;  // the download's banner, none: not tried
+        QString downloaded;  // the download's banner
     };
     const QList<Case> cases{
-        {"offline",
-         [&] {
-             auto made = std::make_unique<ToolCardViewModel>(Tool::ytDlp, root().ytDlpSettings(), &offline, nullptr);
-             watch(made.get());
-             return made;
-         },
-         u"Failed to check for updates"_s + unreachable, u"Failed to update yt-dlp"_s + unreachable},
-        {"no release published", [&] { return card(Tool::ytDlp); }, u"Failed to check for updates"_s + unreachable,
-         u"Failed to update yt-dlp"_s + unreachable},
+        {"offline", [&] { return offlineCard(Tool::ytDlp); }, u"Failed to check for updates"_s + gitHub,
+         u"Failed to update yt-dlp"_s + gitHub},
+        {"no release published", [&] { return card(Tool::ytDlp); }, u"Failed to check for updates"_s + gitHub,
+         u"Failed to update yt-dlp"_s + gitHub},
         {"a release without a digest",
          [&] {
              _server.serve(ytDlpNightlyFeed(),
@@ -165,26 +170,26 @@ TEST_F(ToolCardTest, AFailedCheckOrDownloadSaysWhenTheNetworkIsToBlame) {
              return card(Tool::ytDlp);
          },
          u"Update available: 2025.04.01"_s, u"Failed to update yt-dlp"_s},
-        {"FFmpeg's build site unreachable", [&] { return card(Tool::ffmpeg); }, u"Failed to check for updates"_s, {}},
+        {"FFmpeg offline", [&] { return offlineCard(Tool::ffmpeg); }, u"Failed to check for updates"_s + buildSite,
+         u"Failed to update FFmpeg"_s + buildSite},
+        {"no FFmpeg build published", [&] { return card(Tool::ffmpeg); }, u"Failed to check for updates"_s + buildSite,
+         u"Failed to update FFmpeg"_s + buildSite},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         auto made = c.card();
+        const bool ffmpeg = made->toolName() == u"ffmpeg"_s;
         notices.clear();
         made->checkForUpdates();
         ASSERT_TRUE(waitUntil([&] { return !made->checking() && !notices.isEmpty(); }, 10s));
         EXPECT_EQ(notices[0].message, c.checked);
-        if (c.downloaded.isEmpty()) {
-            continue;
-        }
         made->downloadUpdate();
         ASSERT_TRUE(waitUntil([&] { return notices.size() == 2; }, 15s));
         EXPECT_EQ(notices[1].message, c.downloaded);
-        EXPECT_EQ(notices[1].title,
-                  made->toolName() == u"ffmpeg"_s ? u"FFmpeg needs attention"_s : u"yt-dlp needs attention"_s);
+        EXPECT_EQ(notices[1].title, ffmpeg ? u"FFmpeg needs attention"_s : u"yt-dlp needs attention"_s);
         EXPECT_EQ(notices[1].kind, AppNotificationKind::error);
         EXPECT_FALSE(made->downloading());
-        EXPECT_EQ(made->currentVersion(), u"2025.03.10"_s) << "the installed copy stays";
+        EXPECT_EQ(made->currentVersion(), ffmpeg ? u"7.0.2"_s : u"2025.03.10"_s) << "the installed copy stays";
     }
 }
 

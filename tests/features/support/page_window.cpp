@@ -5,13 +5,19 @@
 #include "support/qt_waits.h"
 
 #include <QDir>
+#include <QFont>
+#include <QFontMetricsF>
 #include <QHash>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTextBoundaryFinder>
+#include <QTextDocument>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 
 using namespace Qt::StringLiterals;
 
@@ -88,8 +94,38 @@ struct TextView {
     bool scrolled = false;
 };
 
-// Gives the texts drawn below `item` and reports each one that is elided, cut or outside the
-// window.
+// The first word of a text that wraps at word boundaries or anywhere (Text.Wrap) that is wider
+// than its lines: the text breaks that word inside ("Containerform" / "at"). None for a text
+// that never breaks a word on purpose (a link or a path wraps anywhere) or cannot.
+std::optional<QString> wordBrokenInside(QQuickItem* item, const QString& text) {
+    constexpr int wrapAtWordBoundaryOrAnywhere = 4;  // Text.Wrap, TextEdit.Wrap
+    if (item->property("wrapMode").toInt() != wrapAtWordBoundaryOrAnywhere || Qt::mightBeRichText(text)) {
+        return std::nullopt;
+    }
+    const qreal lineWidth =
+        item->width() - item->property("leftPadding").toReal() - item->property("rightPadding").toReal();
+    if (lineWidth <= 0) {
+        return std::nullopt;
+    }
+    const QFontMetricsF metrics(item->property("font").value<QFont>());
+    // A line may end at every blank (the text's layout breaks there, also between numbers, where
+    // the boundary finder sees none) and after a hyphen or a dash.
+    static const QRegularExpression blanks(u"\\s+"_s);
+    for (const QString& part : text.split(blanks, Qt::SkipEmptyParts)) {
+        QTextBoundaryFinder breaks(QTextBoundaryFinder::Line, part);
+        for (qsizetype start = 0, end = breaks.toNextBoundary(); end >= 0; start = end, end = breaks.toNextBoundary()) {
+            const QString word = part.mid(start, end - start);
+            // Half a pixel of rounding.
+            if (metrics.horizontalAdvance(word) > lineWidth + 0.5) {
+                return word;
+            }
+        }
+    }
+    return std::nullopt;
+}
+
+// Gives the texts drawn below `item` and reports each one that is elided, cut, broken inside a
+// word or outside the window.
 void collectTexts(QQuickItem* item, const TextView& view, const QRectF& window, QList<DrawnText>& texts,
                   QStringList& faults) {
     if (!item->isVisible() || item->opacity() == 0) {
@@ -106,6 +142,9 @@ void collectTexts(QQuickItem* item, const TextView& view, const QRectF& window, 
         const QString quoted = u"\"%1\" at %2"_s.arg(text.left(60), QString::fromStdString(describe(letters)));
         if (item->property("truncated").toBool()) {
             faults << u"elided: "_s + quoted;
+        }
+        if (const std::optional<QString> word = wordBrokenInside(item, text)) {
+            faults << u"broken inside the word \"%1\": "_s.arg(*word) + quoted;
         }
         if (!holds(view.clip, letters)) {
             faults << u"cut by an item that clips it: "_s + quoted;
