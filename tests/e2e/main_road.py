@@ -230,7 +230,15 @@ class Program:
         return wait_until(f"{name!r}", lambda: self.find(role, name, where), limit)
 
     def click(self, node):
-        extents = node.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+        # A person clicks once what they aim at has stopped moving: a page sliding in (slower on a
+        # busy machine) would take the click somewhere else.
+        def settled():
+            first = node.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+            time.sleep(0.15)
+            second = node.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+            same = (first.x, first.y, first.width, first.height) == (second.x, second.y, second.width, second.height)
+            return second if same else None
+        extents = wait_until(f"{node.name!r} in place", settled, pause=0)
         if extents.width <= 0 or extents.height <= 0:
             fail(f"{node.name!r} has no place on screen")
         xdotool("mousemove", "--sync", str(extents.x + extents.width // 2), str(extents.y + extents.height // 2),
