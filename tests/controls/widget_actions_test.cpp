@@ -1,6 +1,7 @@
 // Our controls answer assistive technology the way they answer the pointer and the keyboard:
 // every action the accessibility interface offers on a control (press, toggle, increase) does
-// what a click (an arrow key for a slider) does, and nothing while the control is disabled.
+// what a click (an arrow key for a slider) does, and nothing while the control is disabled; a
+// disabled control says so and takes no click or key.
 
 #include "qml_harness.h"
 
@@ -200,6 +201,27 @@ TEST_P(WidgetActions, EveryActionDoesWhatTheUsersMoveDoesAndNothingWhileDisabled
                 << control.what << ", " << qPrintable(action) << (enabled ? "" : ", disabled");
         }
     }
+}
+
+// A disabled control tells assistive technology so, and neither the pointer nor the keyboard
+// reaches it: the user's move, then Tab to it with Space and Enter, does nothing.
+TEST_P(WidgetActions, ADisabledControlSaysSoAndTakesNoClickOrKey) {
+    const ControlCase& control = GetParam();
+    QQuickItem* target = show();
+    ASSERT_NE(target, nullptr) << control.what;
+    EXPECT_FALSE(QAccessible::queryAccessibleInterface(target)->state().disabled) << control.what;
+    target->setProperty("enabled", false);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(QAccessible::queryAccessibleInterface(target)->state().disabled) << control.what;
+
+    EXPECT_EQ(userMoveEvents(target, QAccessibleActionInterface::increaseAction()), QString()) << control.what;
+    target->forceActiveFocus(Qt::TabFocusReason);
+    EXPECT_FALSE(target->hasActiveFocus()) << control.what;
+    for (const Qt::Key key : {Qt::Key_Space, Qt::Key_Return}) {
+        QTest::keyClick(_window.get(), key);
+    }
+    QCoreApplication::processEvents();
+    EXPECT_EQ(events(), QString()) << control.what;
 }
 
 // On a desktop Enter presses the focused control as Space does: Return and the keypad's Enter

@@ -6,8 +6,11 @@
 #include <QString>
 #include <QTimer>
 
+#include <atomic>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <memory>
 #include <optional>
@@ -38,7 +41,11 @@ inline std::chrono::milliseconds patient(std::chrono::milliseconds limit) {
 }
 
 // Runs a coroutine to completion on the test's event loop and gives its result (or rethrows its
-// failure). Throws AwaitTimeout when it has not finished within the limit (made patient).
+// failure). Throws AwaitTimeout when it has not finished within the limit (made patient), once the
+// task has ended: a task left waiting would run on later into the objects of the test that gave
+// up on it, and crash whichever test runs then. It is given the limit once more to end; a task
+// that still has not ended stops the process there, with the reason, so the failure stays with
+// the test that caused it.
 
 class AwaitTimeout : public std::runtime_error {
 public:
@@ -46,6 +53,9 @@ public:
 };
 
 namespace detail {
+// How many awaits have passed their limit in this process so far.
+inline std::atomic<int> limitsPassed = 0;
+
 template <typename T>
 struct AwaitState {
     std::optional<std::conditional_t<std::is_void_v<T>, bool, T>> value;
@@ -77,15 +87,28 @@ template <typename T>
 T await(QCoro::Task<T> task, std::chrono::milliseconds limit = std::chrono::seconds(60)) {
     auto state = std::make_shared<detail::AwaitState<T>>();
     auto driver = detail::drive<T>(state, std::move(task));
-    if (!state->done) {
+    const auto runUntilDoneOr = [&state](std::chrono::milliseconds wait) {
+        if (state->done) {
+            return;
+        }
         QEventLoop loop;
         state->loop = &loop;
-        QTimer::singleShot(patient(limit), &loop, &QEventLoop::quit);
+        QTimer::singleShot(wait, &loop, &QEventLoop::quit);
         loop.exec();
         state->loop = nullptr;
-    }
+    };
+    runUntilDoneOr(patient(limit));
     if (!state->done) {
-        // The coroutine keeps its own share of the state and may still finish later.
+        ++detail::limitsPassed;
+        std::fprintf(stderr, "The awaited task did not finish in %lld ms; waiting as long again for it to end.\n",
+                     static_cast<long long>(patient(limit).count()));
+        runUntilDoneOr(patient(limit));
+        if (!state->done) {
+            std::fprintf(stderr, "The awaited task never ended: the process stops here, before it runs into the "
+                                 "objects of the test that gave up on it.\n");
+            std::fflush(stderr);
+            std::_Exit(EXIT_FAILURE);
+        }
         throw AwaitTimeout();
     }
     if (state->failure) {

@@ -56,6 +56,8 @@ public:
     bool dismissed() const { return _dismissed; }
     std::chrono::milliseconds displayDuration() const { return _displayDuration; }
     bool closeTimerRunning() const { return _closeTimer.isActive(); }
+    // What the running timer was set to: the banner's own full time from the moment it started.
+    std::chrono::milliseconds closeTimerInterval() const { return _closeTimer.intervalAsDuration(); }
 
     // Run once the exit has ended, before a pending tap action.
     void setRemoval(std::function<void()> removal) { _removal = std::move(removal); }

@@ -18,7 +18,6 @@
 #include <qpa/qplatformintegration.h>
 #include <QtGui/private/qguiapplication_p.h>
 #include <QAccessible>
-#include <QElapsedTimer>
 #include <QQmlExpression>
 #include <QQuickWindow>
 #include <QTest>
@@ -119,13 +118,10 @@ protected:
         click(close, {close->width() / 2, close->height() / 2});
     }
 
-    // Time from now until no banner is shown.
-    qint64 millisecondsUntilRemoved() {
-        QElapsedTimer clock;
-        clock.start();
+    // The shown banner closes by itself and is removed.
+    void waitUntilRemoved() {
         EXPECT_TRUE(test_support::waitUntil([&] { return _center->shownBanner() == nullptr; },
                                             std::chrono::milliseconds(10000)));
-        return clock.elapsed();
     }
 
     AppNotificationCenter* _center = AppNotificationCenter::instance();
@@ -193,23 +189,27 @@ TEST_F(NotificationCenter, ANewBannerReplacesTheShownOneAtOnceAndRunsItsOwnFullT
     _center->setDisplayTimeScale(0.1);  // 500 ms for both
     QPointer<QQuickItem> first = show();
     ASSERT_NE(first, nullptr);
+    AppNotificationBannerState* firstState = stateOf(first);
+    ASSERT_TRUE(firstState->closeTimerRunning());
     QTest::qWait(200);
     QQuickItem* second = show(AppNotificationKind::success);
-    QElapsedTimer clock;
-    clock.start();
     ASSERT_NE(second, first.data());
     // The second plays its own entrance.
     EXPECT_LT(stateOf(second)->progress(), 1.0);
-    // The first leaves without an exit: gone from its host and out of sight now.
+    // The first leaves without an exit: gone from its host and out of sight now, its timer stopped.
     ASSERT_NE(first, nullptr);
+    EXPECT_FALSE(firstState->closeTimerRunning());
     EXPECT_FALSE(first->isVisible());
     EXPECT_EQ(first->parentItem(), nullptr);
     EXPECT_EQ(item(u"pageHost"_s)->childItems(), QList<QQuickItem*>{second});
+    // The second's timer runs from its own start for its own 500 ms, not what was left of the
+    // first's; when it fires, the second closes.
+    EXPECT_TRUE(stateOf(second)->closeTimerRunning());
+    EXPECT_EQ(stateOf(second)->closeTimerInterval(), std::chrono::milliseconds(500));
     EXPECT_TRUE(test_support::waitUntil([&] { return first.isNull(); }, std::chrono::milliseconds(1000)));
-    // The second stays its own 500 ms, not what was left of the first's.
     ASSERT_TRUE(test_support::waitUntil([&] { return stateOf(second)->dismissed(); }, std::chrono::milliseconds(5000)));
-    EXPECT_GE(clock.elapsed(), 450);  // a coarse timer may fire a little early
-    millisecondsUntilRemoved();
+    EXPECT_FALSE(stateOf(second)->closeTimerRunning());
+    waitUntilRemoved();
     EXPECT_TRUE(item(u"pageHost"_s)->childItems().isEmpty());
 }
 
@@ -269,10 +269,11 @@ TEST_F(NotificationCenter, UpdateBannersStayLongerThanEveryOtherKind) {
     _center->setDisplayTimeScale(0.05);  // 250 ms, 600 ms for an update
     for (const auto& [kind, expected] :
          {std::pair{AppNotificationKind::info, 250}, std::pair{AppNotificationKind::update, 600}}) {
-        show(kind);
-        const qint64 shownFor = millisecondsUntilRemoved();
-        EXPECT_GE(shownFor, expected * 9 / 10) << int(kind);
-        EXPECT_LT(shownFor, expected + 2000) << int(kind);
+        AppNotificationBannerState* state = stateOf(show(kind));
+        ASSERT_NE(state, nullptr);
+        EXPECT_TRUE(state->closeTimerRunning()) << int(kind);
+        EXPECT_EQ(state->closeTimerInterval(), std::chrono::milliseconds(expected)) << int(kind);
+        waitUntilRemoved();
     }
 }
 
@@ -321,7 +322,7 @@ TEST_F(NotificationCenter, ATapRunsTheActionOnceTheBannerHasClosed) {
         tapBanner(banner);
         EXPECT_TRUE(stateOf(banner)->dismissed()) << way;
         EXPECT_EQ(taps(), way) << way;  // not before the banner has gone
-        millisecondsUntilRemoved();
+        waitUntilRemoved();
         EXPECT_EQ(taps(), way + 1) << way;
     }
     EXPECT_EQ(cppTaps, 1);
@@ -364,7 +365,7 @@ TEST_F(NotificationCenter, TheCloseButtonDuringTheEntranceTurnsTheBannerBack) {
     ASSERT_TRUE(test_support::waitUntil([&] { return state->progress() > 0; }, std::chrono::milliseconds(3000)));
     clickClose(banner);
     EXPECT_TRUE(state->dismissed());
-    millisecondsUntilRemoved();
+    waitUntilRemoved();
     EXPECT_TRUE(test_support::waitUntil([&] { return banner.isNull(); }, std::chrono::milliseconds(1000)));
 }
 

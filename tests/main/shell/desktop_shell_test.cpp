@@ -62,6 +62,10 @@ struct UnrememberedAnswer {
     bool quits;
 };
 
+void PrintTo(const UnrememberedAnswer& answer, std::ostream* out) {
+    *out << (answer.quits ? "Exit" : "Cancel") << (answer.remember ? ", the box ticked" : "");
+}
+
 class UnrememberedCloseAnswers : public DesktopShellTest, public ::testing::WithParamInterface<UnrememberedAnswer> {};
 
 TEST_P(UnrememberedCloseAnswers, StoreNothing) {

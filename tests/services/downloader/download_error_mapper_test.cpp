@@ -37,6 +37,10 @@ struct MapperCase {
     bool retryable;  // as the message of a failed yt-dlp run
 };
 
+void PrintTo(const MapperCase& row, std::ostream* out) {
+    *out << row.name;
+}
+
 class MapperTable : public ::testing::TestWithParam<MapperCase> {};
 
 TEST_P(MapperTable, MapsRealYtDlpTexts) {

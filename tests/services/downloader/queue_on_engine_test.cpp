@@ -669,6 +669,10 @@ TEST_F(CopiesOnEngine, ADownloadTakesBackTheFileItsOwnRunFinishedBeforeItWasReco
 
 enum class CopyStop { byTheUser, byAQuitAndAStart };
 
+void PrintTo(CopyStop stop, std::ostream* out) {
+    *out << (stop == CopyStop::byTheUser ? "cancelled by the user" : "stopped by a quit and a start");
+}
+
 class CopyRetryOnEngine : public CopiesOnEngine, public ::testing::WithParamInterface<CopyStop> {
 protected:
     // Stops the copy under way, as the test's parameter says: the user's cancel, or a quit and

@@ -15,6 +15,10 @@ struct SelectCase {
     const char* expected;  // nullptr: none
 };
 
+void PrintTo(const SelectCase& select, std::ostream* out) {
+    *out << '"' << select.list << "\" for " << select.scheme;
+}
+
 class SelectProxy : public ::testing::TestWithParam<SelectCase> {};
 
 TEST_P(SelectProxy, ChoosesTheEntryForTheScheme) {
@@ -48,6 +52,10 @@ struct BypassCase {
     const char* list;
     bool bypassed;
 };
+
+void PrintTo(const BypassCase& bypass, std::ostream* out) {
+    *out << bypass.link << " with \"" << bypass.list << '"';
+}
 
 class Bypass : public ::testing::TestWithParam<BypassCase> {};
 

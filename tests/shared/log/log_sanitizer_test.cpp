@@ -9,6 +9,10 @@ struct TextCase {
     const char* expected;
 };
 
+void PrintTo(const TextCase& text, std::ostream* out) {
+    *out << '"' << text.input << '"';
+}
+
 class SanitizerText : public ::testing::TestWithParam<TextCase> {};
 
 TEST_P(SanitizerText, MasksCredentialsAndIsStable) {
@@ -54,6 +58,10 @@ struct ArgsCase {
     QStringList arguments;
     const char* expected;
 };
+
+void PrintTo(const ArgsCase& args, std::ostream* out) {
+    *out << '"' << args.arguments.join(u' ').toStdString() << '"';
+}
 
 class SanitizerArgs : public ::testing::TestWithParam<ArgsCase> {};
 

@@ -36,6 +36,7 @@ DownloadItem fullItem() {
     f.subtitlePaths = {QStringLiteral("/downloads/Subtitle/a.en.vtt"), QStringLiteral("/downloads/Subtitle/\"b\".vtt")};
     f.relatedFilePaths = {QStringLiteral("/x/y.info.json")};
     f.publicUris = {};
+    f.outputTemplate = QStringLiteral("%(title)s (copy 2) [%(id)s] [137+140].%(ext)s");
     return DownloadItem(f);
 }
 
@@ -54,7 +55,8 @@ TEST(DownloadItem, RowHoldsTheColumnsInFieldOrderAndRoundTripsExactly) {
         "id",          "url",          "title",         "thumbnail",     "status",           "filePath",
         "fileSize",    "errorMessage", "createdAt",     "completedAt",   "progress",         "formatId",
         "videoCodec",  "audioCodec",   "fileExtension", "quality",       "downloadType",     "currentPhase",
-        "formatLabel", "sourceEngine", "coverPath",     "subtitlePaths", "relatedFilePaths", "publicUris"};
+        "formatLabel", "sourceEngine", "coverPath",     "subtitlePaths", "relatedFilePaths", "publicUris",
+        "outputTemplate"};
     EXPECT_EQ(keys, expected);
     EXPECT_EQ(row["status"], 3);
     EXPECT_EQ(row["createdAt"], 1'700'000'000'123);
@@ -66,6 +68,7 @@ TEST(DownloadItem, RowHoldsTheColumnsInFieldOrderAndRoundTripsExactly) {
     EXPECT_EQ(back.toMap(), row);
     EXPECT_EQ(back.createdAt().timeZone(), QTimeZone::systemTimeZone());
     EXPECT_EQ(back.subtitlePaths(), item.subtitlePaths());
+    EXPECT_EQ(back.outputTemplate(), item.outputTemplate());
 }
 
 // A record keeps its texts packed, each with its length: texts at every size the length takes
