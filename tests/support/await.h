@@ -104,8 +104,9 @@ T await(QCoro::Task<T> task, std::chrono::milliseconds limit = std::chrono::seco
                      static_cast<long long>(patient(limit).count()));
         runUntilDoneOr(patient(limit));
         if (!state->done) {
-            std::fprintf(stderr, "The awaited task never ended: the process stops here, before it runs into the "
-                                 "objects of the test that gave up on it.\n");
+            std::fprintf(stderr,
+                         "The awaited task never ended: the process stops here, before it runs into the "
+                         "objects of the test that gave up on it.\n");
             std::fflush(stderr);
             std::_Exit(EXIT_FAILURE);
         }

@@ -30,8 +30,8 @@ inline void PrintTo(DownloadStatus status, std::ostream* out) {
 // The parameter is taken as GoogleTest's own fallback takes it, so that this, more constrained,
 // is chosen over it.
 template <typename Enum>
-    requires(std::is_enum_v<Enum> && bool(QtPrivate::IsQEnumHelper<Enum>::Value))
-void PrintTo(const Enum& value, std::ostream* out) {
+requires(std::is_enum_v<Enum>&& bool(QtPrivate::IsQEnumHelper<Enum>::Value)) void PrintTo(const Enum& value,
+                                                                                          std::ostream* out) {
     const char* key = QMetaEnum::fromType<Enum>().valueToKey(int(value));
     if (key) {
         *out << key;

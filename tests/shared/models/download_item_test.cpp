@@ -51,12 +51,31 @@ TEST(DownloadItem, RowHoldsTheColumnsInFieldOrderAndRoundTripsExactly) {
     for (const auto& [key, value] : row.items()) {
         keys.push_back(key);
     }
-    const std::vector<std::string> expected{
-        "id",          "url",          "title",         "thumbnail",     "status",           "filePath",
-        "fileSize",    "errorMessage", "createdAt",     "completedAt",   "progress",         "formatId",
-        "videoCodec",  "audioCodec",   "fileExtension", "quality",       "downloadType",     "currentPhase",
-        "formatLabel", "sourceEngine", "coverPath",     "subtitlePaths", "relatedFilePaths", "publicUris",
-        "outputTemplate"};
+    const std::vector<std::string> expected{"id",
+                                            "url",
+                                            "title",
+                                            "thumbnail",
+                                            "status",
+                                            "filePath",
+                                            "fileSize",
+                                            "errorMessage",
+                                            "createdAt",
+                                            "completedAt",
+                                            "progress",
+                                            "formatId",
+                                            "videoCodec",
+                                            "audioCodec",
+                                            "fileExtension",
+                                            "quality",
+                                            "downloadType",
+                                            "currentPhase",
+                                            "formatLabel",
+                                            "sourceEngine",
+                                            "coverPath",
+                                            "subtitlePaths",
+                                            "relatedFilePaths",
+                                            "publicUris",
+                                            "outputTemplate"};
     EXPECT_EQ(keys, expected);
     EXPECT_EQ(row["status"], 3);
     EXPECT_EQ(row["createdAt"], 1'700'000'000'123);
