@@ -41,9 +41,11 @@ STEP_LIMIT = 20 * PATIENCE  # seconds any one step may take
 SLOW_HEAD_SHARE = 4
 
 
-# The program being driven and its log: a failure tells what it showed and logged last.
+# The program being driven, its log and what it wrote to stderr: a failure tells what it showed,
+# logged and wrote last.
 shown_program = None
 program_log = None
+program_errors = None
 
 
 def fail(message):
@@ -55,6 +57,9 @@ def fail(message):
     if program_log is not None and os.path.exists(program_log):
         with open(program_log, encoding="utf-8", errors="replace") as log:
             print("The program's log ends:\n" + "".join(log.readlines()[-40:]), flush=True)
+    if program_errors is not None and os.path.exists(program_errors):
+        with open(program_errors, encoding="utf-8", errors="replace") as errors:
+            print("The program's standard error ends:\n" + "".join(errors.readlines()[-40:]), flush=True)
     raise SystemExit(1)
 
 
@@ -178,8 +183,8 @@ class Program:
     """One run of the program and its part of the accessibility tree."""
 
     def __init__(self, executable, environment):
-        self.process = subprocess.Popen([executable], env=environment, stdout=subprocess.DEVNULL,
-                                        stderr=subprocess.DEVNULL)
+        with open(program_errors, "w") as errors:
+            self.process = subprocess.Popen([executable], env=environment, stdout=subprocess.DEVNULL, stderr=errors)
         self.app = wait_until("the program in the accessibility tree", self._find_app)
         global shown_program
         shown_program = self
@@ -391,8 +396,9 @@ def main(executable, pictures=None):
     os.makedirs(media)
     if pictures is not None:
         os.makedirs(pictures, exist_ok=True)
-    global program_log
+    global program_log, program_errors
     program_log = os.path.join(home, ".local/share/KovraDownloader/logs/app_log.txt")
+    program_errors = os.path.join(work, "program-stderr.txt")
     make_clip(os.path.join(media, "clip.mp4"), 2, "320x240")
     make_clip(os.path.join(media, "slow.mp4"), 8, "640x360")
     make_clip(os.path.join(media, "held.mp4"), 8, "640x360")

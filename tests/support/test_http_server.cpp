@@ -1,5 +1,6 @@
 #include "support/test_http_server.h"
 
+#include <QEventLoop>
 #include <QFile>
 #include <QMimeDatabase>
 #include <QPointer>
@@ -7,8 +8,10 @@
 #include <QSslSocket>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QThread>
 #include <QTimer>
 
+#include <future>
 #include <stdexcept>
 
 namespace test_support {
@@ -206,19 +209,36 @@ private:
 TestHttpServer::TestHttpServer() : TestHttpServer(std::nullopt) {}
 
 TestHttpServer::TestHttpServer(std::optional<TlsIdentity> tls) : _secure(tls.has_value()) {
-    _thread.setObjectName(QStringLiteral("TestHttpServer"));
-    _thread.start();
-    _core = new HttpServerCore(this, std::move(tls));
-    _core->moveToThread(&_thread);
-    // QTcpServer is a child of the core and moves with it; listening must happen on its thread.
-    QMetaObject::invokeMethod(
-        _core, [this] { _port = _core->listen(); }, Qt::BlockingQueuedConnection);
+    std::promise<quint16> listening;
+    std::future<quint16> listened = listening.get_future();
+    _thread = std::thread([this, tls = std::move(tls), listening = std::move(listening)]() mutable {
+        QThread::currentThread()->setObjectName(QStringLiteral("TestHttpServer"));
+        QEventLoop loop;
+        std::unique_ptr<HttpServerCore> core;
+        try {
+            core = std::make_unique<HttpServerCore>(this, std::move(tls));
+            _loop = &loop;
+            listening.set_value(core->listen());
+        } catch (...) {
+            listening.set_exception(std::current_exception());
+            return;
+        }
+        loop.exec();
+    });
+    try {
+        _port = listened.get();
+    } catch (...) {
+        _thread.join();
+        throw;
+    }
 }
 
 TestHttpServer::~TestHttpServer() {
-    _core->deleteLater();  // runs on the server's thread before it finishes
-    _thread.quit();
-    _thread.wait();
+    QMetaObject::invokeMethod(_loop, &QEventLoop::quit, Qt::QueuedConnection);
+    // Joined, the thread has ended for good: the connections are gone with its loop, and so is
+    // its thread-local state, the TLS library's included. Waiting on a QThread would return
+    // before that state is released, and a process ending right after would see it leaked.
+    _thread.join();
 }
 
 QUrl TestHttpServer::url(const QString& path) const {

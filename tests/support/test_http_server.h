@@ -6,14 +6,16 @@
 #include <QList>
 #include <QMap>
 #include <QString>
-#include <QThread>
 #include <QUrl>
 
 #include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <thread>
 #include <utility>
+
+class QEventLoop;
 
 // A small HTTP/1.1 server on 127.0.0.1 for tests, running on a thread of its own so that it
 // answers even while the test's thread waits; given a TLS identity it speaks HTTPS. Routes answer with files, fixed
@@ -87,8 +89,8 @@ private:
     mutable std::mutex _mutex;
     QMap<QByteArray, HttpHandler> _routes;
     QList<HttpRequest> _requests;
-    QThread _thread;
-    class HttpServerCore* _core = nullptr;
+    std::thread _thread;
+    QEventLoop* _loop = nullptr;  // the server thread's, which it quits
     quint16 _port = 0;
     bool _secure = false;
 };
