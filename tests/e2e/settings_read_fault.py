@@ -94,6 +94,7 @@ def main(executable, failed_open_library):
     data = os.path.join(home, ".local/share/KovraDownloader")
     os.makedirs(data, mode=0o700)
     main_road.program_log = os.path.join(data, "logs/app_log.txt")
+    main_road.program_errors = os.path.join(work, "program-stderr.txt")
     make_clip(os.path.join(media, "clip.mp4"), 2, "320x240")
     server = MediaServer(media)
     proxy = CountingProxy()
