@@ -462,6 +462,12 @@ def main(executable, pictures=None):
         program.quit()
 
         step("second start: the finished downloads are ready, the one the close ended failed")
+        # A new session on a new screen, as after logging in again. On a busy machine Xvfb has
+        # been seen to accept the next program's connection once the first had gone and never
+        # read it, with no other client connected: the program then waits inside XOpenDisplay.
+        screen.close()
+        screen = Screen()
+        environment["DISPLAY"] = os.environ["DISPLAY"] = screen.display
         program = Program(executable, environment)
         programs.append(program)
         program.press(pyatspi.ROLE_PUSH_BUTTON, "Downloads")
