@@ -1,5 +1,6 @@
 #include "yt_dlp_settings_page_fixture.h"
 
+#include "support/await.h"
 #include "support/qt_printing.h"
 
 #include <QElapsedTimer>
@@ -60,17 +61,23 @@ void YtDlpSettingsPageFixture::waitForPagesAtRest() {
         }
         return at;
     };
+    // At rest: nothing moved for 100 ms, seen after the events of those 100 ms were handled. A
+    // machine that holds the test back longer than that has the slide's next step waiting in the
+    // queue, which the check must see before it calls the pages still.
+    const qint64 limit = test_support::patient(std::chrono::milliseconds(2000)).count();
     QElapsedTimer clock;
     clock.start();
     QElapsedTimer still;
     still.start();
     QList<QPointF> last = positions();
-    while (still.elapsed() < 100 && clock.elapsed() < 2000) {
+    while (clock.elapsed() < limit) {
         settle();
         const QList<QPointF> now = positions();
         if (now != last) {
             still.restart();
             last = now;
+        } else if (still.elapsed() >= 100) {
+            return;
         }
     }
 }
