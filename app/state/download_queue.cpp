@@ -62,6 +62,7 @@ QCoro::Task<> DownloadQueue::pump() {
         co_return;
     }
     _pumping = true;
+    const QPointer<DownloadQueue> alive(this);
     while (!_queue.empty() && !_stopped) {
         _turnEntry = std::move(_queue.front());
         _queue.pop_front();
@@ -69,9 +70,14 @@ QCoro::Task<> DownloadQueue::pump() {
         try {
             co_await runTurn(*_turnEntry);
             // A turn is over once what its run reported is in the database.
-            co_await _writes.waitUntilIdle();
+            if (alive) {
+                co_await _writes.waitUntilIdle();
+            }
         } catch (...) {
             escaped = std::current_exception();
+        }
+        if (!alive) {
+            co_return;  // the queue went while the turn settled
         }
         _turnEntry.reset();
         if (escaped) {

@@ -11,9 +11,13 @@ DownloadWriteChain::DownloadWriteChain(DatabaseService& database, std::function<
     : QObject(parent), _database(database), _showWritten(std::move(showWritten)) {}
 
 QCoro::Task<> DownloadWriteChain::write(DownloadItem item) {
+    const QPointer<DownloadWriteChain> self(this);
     ++_listingWriters;
     const quint64 ticket = chainWrite(item, true, false);
     co_await waitForWrite(ticket);
+    if (!self) {
+        co_return;
+    }
     --_listingWriters;
     if (const std::exception_ptr failure = _writeFailures.take(ticket)) {
         AppLogger::error(QStringLiteral("Failed to update download"), AppLogger::describe(failure));
@@ -88,14 +92,24 @@ void DownloadWriteChain::tellIfIdle() {
     }
 }
 
+// Both waits end when the chain goes with its queue: the wake-up that tells them so comes later,
+// from the event loop, when there is no chain left to look at.
 QCoro::Task<> DownloadWriteChain::waitUntilIdle() {
+    const QPointer<DownloadWriteChain> self(this);
     while (!isIdle()) {
         co_await firstSignal(&_fellIdle, &RunSignal::fired, std::chrono::milliseconds(-1));
+        if (!self) {
+            co_return;
+        }
     }
 }
 
 QCoro::Task<> DownloadWriteChain::waitForWrite(quint64 ticket) {
+    const QPointer<DownloadWriteChain> self(this);
     while (_writtenTicket < ticket) {
         co_await firstSignal(&_writesLanded, &RunSignal::fired, std::chrono::milliseconds(-1));
+        if (!self) {
+            co_return;
+        }
     }
 }

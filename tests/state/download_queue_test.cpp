@@ -295,6 +295,20 @@ TEST_F(DownloadQueueTest, EveryRunOfADownloadNamesItsFileAsItWasQueued) {
     EXPECT_EQ(restarted.findById(id)->outputTemplate(), copyTwo);
 }
 
+// A queue that goes while its last turn settles (as the program's does once it has stopped for a
+// quit) leaves nothing waiting that later runs into it: under the sanitizers the queue's memory is
+// given back at once, so a late wake-up would be caught.
+TEST_F(DownloadQueueTest, AQueueThatGoesWhileItsTurnSettlesLeavesNothingToRunIntoIt) {
+    auto shortLived = std::make_unique<DownloadsNotifier>(authIssues, runner, database, thumbnails);
+    await(shortLived->build());
+    const qint64 id = *await(shortLived->queue().enqueueDownload(newItem("short"), YtDlpSettings())).id();
+    runner.finishes.insert(id, {});
+    ASSERT_TRUE(waitUntil([&] { return shortLived->findById(id)->status() == DownloadStatus::completed; }));
+    shortLived.reset();
+    EXPECT_TRUE(test_support::drainPostedEvents());
+    EXPECT_EQ(stored(id)->status(), DownloadStatus::completed);
+}
+
 TEST_F(DownloadQueueTest, CancellingAQueuedItemDropsItAndRetryRunsIt) {
     await(notifier.build());
     const DownloadItem running = await(queue.enqueueDownload(newItem("running"), YtDlpSettings()));
