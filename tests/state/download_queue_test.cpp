@@ -295,9 +295,10 @@ TEST_F(DownloadQueueTest, EveryRunOfADownloadNamesItsFileAsItWasQueued) {
     EXPECT_EQ(restarted.findById(id)->outputTemplate(), copyTwo);
 }
 
-// A queue that goes while its last turn settles (as the program's does once it has stopped for a
-// quit) leaves nothing waiting that later runs into it: under the sanitizers the queue's memory is
-// given back at once, so a late wake-up would be caught.
+// A queue that goes while its last turn settles leaves nothing waiting that later runs into it:
+// under the sanitizers the queue's memory is given back at once, so a late wake-up would be
+// caught. The run ends at once, so the queue goes with the turn's writes still on their way;
+// the program stops the queue for its quit first, which waits for them.
 TEST_F(DownloadQueueTest, AQueueThatGoesWhileItsTurnSettlesLeavesNothingToRunIntoIt) {
     auto shortLived = std::make_unique<DownloadsNotifier>(authIssues, runner, database, thumbnails);
     await(shortLived->build());
@@ -306,7 +307,7 @@ TEST_F(DownloadQueueTest, AQueueThatGoesWhileItsTurnSettlesLeavesNothingToRunInt
     ASSERT_TRUE(waitUntil([&] { return shortLived->findById(id)->status() == DownloadStatus::completed; }));
     shortLived.reset();
     EXPECT_TRUE(test_support::drainPostedEvents());
-    EXPECT_EQ(stored(id)->status(), DownloadStatus::completed);
+    EXPECT_TRUE(stored(id).has_value()) << "the database still serves the next reader";
 }
 
 TEST_F(DownloadQueueTest, CancellingAQueuedItemDropsItAndRetryRunsIt) {
