@@ -4,6 +4,7 @@
 #include "support/qt_printing.h"
 
 #include <QElapsedTimer>
+#include <QQuickItem>
 
 using namespace Qt::StringLiterals;
 
@@ -54,16 +55,33 @@ testing::AssertionResult YtDlpSettingsPageFixture::onlyPageInView(int index) con
 }
 
 void YtDlpSettingsPageFixture::waitForPagesAtRest() {
+    QQuickItem* view = item(u"ytDlpTabPages"_s);
     const auto positions = [&] {
         QList<QPointF> at;
         for (const QString& name : pageNames()) {
-            at << item(name)->mapToItem(item(u"ytDlpTabPages"_s), QPointF(0, 0));
+            at << item(name)->mapToItem(view, QPointF(0, 0));
         }
         return at;
     };
-    // At rest: nothing moved for 100 ms, seen after the events of those 100 ms were handled. A
-    // machine that holds the test back longer than that has the slide's next step waiting in the
-    // queue, which the check must see before it calls the pages still.
+    // The view's own word that it is still: no slide running and the strip neither dragged nor
+    // flicked. A machine that holds the program back can leave a slide without a step for longer
+    // than any stretch the test could wait for, so stillness alone does not tell its end.
+    const auto moving = [view] {
+        for (QObject* strip : view->findChildren<QObject*>(Qt::FindDirectChildrenOnly)) {
+            if (strip->property("moving").toBool()) {
+                return true;
+            }
+            for (QObject* part : strip->findChildren<QObject*>(Qt::FindDirectChildrenOnly)) {
+                if (QByteArray(part->metaObject()->className()).contains("Animation") &&
+                    part->property("running").toBool()) {
+                    return true;
+                }
+            }
+        }
+        return false;
+    };
+    // At rest: the view says so, and nothing moved for 100 ms, seen after the events of those
+    // 100 ms were handled (a drag's release settles on its page only on the next turn of the loop).
     const qint64 limit = test_support::patient(std::chrono::milliseconds(2000)).count();
     QElapsedTimer clock;
     clock.start();
@@ -73,7 +91,7 @@ void YtDlpSettingsPageFixture::waitForPagesAtRest() {
     while (clock.elapsed() < limit) {
         settle();
         const QList<QPointF> now = positions();
-        if (now != last) {
+        if (now != last || moving()) {
             still.restart();
             last = now;
         } else if (still.elapsed() >= 100) {

@@ -16,7 +16,7 @@ protected:
     // Whether the page of tab `index` covers the view exactly while no other page shows any of
     // itself in it.
     testing::AssertionResult onlyPageInView(int index) const;
-    // Waits, two seconds at most, until the pages have stood still for a tenth of a second: a
-    // slide between pages takes a quarter of a second.
+    // Waits, two seconds at most (times the patience), until no slide runs and the pages have
+    // stood still for a tenth of a second: a slide between pages takes a quarter of a second.
     void waitForPagesAtRest();
 };
