@@ -1,1 +1,1 @@
-tavrane_page_tests(SCREENSHOTS LibraryScreenshots)
+tavrane_page_tests(SCREENSHOTS LibraryScreenshots PARTS 4)

@@ -1,1 +1,1 @@
-tavrane_page_tests(SCREENSHOTS HomeScreenshots)
+tavrane_page_tests(SCREENSHOTS HomeScreenshots PARTS 3)

@@ -1,4 +1,4 @@
-# tavrane_page_tests([SCREENSHOTS <suite> [FILTER <gtest filter>] [TIMEOUT <seconds>]]
+# tavrane_page_tests([SCREENSHOTS <suite> [FILTER <gtest filter>] [TIMEOUT <seconds>] [PARTS <n>]]
 #                    [SETTINGS_PAGES] [SESSION_BUS] [INCLUDES <folders below tests/>...])
 #
 # Called from a feature folder's helpers.cmake: its test program shows pages, so it loads the
@@ -7,7 +7,7 @@
 #   SCREENSHOTS     the tests that take pictures need a real X server: they run under Xvfb only,
 #                   as the test <folder>/<suite>.UnderXvfb (filter <suite>.* unless FILTER says
 #                   otherwise; 150 seconds on an idle machine unless TIMEOUT says otherwise), and
-#                   not among the offscreen tests.
+#                   not among the offscreen tests; a long suite runs as PARTS entries.
 #   SETTINGS_PAGES  the program uses the settings sub-page fixture (SettingsPageFixture).
 #   SESSION_BUS     each run gets the private, bare session bus of the platform tests, with their
 #                   recording file manager (opening a folder talks to the file manager over D-Bus).
@@ -16,7 +16,7 @@
 set(TAVRANE_PAGE_TESTS_SUPPORT ${CMAKE_CURRENT_LIST_DIR})
 
 function(tavrane_page_tests)
-  cmake_parse_arguments(PARSE_ARGV 0 arg "SETTINGS_PAGES;SESSION_BUS" "SCREENSHOTS;FILTER;TIMEOUT" "INCLUDES")
+  cmake_parse_arguments(PARSE_ARGV 0 arg "SETTINGS_PAGES;SESSION_BUS" "SCREENSHOTS;FILTER;TIMEOUT;PARTS" "INCLUDES")
   set(_tests ${CMAKE_CURRENT_SOURCE_DIR})
   tavrane_page_window(${_target})
   if(arg_SETTINGS_PAGES)
@@ -40,6 +40,9 @@ function(tavrane_page_tests)
     if(NOT arg_TIMEOUT)
       set(arg_TIMEOUT 150)
     endif()
-    tavrane_xvfb_only_test(${_rel}/${arg_SCREENSHOTS}.UnderXvfb ${_target} "${arg_FILTER}" ${arg_TIMEOUT})
+    if(NOT arg_PARTS)
+      set(arg_PARTS 1)
+    endif()
+    tavrane_xvfb_only_test(${_rel}/${arg_SCREENSHOTS}.UnderXvfb ${_target} "${arg_FILTER}" ${arg_TIMEOUT} ${arg_PARTS})
   endif()
 endfunction()
