@@ -178,7 +178,7 @@ TEST_F(DownloadQueueTest, ARetryPressedWhileTheCancelledTurnEndsRunsTheDownload)
     // list when the stopped run ends: the end of the turn reads the download as still running.
     auto holder = database_files::open(database_files::databasePath(appData.appData()));
     holder->exec("BEGIN IMMEDIATE");
-    QCoro::Task<> cancel = queue.cancelDownload(*listed(id));
+    QCoro::Task<bool> cancel = queue.cancelDownload(*listed(id));
     runner.finishes.insert(id, {{}, QStringLiteral("ERROR: Interrupted by user")});
     // The end of the turn follows the end of its run without a turn of the event loop.
     ASSERT_TRUE(waitUntil([&] { return !runner.running.contains(id); }));
@@ -572,20 +572,19 @@ TEST_F(DownloadQueueTest, AfterStopForAppResetNothingRuns) {
 // in the list) lands before the stop returns, so that nothing of the queue is left running when
 // the list goes.
 TEST_F(DownloadQueueTest, StopReturnsOnlyOnceWritesChainedByWokenWritersHaveLanded) {
-    DownloadItem::Changes done;
-    done.status = DownloadStatus::completed;
-    const qint64 firstId = await(database.insertDownload(newItem("first").copyWith(done)));
-    const qint64 secondId = await(database.insertDownload(newItem("second").copyWith(done)));
     auto doomed = std::make_unique<DownloadsNotifier>(authIssues, runner, database, thumbnails);
     await(doomed->build());
-    const DownloadItem second = *stored(secondId);
+    // Listed as waiting, without a turn of their own: a Cancel only records them as cancelled.
+    const qint64 firstId = *await(doomed->addDownload(newItem("first"))).id();
+    const DownloadItem second = await(doomed->addDownload(newItem("second")));
+    const qint64 secondId = *second.id();
     bool chained = false;
     QObject::connect(doomed.get(), &DownloadsNotifier::itemChanged, doomed.get(), [&](int row) {
         if (doomed->items().at(row).id() == firstId && !std::exchange(chained, true)) {
             doomed->queue().cancelDownload(second);
         }
     });
-    doomed->queue().cancelDownload(*stored(firstId));
+    doomed->queue().cancelDownload(*doomed->findById(firstId));
     await(doomed->queue().stopForAppReset());
     ASSERT_TRUE(chained);
     // Read the list before anything else turns the event loop.

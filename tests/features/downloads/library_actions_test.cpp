@@ -161,8 +161,8 @@ TEST_F(LibraryActionsTest, ARetrySaysWhatBecameOfDownloadsQueuedOrFinishedMeanwh
 // "Cancel all" works through the downloads as they were when it was pressed: one that has finished
 // meanwhile stays finished, in the list as in the file, and is not counted as cancelled.
 TEST_F(LibraryActionsTest, CancelAllCountsOnlyTheDownloadsItStopped) {
-    const QList<DownloadItem> stored = store(
-        {entry(QStringLiteral("running"), DownloadStatus::failed), entry(QStringLiteral("finishing"), DownloadStatus::failed)});
+    const QList<DownloadItem> stored = store({entry(QStringLiteral("running"), DownloadStatus::failed),
+                                              entry(QStringLiteral("finishing"), DownloadStatus::failed)});
     for (const DownloadItem& item : stored) {
         runner.report = nullptr;
         ASSERT_TRUE(await(actions.retryItem(item, false)));
