@@ -198,12 +198,21 @@ TEST_F(DownloadQueueTest, ARetryPressedWhileTheCancelledTurnEndsRunsTheDownload)
 // A run that has reported its failure is under way until it has tidied up, and a Retry accepted
 // meanwhile queues the download again. A Cancel then stops that run as well, whether the Retry's
 // record has landed or is still on its way (another connection holds the file's write lock): the
-// download ends cancelled after its one run.
-TEST_F(DownloadQueueTest, ACancelStopsTheRunOfADownloadThatARetryQueuedAgainWhileTheRunEnded) {
+// download ends cancelled after its one run. Without a Cancel, the end of that run leaves the
+// Retry be: the list never shows the download failed again, and it runs once more.
+TEST_F(DownloadQueueTest, ARetryAcceptedWhileAFailedRunEndsQueuesItAgainAndACancelStopsThatRun) {
     await(notifier.build());
-    for (const bool retryLanded : {true, false}) {
-        SCOPED_TRACE(retryLanded ? "the Retry's record landed" : "the Retry's record on its way");
-        const qint64 id = *await(queue.enqueueDownload(newItem("ending"), YtDlpSettings())).id();
+    struct Case {
+        const char* name;
+        bool retryLanded;
+        bool cancelled;
+    };
+    const QList<Case> cases{{"the Retry's record landed, then a Cancel", true, true},
+                            {"the Retry's record on its way, then a Cancel", false, true},
+                            {"the Retry's record landed", true, false}};
+    for (const Case& pressed : cases) {
+        SCOPED_TRACE(pressed.name);
+        const qint64 id = *await(queue.enqueueDownload(newItem(pressed.name), YtDlpSettings())).id();
         ASSERT_TRUE(waitUntil([&] { return listedStatus(id) == DownloadStatus::downloading; }));
         runner.heldEnds.insert(id);
         runner.finishes.insert(id, {{}, QStringLiteral("ERROR: the site went away")});
@@ -212,17 +221,35 @@ TEST_F(DownloadQueueTest, ACancelStopsTheRunOfADownloadThatARetryQueuedAgainWhil
         ASSERT_TRUE(runner.running.contains(id));
 
         std::unique_ptr<SQLite::Database> holder;
-        if (!retryLanded) {
+        if (!pressed.retryLanded) {
             holder = database_files::open(database_files::databasePath(appData.appData()));
             holder->exec("BEGIN IMMEDIATE");
         }
         auto retry = queue.retryDownload(*listed(id), YtDlpSettings());
-        if (retryLanded) {
+        if (pressed.retryLanded) {
             ASSERT_TRUE(await(std::move(retry)));
+        }
+        QList<DownloadStatus> shown;
+        const QMetaObject::Connection watch =
+            QObject::connect(&notifier, &DownloadsNotifier::itemChanged, [&](int row) {
+                if (notifier.items().at(row).id() == id) {
+                    shown << notifier.items().at(row).status();
+                }
+            });
+        if (!pressed.cancelled) {
+            runner.heldEnds.remove(id);
+            ASSERT_TRUE(waitUntil([&] { return runner.started.count(id) == 2; }));
+            runner.finishes.insert(id, {});
+            ASSERT_TRUE(waitUntil([&] { return !queue.hasUnfinishedDownloads(); }));
+            QObject::disconnect(watch);
+            EXPECT_FALSE(shown.contains(DownloadStatus::failed)) << "the ended run took the Retry back";
+            EXPECT_EQ(listedStatus(id), DownloadStatus::completed);
+            EXPECT_EQ(stored(id)->status(), DownloadStatus::completed);
+            continue;
         }
         auto cancel = queue.cancelDownload(*listed(id));
         holder.reset();
-        if (!retryLanded) {
+        if (!pressed.retryLanded) {
             EXPECT_TRUE(await(std::move(retry)));
         }
         await(std::move(cancel));
@@ -230,6 +257,7 @@ TEST_F(DownloadQueueTest, ACancelStopsTheRunOfADownloadThatARetryQueuedAgainWhil
         EXPECT_TRUE(waitUntil([&] { return !runner.running.contains(id); }, 1s)) << "the ending run was left to go on";
         runner.heldEnds.remove(id);
         ASSERT_TRUE(waitUntil([&] { return !queue.hasUnfinishedDownloads(); }));
+        QObject::disconnect(watch);
         EXPECT_EQ(runner.started.count(id), 1);
         EXPECT_EQ(listedStatus(id), DownloadStatus::cancelled);
         EXPECT_EQ(stored(id)->status(), DownloadStatus::cancelled);
