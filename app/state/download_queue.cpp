@@ -3,10 +3,12 @@
 #include "services/database/database_service.h"
 #include "services/downloader/download_error_mapper.h"
 #include "shared/log/app_logger.h"
+#include "shared/utils/app_errors.h"
 #include "shared/utils/media_url_classifier.h"
 #include "shared/utils/signal_wait.h"
 #include "state/app_closed_text.h"
 #include "state/download_claims.h"
+#include "state/download_library_filter.h"
 #include "state/downloads_notifier.h"
 #include "state/youtube_auth_issue_notifier.h"
 
@@ -45,7 +47,9 @@ DownloadQueue::DownloadQueue(DownloadsNotifier& list, YouTubeAuthIssueNotifier& 
       _authIssues(authIssues),
       _runner(runner),
       _database(database),
-      _writes(database, [&list](const DownloadItem& item) { list.replaceInList(item); }) {}
+      _writes(
+          database, [&list](const DownloadItem& item) { list.replaceInList(item); },
+          [&list](qint64 id) { return list.findById(id); }) {}
 
 QCoro::Task<DownloadItem> DownloadQueue::enqueueDownload(DownloadItem item, YtDlpSettings settings) {
     // The name of its file is decided once, when it is queued: every later run of it uses it.
@@ -103,6 +107,7 @@ QCoro::Task<> DownloadQueue::runTurn(QueuedDownload entry) {
     }
     const DownloadItem base = current ? *current : entry.item;
     const std::optional<qint64> id = base.id();
+    _stoppableRun = id;
     std::exception_ptr failure;
     try {
         DownloadItem::Changes processing;
@@ -111,7 +116,12 @@ QCoro::Task<> DownloadQueue::runTurn(QueuedDownload entry) {
         processing.currentPhase = QStringLiteral("Preparing");
         processing.clearErrorMessage = true;
         const DownloadItem processingCopy = base.copyWith(processing);
-        co_await _writes.write(processingCopy);
+        try {
+            co_await _writes.write(processingCopy);
+        } catch (const std::exception& error) {
+            // Nothing runs that the file would not show: the turn ends here, and says why.
+            throw StateError(QStringLiteral("The download could not be recorded: ") + AppLogger::describe(error));
+        }
         if (!_toolsInitialized) {
             co_await _runner.initialize();
             _toolsInitialized = true;
@@ -120,12 +130,14 @@ QCoro::Task<> DownloadQueue::runTurn(QueuedDownload entry) {
             co_await _runner.startDownload(
                 processingCopy, [this](const DownloadItem& update) { acceptServiceUpdate(update); }, entry.settings);
         }
-        co_await restoreCancellationIfNeeded(id);
+        _stoppableRun.reset();
+        restoreCancellationIfNeeded(id);
         co_return;
     } catch (const std::exception& error) {
         AppLogger::error(QStringLiteral("Queued download failed"), AppLogger::describe(error));
         failure = std::current_exception();
     }
+    _stoppableRun.reset();
     if (_stopped) {
         co_return;
     }
@@ -133,20 +145,26 @@ QCoro::Task<> DownloadQueue::runTurn(QueuedDownload entry) {
         DownloadErrorMapper::isYouTubeAuthenticationError(failure)) {
         _authIssues.report(DownloadErrorMapper::from(failure).displayText());
     }
-    if (co_await restoreCancellationIfNeeded(id)) {
+    if (restoreCancellationIfNeeded(id)) {
         co_return;
     }
+    // A Retry accepted while the run still ended (after it had reported its failure) has queued
+    // the download again: its own turn comes next.
     const std::optional<DownloadItem> latest = _list.findById(id);
-    if (!latest || latest->status() == DownloadStatus::completed || latest->status() == DownloadStatus::cancelled ||
-        latest->status() == DownloadStatus::failed) {
+    if (!latest || isQueued(*id) || latest->status() == DownloadStatus::completed ||
+        latest->status() == DownloadStatus::cancelled || latest->status() == DownloadStatus::failed) {
         co_return;
     }
     DownloadItem::Changes failed;
     failed.status = DownloadStatus::failed;
     failed.errorMessage = DownloadErrorMapper::from(failure).displayText();
     failed.clearCurrentPhase = true;
-    const DownloadItem failedItem = latest->copyWith(failed);
-    co_await _writes.write(failedItem);
+    showTurnEnd(latest->copyWith(failed));
+}
+
+void DownloadQueue::showTurnEnd(const DownloadItem& ended) {
+    _list.replaceInList(ended);
+    _writes.chain(ended, false);
 }
 
 void DownloadQueue::acceptServiceUpdate(const DownloadItem& update) {
@@ -176,39 +194,45 @@ void DownloadQueue::releaseClaimsOnFilesOf(const DownloadItem& owner) {
     }
 }
 
-QCoro::Task<bool> DownloadQueue::restoreCancellationIfNeeded(std::optional<qint64> id) {
+bool DownloadQueue::restoreCancellationIfNeeded(std::optional<qint64> id) {
     if (!id || !_cancelledIds.remove(*id)) {
-        co_return false;
+        return false;
     }
     // A Retry pressed while the cancelled run was still ending has queued the download again:
     // that is the user's last word, and its own turn comes next.
     if (isQueued(*id)) {
-        co_return true;
+        return true;
     }
     // The quit's record may still be on its way to the list: a cancel written now would land
     // over it.
     if (_closedByQuit.contains(*id)) {
-        co_return true;
+        return true;
     }
     const std::optional<DownloadItem> current = _list.findById(id);
     if (current && current->status() != DownloadStatus::cancelled) {
-        const DownloadItem cancelled = cancelledCopy(*current);
-        co_await _writes.write(cancelled);
+        showTurnEnd(cancelledCopy(*current));
     }
-    co_return true;
+    return true;
 }
 
-QCoro::Task<> DownloadQueue::cancelDownload(DownloadItem item) {
+QCoro::Task<bool> DownloadQueue::cancelDownload(DownloadItem item) {
     if (!item.id()) {
-        co_return;
+        co_return false;
     }
     const qint64 id = *item.id();
     const bool wasQueued = dropQueued(id);
     // A Retry still writing the download back as waiting does not queue it any more.
     const bool wasRetrying = _retrying.remove(id) > 0;
-    // What runs is stopped, whatever else was waiting for it.
-    const bool running = _turnEntry && _turnEntry->item.id() == id;
-    if (running || (!wasQueued && !wasRetrying)) {
+    const bool running = _stoppableRun == id;
+    // As the list has the download now, not as the caller saw it ("Cancel all" works through the
+    // downloads as they were when it was pressed): one that has ended stays as it ended.
+    const std::optional<DownloadItem> current = _list.findById(id);
+    if (!running && !wasQueued && !wasRetrying && !(current && DownloadLibrary::isActive(current->status()))) {
+        co_return false;
+    }
+    // What runs is stopped, whatever else was waiting for it. Only a turn still before the end of
+    // its run takes the id back, so no other id is kept for a turn that will not come.
+    if (running) {
         _cancelledIds.insert(id);
         co_await _runner.cancelDownloadDiscardingPartialFiles(id);
     }
@@ -216,6 +240,7 @@ QCoro::Task<> DownloadQueue::cancelDownload(DownloadItem item) {
     // after it.
     const DownloadItem cancelled = cancelledCopy(_list.findById(id).value_or(item));
     co_await _writes.write(cancelled);
+    co_return true;
 }
 
 QCoro::Task<bool> DownloadQueue::retryDownload(DownloadItem item, YtDlpSettings settings) {
@@ -267,8 +292,8 @@ bool DownloadQueue::isQueued(qint64 id) const {
 
 bool DownloadQueue::dropQueued(qint64 id) {
     const auto holds = [id](const QueuedDownload& entry) { return entry.item.id() == id; };
-    std::erase_if(_stoppedEntries, holds);
-    return std::erase_if(_queue, holds) > 0;
+    const bool keptAside = std::erase_if(_stoppedEntries, holds) > 0;
+    return std::erase_if(_queue, holds) > 0 || keptAside;
 }
 
 QCoro::Task<QList<qint64>> DownloadQueue::stopQueue() {

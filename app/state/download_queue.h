@@ -35,8 +35,10 @@ public:
     // Stores the item with the output template of `settings` (the name of its file, kept for
     // its later runs) and queues it.
     QCoro::Task<DownloadItem> enqueueDownload(DownloadItem item, YtDlpSettings settings);
-    // Stops the download, queued or under way, and records it as cancelled.
-    QCoro::Task<> cancelDownload(DownloadItem item);
+    // Stops the download when the list shows it queued or under way (or it is queued again, or
+    // its run still ends) and records it as cancelled; whether it did. A download that has ended
+    // stays as it ended.
+    QCoro::Task<bool> cancelDownload(DownloadItem item);
     // Queues the download again when the list shows it failed or cancelled, running it with
     // `settings` under the output template it was queued with; false when it is queued, under
     // way, finished or gone.
@@ -76,13 +78,17 @@ private:
     // A finished run owns the files it recorded: another download that still names one of them
     // names a file of its own that went, and lets it go.
     void releaseClaimsOnFilesOf(const DownloadItem& owner);
-    QCoro::Task<bool> restoreCancellationIfNeeded(std::optional<qint64> id);
+    // Ends the turn of a cancelled download as cancelled; whether the download was cancelled.
+    bool restoreCancellationIfNeeded(std::optional<qint64> id);
+    // Shows how a turn ended at once and writes it in its turn: a write the database refuses is
+    // made again with the next one, and the card never waits for a record that cannot be made.
+    void showTurnEnd(const DownloadItem& ended);
     // Stops the queue: the entries of the turn under way and of the queue are kept aside for
     // resumeAfterStop, and the ids of every unfinished download are given.
     QCoro::Task<QList<qint64>> stopQueue();
     // Whether the queue holds an entry of `id` waiting for its turn, or a retry is putting one in.
     bool isQueued(qint64 id) const;
-    // Removes the queued entries of `id` (also those a stop keeps aside); whether the queue held one.
+    // Removes the queued entries of `id`, also those a stop keeps aside; whether there was one.
     bool dropQueued(qint64 id);
 
     DownloadsNotifier& _list;
@@ -94,8 +100,14 @@ private:
     std::deque<QueuedDownload> _queue;
     // The entry whose turn is under way.
     std::optional<QueuedDownload> _turnEntry;
+    // The download whose turn has not seen its run end yet: a Cancel stops that run, or keeps it
+    // from starting.
+    std::optional<qint64> _stoppableRun;
     // What the last stop took off the queue (the turn under way first), for its undoing.
     std::deque<QueuedDownload> _stoppedEntries;
+    // Ids whose runs were stopped: by a Cancel while their turn had not seen the run end (that turn
+    // ends them as cancelled and takes the id back), or by a stop of the queue (whose undoing
+    // empties the set). What their runs still report is ignored.
     QSet<qint64> _cancelledIds;
     // Ids the quit records as ended by the program: their cancelled turn leaves the record to it.
     QSet<qint64> _closedByQuit;

@@ -6,9 +6,11 @@
 
 #include <QPointer>
 
+#include <algorithm>
+
 DownloadWriteChain::DownloadWriteChain(DatabaseService& database, std::function<void(const DownloadItem&)> showWritten,
-                                       QObject* parent)
-    : QObject(parent), _database(database), _showWritten(std::move(showWritten)) {}
+                                       ListedCopy listed, QObject* parent)
+    : QObject(parent), _database(database), _showWritten(std::move(showWritten)), _listed(std::move(listed)) {}
 
 QCoro::Task<> DownloadWriteChain::write(DownloadItem item) {
     const QPointer<DownloadWriteChain> self(this);
@@ -32,7 +34,36 @@ void DownloadWriteChain::chain(const DownloadItem& item, bool progressOnly) {
     chainWrite(item, false, progressOnly);
 }
 
+void DownloadWriteChain::chainRefused(const DownloadItem& next, bool nextProgressOnly) {
+    const auto wholeWriteComes = [&](qint64 id) {
+        return (!nextProgressOnly && next.id() == id) ||
+               std::any_of(_pendingWrites.cbegin(), _pendingWrites.cend(),
+                           [id](const PendingWrite& write) { return !write.progressOnly && write.item.id() == id; });
+    };
+    QList<qint64> refused;
+    for (const qint64 id : std::exchange(_refused, {})) {
+        if (wholeWriteComes(id)) {
+            refused.append(id);  // that write lands, or is refused in its turn
+        } else if (const std::optional<DownloadItem> listed = _listed(id)) {
+            _pendingWrites.push_back({_nextTicket++, *listed, false});
+        }
+    }
+    _refused = std::move(refused);
+}
+
+void DownloadWriteChain::noteWholeWrite(const DownloadItem& item, bool landed) {
+    if (!item.id()) {
+        return;
+    }
+    if (landed) {
+        _refused.removeAll(*item.id());
+    } else if (!_refused.contains(*item.id())) {
+        _refused.append(*item.id());
+    }
+}
+
 quint64 DownloadWriteChain::chainWrite(const DownloadItem& item, bool awaited, bool progressOnly) {
+    chainRefused(item, progressOnly);
     const quint64 ticket = _nextTicket++;
     if (awaited) {
         _awaitedTickets.insert(ticket);
@@ -66,6 +97,9 @@ QCoro::Task<> DownloadWriteChain::drain() {
         }
         if (!self) {
             co_return;
+        }
+        if (!write.progressOnly) {
+            noteWholeWrite(write.item, !failure);
         }
         if (failure) {
             if (_awaitedTickets.contains(ticket)) {

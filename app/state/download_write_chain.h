@@ -10,6 +10,7 @@
 #include <deque>
 #include <exception>
 #include <functional>
+#include <optional>
 
 #include <qcoro/qcorotask.h>
 
@@ -19,14 +20,21 @@ class DatabaseService;
 // tickets are handed out in order and written in that order, so that no progress line lands
 // after the change that ended its download. A writer that waits for its write puts the item in
 // the list once the write has landed.
+//
+// A write the database refuses (another program holds its lock, the disk fails) leaves the file
+// behind the list: the download is written again, as the list shows it then, ahead of the next
+// write chained, until a write of it lands.
 class DownloadWriteChain : public QObject {
     Q_OBJECT
 
 public:
-    // `database` is where the writes go; `showWritten` puts an item whose write
-    // has landed in the list.
+    // The listed copy of the download with an id; nothing once the list no longer holds it.
+    using ListedCopy = std::function<std::optional<DownloadItem>(qint64)>;
+
+    // `database` is where the writes go; `showWritten` puts an item whose write has landed in the
+    // list, and `listed` gives the list's copy of a download.
     DownloadWriteChain(DatabaseService& database, std::function<void(const DownloadItem&)> showWritten,
-                       QObject* parent = nullptr);
+                       ListedCopy listed, QObject* parent = nullptr);
 
     // Writes `item` behind every write already chained, waits for it, then puts it in the list.
     // A failure is logged and passed on.
@@ -48,6 +56,11 @@ private:
     // Chains a write of `item` and gives its ticket; the failure of an awaited write is kept for
     // its waiter, any other is logged.
     quint64 chainWrite(const DownloadItem& item, bool awaited, bool progressOnly);
+    // Chains the listed copy of each download the database refused a write of, unless a write of
+    // its whole record is on its way already (`next` among them).
+    void chainRefused(const DownloadItem& next, bool nextProgressOnly);
+    // Notes whether the database took a write of a download's whole record.
+    void noteWholeWrite(const DownloadItem& item, bool landed);
     QCoro::Task<> drain();
     QCoro::Task<> waitForWrite(quint64 ticket);
     bool isIdle() const { return !_draining && _pendingWrites.empty() && _listingWriters == 0; }
@@ -56,9 +69,12 @@ private:
 
     DatabaseService& _database;
     std::function<void(const DownloadItem&)> _showWritten;
+    ListedCopy _listed;
     std::deque<PendingWrite> _pendingWrites;
     QHash<quint64, std::exception_ptr> _writeFailures;  // failed writes someone waits for
     QSet<quint64> _awaitedTickets;
+    // Downloads a write of which the database refused, with none landed since, in that order.
+    QList<qint64> _refused;
     quint64 _nextTicket = 1;
     quint64 _writtenTicket = 0;
     bool _draining = false;

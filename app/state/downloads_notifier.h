@@ -68,7 +68,7 @@ public:
     QCoro::Task<DownloadItem> enqueueDownload(DownloadItem item, YtDlpSettings settings) {
         return _queue.enqueueDownload(std::move(item), std::move(settings));
     }
-    QCoro::Task<> cancelDownload(DownloadItem item) { return _queue.cancelDownload(std::move(item)); }
+    QCoro::Task<bool> cancelDownload(DownloadItem item) { return _queue.cancelDownload(std::move(item)); }
     QCoro::Task<bool> retryDownload(DownloadItem item, YtDlpSettings settings) {
         return _queue.retryDownload(std::move(item), std::move(settings));
     }

@@ -178,7 +178,7 @@ TEST_F(DownloadQueueTest, ARetryPressedWhileTheCancelledTurnEndsRunsTheDownload)
     // list when the stopped run ends: the end of the turn reads the download as still running.
     auto holder = database_files::open(database_files::databasePath(appData.appData()));
     holder->exec("BEGIN IMMEDIATE");
-    QCoro::Task<> cancel = queue.cancelDownload(*listed(id));
+    QCoro::Task<bool> cancel = queue.cancelDownload(*listed(id));
     runner.finishes.insert(id, {{}, QStringLiteral("ERROR: Interrupted by user")});
     // The end of the turn follows the end of its run without a turn of the event loop.
     ASSERT_TRUE(waitUntil([&] { return !runner.running.contains(id); }));
@@ -193,6 +193,185 @@ TEST_F(DownloadQueueTest, ARetryPressedWhileTheCancelledTurnEndsRunsTheDownload)
     EXPECT_EQ(runner.started, (QList<qint64>{id, id}));
     EXPECT_EQ(listedStatus(id), DownloadStatus::completed);
     EXPECT_EQ(stored(id)->status(), DownloadStatus::completed);
+}
+
+// A run that has reported its failure is under way until it has tidied up, and a Retry accepted
+// meanwhile queues the download again. A Cancel then stops that run as well, whether the Retry's
+// record has landed or is still on its way (another connection holds the file's write lock): the
+// download ends cancelled after its one run. Without a Cancel, the end of that run leaves the
+// Retry be: the list never shows the download failed again, and it runs once more.
+TEST_F(DownloadQueueTest, ARetryAcceptedWhileAFailedRunEndsQueuesItAgainAndACancelStopsThatRun) {
+    await(notifier.build());
+    struct Case {
+        const char* name;
+        bool retryLanded;
+        bool cancelled;
+    };
+    const QList<Case> cases{{"the Retry's record landed, then a Cancel", true, true},
+                            {"the Retry's record on its way, then a Cancel", false, true},
+                            {"the Retry's record landed", true, false}};
+    for (const Case& pressed : cases) {
+        SCOPED_TRACE(pressed.name);
+        const qint64 id = *await(queue.enqueueDownload(newItem(pressed.name), YtDlpSettings())).id();
+        ASSERT_TRUE(waitUntil([&] { return listedStatus(id) == DownloadStatus::downloading; }));
+        runner.heldEnds.insert(id);
+        runner.finishes.insert(id, {{}, QStringLiteral("ERROR: the site went away")});
+        ASSERT_TRUE(waitUntil([&] { return listedStatus(id) == DownloadStatus::failed; }));
+        runner.finishes.remove(id);
+        ASSERT_TRUE(runner.running.contains(id));
+
+        std::unique_ptr<SQLite::Database> holder;
+        if (!pressed.retryLanded) {
+            holder = database_files::open(database_files::databasePath(appData.appData()));
+            holder->exec("BEGIN IMMEDIATE");
+        }
+        auto retry = queue.retryDownload(*listed(id), YtDlpSettings());
+        if (pressed.retryLanded) {
+            ASSERT_TRUE(await(std::move(retry)));
+        }
+        QList<DownloadStatus> shown;
+        const QMetaObject::Connection watch =
+            QObject::connect(&notifier, &DownloadsNotifier::itemChanged, [&](int row) {
+                if (notifier.items().at(row).id() == id) {
+                    shown << notifier.items().at(row).status();
+                }
+            });
+        if (!pressed.cancelled) {
+            runner.heldEnds.remove(id);
+            ASSERT_TRUE(waitUntil([&] { return runner.started.count(id) == 2; }));
+            runner.finishes.insert(id, {});
+            ASSERT_TRUE(waitUntil([&] { return !queue.hasUnfinishedDownloads(); }));
+            QObject::disconnect(watch);
+            EXPECT_FALSE(shown.contains(DownloadStatus::failed)) << "the ended run took the Retry back";
+            EXPECT_EQ(listedStatus(id), DownloadStatus::completed);
+            EXPECT_EQ(stored(id)->status(), DownloadStatus::completed);
+            continue;
+        }
+        auto cancel = queue.cancelDownload(*listed(id));
+        holder.reset();
+        if (!pressed.retryLanded) {
+            EXPECT_TRUE(await(std::move(retry)));
+        }
+        await(std::move(cancel));
+        EXPECT_TRUE(runner.cancelled.contains(id));
+        EXPECT_TRUE(waitUntil([&] { return !runner.running.contains(id); }, 1s)) << "the ending run was left to go on";
+        runner.heldEnds.remove(id);
+        ASSERT_TRUE(waitUntil([&] { return !queue.hasUnfinishedDownloads(); }));
+        QObject::disconnect(watch);
+        EXPECT_EQ(runner.started.count(id), 1);
+        EXPECT_EQ(listedStatus(id), DownloadStatus::cancelled);
+        EXPECT_EQ(stored(id)->status(), DownloadStatus::cancelled);
+    }
+}
+
+// A Cancel made from a copy taken while the download ran ("Cancel all" works through such copies,
+// and a card's Cancel can land as the run ends) lands once the download has ended, also while the
+// record of that end is still on its way to the file: the download stays as it ended, in the list
+// as in the file, no run is asked to stop, and the Retry of a failed one runs it.
+TEST_F(DownloadQueueTest, ACancelThatLandsAfterTheDownloadEndedLeavesItAsItEnded) {
+    await(notifier.build());
+    struct Case {
+        const char* name;
+        std::optional<QString> failure;
+        bool endOnItsWay;
+    };
+    const QList<Case> cases{{"completed", std::nullopt, false},
+                            {"completed, its record on its way", std::nullopt, true},
+                            {"failed", QStringLiteral("ERROR: the site went away"), false}};
+    for (const Case& ended : cases) {
+        SCOPED_TRACE(ended.name);
+        const qint64 id = *await(queue.enqueueDownload(newItem(ended.name), YtDlpSettings())).id();
+        ASSERT_TRUE(waitUntil([&] { return listedStatus(id) == DownloadStatus::downloading; }));
+        const DownloadItem whileRunning = *listed(id);
+        std::unique_ptr<SQLite::Database> holder;
+        if (ended.endOnItsWay) {
+            holder = database_files::open(database_files::databasePath(appData.appData()));
+            holder->exec("BEGIN IMMEDIATE");
+        }
+        runner.finishes.insert(id, {{50}, ended.failure});
+        const DownloadStatus end = ended.failure ? DownloadStatus::failed : DownloadStatus::completed;
+        ASSERT_TRUE(waitUntil([&] { return listedStatus(id) == end; }));
+        if (!ended.endOnItsWay) {
+            ASSERT_TRUE(waitUntil([&] { return !queue.hasUnfinishedDownloads(); }));
+        }
+        auto cancel = queue.cancelDownload(whileRunning);
+        holder.reset();
+        await(std::move(cancel));
+        ASSERT_TRUE(waitUntil([&] { return !queue.hasUnfinishedDownloads(); }));
+        EXPECT_FALSE(runner.cancelled.contains(id));
+        EXPECT_EQ(listedStatus(id), end);
+        EXPECT_EQ(stored(id)->status(), end);
+        if (ended.failure) {
+            runner.finishes.insert(id, {});
+            EXPECT_TRUE(await(queue.retryDownload(*listed(id), YtDlpSettings())));
+            EXPECT_TRUE(waitUntil([&] { return listedStatus(id) == DownloadStatus::completed; }, 2s))
+                << "the Retry never ran";
+            EXPECT_EQ(runner.started.count(id), 2);
+        }
+    }
+}
+
+// The queue is done only once what its last turn reported is in the file: while another
+// connection holds the file's write lock, the download whose run has ended still counts as under
+// way and the queue does not fall idle; once the record lands, the file holds the download's end.
+TEST_F(DownloadQueueTest, TheQueueIsDoneOnlyOnceItsLastTurnsRecordHasLanded) {
+    await(notifier.build());
+    const qint64 id = *await(queue.enqueueDownload(newItem("held end"), YtDlpSettings())).id();
+    ASSERT_TRUE(waitUntil([&] { return stored(id)->status() == DownloadStatus::downloading; }));
+    QSignalSpy idle(&queue, &DownloadQueue::idle);
+    auto holder = database_files::open(database_files::databasePath(appData.appData()));
+    holder->exec("BEGIN IMMEDIATE");
+    runner.finishes.insert(id, {});
+    ASSERT_TRUE(waitUntil([&] { return listedStatus(id) == DownloadStatus::completed; }));
+    EXPECT_FALSE(waitUntil([&] { return !queue.hasUnfinishedDownloads() || idle.count() > 0; }, 300ms))
+        << "the queue was done before its turn's record had landed";
+    holder.reset();
+    ASSERT_TRUE(waitUntil([&] { return !queue.hasUnfinishedDownloads(); }));
+    EXPECT_EQ(idle.count(), 1);
+    EXPECT_EQ(stored(id)->status(), DownloadStatus::completed);
+}
+
+// Another program holds the file's write lock for longer than the queue's writes wait for it. The
+// download that finishes meanwhile shows its end; those whose turns come can record neither that
+// they run nor that they failed, and each shows failed with its reason, not waiting for a turn
+// that will not come, without a run. Their Retry fails while the lock is held; once the database
+// takes writes again, the next write records every end it refused before, and the Retry runs the
+// download.
+TEST_F(DownloadQueueTest, ATurnThatCannotBeRecordedShowsTheDownloadFailedWithItsReason) {
+    DatabaseService impatient{0ms, 100ms};
+    DownloadsNotifier list{authIssues, runner, impatient, thumbnails};
+    await(list.build());
+    const auto find = [&list](qint64 id) { return list.findById(id).value_or(DownloadItem()); };
+    const qint64 finishing = *await(list.enqueueDownload(newItem("finishing"), YtDlpSettings())).id();
+    ASSERT_TRUE(waitUntil([&] { return find(finishing).status() == DownloadStatus::downloading; }));
+    const qint64 first = *await(list.enqueueDownload(newItem("first"), YtDlpSettings())).id();
+    const qint64 second = *await(list.enqueueDownload(newItem("second"), YtDlpSettings())).id();
+    auto holder = database_files::open(database_files::databasePath(appData.appData()));
+    holder->exec("BEGIN IMMEDIATE");
+    runner.finishes.insert(finishing, {});
+    for (const qint64 id : {first, second}) {
+        ASSERT_TRUE(waitUntil([&] { return find(id).status() == DownloadStatus::failed; }, 5s))
+            << find(id).title().toStdString() << " was left waiting";
+    }
+    const QString reason = QStringLiteral(
+        "The download could not be recorded: Tavrane could not write to its download history. Close other programs "
+        "that may be using it, check the disk, then retry.");
+    EXPECT_EQ(find(first).errorMessage(), reason);
+    EXPECT_EQ(find(finishing).status(), DownloadStatus::completed);
+    EXPECT_EQ(runner.started, QList<qint64>{finishing});
+    EXPECT_THROW(await(list.retryDownload(find(first), YtDlpSettings())), std::exception);
+    EXPECT_EQ(find(first).status(), DownloadStatus::failed);
+
+    holder.reset();
+    runner.finishes.insert(first, {});
+    EXPECT_TRUE(await(list.retryDownload(find(first), YtDlpSettings())));
+    EXPECT_EQ(stored(finishing)->status(), DownloadStatus::completed);
+    EXPECT_EQ(stored(second)->status(), DownloadStatus::failed);
+    EXPECT_EQ(stored(second)->errorMessage(), reason);
+    ASSERT_TRUE(waitUntil([&] { return find(first).status() == DownloadStatus::completed; }));
+    await(list.stopForAppReset());
+    EXPECT_EQ(stored(first)->status(), DownloadStatus::completed);
+    await(impatient.close());
 }
 
 // Presses on one download that come while the first one's record is still on its way to the
@@ -421,20 +600,19 @@ TEST_F(DownloadQueueTest, AfterStopForAppResetNothingRuns) {
 // in the list) lands before the stop returns, so that nothing of the queue is left running when
 // the list goes.
 TEST_F(DownloadQueueTest, StopReturnsOnlyOnceWritesChainedByWokenWritersHaveLanded) {
-    DownloadItem::Changes done;
-    done.status = DownloadStatus::completed;
-    const qint64 firstId = await(database.insertDownload(newItem("first").copyWith(done)));
-    const qint64 secondId = await(database.insertDownload(newItem("second").copyWith(done)));
     auto doomed = std::make_unique<DownloadsNotifier>(authIssues, runner, database, thumbnails);
     await(doomed->build());
-    const DownloadItem second = *stored(secondId);
+    // Listed as waiting, without a turn of their own: a Cancel only records them as cancelled.
+    const qint64 firstId = *await(doomed->addDownload(newItem("first"))).id();
+    const DownloadItem second = await(doomed->addDownload(newItem("second")));
+    const qint64 secondId = *second.id();
     bool chained = false;
     QObject::connect(doomed.get(), &DownloadsNotifier::itemChanged, doomed.get(), [&](int row) {
         if (doomed->items().at(row).id() == firstId && !std::exchange(chained, true)) {
             doomed->queue().cancelDownload(second);
         }
     });
-    doomed->queue().cancelDownload(*stored(firstId));
+    doomed->queue().cancelDownload(*doomed->findById(firstId));
     await(doomed->queue().stopForAppReset());
     ASSERT_TRUE(chained);
     // Read the list before anything else turns the event loop.

@@ -37,7 +37,15 @@ protected:
     TempAppData appData;
     DatabaseService database{0ms};
     QList<DownloadItem> shown;
-    DownloadWriteChain chain{database, [this](const DownloadItem& item) { shown << item; }};
+    DownloadWriteChain chain{database, [this](const DownloadItem& item) { shown << item; },
+                             [this](qint64 id) -> std::optional<DownloadItem> {
+                                 for (auto item = shown.crbegin(); item != shown.crend(); ++item) {
+                                     if (item->id() == id) {
+                                         return *item;
+                                     }
+                                 }
+                                 return std::nullopt;
+                             }};
 };
 
 // While the database cannot be opened, the awaited write fails to its writer, which does not put

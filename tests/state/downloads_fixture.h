@@ -4,6 +4,7 @@
 
 #include "services/cache/thumbnail_cache_service.h"
 #include "services/database/database_service.h"
+#include "services/downloader/download_error_mapper.h"
 #include "services/downloader/engine_exceptions.h"
 #include "state/downloads_notifier.h"
 #include "state/youtube_auth_issue_notifier.h"
@@ -20,8 +21,10 @@
 // An engine whose runs the test steers: each run reports "downloading", then waits until the
 // test finishes it (with progress, success or a failure) or cancels it. A later run of a
 // cancelled id starts afresh. With `stopsEndRuns` cleared, a cancelled run goes on until the test
-// finishes it, as a yt-dlp that takes its time to end. Like the engine, it writes nothing itself:
-// the queue writes what it reports.
+// finishes it, as a yt-dlp that takes its time to end. A run whose end the test holds reports its
+// failure as the engine does (before it has tidied up and passes the failure on) and is under way
+// until the test lets it go or a stop ends it. Like the engine, it writes nothing itself: the
+// queue writes what it reports.
 class ScriptedRunner : public DownloadRunner {
 public:
     struct Finish {
@@ -38,6 +41,7 @@ public:
     QSet<qint64> stopping;
     QHash<qint64, Finish> finishes;
     QHash<qint64, UpdateCallback> callbacks;
+    QSet<qint64> heldEnds;
     bool stopsEndRuns = true;
 
     QCoro::Task<> initialize() override {
@@ -79,6 +83,16 @@ public:
             onUpdate(current);
         }
         if (finish.failure) {
+            if (heldEnds.contains(id)) {
+                DownloadItem::Changes failed;
+                failed.status = DownloadStatus::failed;
+                failed.errorMessage = DownloadErrorMapper::fromText(*finish.failure).displayText();
+                onUpdate(current.copyWith(failed));
+                while (heldEnds.contains(id) && !stopping.contains(id)) {
+                    co_await QCoro::sleepFor(std::chrono::milliseconds(2));
+                }
+                stopping.remove(id);
+            }
             throw YtDlpDownloadFailure(*finish.failure);
         }
         DownloadItem::Changes completed;

@@ -96,10 +96,13 @@ QCoro::Task<LibraryActions::RetryOutcome> LibraryActions::queueAgain(LibraryActi
         if (co_await downloadsOf(context).retryDownload(item, settings)) {
             co_return RetryOutcome::queued;
         }
-        // An earlier press, or another Retry, has queued it meanwhile.
+        // An earlier press, or another Retry, has queued it meanwhile, and it may have run to its end.
         const std::optional<DownloadItem> current = downloadsOf(context).findById(item.id());
         if (current && DownloadLibrary::isActive(current->status())) {
             co_return RetryOutcome::alreadyQueued;
+        }
+        if (current && current->status() == DownloadStatus::completed) {
+            co_return RetryOutcome::finished;
         }
     } catch (const std::exception& error) {
         AppLogger::error(QStringLiteral("Retry could not be queued"), AppLogger::describe(error));
@@ -107,14 +110,14 @@ QCoro::Task<LibraryActions::RetryOutcome> LibraryActions::queueAgain(LibraryActi
     co_return RetryOutcome::failed;
 }
 
-QCoro::Task<bool> LibraryActions::cancelOne(LibraryActionContext context, DownloadItem item) {
+QCoro::Task<LibraryActions::StepOutcome> LibraryActions::cancelOne(LibraryActionContext context, DownloadItem item) {
     try {
-        co_await downloadsOf(context).cancelDownload(item);
-        co_return true;
+        // A download that has ended since the caller took its copy is left as it ended.
+        co_return co_await downloadsOf(context).cancelDownload(item) ? StepOutcome::done : StepOutcome::skipped;
     } catch (const std::exception& error) {
         AppLogger::error(QStringLiteral("Download cancellation failed"), AppLogger::describe(error));
     }
-    co_return false;
+    co_return StepOutcome::failed;
 }
 
 QCoro::Task<bool> LibraryActions::removeOne(LibraryActionContext context, DownloadItem item, bool deleteFiles) {
@@ -156,6 +159,9 @@ QCoro::Task<bool> LibraryActions::retryItem(DownloadItem item, bool notify) {
         case RetryOutcome::alreadyQueued:
             say(QStringLiteral("This download is already in the queue."), AppNotificationKind::info);
             break;
+        case RetryOutcome::finished:
+            say(QStringLiteral("This download has already finished."), AppNotificationKind::info);
+            break;
         case RetryOutcome::noSavedFormat:
             say(QStringLiteral("This older item has no saved format. Inspect the link again."),
                 AppNotificationKind::error);
@@ -173,11 +179,11 @@ QCoro::Task<bool> LibraryActions::retryItem(DownloadItem item, bool notify) {
 
 QCoro::Task<bool> LibraryActions::cancelItem(DownloadItem item, bool notify) {
     const QPointer<LibraryActions> alive(this);
-    const bool cancelled = co_await cancelOne(_context(), item);
-    if (alive && notify && !cancelled) {
+    const bool failed = co_await cancelOne(_context(), item) == StepOutcome::failed;
+    if (alive && notify && failed) {
         say(QStringLiteral("The download could not be cancelled."), AppNotificationKind::error);
     }
-    co_return cancelled;
+    co_return !failed;
 }
 
 void LibraryActions::noteRemoval(qint64 id, bool entryRemoved, bool notify) {
@@ -212,9 +218,16 @@ QCoro::Task<> LibraryActions::retryAll(QList<DownloadItem> items) {
                                 QStringLiteral(" added to the queue."),
                                 QStringLiteral("No selected download can be retried.")};
     // Named before the co_await: g++ 12 mishandles such temporaries inside a co_await expression.
-    const BulkStep step = [](LibraryActionContext context, DownloadItem item) -> QCoro::Task<bool> {
-        const RetryOutcome outcome = co_await queueAgain(std::move(context), std::move(item));
-        co_return outcome == RetryOutcome::queued || outcome == RetryOutcome::alreadyQueued;
+    const BulkStep step = [](LibraryActionContext context, DownloadItem item) -> QCoro::Task<StepOutcome> {
+        switch (co_await queueAgain(std::move(context), std::move(item))) {
+        case RetryOutcome::queued: co_return StepOutcome::done;
+        case RetryOutcome::alreadyQueued:
+        case RetryOutcome::finished: co_return StepOutcome::skipped;
+        case RetryOutcome::noSavedFormat:
+        case RetryOutcome::settingsUnread:
+        case RetryOutcome::failed: break;
+        }
+        co_return StepOutcome::failed;
     };
     co_await runThenReport(std::move(items), &isRetryable, step, texts);
 }
@@ -231,12 +244,13 @@ QCoro::Task<> LibraryActions::removeAll(QList<DownloadItem> items, bool deleteFi
                                 QStringLiteral(" removed."), QString()};
     // The helper keeps its copy of the step, and with it what the step holds, while it runs.
     const QPointer<LibraryActions> alive(this);
-    const BulkStep step = [alive, deleteFiles](LibraryActionContext context, DownloadItem item) -> QCoro::Task<bool> {
+    const BulkStep step = [alive, deleteFiles](LibraryActionContext context,
+                                               DownloadItem item) -> QCoro::Task<StepOutcome> {
         const bool removed = co_await removeOne(std::move(context), item, deleteFiles);
         if (alive && item.id()) {
             alive->noteRemoval(*item.id(), removed, false);
         }
-        co_return removed;
+        co_return removed ? StepOutcome::done : StepOutcome::failed;
     };
     co_await runThenReport(std::move(items), &anyStatus, step, texts);
 }
@@ -262,8 +276,9 @@ QCoro::Task<> LibraryActions::runThenReport(QList<DownloadItem> items, bool (*ap
     int failed = 0;
     for (const DownloadItem& item : items) {
         if (applies(item.status())) {
-            const bool succeeded = co_await step(context, item);
-            (succeeded ? done : failed) += 1;
+            const StepOutcome outcome = co_await step(context, item);
+            done += outcome == StepOutcome::done ? 1 : 0;
+            failed += outcome == StepOutcome::failed ? 1 : 0;
         }
     }
     if (!alive) {

@@ -42,7 +42,9 @@ class LibraryActions : public QObject {
     QML_UNCREATABLE("Made by the library's view model.")
 
 public:
-    enum class RetryOutcome { queued, alreadyQueued, noSavedFormat, settingsUnread, failed };
+    // `alreadyQueued` and `finished`: as the list has the download now, another press has queued
+    // it, or it has finished, since the caller took its copy.
+    enum class RetryOutcome { queued, alreadyQueued, finished, noSavedFormat, settingsUnread, failed };
     using ContextSource = std::function<LibraryActionContext()>;
 
     // `context` gives what an action works with, each time one starts.
@@ -93,18 +95,21 @@ private:
         QString done;
         QString nothing;
     };
-    using BulkStep = std::function<QCoro::Task<bool>(LibraryActionContext, DownloadItem)>;
+    // What a bulk step did with one download: `skipped` when, as the list has it now, the action
+    // no longer applies to it (another press has retried it, it has finished meanwhile).
+    enum class StepOutcome { done, skipped, failed };
+    using BulkStep = std::function<QCoro::Task<StepOutcome>(LibraryActionContext, DownloadItem)>;
 
     // The options a retry runs with: none while the user's cannot be read (see
     // YtDlpSettingsNotifier::settingsForRun).
     static QCoro::Task<std::optional<YtDlpSettings>> settingsForRetry(LibraryActionContext context);
     // The steps on one download, on what was taken when the action started.
     static QCoro::Task<RetryOutcome> queueAgain(LibraryActionContext context, DownloadItem item);
-    static QCoro::Task<bool> cancelOne(LibraryActionContext context, DownloadItem item);
+    static QCoro::Task<StepOutcome> cancelOne(LibraryActionContext context, DownloadItem item);
     // Whether the entry went.
     static QCoro::Task<bool> removeOne(LibraryActionContext context, DownloadItem item, bool deleteFiles);
     // Runs `step` on each of `items` whose status `applies`, one after another, then reports
-    // the outcome.
+    // what it did and what failed.
     QCoro::Task<> runThenReport(QList<DownloadItem> items, bool (*applies)(DownloadStatus), BulkStep step,
                                 BulkActionTexts texts);
     // What a bulk action says: what succeeded, then what failed (each only when it happened).

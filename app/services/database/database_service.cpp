@@ -49,8 +49,8 @@ int deleteById(SQLite::Database& db, const char* table, qint64 id) {
 
 }  // namespace
 
-DatabaseService::DatabaseService(std::chrono::milliseconds progressWriteInterval)
-    : _progressWriteInterval(progressWriteInterval) {
+DatabaseService::DatabaseService(std::chrono::milliseconds progressWriteInterval, std::chrono::milliseconds busyWait)
+    : _progressWriteInterval(progressWriteInterval), _busyWait(busyWait) {
     _scheduledWriteTimer.setSingleShot(true);
     QObject::connect(&_scheduledWriteTimer, &QTimer::timeout, [this] {
         if (!_scheduledWrites.isEmpty()) {
@@ -88,7 +88,7 @@ SQLite::Database& DatabaseService::openDatabase() {
     // Only the worker thread ever touches the connection, so SQLite's own locking is not needed.
     auto db = std::make_unique<SQLite::Database>(path.toStdString(),
                                                  SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE | SQLite::OPEN_NOMUTEX);
-    db->setBusyTimeout(5000);
+    db->setBusyTimeout(static_cast<int>(_busyWait.count()));
     useWriteAheadLog(*db);
     DatabaseSchema::prepare(*db);  // a failure closes the file again as `db` goes
     _connection = std::move(db);

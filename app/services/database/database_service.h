@@ -35,8 +35,12 @@ public:
     // Progress writes of a running download land at most this often (the last one always), so
     // a killed process loses at most this much progress.
     static constexpr std::chrono::milliseconds defaultProgressWriteInterval{1000};
+    // How long a statement waits for a lock that another connection (another program) holds on
+    // the file before it fails.
+    static constexpr std::chrono::milliseconds defaultBusyWait{5000};
 
-    explicit DatabaseService(std::chrono::milliseconds progressWriteInterval = defaultProgressWriteInterval);
+    explicit DatabaseService(std::chrono::milliseconds progressWriteInterval = defaultProgressWriteInterval,
+                             std::chrono::milliseconds busyWait = defaultBusyWait);
     ~DatabaseService();
 
     DatabaseService(const DatabaseService&) = delete;
@@ -104,6 +108,7 @@ private:
     QHash<qint64, ProgressColumns> _scheduledWrites;
     QTimer _scheduledWriteTimer;
     std::chrono::milliseconds _progressWriteInterval;
+    const std::chrono::milliseconds _busyWait;
     // Declared last so that it is destroyed first, after finishing every job handed over.
     SerialExecutor _executor;
 };

@@ -27,8 +27,14 @@ struct MappingRow {
     bool (*alsoMatches)(const QString& lowered) = nullptr;
 };
 
-const std::array<MappingRow, 14>& mappingRows() {
-    static const std::array<MappingRow, 14> rows{{
+const std::array<MappingRow, 15>& mappingRows() {
+    static const std::array<MappingRow, 15> rows{{
+        // The queue could not record the download's turn: the database's own words that follow
+        // ("access permission denied") must not pass for a failure of the download folder.
+        {{QStringLiteral("could not be recorded")},
+         {QStringLiteral("The download could not be recorded"),
+          QStringLiteral("Tavrane could not write to its download history."),
+          QStringLiteral("Close other programs that may be using it, check the disk, then retry.")}},
         {{QStringLiteral("spotify match unavailable")},
          {QStringLiteral("No matching audio source was found"),
           QStringLiteral("Spotify metadata loaded, but no playable match was found."),

@@ -130,6 +130,60 @@ TEST_F(LibraryActionsTest, RetryKeepsTheDownloadsFormatAndChoices) {
     EXPECT_EQ(notices.last(), QStringLiteral("error: This older item has no saved format. Inspect the link again."));
 }
 
+// "Retry all" works through the downloads as they were when it was pressed, and a card's Retry can
+// land late: a download another press has queued meanwhile is not counted as added to the queue,
+// and one that has finished meanwhile is no failure. A single Retry says which of them it met.
+TEST_F(LibraryActionsTest, ARetrySaysWhatBecameOfDownloadsQueuedOrFinishedMeanwhile) {
+    const QList<DownloadItem> stored = store({entry(QStringLiteral("retried"), DownloadStatus::failed),
+                                              entry(QStringLiteral("queued"), DownloadStatus::failed),
+                                              entry(QStringLiteral("finished"), DownloadStatus::failed)});
+    for (const DownloadItem& meanwhile : {stored[1], stored[2]}) {
+        runner.report = nullptr;
+        ASSERT_TRUE(await(actions.retryItem(meanwhile, false)));
+        ASSERT_TRUE(test_support::waitUntil([this] { return runner.report != nullptr; }));
+    }
+    DownloadItem::Changes completed;
+    completed.status = DownloadStatus::completed;
+    completed.progress = 100;
+    runner.report(downloads.findById(stored[2].id())->copyWith(completed));
+    ASSERT_EQ(downloads.findById(stored[2].id())->status(), DownloadStatus::completed);
+
+    await(actions.retryAll(stored));
+    EXPECT_EQ(notices, QStringList{QStringLiteral("success: 1 download added to the queue.")});
+    notices.clear();
+    await(actions.retryItem(stored[1]));
+    await(actions.retryItem(stored[2]));
+    EXPECT_EQ(notices, (QStringList{QStringLiteral("info: This download is already in the queue."),
+                                    QStringLiteral("info: This download has already finished.")}));
+    EXPECT_EQ(downloads.findById(stored[2].id())->status(), DownloadStatus::completed);
+}
+
+// "Cancel all" works through the downloads as they were when it was pressed: one that has finished
+// meanwhile stays finished, in the list as in the file, and is not counted as cancelled.
+TEST_F(LibraryActionsTest, CancelAllCountsOnlyTheDownloadsItStopped) {
+    const QList<DownloadItem> stored = store({entry(QStringLiteral("running"), DownloadStatus::failed),
+                                              entry(QStringLiteral("finishing"), DownloadStatus::failed)});
+    for (const DownloadItem& item : stored) {
+        runner.report = nullptr;
+        ASSERT_TRUE(await(actions.retryItem(item, false)));
+        ASSERT_TRUE(test_support::waitUntil([this] { return runner.report != nullptr; }));
+    }
+    const QList<DownloadItem> whileRunning{*downloads.findById(stored[0].id()), *downloads.findById(stored[1].id())};
+    DownloadItem::Changes completed;
+    completed.status = DownloadStatus::completed;
+    completed.progress = 100;
+    runner.report(downloads.findById(stored[1].id())->copyWith(completed));
+
+    await(actions.cancelAll(whileRunning));
+    EXPECT_EQ(notices, QStringList{QStringLiteral("success: 1 active download cancelled.")});
+    EXPECT_EQ(downloads.findById(stored[0].id())->status(), DownloadStatus::cancelled);
+    EXPECT_EQ(downloads.findById(stored[1].id())->status(), DownloadStatus::completed);
+    for (const DownloadItem& row : await(database.getAllDownloads())) {
+        EXPECT_EQ(row.status(), row.id() == stored[1].id() ? DownloadStatus::completed : DownloadStatus::cancelled)
+            << row.title().toStdString();
+    }
+}
+
 // A Retry names the file as the download was queued: a "(copy 2)" stays one when the first
 // download is no longer in the list. A download stored before the name was kept counts the
 // finished downloads of its link and format stored before it.
