@@ -467,6 +467,8 @@ QCoro::Task<> DownloadQueue::stopForQuit(std::chrono::milliseconds limit) {
             // logged by the write itself
         }
     }
+    // A record the database refused earlier gets its last try before the program ends.
+    _writes.rewriteRefused();
     // Writers woken on the way may chain writes of their own: they land before the stop returns.
     co_await _writes.waitUntilIdle();
     co_await _database.flushScheduledWrites();

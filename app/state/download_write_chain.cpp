@@ -7,10 +7,25 @@
 #include <QPointer>
 
 #include <algorithm>
+#include <chrono>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// The first pause before the refused records are tried again, and the longest it grows to.
+constexpr std::chrono::milliseconds kFirstRewritePause = 1s;
+constexpr std::chrono::milliseconds kLongestRewritePause = 30s;
+
+}  // namespace
 
 DownloadWriteChain::DownloadWriteChain(DatabaseService& database, std::function<void(const DownloadItem&)> showWritten,
                                        ListedCopy listed, QObject* parent)
-    : QObject(parent), _database(database), _showWritten(std::move(showWritten)), _listed(std::move(listed)) {}
+    : QObject(parent), _database(database), _showWritten(std::move(showWritten)), _listed(std::move(listed)) {
+    _rewriteTimer.setSingleShot(true);
+    _rewritePause = kFirstRewritePause;
+    connect(&_rewriteTimer, &QTimer::timeout, this, &DownloadWriteChain::rewriteRefused);
+}
 
 QCoro::Task<> DownloadWriteChain::write(DownloadItem item) {
     const QPointer<DownloadWriteChain> self(this);
@@ -34,9 +49,9 @@ void DownloadWriteChain::chain(const DownloadItem& item, bool progressOnly) {
     chainWrite(item, false, progressOnly);
 }
 
-void DownloadWriteChain::chainRefused(const DownloadItem& next, bool nextProgressOnly) {
+void DownloadWriteChain::chainRefused(std::optional<qint64> nextWhole) {
     const auto wholeWriteComes = [&](qint64 id) {
-        return (!nextProgressOnly && next.id() == id) ||
+        return nextWhole == id ||
                std::any_of(_pendingWrites.cbegin(), _pendingWrites.cend(),
                            [id](const PendingWrite& write) { return !write.progressOnly && write.item.id() == id; });
     };
@@ -51,6 +66,27 @@ void DownloadWriteChain::chainRefused(const DownloadItem& next, bool nextProgres
     _refused = std::move(refused);
 }
 
+void DownloadWriteChain::rewriteRefused() {
+    if (_refused.isEmpty()) {
+        return;
+    }
+    const std::optional<qint64> nothingNext;
+    chainRefused(nothingNext);
+    if (!_draining && !_pendingWrites.empty()) {
+        drain();
+    }
+}
+
+void DownloadWriteChain::scheduleRewrite() {
+    if (_refused.isEmpty()) {
+        _rewriteTimer.stop();
+        _rewritePause = kFirstRewritePause;
+        return;
+    }
+    _rewriteTimer.start(_rewritePause);
+    _rewritePause = std::min(_rewritePause * 2, kLongestRewritePause);
+}
+
 void DownloadWriteChain::noteWholeWrite(const DownloadItem& item, bool landed) {
     if (!item.id()) {
         return;
@@ -63,7 +99,7 @@ void DownloadWriteChain::noteWholeWrite(const DownloadItem& item, bool landed) {
 }
 
 quint64 DownloadWriteChain::chainWrite(const DownloadItem& item, bool awaited, bool progressOnly) {
-    chainRefused(item, progressOnly);
+    chainRefused(progressOnly ? std::nullopt : item.id());
     const quint64 ticket = _nextTicket++;
     if (awaited) {
         _awaitedTickets.insert(ticket);
@@ -117,6 +153,7 @@ QCoro::Task<> DownloadWriteChain::drain() {
         }
     }
     _draining = false;
+    scheduleRewrite();
     tellIfIdle();
 }
 

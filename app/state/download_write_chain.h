@@ -6,7 +6,9 @@
 #include <QHash>
 #include <QObject>
 #include <QSet>
+#include <QTimer>
 
+#include <chrono>
 #include <deque>
 #include <exception>
 #include <functional>
@@ -23,7 +25,8 @@ class DatabaseService;
 //
 // A write the database refuses (another program holds its lock, the disk fails) leaves the file
 // behind the list: the download is written again, as the list shows it then, ahead of the next
-// write chained, until a write of it lands.
+// write chained, until a write of it lands. When no write comes, the chain tries again on its own,
+// after a pause that grows while the database keeps refusing.
 class DownloadWriteChain : public QObject {
     Q_OBJECT
 
@@ -45,6 +48,9 @@ public:
     // Returns once the chain has nothing left to write and no writer still waits to put its
     // item in the list.
     QCoro::Task<> waitUntilIdle();
+    // Writes again, now, every download whose record the database refused (before the program
+    // ends, when the next try on its own would come too late).
+    void rewriteRefused();
 
 private:
     struct PendingWrite {
@@ -57,13 +63,16 @@ private:
     // its waiter, any other is logged.
     quint64 chainWrite(const DownloadItem& item, bool awaited, bool progressOnly);
     // Chains the listed copy of each download the database refused a write of, unless a write of
-    // its whole record is on its way already (`next` among them).
-    void chainRefused(const DownloadItem& next, bool nextProgressOnly);
+    // its whole record is on its way already (the next write, of `nextWhole`, among them).
+    void chainRefused(std::optional<qint64> nextWhole);
     // Notes whether the database took a write of a download's whole record.
     void noteWholeWrite(const DownloadItem& item, bool landed);
     QCoro::Task<> drain();
     QCoro::Task<> waitForWrite(quint64 ticket);
     bool isIdle() const { return !_draining && _pendingWrites.empty() && _listingWriters == 0; }
+    // Once the chain has drained: the next try of the refused records comes after the pause, or
+    // none while every record has landed.
+    void scheduleRewrite();
     // Tells the idle wait when the last write and the last waiting writer are done.
     void tellIfIdle();
 
@@ -75,6 +84,8 @@ private:
     QSet<quint64> _awaitedTickets;
     // Downloads a write of which the database refused, with none landed since, in that order.
     QList<qint64> _refused;
+    QTimer _rewriteTimer;
+    std::chrono::milliseconds _rewritePause;
     quint64 _nextTicket = 1;
     quint64 _writtenTicket = 0;
     bool _draining = false;

@@ -83,4 +83,31 @@ TEST_F(DownloadWriteChainTest, AFailedWriteGoesToItsWriterAndTheChainGoesOn) {
     EXPECT_EQ(storedProgress(id), 40);
 }
 
+// A record the database refused is written again on its own once the database takes writes, with
+// no later write to carry it: the file comes to hold what the list shows.
+TEST_F(DownloadWriteChainTest, ARefusedRecordLandsOnItsOwnOnceTheDatabaseTakesWritesAgain) {
+    DownloadItem::Fields fields;
+    fields.url = QStringLiteral("https://example.com/v");
+    fields.title = QStringLiteral("clip");
+    const qint64 id = await(database.insertDownload(DownloadItem(fields)));
+    fields.id = id;
+    const DownloadItem item(fields);
+    await(database.close());
+
+    const std::array<const char*, 3> folderVariables{"APPDATA", "XDG_DATA_HOME", "HOME"};
+    std::map<const char*, QByteArray> folders;
+    for (const char* name : folderVariables) {
+        folders[name] = qgetenv(name);
+        qunsetenv(name);
+    }
+    shown << at(item, 50);  // the list shows it at once
+    chain.chain(at(item, 50), false);
+    await(chain.waitUntilIdle(), 5s);
+    for (const auto& [name, value] : folders) {
+        qputenv(name, value);
+    }
+    EXPECT_TRUE(test_support::waitUntil([&] { return storedProgress(id) == 50; }, 10s))
+        << "the refused record never reached the file";
+}
+
 }  // namespace
