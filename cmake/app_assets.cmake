@@ -91,16 +91,7 @@ _tavrane_copy_assets("${_flag_files}" flags)
 _tavrane_copy_assets("${_branding_files}" branding)
 add_custom_target(tavrane_assets ALL DEPENDS ${_made})
 
-# The icon of the installation (tray and desktop notifications): the mark on its tile, drawn by a
-# small build program into data/tools/icon.ico.
-add_executable(tavrane_make_tray_icon ${CMAKE_SOURCE_DIR}/cmake/make_tray_icon.cpp)
-target_link_libraries(tavrane_make_tray_icon PRIVATE Qt6::Gui Qt6::Svg)
-set(_tray_icon ${TAVRANE_DATA_DIR}/tools/icon.ico)
-add_custom_command(OUTPUT ${_tray_icon}
-  COMMAND ${CMAKE_COMMAND} -E make_directory ${TAVRANE_DATA_DIR}/tools
-  COMMAND tavrane_make_tray_icon ${CMAKE_SOURCE_DIR}/assets/branding/tavrane_mark.svg ${_tray_icon}
-  DEPENDS tavrane_make_tray_icon ${CMAKE_SOURCE_DIR}/assets/branding/tavrane_mark.svg
-  COMMENT "Drawing the tray icon" VERBATIM)
-add_custom_target(tavrane_tray_icon ALL DEPENDS ${_tray_icon})
-add_dependencies(tavrane_assets tavrane_tray_icon)
-install(FILES ${_tray_icon} DESTINATION data/tools)
+# The program's icon (window, tray, desktop notifications), drawn into data/tools/icon.ico.
+add_subdirectory(${CMAKE_SOURCE_DIR}/cmake/app_icon ${CMAKE_BINARY_DIR}/app_icon)
+add_dependencies(tavrane_assets tavrane_app_icon)
+install(FILES ${TAVRANE_APP_ICON_FILE} DESTINATION data/tools)

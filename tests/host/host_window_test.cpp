@@ -1,8 +1,9 @@
 // The program as a user starts it: on a real (virtual) X server it shows a window titled
 // "Tavrane" that stays transparent until its first frame is drawn, its start-up makes the
 // application's state holders (the download list loads and marks a download left unfinished by an
-// earlier run as failed), and closing that window the way a window manager does ends it with exit
-// code 0. Without its application module it ends at once with exit code 1.
+// earlier run as failed), the window shows the program's icon, and closing that window the way a
+// window manager does ends it with exit code 0. Without its application module it ends at once with
+// exit code 1.
 
 #include "services/database/database_service.h"
 #include "services/storage/behavior_preferences.h"
@@ -15,6 +16,7 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QProcess>
 #include <QThread>
 
@@ -24,6 +26,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstring>
 #include <optional>
 
@@ -131,6 +134,82 @@ void sendDeleteWindow(Display* display, Window window) {
     XFlush(display);
 }
 
+// The images of the window's icon as the window manager reads them (_NET_WM_ICON: width, height,
+// then that many pixels, each 0xAARRGGBB, for each image); none when the property is not set.
+QList<QImage> iconImagesOf(Display* display, Window window) {
+    const Atom icon = XInternAtom(display, "_NET_WM_ICON", False);
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long left = 0;
+    unsigned char* data = nullptr;
+    QList<QImage> images;
+    if (XGetWindowProperty(display, window, icon, 0, LONG_MAX / 4, False, XA_CARDINAL, &type, &format, &count, &left,
+                           &data) == Success &&
+        data && format == 32) {
+        // Xlib hands 32-bit items over as longs.
+        const auto* items = reinterpret_cast<const unsigned long*>(data);
+        for (unsigned long at = 0; at + 2 <= count;) {
+            const unsigned long width = items[at];
+            const unsigned long height = items[at + 1];
+            at += 2;
+            if (width == 0 || height == 0 || at + width * height > count) {
+                break;
+            }
+            QImage image(int(width), int(height), QImage::Format_ARGB32);
+            for (unsigned long y = 0; y < height; ++y) {
+                for (unsigned long x = 0; x < width; ++x) {
+                    image.setPixel(int(x), int(y), QRgb(items[at + y * width + x] & 0xffffffffUL));
+                }
+            }
+            at += width * height;
+            images.append(image);
+        }
+    }
+    if (data) {
+        XFree(data);
+    }
+    return images;
+}
+
+// Whether two pictures show the same, pixel for pixel, up to the rounding of a premultiplied copy.
+bool samePicture(const QImage& shown, const QImage& expected) {
+    if (shown.size() != expected.size()) {
+        return false;
+    }
+    const QImage a = shown.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    const QImage b = expected.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y);
+            const QRgb q = b.pixel(x, y);
+            if (std::abs(qAlpha(p) - qAlpha(q)) > 1 || std::abs(qRed(p) - qRed(q)) > 1 ||
+                std::abs(qGreen(p) - qGreen(q)) > 1 || std::abs(qBlue(p) - qBlue(q)) > 1) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+// Closing means quitting, as the user chose: the default asks, and with no dialog to ask in yet
+// (the first run's language screen) a close would only minimise the window.
+void storeCloseMeansQuit() {
+    PreferenceFile::open(PreferenceFile::defaultPath())
+        ->set(preferenceKey(PreferenceKeys::windowsCloseBehavior), static_cast<int>(WindowsCloseBehavior::exit));
+}
+
+// A connection to the X server of `xvfb` that hears of every top-level window made.
+Display* watchWindows(const test_support::XvfbSession& xvfb) {
+    Display* display = XOpenDisplay(xvfb.display().toLatin1().constData());
+    if (display) {
+        XSetErrorHandler(&ignoreXErrors);
+        XSelectInput(display, DefaultRootWindow(display), SubstructureNotifyMask);
+        XSync(display, False);
+    }
+    return display;
+}
+
 // The status of the one stored download, read the way the program reads it.
 DownloadStatus storedStatus() {
     DatabaseService database;
@@ -152,16 +231,9 @@ TEST(HostProgram, ShowsTheWindowOnItsFirstFrameAndExitsCleanlyWhenClosed) {
         test_support::await(database.insertDownload(DownloadItem(unfinished)));
         test_support::await(database.close());
     }
-    // Closing means quitting, as the user chose: the default asks, and with no dialog to ask in
-    // yet (the first run's language screen) a close would only minimise the window.
-    PreferenceFile::open(PreferenceFile::defaultPath())
-        ->set(preferenceKey(PreferenceKeys::windowsCloseBehavior), static_cast<int>(WindowsCloseBehavior::exit));
-
-    Display* display = XOpenDisplay(xvfb.display().toLatin1().constData());
+    storeCloseMeansQuit();
+    Display* display = watchWindows(xvfb);
     ASSERT_NE(display, nullptr);
-    XSetErrorHandler(&ignoreXErrors);
-    XSelectInput(display, DefaultRootWindow(display), SubstructureNotifyMask);
-    XSync(display, False);
 
     QProcess program;
     program.setProcessEnvironment(xvfb.environment());
@@ -186,6 +258,35 @@ TEST(HostProgram, ShowsTheWindowOnItsFirstFrameAndExitsCleanlyWhenClosed) {
     ASSERT_TRUE(program.waitForFinished(20000)) << "the program did not end after its window was closed";
     EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(program.exitCode(), 0);
+}
+
+// What the taskbar, the window switcher and the window manager show for the window: the program's
+// one icon file, the image the tray shows too.
+TEST(HostProgram, TheWindowShowsTheProgramsIcon) {
+    TempAppData data;
+    test_support::XvfbSession xvfb;
+    ASSERT_TRUE(xvfb.isRunning()) << "Xvfb did not start";
+    storeCloseMeansQuit();
+    const QImage expected(QStringLiteral(TAVRANE_BINARY_DIR "/data/tools/icon.ico"));
+    ASSERT_EQ(expected.size(), QSize(256, 256)) << "the program's icon file cannot be read";
+    Display* display = watchWindows(xvfb);
+    ASSERT_NE(display, nullptr);
+
+    QProcess program;
+    program.setProcessEnvironment(xvfb.environment());
+    program.setProcessChannelMode(QProcess::ForwardedChannels);
+    program.start(QStringLiteral(TAVRANE_BINARY_DIR "/Tavrane"), {});
+    ASSERT_TRUE(program.waitForStarted(10000));
+    const Window window = watchUntilRevealed(display, "Tavrane", program, QDeadlineTimer(30000)).window;
+    ASSERT_NE(window, 0u) << "no window titled Tavrane appeared";
+
+    const QList<QImage> icon = iconImagesOf(display, window);
+    EXPECT_EQ(icon.size(), 1) << "the window's icon has no image, or more than the program's one";
+    EXPECT_TRUE(!icon.isEmpty() && samePicture(icon.first(), expected)) << "the window's icon is not the program's";
+
+    sendDeleteWindow(display, window);
+    XCloseDisplay(display);
+    ASSERT_TRUE(program.waitForFinished(20000)) << "the program did not end after its window was closed";
 }
 
 TEST(HostProgram, WithoutItsApplicationModuleTheProgramEndsWithExitCode1) {

@@ -25,8 +25,9 @@ inline void PrintTo(DownloadStatus status, std::ostream* out) {
 }
 }  // namespace DownloadStatusEnum
 
-// Every enumeration the meta-object system knows (Q_ENUM) prints by its key. Found by
-// argument-dependent lookup for enumerations declared in a class of the global namespace.
+// Every enumeration the meta-object system knows (Q_ENUM, Q_ENUM_NS) prints by its key. Found by
+// argument-dependent lookup for enumerations declared in a class of the global namespace, and in
+// the namespaces below.
 // The parameter is taken as GoogleTest's own fallback takes it, so that this, more constrained,
 // is chosen over it.
 template <typename Enum>
@@ -38,4 +39,43 @@ requires(std::is_enum_v<Enum>&& bool(QtPrivate::IsQEnumHelper<Enum>::Value)) voi
     } else {
         *out << "value " << int(value);
     }
+}
+
+// The application's enumerations that QML reads live in namespaces of their own (Q_ENUM_NS), where
+// argument-dependent lookup looks for a printer: each of them takes the one above in.
+namespace AppLocaleOptionEnum {
+using ::PrintTo;
+}
+namespace AppMotionModeEnum {
+using ::PrintTo;
+}
+namespace AppNotificationKindEnum {
+using ::PrintTo;
+}
+namespace AppThemeColorEnum {
+using ::PrintTo;
+}
+namespace AppThemeModeEnum {
+using ::PrintTo;
+}
+namespace AppThemeVariantEnum {
+using ::PrintTo;
+}
+namespace AppUpdateStageEnum {
+using ::PrintTo;
+}
+namespace DeletePreferenceEnum {
+using ::PrintTo;
+}
+namespace DownloadLibrary {
+using ::PrintTo;
+}
+namespace DownloadSortByEnum {
+using ::PrintTo;
+}
+namespace LogLevelEnum {
+using ::PrintTo;
+}
+namespace WindowsCloseBehaviorEnum {
+using ::PrintTo;
 }

@@ -1,5 +1,6 @@
 #include "main/shell/desktop_shell.h"
 
+#include "main/window/program_icon.h"
 #include "main/window/window_placement.h"
 #include "services/lifecycle/app_relaunch_service.h"
 #include "services/notifications/windows_download_notification_service.h"
@@ -9,8 +10,6 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
-#include <QDir>
-#include <QFileInfo>
 #include <QGuiApplication>
 
 DesktopShell::DesktopShell(QObject* parent) : QObject(parent) {
@@ -85,15 +84,6 @@ void DesktopShell::scheduleSetUp() {
     _window->update();
 }
 
-QString DesktopShell::resolveTrayIconPath() {
-    const QString installed = QDir(QFileInfo(QCoreApplication::applicationFilePath()).canonicalPath())
-                                  .filePath(QStringLiteral("data/tools/icon.ico"));
-    if (QFileInfo(installed).isFile()) {
-        return installed;
-    }
-    return QDir::current().filePath(QStringLiteral("assets/icon.ico"));
-}
-
 QCoro::Task<> DesktopShell::initializeShell() {
     const QPointer<DesktopShell> self(this);
     try {
@@ -103,7 +93,7 @@ QCoro::Task<> DesktopShell::initializeShell() {
         setCloseInterception(true);
         const bool hostRuns = _assumeTrayHost || DesktopTray::hostAvailable();
         if (hostRuns) {
-            _tray.create(resolveTrayIconPath());
+            _tray.create(programIconPath());
         } else {
             AppLogger::warning(QStringLiteral("No system tray is available; closing the window minimizes it instead"));
         }
@@ -121,7 +111,7 @@ QCoro::Task<> DesktopShell::initializeShell() {
                 self->_providers->router()->go(QStringLiteral("/downloads"));
             }
         };
-        const QString iconPath = resolveTrayIconPath();
+        const QString iconPath = programIconPath();
         co_await notifications().initialize(iconPath, std::move(openDownloads));
     } catch (const std::exception& error) {
         AppLogger::error(QStringLiteral("Windows tray initialization failed"), AppLogger::describe(error));
@@ -282,7 +272,7 @@ QCoro::Task<> DesktopShell::quit() {
         setCloseInterception(true);
         if (_trayAvailable && !_tray.exists()) {
             try {
-                _tray.create(resolveTrayIconPath());
+                _tray.create(programIconPath());
             } catch (const std::exception&) {
             }
         }

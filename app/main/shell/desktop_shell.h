@@ -58,9 +58,6 @@ public:
     // desktop notifications with their way back to the downloads screen. A failure is logged
     // ("Windows tray initialization failed") and ends the set-up there.
     QCoro::Task<> initializeShell();
-    // The tray icon's picture: data/tools/icon.ico beside the executable, else assets/icon.ico
-    // under the working folder.
-    static QString resolveTrayIconPath();
 
     QCoro::Task<> restoreWindow();
     QCoro::Task<> hideWindow();

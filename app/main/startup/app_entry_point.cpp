@@ -7,7 +7,9 @@
 #include "main/startup/first_frame_look.h"
 #include "main/startup/local_data_opening.h"
 #include "main/window/first_frame_reveal.h"
+#include "main/window/program_icon.h"
 #include "main/window/window_placement.h"
+#include "platform/program_window_icon.h"
 #include "services/settings_backup/file_dialogs.h"
 #include "shared/log/app_logger.h"
 #include "shared/utils/license_registry.h"
@@ -79,6 +81,12 @@ QCoro::Task<> AppEntryPoint::run() {
     ThemeController::instance()->setFirstFrameInputs(first_frame_look::readStored());
     // Qt's file dialog, where the desktop offers none, takes the theme's colours when it opens.
     FileDialogs::setPaletteSource([] { return widgetPalette(ThemeController::instance()->current().colors); });
+    // Before the window is made, so that it has its icon when it first shows in the taskbar.
+    const QString icon = programIconPath();
+    if (!ProgramWindowIcon::apply(icon)) {
+        AppLogger::warning(QStringLiteral("The program's icon could not be read from ") +
+                           QDir::toNativeSeparators(icon));
+    }
     const bool windowMade = makeWindow();
     windowAhead.reset();
     if (!windowMade) {

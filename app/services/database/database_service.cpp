@@ -252,8 +252,7 @@ QCoro::Task<int> DatabaseService::writeProgress(qint64 id, ProgressColumns colum
 QCoro::Task<> DatabaseService::flushScheduledWrites() {
     _scheduledWriteTimer.stop();
     writeScheduled();
-    std::function<void()> nothing = [] {};
-    co_await _executor.run<void>(std::move(nothing));  // runs after every write handed over before it
+    co_await _executor.waitForHandedOver();
 }
 
 QCoro::Task<qint64> DatabaseService::insertRecentLink(const RecentLink& link) {

@@ -50,7 +50,9 @@ public:
                 outcome->failure = std::current_exception();
             }
         });
+        ++_unsettled;
         co_await future;
+        --_unsettled;
         if (outcome->failure) {
             std::rethrow_exception(outcome->failure);
         }
@@ -59,6 +61,19 @@ public:
         }
     }
 
+    // Waits for every job handed over so far to end and its awaiter to resume. With none left to
+    // wait for it ends at once, within the call: a wait with nothing to wait for gives the event
+    // loop no turn, so what follows it happens as surely as it would without it.
+    QCoro::Task<> waitForHandedOver() {
+        if (_unsettled == 0) {
+            co_return;
+        }
+        std::function<void()> nothing = [] {};
+        co_await run<void>(std::move(nothing));  // runs, and resumes, after every job handed over before it
+    }
+
 private:
     QThreadPool _pool;
+    // Jobs handed over whose awaiter has not resumed yet.
+    int _unsettled = 0;
 };

@@ -1,11 +1,9 @@
-// Tries the program's window class and resources under wine (or on Windows), linked with the
+// Tries the program's window hooks and resources under wine (or on Windows), linked with the
 // program's own resource script: the version block reads back, the icon group holds one 256 x 256
-// image, the manifest asks for per-monitor DPI awareness, and the window is created hidden at the
-// scaled size, routes its messages to the handler, keeps its content filling the client area,
-// follows the app theme setting, ends the message loop when destroyed, and its class goes with
-// the last window object; the same hooks attached to a window made elsewhere handle its
-// messages and pass them on to its own procedure. Prints one line per failed expectation; exit
-// code 0 when all hold.
+// image, the manifest asks for per-monitor DPI awareness; a window made as Qt makes the program's
+// shows the program's icon; and the hooks attached to a window made elsewhere handle its messages
+// and pass them on to its own procedure. Prints one line per failed expectation; exit code 0 when
+// all hold.
 
 #include "smoke_expectations.h"
 #include "win32_window.h"
@@ -58,11 +56,13 @@ void checkVersionBlock() {
     }
 }
 
+// The name Qt's window class looks the program's icon up by.
+constexpr const wchar_t* iconName = L"IDI_ICON1";
+
 void checkIconAndManifest() {
     HMODULE self = GetModuleHandleW(nullptr);
-    HRSRC group =
-        FindResourceW(self, MAKEINTRESOURCEW(applicationIconResource), reinterpret_cast<LPCWSTR>(RT_GROUP_ICON));
-    expect(group != nullptr, "icon group 101");
+    HRSRC group = FindResourceW(self, iconName, reinterpret_cast<LPCWSTR>(RT_GROUP_ICON));
+    expect(group != nullptr, "icon group IDI_ICON1");
     if (group) {
         const auto* header = static_cast<const BYTE*>(LockResource(LoadResource(self, group)));
         // GRPICONDIR: reserved, type, count; then 14-byte entries: width, height, colours,
@@ -76,7 +76,6 @@ void checkIconAndManifest() {
         const auto* bitmap = image ? static_cast<const BYTE*>(LockResource(LoadResource(self, image))) : nullptr;
         expect(bitmap && *reinterpret_cast<const DWORD*>(bitmap) == 40, "the image is stored as a bitmap");
     }
-    expect(LoadIconW(self, MAKEINTRESOURCEW(applicationIconResource)) != nullptr, "the icon loads");
     HRSRC manifest = FindResourceW(self, MAKEINTRESOURCEW(1), reinterpret_cast<LPCWSTR>(RT_MANIFEST));
     expect(manifest != nullptr, "the manifest");
     if (manifest) {
@@ -88,93 +87,104 @@ void checkIconAndManifest() {
     }
 }
 
-// Counts what reaches the handler.
-class CountingWindow : public Win32Window {
-public:
-    int sizeMessages = 0;
-    int settingChanges = 0;
-    bool created = false;
-
-protected:
-    LRESULT handleWindowMessage(HWND window, UINT message, WPARAM wparam, LPARAM lparam) override {
-        if (message == WM_SIZE) {
-            ++sizeMessages;
-        } else if (message == WM_SETTINGCHANGE) {
-            ++settingChanges;
-        }
-        return Win32Window::handleWindowMessage(window, message, wparam, lparam);
+// The icon's pixels, top row first, as 0xAARRGGBB; empty when they cannot be read.
+std::vector<DWORD> pixelsOf(HICON icon, int& width, int& height) {
+    ICONINFO info{};
+    if (!icon || !GetIconInfo(icon, &info)) {
+        return {};
     }
-    bool afterCreate() override {
-        created = true;
-        return true;
-    }
-};
-
-bool classRegistered() {
-    WNDCLASSW info{};
-    return GetClassInfoW(GetModuleHandleW(nullptr), windowClassName, &info) != 0;
-}
-
-void setLightTheme(DWORD light) {
-    RegSetKeyValueW(HKEY_CURRENT_USER, L"Software\\Microsoft\\Windows\\CurrentVersion\\Themes\\Personalize",
-                    L"AppsUseLightTheme", REG_DWORD, &light, sizeof(light));
-}
-
-void checkWindow() {
-    {
-        CountingWindow window;
-        expect(window.createWindow(L"Tavrane", POINT{20, 10}, SIZE{1280, 720}), "the window is created");
-        expect(window.created, "afterCreate runs");
-        HWND first = window.windowHandle();
-        expect(first && !IsWindowVisible(first), "the window starts hidden");
+    std::vector<DWORD> pixels;
+    BITMAP bitmap{};
+    if (info.hbmColor && GetObjectW(info.hbmColor, sizeof(bitmap), &bitmap)) {
+        width = bitmap.bmWidth;
+        height = bitmap.bmHeight;
+        BITMAPINFO format{};
+        format.bmiHeader.biSize = sizeof(format.bmiHeader);
+        format.bmiHeader.biWidth = width;
+        format.bmiHeader.biHeight = -height;
+        format.bmiHeader.biPlanes = 1;
+        format.bmiHeader.biBitCount = 32;
+        format.bmiHeader.biCompression = BI_RGB;
+        pixels.resize(static_cast<size_t>(width) * height);
         HDC screen = GetDC(nullptr);
-        const double scale = GetDeviceCaps(screen, LOGPIXELSX) / 96.0;
+        if (GetDIBits(screen, info.hbmColor, 0, height, pixels.data(), &format, DIB_RGB_COLORS) != height) {
+            pixels.clear();
+        }
         ReleaseDC(nullptr, screen);
-        RECT frame{};
-        GetWindowRect(first, &frame);
-        expect(frame.right - frame.left == static_cast<int>(1280 * scale) &&
-                   frame.bottom - frame.top == static_cast<int>(720 * scale),
-               "the size is scaled by the monitor's DPI");
-        wchar_t title[32];
-        GetWindowTextW(first, title, 32);
-        expect(std::wstring(title) == L"Tavrane", "the title");
-        expect(classRegistered(), "the class is registered");
-
-        HWND content = CreateWindowW(L"STATIC", L"", WS_CHILD | WS_VISIBLE, 0, 0, 10, 10, first, nullptr,
-                                     GetModuleHandleW(nullptr), nullptr);
-        window.setContentWindow(content);
-        SetWindowPos(first, nullptr, 0, 0, 900, 700, SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOMOVE);
-        const RECT client = window.clientArea();
-        RECT inside{};
-        GetClientRect(content, &inside);
-        expect(window.sizeMessages > 0, "WM_SIZE reaches the handler");
-        expect(inside.right == client.right && inside.bottom == client.bottom, "the content fills the client area");
-
-        setLightTheme(0);
-        bool dark = false;
-        expect(readDarkAppTheme(dark) && dark, "AppsUseLightTheme 0 reads as dark");
-        setLightTheme(1);
-        expect(readDarkAppTheme(dark) && !dark, "AppsUseLightTheme 1 reads as light");
-        SendMessageW(first, WM_SETTINGCHANGE, 0, reinterpret_cast<LPARAM>(L"ImmersiveColorSet"));
-        SendMessageW(first, WM_DWMCOLORIZATIONCOLORCHANGED, 0, 0);
-        expect(window.settingChanges == 1, "a settings change reaches the handler");
-
-        expect(window.createWindow(L"Tavrane", POINT{0, 0}, SIZE{400, 300}), "a second window is created");
-        expect(!IsWindow(first), "a second createWindow destroys the first window");
-
-        window.setQuitWhenClosed(true);
-        DestroyWindow(window.windowHandle());
-        expect(window.windowHandle() == nullptr, "WM_DESTROY clears the handle");
-        MSG message{};
-        expect(PeekMessageW(&message, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE) && message.message == WM_QUIT,
-               "destroying the window ends the message loop");
-        expect(classRegistered(), "the class stays while its window object lives");
     }
-    expect(Win32Window::liveWindows() == 0, "no window object left");
-    expect(!classRegistered(), "the class goes with the last window object");
-    CountingWindow again;
-    expect(again.createWindow(L"Tavrane", POINT{0, 0}, SIZE{200, 200}) && classRegistered(),
-           "a later window registers the class again");
+    if (info.hbmColor) {
+        DeleteObject(info.hbmColor);
+    }
+    if (info.hbmMask) {
+        DeleteObject(info.hbmMask);
+    }
+    return pixels;
+}
+
+bool closeTo(DWORD pixel, DWORD expected) {
+    for (int shift = 0; shift < 32; shift += 8) {
+        const int difference = static_cast<int>((pixel >> shift) & 0xff) - static_cast<int>((expected >> shift) & 0xff);
+        if (difference < -24 || difference > 24) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Whether `icon` is `size` pixels square and pictures the program's mark on its tile: the corner
+// outside the rounded tile clear, the tile's colour at the middle of its left edge, white inside
+// the play triangle.
+bool picturesTheMark(HICON icon, int size) {
+    int width = 0;
+    int height = 0;
+    const std::vector<DWORD> pixels = pixelsOf(icon, width, height);
+    if (pixels.empty() || width != size || height != size) {
+        return false;
+    }
+    const auto at = [&](double x, double y) {
+        return pixels[static_cast<size_t>(y * size) * size + static_cast<size_t>(x * size)];
+    };
+    return (at(0, 0) >> 24) == 0 && closeTo(at(0.03, 0.5), 0xff4f378b) && closeTo(at(0.45, 0.4), 0xffffffff);
+}
+
+// The window a user sees is Qt's. Qt registers its window class with the icon resource named
+// IDI_ICON1 of the program file, loaded at the system's icon size and the small one at the small
+// icon size, and makes the program's frameless window of that class; the program sets no icon of
+// its own on Windows, so the taskbar and Alt+Tab show the class's. Qt is not built for Windows
+// here: the class and the window are made as Qt makes them, and the window's icon is read back as
+// the taskbar reads it (the window's own icon, else its class's).
+void checkShownWindowIcon() {
+    HINSTANCE self = GetModuleHandleW(nullptr);
+    WNDCLASSEXW windowClass{};
+    windowClass.cbSize = sizeof(windowClass);
+    windowClass.style = CS_DBLCLKS;
+    windowClass.lpfnWndProc = DefWindowProcW;
+    windowClass.hInstance = self;
+    windowClass.hIcon = static_cast<HICON>(LoadImageW(self, iconName, IMAGE_ICON, 0, 0, LR_DEFAULTSIZE));
+    const int smallSize = GetSystemMetrics(SM_CXSMICON);
+    windowClass.hIconSm =
+        static_cast<HICON>(LoadImageW(self, iconName, IMAGE_ICON, smallSize, GetSystemMetrics(SM_CYSMICON), 0));
+    windowClass.lpszClassName = L"Qt640QWindowIcon";
+    expect(windowClass.hIcon && windowClass.hIconSm, "the icon loads as Qt loads it");
+    expect(RegisterClassExW(&windowClass) != 0, "Qt's window class is registered");
+    // Qt's styles for a top-level window with Qt::FramelessWindowHint and its default buttons.
+    const DWORD style = WS_POPUP | WS_SYSMENU | WS_MINIMIZEBOX | WS_MAXIMIZEBOX | WS_CLIPSIBLINGS | WS_CLIPCHILDREN;
+    HWND window = CreateWindowExW(0, windowClass.lpszClassName, L"Tavrane", style, 0, 0, 1120, 760, nullptr, nullptr,
+                                  self, nullptr);
+    expect(window != nullptr, "the program's window is made");
+    if (!window) {
+        return;
+    }
+    ShowWindow(window, SW_SHOWNORMAL);
+    const auto shown = [window](WPARAM which, int fallback) {
+        auto icon = reinterpret_cast<HICON>(SendMessageW(window, WM_GETICON, which, 0));
+        return icon ? icon : reinterpret_cast<HICON>(GetClassLongPtrW(window, fallback));
+    };
+    expect(picturesTheMark(shown(ICON_BIG, GCLP_HICON), GetSystemMetrics(SM_CXICON)),
+           "the window shows the program's icon");
+    expect(picturesTheMark(shown(ICON_SMALL2, GCLP_HICONSM), smallSize), "the window's small icon is the program's");
+    DestroyWindow(window);
+    UnregisterClassW(windowClass.lpszClassName, self);
 }
 
 // A window made elsewhere (as Qt makes the program's): its own procedure records what reaches it.
@@ -187,6 +197,11 @@ LRESULT CALLBACK foreignProcedure(HWND window, UINT message, WPARAM wparam, LPAR
 
 bool reachedForeign(UINT message) {
     return std::find(foreignMessages.begin(), foreignMessages.end(), message) != foreignMessages.end();
+}
+
+void setLightTheme(DWORD light) {
+    RegSetKeyValueW(HKEY_CURRENT_USER, L"Software\\Microsoft\\Windows\\CurrentVersion\\Themes\\Personalize",
+                    L"AppsUseLightTheme", REG_DWORD, &light, sizeof(light));
 }
 
 class FontWatchingWindow : public Win32Window {
@@ -227,6 +242,13 @@ void checkAttachedWindow() {
             "WM_DPICHANGED moves the window to the suggested rectangle");
         expect(reachedForeign(WM_DPICHANGED), "WM_DPICHANGED goes on to the window's own procedure");
 
+        setLightTheme(0);
+        bool dark = false;
+        expect(readDarkAppTheme(dark) && dark, "AppsUseLightTheme 0 reads as dark");
+        setLightTheme(1);
+        expect(readDarkAppTheme(dark) && !dark, "AppsUseLightTheme 1 reads as light");
+        SendMessageW(foreign, WM_SETTINGCHANGE, 0, reinterpret_cast<LPARAM>(L"ImmersiveColorSet"));
+        expect(reachedForeign(WM_SETTINGCHANGE), "WM_SETTINGCHANGE goes on to the window's own procedure");
         SendMessageW(foreign, WM_DWMCOLORIZATIONCOLORCHANGED, 0, 0);
         expect(reachedForeign(WM_DWMCOLORIZATIONCOLORCHANGED),
                "WM_DWMCOLORIZATIONCOLORCHANGED goes on to the window's own procedure");
@@ -253,7 +275,7 @@ int wmain() {
     smoke::programName() = "host_window_smoke";
     checkVersionBlock();
     checkIconAndManifest();
-    checkWindow();
+    checkShownWindowIcon();
     checkAttachedWindow();
     return smoke::finish();
 }

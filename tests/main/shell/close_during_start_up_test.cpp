@@ -53,9 +53,11 @@ TEST_P(CloseDuringStartUp, IsAnsweredWithoutTheDialog) {
     ASSERT_EQ(shownPhase(), test.phase);
     ASSERT_EQ(_root->windowsCloseBehavior()->behavior(), test.stored);
     QSignalSpy asked(shell, &DesktopShell::closeDialogRequested);
-    // Nothing waits to be stored, as after a moment on the screen: a quit may then end before the
-    // close request that started it has returned.
+    // Nothing waits to be stored, as after a moment on the screen: the quit then has nothing to
+    // wait for and closes the window at once, a close Qt drops while the window's own close()
+    // that asked for the quit is still under way.
     ASSERT_TRUE(await(_root->flush()));
+    await(_database.flushScheduledWrites());
 
     // As the title bar's Close does.
     _window->close();

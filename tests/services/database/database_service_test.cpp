@@ -214,6 +214,17 @@ TEST_F(ScheduledWritesTest, FlushWritesTheWaitingCopyAtOnce) {
     EXPECT_EQ(writes(), 2);
 }
 
+// With every write landed, a flush has nothing to wait for: it ends within the call, so that what
+// follows it (a quit closing the window) happens in the same call as what asked for it.
+TEST_F(ScheduledWritesTest, AFlushWithNothingWaitingEndsWithinTheCall) {
+    service.scheduleProgressWrite(running.copyWith({.progress = 10}));
+    await(service.flushScheduledWrites());
+    QCoro::Task<> idle = service.flushScheduledWrites();
+    EXPECT_TRUE(idle.isReady());
+    await(std::move(idle));
+    EXPECT_EQ(storedProgress(), 10.0);
+}
+
 TEST_F(ScheduledWritesTest, AStatusWriteIsNotOverwrittenByAnOlderWaitingCopy) {
     service.scheduleProgressWrite(running.copyWith({.progress = 10}));
     service.scheduleProgressWrite(running.copyWith({.progress = 99}));

@@ -1,6 +1,8 @@
-// Build step: draws the application's mark on its tile colour and writes it as the icon file of
-// the installation (data/tools/icon.ico), which the tray and the desktop notifications show.
-// Usage: make_tray_icon <mark.svg> <output.ico>
+// Build step: draws the application's mark on its tile colour and writes it as the program's one
+// icon file: the window, the tray, the desktop notifications and the Windows program's resources
+// show it. Qt's icon writer stores the one 256 x 256 image at 32 bits per pixel as a bitmap, the
+// form the Windows resource compiler takes.
+// Usage: make_app_icon <mark.svg> <output.ico>
 
 #include <QGuiApplication>
 #include <QImage>
@@ -15,12 +17,12 @@ int main(int argc, char* argv[]) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication application(argc, argv);
     if (argc != 3) {
-        std::fprintf(stderr, "usage: make_tray_icon <mark.svg> <output.ico>\n");
+        std::fprintf(stderr, "usage: make_app_icon <mark.svg> <output.ico>\n");
         return 2;
     }
     QSvgRenderer mark(QString::fromLocal8Bit(argv[1]));
     if (!mark.isValid()) {
-        std::fprintf(stderr, "make_tray_icon: cannot read %s\n", argv[1]);
+        std::fprintf(stderr, "make_app_icon: cannot read %s\n", argv[1]);
         return 1;
     }
     constexpr int size = 256;
@@ -36,7 +38,7 @@ int main(int argc, char* argv[]) {
     }
     QImageWriter writer(QString::fromLocal8Bit(argv[2]), "ico");
     if (!writer.write(image)) {
-        std::fprintf(stderr, "make_tray_icon: %s\n", qPrintable(writer.errorString()));
+        std::fprintf(stderr, "make_app_icon: %s\n", qPrintable(writer.errorString()));
         return 1;
     }
     return 0;
