@@ -20,6 +20,7 @@
 #include "shared/utils/app_folders.h"
 #include "shared/utils/license_registry.h"
 #include "support/await.h"
+#include "support/failed_open/failed_open.h"
 #include "support/qt_printing.h"
 #include "support/temp_app_data.h"
 #include "support/test_files.h"
@@ -34,6 +35,9 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <cerrno>
+#include <functional>
 
 using namespace Qt::StringLiterals;
 using test_support::await;
@@ -237,46 +241,83 @@ TEST_F(AppEntryPointTest, APreferenceStoreThatCannotBeOpenedIsReportedInTheShown
     EXPECT_EQ(findItem(window, u"languageContinue"_s), nullptr) << "nothing of the interface starts";
 }
 
-// A settings or presets file that is there but that the user may not read: the start ends with
-// a window that says which, rather than showing the default settings or no presets as the
-// user's and writing them over the file at the first change. The file stays as it was.
-TEST_F(AppEntryPointTest, ASettingsOrPresetsFileThatCannotBeReadIsReportedInTheShownWindow) {
+// A presets file that is there but that the user may not read: the start ends with a window that
+// says so, rather than showing no presets as the user's and writing them over the file at the
+// first change. The file stays as it was.
+TEST_F(AppEntryPointTest, APresetsFileThatCannotBeReadIsReportedInTheShownWindow) {
+    // A store of this start alone: the process-wide one may have been opened by another test.
+    PresetsStorageService presets;
+    PresetsStorageService::setInstance(&presets);
+    const auto processWideAgain = qScopeGuard([this] {
+        stop();
+        PresetsStorageService::setInstance(nullptr);
+    });
+    const QString path = QDir(AppFolders::appDataFolder()).filePath(u"custom_presets.json"_s);
+    test_support::writeFile(path, "[]");
+    AppEntryPoint* entry = nullptr;
+    {
+        const test_support::UnreadableFile unreadable(path);
+        entry = start();
+    }
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry->stage(), AppEntryPoint::Stage::failed);
+    QQuickItem* title = findItem(entry->window(), u"failureTitle"_s);
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(title->property("text").toString(), u"Tavrane could not open its presets file."_s);
+    EXPECT_EQ(test_support::readFile(path), "[]");
+    EXPECT_EQ(QDir(AppFolders::appDataFolder()).entryList({u"custom_presets.json.*"_s}), QStringList());
+}
+
+// A settings file or an account index that is there but cannot be read (the user may not read
+// it, or the check of whether it is there fails with an I/O error) still lets the interface
+// start. Nothing is written over it: whatever would use it reads it again, and says why it could
+// not.
+TEST_F(AppEntryPointTest, AnUnreadableSettingsFileOrAccountStoreStillLetsTheInterfaceStart) {
+    const QString settings = QDir(AppFolders::appDataFolder()).filePath(u"settings.json"_s);
+    const QString accounts = QDir(AppFolders::applicationSupportFolder()).filePath(u"cookies/cookies_index.json"_s);
+    const QByteArray proxy = R"({"ytdlp_settings": {"proxy": "socks5://127.0.0.1:9"}})";
+    const QByteArray noAccount = R"({"cookies": [], "selectedCookieId": null})";
+    const auto unreadable = [](const QString& path) {
+        return test_support::prevention<test_support::UnreadableFile>(path);
+    };
+    const auto uncheckable = [](const QString& path) {
+        return test_support::prevention<test_support::FailedCheck>(path, EIO, 1,
+                                                                   test_support::FailedCheck::Lasting::yes);
+    };
     const struct {
-        const char* file;
+        const char* what;
+        QString path;
         QByteArray content;
-        QString title;
+        std::function<test_support::Prevention(const QString&)> prevent;
     } cases[] = {
-        {"settings.json", R"({"ytdlp_settings": {"proxy": "socks5://127.0.0.1:9"}})",
-         u"Tavrane could not open its settings file."_s},
-        {"custom_presets.json", "[]", u"Tavrane could not open its presets file."_s},
+        {"a settings file the user may not read", settings, proxy, unreadable},
+        {"a settings file whose check fails", settings, proxy, uncheckable},
+        {"an account index the user may not read", accounts, noAccount, unreadable},
+        {"an account index whose check fails", accounts, noAccount, uncheckable},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.file);
-        // Stores of this start alone: the process-wide ones may have been opened by another test.
+        SCOPED_TRACE(c.what);
+        // A settings file of this start alone: the process-wide one may have been opened by another test.
         SettingsStorageService settingsFile;
-        PresetsStorageService presets;
         SettingsStorageService::setInstance(&settingsFile);
-        PresetsStorageService::setInstance(&presets);
         const auto processWideAgain = qScopeGuard([this] {
             stop();
             SettingsStorageService::setInstance(nullptr);
-            PresetsStorageService::setInstance(nullptr);
         });
-        const QString path = QDir(AppFolders::appDataFolder()).filePath(QString::fromLatin1(c.file));
-        test_support::writeFile(path, c.content);
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(c.path).absolutePath()));
+        test_support::writeFile(c.path, c.content);
         AppEntryPoint* entry = nullptr;
         {
-            const test_support::UnreadableFile unreadable(path);
+            const test_support::Prevention prevented = c.prevent(c.path);
             entry = start();
         }
         ASSERT_NE(entry, nullptr);
-        EXPECT_EQ(entry->stage(), AppEntryPoint::Stage::failed);
-        QQuickItem* title = findItem(entry->window(), u"failureTitle"_s);
-        ASSERT_NE(title, nullptr);
-        EXPECT_EQ(title->property("text").toString(), c.title);
-        EXPECT_EQ(test_support::readFile(path), c.content);
-        EXPECT_EQ(QDir(AppFolders::appDataFolder()).entryList({QString::fromLatin1(c.file) + u".*"_s}), QStringList());
-        QFile::remove(path);
+        EXPECT_EQ(entry->stage(), AppEntryPoint::Stage::running);
+        EXPECT_NE(findItem(entry->window(), u"languageContinue"_s), nullptr) << "the interface started";
+        EXPECT_EQ(test_support::readFile(c.path), c.content);
+        EXPECT_EQ(QDir(QFileInfo(c.path).absolutePath()).entryList({QFileInfo(c.path).fileName() + u".*"_s}),
+                  QStringList());
+        QFile::remove(c.path);
     }
 }
 
