@@ -102,7 +102,7 @@ QCoro::Task<> YtDlpSettingsNotifier::load(quint64 generation) {
 QCoro::Task<std::optional<YtDlpSettings>> YtDlpSettingsNotifier::settingsForRun() {
     const QPointer<YtDlpSettingsNotifier> self(this);
     co_await loaded();
-    if (self && !_storedRead) {
+    if (self && (_storedUnread || !_storedRead)) {
         // The file may be readable again (a descriptor freed, the disk back); what it holds
         // replaces what was held.
         AppLogger::info(QStringLiteral("Reading the yt-dlp settings again before they are used"));

@@ -37,10 +37,10 @@ public:
     const YtDlpSettings& settings() const;
     QVariantMap settingsMap() const;
     // The options a download or a link's inspection runs with: the user's, never defaults that
-    // stand in for options that could not be read. Waits for a load under way; when what is held
-    // rests on no read of the file, reads it once more, and keeps what is held when that fails
-    // too. None when what is held still rests on no read: nothing may then run, and the user is
-    // told `unreadSettingsMessage`.
+    // stand in for options that could not be read. Waits for a load under way; after a load that
+    // could not read the file, or when what is held rests on no read of it, reads it once more,
+    // and keeps what is held when that fails too. None when what is held still rests on no read:
+    // nothing may then run, and the user is told `unreadSettingsMessage`.
     QCoro::Task<std::optional<YtDlpSettings>> settingsForRun();
     static QString unreadSettingsNotice();
     // `unreadSettingsNotice`, followed on a line of its own by which file could not be read and

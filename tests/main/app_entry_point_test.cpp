@@ -37,7 +37,6 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
-#include <functional>
 
 using namespace Qt::StringLiterals;
 using test_support::await;
@@ -271,54 +270,52 @@ TEST_F(AppEntryPointTest, APresetsFileThatCannotBeReadIsReportedInTheShownWindow
 // A settings file or an account index that is there but cannot be read (the user may not read
 // it, or the check of whether it is there fails with an I/O error) still lets the interface
 // start. Nothing is written over it: whatever would use it reads it again, and says why it could
-// not.
-TEST_F(AppEntryPointTest, AnUnreadableSettingsFileOrAccountStoreStillLetsTheInterfaceStart) {
-    const QString settings = QDir(AppFolders::appDataFolder()).filePath(u"settings.json"_s);
-    const QString accounts = QDir(AppFolders::applicationSupportFolder()).filePath(u"cookies/cookies_index.json"_s);
-    const QByteArray proxy = R"({"ytdlp_settings": {"proxy": "socks5://127.0.0.1:9"}})";
-    const QByteArray noAccount = R"({"cookies": [], "selectedCookieId": null})";
-    const auto unreadable = [](const QString& path) {
-        return test_support::prevention<test_support::UnreadableFile>(path);
-    };
-    const auto uncheckable = [](const QString& path) {
-        return test_support::prevention<test_support::FailedCheck>(path, EIO, 1,
-                                                                   test_support::FailedCheck::Lasting::yes);
-    };
-    const struct {
-        const char* what;
-        QString path;
-        QByteArray content;
-        std::function<test_support::Prevention(const QString&)> prevent;
-    } cases[] = {
-        {"a settings file the user may not read", settings, proxy, unreadable},
-        {"a settings file whose check fails", settings, proxy, uncheckable},
-        {"an account index the user may not read", accounts, noAccount, unreadable},
-        {"an account index whose check fails", accounts, noAccount, uncheckable},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        // A settings file of this start alone: the process-wide one may have been opened by another test.
-        SettingsStorageService settingsFile;
-        SettingsStorageService::setInstance(&settingsFile);
-        const auto processWideAgain = qScopeGuard([this] {
-            stop();
-            SettingsStorageService::setInstance(nullptr);
-        });
-        ASSERT_TRUE(QDir().mkpath(QFileInfo(c.path).absolutePath()));
-        test_support::writeFile(c.path, c.content);
-        AppEntryPoint* entry = nullptr;
-        {
-            const test_support::Prevention prevented = c.prevent(c.path);
-            entry = start();
-        }
-        ASSERT_NE(entry, nullptr);
-        EXPECT_EQ(entry->stage(), AppEntryPoint::Stage::running);
-        EXPECT_NE(findItem(entry->window(), u"languageContinue"_s), nullptr) << "the interface started";
-        EXPECT_EQ(test_support::readFile(c.path), c.content);
-        EXPECT_EQ(QDir(QFileInfo(c.path).absolutePath()).entryList({QFileInfo(c.path).fileName() + u".*"_s}),
-                  QStringList());
-        QFile::remove(c.path);
+// not. One start a test: the QML engine's singletons belong to the first interface it made.
+struct UnreadableStore {
+    const char* name;
+    bool settings;    // else the account index
+    bool checkFails;  // else the user may not read it
+};
+
+class UnreadableStoreAtStart : public AppEntryPointTest, public ::testing::WithParamInterface<UnreadableStore> {};
+
+TEST_P(UnreadableStoreAtStart, StillLetsTheInterfaceStart) {
+    const UnreadableStore store = GetParam();
+    // A settings file of this start alone: the process-wide one may have been opened by another test.
+    SettingsStorageService settingsFile;
+    SettingsStorageService::setInstance(&settingsFile);
+    const auto processWideAgain = qScopeGuard([this] {
+        stop();
+        SettingsStorageService::setInstance(nullptr);
+    });
+    const QString path = store.settings
+                             ? QDir(AppFolders::appDataFolder()).filePath(u"settings.json"_s)
+                             : QDir(AppFolders::applicationSupportFolder()).filePath(u"cookies/cookies_index.json"_s);
+    const QByteArray content = store.settings ? R"({"ytdlp_settings": {"proxy": "socks5://127.0.0.1:9"}})"
+                                              : R"({"cookies": [], "selectedCookieId": null})";
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(path).absolutePath()));
+    test_support::writeFile(path, content);
+    AppEntryPoint* entry = nullptr;
+    {
+        const test_support::Prevention prevented = store.checkFails
+                                                       ? test_support::prevention<test_support::FailedCheck>(
+                                                             path, EIO, 1, test_support::FailedCheck::Lasting::yes)
+                                                       : test_support::prevention<test_support::UnreadableFile>(path);
+        entry = start();
     }
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry->stage(), AppEntryPoint::Stage::running);
+    EXPECT_TRUE(waitUntil([&] { return findItem(entry->window(), u"languageContinue"_s) != nullptr; }))
+        << "the interface started";
+    EXPECT_EQ(test_support::readFile(path), content);
+    EXPECT_EQ(QDir(QFileInfo(path).absolutePath()).entryList({QFileInfo(path).fileName() + u".*"_s}), QStringList());
 }
+
+INSTANTIATE_TEST_SUITE_P(SettingsOrAccounts, UnreadableStoreAtStart,
+                         ::testing::Values(UnreadableStore{"SettingsTheUserMayNotRead", true, false},
+                                           UnreadableStore{"SettingsWhoseCheckFails", true, true},
+                                           UnreadableStore{"AccountsTheUserMayNotRead", false, false},
+                                           UnreadableStore{"AccountsWhoseCheckFails", false, true}),
+                         [](const ::testing::TestParamInfo<UnreadableStore>& info) { return info.param.name; });
 
 }  // namespace

@@ -42,9 +42,10 @@ TEST_F(FailedCheckTest, SettingsFileIsNeverTakenForMissing) {
     {
         SettingsStorageService first;
         await(first.initialize());
-        ASSERT_TRUE(await(first.saveSettings(Json{
-            {"window", 3},
-            {"ytdlp_settings", YtDlpSettings().copyWith({.proxy = QStringLiteral("socks5://127.0.0.1:9")}).toJson()}})));
+        ASSERT_TRUE(await(first.saveSettings(
+            Json{{"window", 3},
+                 {"ytdlp_settings",
+                  YtDlpSettings().copyWith({.proxy = QStringLiteral("socks5://127.0.0.1:9")}).toJson()}})));
     }
     const QByteArray stored = test_support::readFile(file);
     const YtDlpSettings change = YtDlpSettings().copyWith({.rateLimit = QStringLiteral("1M")});
