@@ -8,6 +8,7 @@
 #include "shared/utils/app_errors.h"
 #include "shared/utils/signal_wait.h"
 
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QPointer>
 #include <QTimer>
@@ -90,7 +91,10 @@ QCoro::Task<> YtDlpSettingsNotifier::load(quint64 generation) {
         // The stored options are unknown, not absent: what is held stays, and the defaults that
         // may be held meanwhile are never written over them.
         _storedUnread = true;
-        _unreadReason = e.message();
+        // Named by its file name: the whole path would leave no room for the reason in a banner,
+        // and the settings screen shows where the file is.
+        const QString file = _settingsFile.getSettingsFilePath().value_or(QString());
+        _unreadReason = file.isEmpty() ? e.message() : e.message().replace(file, QFileInfo(file).fileName());
         AppLogger::error(QStringLiteral("Failed to load yt-dlp settings"), AppLogger::describe(e));
     } catch (const std::exception& e) {
         AppLogger::error(QStringLiteral("Failed to load yt-dlp settings"), AppLogger::describe(e));

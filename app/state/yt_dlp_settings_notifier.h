@@ -44,7 +44,8 @@ public:
     QCoro::Task<std::optional<YtDlpSettings>> settingsForRun();
     static QString unreadSettingsNotice();
     // `unreadSettingsNotice`, followed on a line of its own by which file could not be read and
-    // why, as the last load that failed reported it.
+    // why, as the last load that failed reported it ("Cannot read settings.json: Permission
+    // denied").
     QString unreadSettingsMessage() const;
 
     // Normalises the settings (aria2c is never used), makes them the state and stores them.

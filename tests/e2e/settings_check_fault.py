@@ -89,7 +89,7 @@ def main(executable, failed_open_library, pictures=None):
         told = wait_until("the notice that nothing was started",
                           lambda: program.find(pyatspi.ROLE_ALERT, None, lambda node: NOTICE in node.name))
         screen.picture(pictures, "settings-check-refused")
-        if settings_file not in told.name or "Input/output error" not in told.name:
+        if "Cannot check settings.json: Input/output error" not in told.name:
             fail(f"the notice does not say which file could not be read, and why: {told.name!r}")
         if "Failed to initialize settings storage" not in logged():
             fail("the start's check of settings.json did not fail: the test no longer shows what it is for")

@@ -454,7 +454,9 @@ TEST_F(SettingsHolders, AFileThatCannotBeCheckedIsNeverTakenForNoOptions) {
             EXPECT_FALSE(await(holder.settingsForRun()).has_value());
             const QString told = holder.unreadSettingsMessage();
             EXPECT_TRUE(told.startsWith(YtDlpSettingsNotifier::unreadSettingsNotice() + u'\n')) << told;
-            EXPECT_TRUE(told.contains(file) && told.contains(QString::fromLocal8Bit(std::strerror(error)))) << told;
+            EXPECT_TRUE(
+                told.endsWith(u"\nCannot check settings.json: "_s + QString::fromLocal8Bit(std::strerror(error))))
+                << told;
             EXPECT_FALSE(await(holder.updateSettings(holder.settings().copyWith({.rateLimit = u"1M"_s}))));
             EXPECT_FALSE(await(readEarlier.updateSettings(readEarlier.settings().copyWith({.retries = 7}))));
         }

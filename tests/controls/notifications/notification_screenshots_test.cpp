@@ -220,11 +220,9 @@ Window {
 // without the user's yt-dlp options, then which file could not be read and why. In every look
 // (German at 130 % text too), narrow and wide.
 TEST_F(NotificationScreenshots, ANoticeWithTheFileAndTheReason) {
-    const QString detail = u"Cannot read /home/user/.local/share/KovraDownloader/settings.json: Permission denied"_s;
     const QString message =
         u"Your yt-dlp settings could not be read, so nothing was started without them. Try again, or restart "
-        u"Tavrane.\n"_s +
-        detail;
+        u"Tavrane.\nCannot read settings.json: Permission denied"_s;
     for (const ScreenLook& look : looksWithGermanLargeText()) {
         applyScreenLook(look);
         for (const QSize size : {QSize(420, 700), QSize(1280, 800)}) {

@@ -234,8 +234,7 @@ TEST_F(LibraryActionsTest, ARetryRunsOnlyOnTheUsersOptions) {
     }
     // Told which file could not be read, and why.
     const QString told = QStringLiteral("error: ") + YtDlpSettingsNotifier::unreadSettingsNotice() +
-                         QStringLiteral("\nCannot read ") + *settingsFile.getSettingsFilePath() +
-                         QStringLiteral(": Permission denied");
+                         QStringLiteral("\nCannot read settings.json: Permission denied");
     EXPECT_EQ(notices, (QStringList{told, told}));
     EXPECT_FALSE(runner.lastSettings.has_value());
     EXPECT_EQ(downloads.items().first().status(), DownloadStatus::failed);

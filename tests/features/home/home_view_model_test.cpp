@@ -122,8 +122,7 @@ TEST_F(HomeViewModelTest, NothingGoesOutWithoutTheUsersOptions) {
     EXPECT_TRUE(requests.isEmpty());
     // Told which file could not be read, and why.
     EXPECT_EQ(messages, QStringList{QStringLiteral("error: ") + YtDlpSettingsNotifier::unreadSettingsNotice() +
-                                    QStringLiteral("\nCannot read ") + *_settingsFile.getSettingsFilePath() +
-                                    QStringLiteral(": Permission denied")});
+                                    QStringLiteral("\nCannot read settings.json: Permission denied")});
     EXPECT_EQ(titles, QStringList{QStringLiteral("Download needs attention")});
 
     EXPECT_EQ(inspect(QStringLiteral("https://example.com/watch?v=1")), 2);
