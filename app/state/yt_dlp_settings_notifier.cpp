@@ -8,6 +8,7 @@
 #include "shared/utils/app_errors.h"
 #include "shared/utils/signal_wait.h"
 
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QPointer>
 #include <QTimer>
@@ -52,8 +53,6 @@ void YtDlpSettingsNotifier::setState(const YtDlpSettings& settings) {
 QCoro::Task<> YtDlpSettingsNotifier::load(quint64 generation) {
     try {
         std::optional<YtDlpSettings> stored = co_await _settingsFile.loadYtDlpSettings();
-        _storedUnread = false;
-        _storedRead = true;
         if (stored) {
             YtDlpSettings settings = *stored;
             const QString migratedKey = preferenceKey(PreferenceKeys::subtitleDefaultsMigratedV4);
@@ -79,10 +78,23 @@ QCoro::Task<> YtDlpSettingsNotifier::load(quint64 generation) {
                 setState(defaults);
             }
         }
+        // What is held rests on this read when it was taken, or on an earlier one the changes
+        // since were made on. A read that gave way to a change made on defaults standing in for
+        // options no read has given leaves those defaults what they were: no run and no save
+        // rests on them.
+        if (_changes == generation || _storedRead) {
+            _storedUnread = false;
+            _storedRead = true;
+            _unreadReason.clear();
+        }
     } catch (const FileSystemError& e) {
         // The stored options are unknown, not absent: what is held stays, and the defaults that
         // may be held meanwhile are never written over them.
         _storedUnread = true;
+        // Named by its file name: the whole path would leave no room for the reason in a banner,
+        // and the settings screen shows where the file is.
+        const QString file = _settingsFile.getSettingsFilePath().value_or(QString());
+        _unreadReason = file.isEmpty() ? e.message() : e.message().replace(file, QFileInfo(file).fileName());
         AppLogger::error(QStringLiteral("Failed to load yt-dlp settings"), AppLogger::describe(e));
     } catch (const std::exception& e) {
         AppLogger::error(QStringLiteral("Failed to load yt-dlp settings"), AppLogger::describe(e));
@@ -94,7 +106,7 @@ QCoro::Task<> YtDlpSettingsNotifier::load(quint64 generation) {
 QCoro::Task<std::optional<YtDlpSettings>> YtDlpSettingsNotifier::settingsForRun() {
     const QPointer<YtDlpSettingsNotifier> self(this);
     co_await loaded();
-    if (self && _storedUnread) {
+    if (self && (_storedUnread || !_storedRead)) {
         // The file may be readable again (a descriptor freed, the disk back); what it holds
         // replaces what was held.
         AppLogger::info(QStringLiteral("Reading the yt-dlp settings again before they are used"));
@@ -112,6 +124,11 @@ QCoro::Task<std::optional<YtDlpSettings>> YtDlpSettingsNotifier::settingsForRun(
 QString YtDlpSettingsNotifier::unreadSettingsNotice() {
     return QStringLiteral(
         "Your yt-dlp settings could not be read, so nothing was started without them. Try again, or restart Tavrane.");
+}
+
+QString YtDlpSettingsNotifier::unreadSettingsMessage() const {
+    return _unreadReason.isEmpty() ? unreadSettingsNotice()
+                                   : unreadSettingsNotice() + QLatin1Char('\n') + _unreadReason;
 }
 
 QCoro::Task<> YtDlpSettingsNotifier::loaded() {

@@ -23,7 +23,9 @@ class StorageService;
 // is held, and nothing is stored until a load reads it again: what is held then is either the
 // options an earlier load read, or, when none of this run could, the defaults, which writing
 // would put in place of the user's. Those defaults are shown, but no download runs on them:
-// downloads take their options through `settingsForRun`.
+// downloads take their options through `settingsForRun`. A change made while a load reads the
+// file wins over what it read; changes made on such defaults stay unsaved and unused until a
+// load is taken.
 class YtDlpSettingsNotifier : public QObject {
     Q_OBJECT
     QML_ANONYMOUS
@@ -36,11 +38,15 @@ public:
     QVariantMap settingsMap() const;
     // The options a download or a link's inspection runs with: the user's, never defaults that
     // stand in for options that could not be read. Waits for a load under way; after a load that
-    // could not read the file, reads it once more, and keeps what is held when that fails too.
-    // None when no read of this run has succeeded: nothing may then run, and the user is told
-    // `unreadSettingsNotice`.
+    // could not read the file, or when what is held rests on no read of it, reads it once more,
+    // and keeps what is held when that fails too. None when what is held still rests on no read:
+    // nothing may then run, and the user is told `unreadSettingsMessage`.
     QCoro::Task<std::optional<YtDlpSettings>> settingsForRun();
     static QString unreadSettingsNotice();
+    // `unreadSettingsNotice`, followed on a line of its own by which file could not be read and
+    // why, as the last load that failed reported it ("Cannot read settings.json: Permission
+    // denied").
+    QString unreadSettingsMessage() const;
 
     // Normalises the settings (aria2c is never used), makes them the state and stores them.
     // True when stored; a failure is logged "Failed to save yt-dlp settings" and reported
@@ -86,5 +92,7 @@ private:
     bool _storedUnread = false;
     // A load of this run read the file: what is held is the user's choice, not a stand-in.
     bool _storedRead = false;
+    // Why the last load that failed could not read the file; empty once one has.
+    QString _unreadReason;
     CoalescedWriter _writer;
 };

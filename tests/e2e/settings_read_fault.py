@@ -4,10 +4,9 @@
 The user set a proxy and a rate limit in an earlier run (settings.json holds them). The program is
 started as a user starts it (see main_road.py: a fresh home folder, a private X server, driven
 through the accessibility tree and real input), but with the C library's open functions taken
-over (tests/support/failed_open, preloaded): the second open of settings.json in the program fails
-with EMFILE ("Too many open files"), as when a busy program runs out of descriptors at that
-moment. The first read is the start-up's check of the file, which goes through; the second is the
-yt-dlp settings' load. Then a clip served on 127.0.0.1 is inspected and downloaded. A proxy on
+over (tests/support/failed_open, preloaded): the first open of settings.json in the program, the
+yt-dlp settings' load, fails with EMFILE ("Too many open files"), as when a busy program runs out
+of descriptors at that moment. Then a clip served on 127.0.0.1 is inspected and downloaded. A proxy on
 127.0.0.1 forwards what it is sent and names itself in each request ("Via"); the media server
 notes every request it gets. Every one of them must have come through the proxy.
 
@@ -111,14 +110,14 @@ def main(executable, failed_open_library):
                    and not key.lower().endswith("_proxy")}
     environment.update({"HOME": home, "DISPLAY": screen.display, "QT_QPA_PLATFORM": "xcb",
                         "LD_PRELOAD": failed_open_library, "TAVRANE_FAILED_OPEN_PATH": settings_file,
-                        "TAVRANE_FAILED_OPEN_NTH": "2", "TAVRANE_FAILED_OPEN_ERRNO": str(errno.EMFILE)})
+                        "TAVRANE_FAILED_OPEN_NTH": "1", "TAVRANE_FAILED_OPEN_ERRNO": str(errno.EMFILE)})
     os.environ["DISPLAY"] = screen.display
     subprocess.run(["dbus-send", "--session", "--dest=org.a11y.Bus", "--print-reply", "/org/a11y/bus",
                     "org.freedesktop.DBus.Properties.Set", "string:org.a11y.Status", "string:IsEnabled",
                     "variant:boolean:true"], check=True, stdout=subprocess.DEVNULL)
     program = None
     try:
-        step("start with the second read of settings.json failing")
+        step("start with the first read of settings.json failing")
         program = Program(executable, environment)
         program.press(pyatspi.ROLE_PUSH_BUTTON, "Continue")
 

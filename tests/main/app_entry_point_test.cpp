@@ -20,6 +20,7 @@
 #include "shared/utils/app_folders.h"
 #include "shared/utils/license_registry.h"
 #include "support/await.h"
+#include "support/failed_open/failed_open.h"
 #include "support/qt_printing.h"
 #include "support/temp_app_data.h"
 #include "support/test_files.h"
@@ -34,6 +35,8 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <cerrno>
 
 using namespace Qt::StringLiterals;
 using test_support::await;
@@ -237,47 +240,82 @@ TEST_F(AppEntryPointTest, APreferenceStoreThatCannotBeOpenedIsReportedInTheShown
     EXPECT_EQ(findItem(window, u"languageContinue"_s), nullptr) << "nothing of the interface starts";
 }
 
-// A settings or presets file that is there but that the user may not read: the start ends with
-// a window that says which, rather than showing the default settings or no presets as the
-// user's and writing them over the file at the first change. The file stays as it was.
-TEST_F(AppEntryPointTest, ASettingsOrPresetsFileThatCannotBeReadIsReportedInTheShownWindow) {
-    const struct {
-        const char* file;
-        QByteArray content;
-        QString title;
-    } cases[] = {
-        {"settings.json", R"({"ytdlp_settings": {"proxy": "socks5://127.0.0.1:9"}})",
-         u"Tavrane could not open its settings file."_s},
-        {"custom_presets.json", "[]", u"Tavrane could not open its presets file."_s},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.file);
-        // Stores of this start alone: the process-wide ones may have been opened by another test.
-        SettingsStorageService settingsFile;
-        PresetsStorageService presets;
-        SettingsStorageService::setInstance(&settingsFile);
-        PresetsStorageService::setInstance(&presets);
-        const auto processWideAgain = qScopeGuard([this] {
-            stop();
-            SettingsStorageService::setInstance(nullptr);
-            PresetsStorageService::setInstance(nullptr);
-        });
-        const QString path = QDir(AppFolders::appDataFolder()).filePath(QString::fromLatin1(c.file));
-        test_support::writeFile(path, c.content);
-        AppEntryPoint* entry = nullptr;
-        {
-            const test_support::UnreadableFile unreadable(path);
-            entry = start();
-        }
-        ASSERT_NE(entry, nullptr);
-        EXPECT_EQ(entry->stage(), AppEntryPoint::Stage::failed);
-        QQuickItem* title = findItem(entry->window(), u"failureTitle"_s);
-        ASSERT_NE(title, nullptr);
-        EXPECT_EQ(title->property("text").toString(), c.title);
-        EXPECT_EQ(test_support::readFile(path), c.content);
-        EXPECT_EQ(QDir(AppFolders::appDataFolder()).entryList({QString::fromLatin1(c.file) + u".*"_s}), QStringList());
-        QFile::remove(path);
+// A presets file that is there but that the user may not read: the start ends with a window that
+// says so, rather than showing no presets as the user's and writing them over the file at the
+// first change. The file stays as it was.
+TEST_F(AppEntryPointTest, APresetsFileThatCannotBeReadIsReportedInTheShownWindow) {
+    // A store of this start alone: the process-wide one may have been opened by another test.
+    PresetsStorageService presets;
+    PresetsStorageService::setInstance(&presets);
+    const auto processWideAgain = qScopeGuard([this] {
+        stop();
+        PresetsStorageService::setInstance(nullptr);
+    });
+    const QString path = QDir(AppFolders::appDataFolder()).filePath(u"custom_presets.json"_s);
+    test_support::writeFile(path, "[]");
+    AppEntryPoint* entry = nullptr;
+    {
+        const test_support::UnreadableFile unreadable(path);
+        entry = start();
     }
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry->stage(), AppEntryPoint::Stage::failed);
+    QQuickItem* title = findItem(entry->window(), u"failureTitle"_s);
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(title->property("text").toString(), u"Tavrane could not open its presets file."_s);
+    EXPECT_EQ(test_support::readFile(path), "[]");
+    EXPECT_EQ(QDir(AppFolders::appDataFolder()).entryList({u"custom_presets.json.*"_s}), QStringList());
 }
+
+// A settings file or an account index that is there but cannot be read (the user may not read
+// it, or the check of whether it is there fails with an I/O error) still lets the interface
+// start. Nothing is written over it: whatever would use it reads it again, and says why it could
+// not. One start a test: the QML engine's singletons belong to the first interface it made.
+struct UnreadableStore {
+    const char* name;
+    bool settings;    // else the account index
+    bool checkFails;  // else the user may not read it
+};
+
+class UnreadableStoreAtStart : public AppEntryPointTest, public ::testing::WithParamInterface<UnreadableStore> {};
+
+TEST_P(UnreadableStoreAtStart, StillLetsTheInterfaceStart) {
+    const UnreadableStore store = GetParam();
+    // A settings file of this start alone: the process-wide one may have been opened by another test.
+    SettingsStorageService settingsFile;
+    SettingsStorageService::setInstance(&settingsFile);
+    const auto processWideAgain = qScopeGuard([this] {
+        stop();
+        SettingsStorageService::setInstance(nullptr);
+    });
+    const QString path = store.settings
+                             ? QDir(AppFolders::appDataFolder()).filePath(u"settings.json"_s)
+                             : QDir(AppFolders::applicationSupportFolder()).filePath(u"cookies/cookies_index.json"_s);
+    const QByteArray content = store.settings ? R"({"ytdlp_settings": {"proxy": "socks5://127.0.0.1:9"}})"
+                                              : R"({"cookies": [], "selectedCookieId": null})";
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(path).absolutePath()));
+    test_support::writeFile(path, content);
+    AppEntryPoint* entry = nullptr;
+    {
+        const test_support::Prevention prevented = store.checkFails
+                                                       ? test_support::prevention<test_support::FailedCheck>(
+                                                             path, EIO, 1, test_support::FailedCheck::Lasting::yes)
+                                                       : test_support::prevention<test_support::UnreadableFile>(path);
+        entry = start();
+    }
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry->stage(), AppEntryPoint::Stage::running);
+    EXPECT_TRUE(waitUntil([&] { return findItem(entry->window(), u"languageContinue"_s) != nullptr; }))
+        << "the interface started";
+    EXPECT_EQ(test_support::readFile(path), content);
+    EXPECT_EQ(QDir(QFileInfo(path).absolutePath()).entryList({QFileInfo(path).fileName() + u".*"_s}), QStringList());
+}
+
+INSTANTIATE_TEST_SUITE_P(SettingsOrAccounts, UnreadableStoreAtStart,
+                         ::testing::Values(UnreadableStore{"SettingsTheUserMayNotRead", true, false},
+                                           UnreadableStore{"SettingsWhoseCheckFails", true, true},
+                                           UnreadableStore{"AccountsTheUserMayNotRead", false, false},
+                                           UnreadableStore{"AccountsWhoseCheckFails", false, true}),
+                         [](const ::testing::TestParamInfo<UnreadableStore>& info) { return info.param.name; });
 
 }  // namespace

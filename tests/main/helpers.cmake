@@ -8,3 +8,4 @@ tavrane_xvfb_only_test(main/FrameScreenshots.UnderXvfb ${_target} "FrameScreensh
 # An entry whose filter matches no test fails (WILL_FAIL turns the failure into this entry's pass).
 tavrane_xvfb_test(main/XvfbEntryOfNoTest.Fails ${_target} "NoSuchSuite.*" 20)
 set_tests_properties(main/XvfbEntryOfNoTest.Fails PROPERTIES WILL_FAIL TRUE)
+tavrane_failed_open(${_target})

@@ -4,6 +4,7 @@
 #include "platform/linux/sodium_protector.h"
 #include "shared/log/app_logger.h"
 #include "support/await.h"
+#include "support/failed_open/failed_open.h"
 #include "support/missing_program.h"
 #include "support/temp_app_data.h"
 #include "support/test_files.h"
@@ -12,6 +13,9 @@
 #include <QFile>
 
 #include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstring>
 
 using namespace std::chrono_literals;
 using test_support::await;
@@ -129,6 +133,30 @@ TEST_F(ProtectedStoreTest, AFileThatCannotBeOpenedIsSetAsideNotDeleted) {
     await(openStore(nullptr)->removeAll());
     EXPECT_TRUE(setAside().isEmpty());
     EXPECT_FALSE(QFile::exists(_storeFile));
+}
+
+// The store or its key file is there, but the check of whether it is (access, stat) fails: an
+// I/O error, no memory, too many links. What it holds is unknown, not absent: nothing is read as
+// empty, no fresh key is made, and nothing is written over either file. Once they can be checked,
+// the store reads as it was.
+TEST_F(ProtectedStoreTest, AFileThatCannotBeCheckedIsNeverTakenForMissing) {
+    await(openStore(nullptr)->write("k", "v"));
+    const QByteArray key = readFile(_keyFile);
+    const QByteArray sealed = readFile(_storeFile);
+    for (const QString& file : {_storeFile, _keyFile}) {
+        for (const int error : {EIO, ENOMEM, ELOOP}) {
+            SCOPED_TRACE((QFileInfo(file).fileName() + ": " + std::strerror(error)).toStdString());
+            auto store = openStore(nullptr);
+            {
+                const test_support::FailedCheck failing(file, error, 1, test_support::FailedCheck::Lasting::yes);
+                EXPECT_ANY_THROW(await(store->read("k")));
+                EXPECT_ANY_THROW(await(store->write("other", "w")));
+            }
+            EXPECT_EQ(readFile(_keyFile), key);
+            EXPECT_EQ(readFile(_storeFile), sealed);
+            EXPECT_EQ(await(store->read("k")), QString("v"));
+        }
+    }
 }
 
 TEST_F(ProtectedStoreTest, AnUnlockedSecretServiceKeepsTheKeyAndAStoppedOneLosesNothing) {

@@ -14,6 +14,7 @@
 #include "state/app_settings_holders.h"
 #include "state/app_update_notifier.h"
 #include "support/await.h"
+#include "support/failed_open/failed_open.h"
 #include "support/kept_log_level.h"
 #include "support/qt_printing.h"
 #include "support/temp_app_data.h"
@@ -24,6 +25,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <functional>
 #include <map>
 #include <stdexcept>
@@ -427,6 +430,72 @@ TEST_F(SettingsHolders, NothingRunsOnDefaultsThatStandInForUnreadOptions) {
         EXPECT_EQ(run->proxy(), u"http://127.0.0.1:9"_s);
         EXPECT_EQ(holder.settings().proxy(), u"http://127.0.0.1:9"_s);
     }
+}
+
+// The check of whether settings.json is there fails (access or stat: an I/O error, no memory, too
+// many links): the stored options are unknown, not absent. When the holder reads them, no run
+// gets the defaults, and the user is told which file and why; when a change is saved, the file
+// is not replaced by the options alone. The file, other keys included, stays byte for byte.
+TEST_F(SettingsHolders, AFileThatCannotBeCheckedIsNeverTakenForNoOptions) {
+    const YtDlpSettings users = YtDlpSettings().copyWith({.rateLimit = u"2M"_s, .proxy = u"http://127.0.0.1:9"_s});
+    writeSettingsJson({{"window", 3}, {"ytdlp_settings", users.toJson()}});
+    const QString file = *_settingsFile.getSettingsFilePath();
+    const ordered_json stored = settingsJson();
+    for (const int error : {EIO, ENOMEM, ELOOP}) {
+        SCOPED_TRACE(std::strerror(error));
+        YtDlpSettingsNotifier holder(StorageService::instance(), _settingsFile);
+        YtDlpSettingsNotifier readEarlier(StorageService::instance(), _settingsFile);
+        holder.setQuietPeriod(0ms);
+        readEarlier.setQuietPeriod(0ms);
+        await(readEarlier.loaded());
+        {
+            const test_support::FailedCheck failing(file, error, 1, test_support::FailedCheck::Lasting::yes);
+            await(holder.loaded());
+            EXPECT_FALSE(await(holder.settingsForRun()).has_value());
+            const QString told = holder.unreadSettingsMessage();
+            EXPECT_TRUE(told.startsWith(YtDlpSettingsNotifier::unreadSettingsNotice() + u'\n')) << told;
+            EXPECT_TRUE(
+                told.endsWith(u"\nCannot check settings.json: "_s + QString::fromLocal8Bit(std::strerror(error))))
+                << told;
+            EXPECT_FALSE(await(holder.updateSettings(holder.settings().copyWith({.rateLimit = u"1M"_s}))));
+            EXPECT_FALSE(await(readEarlier.updateSettings(readEarlier.settings().copyWith({.retries = 7}))));
+        }
+        EXPECT_EQ(settingsJson(), stored);
+        const std::optional<YtDlpSettings> run = await(holder.settingsForRun());
+        ASSERT_TRUE(run.has_value()) << "read again once it can be checked";
+        EXPECT_EQ(run->proxy(), users.proxy());
+        EXPECT_EQ(run->rateLimit(), users.rateLimit());
+    }
+}
+
+// After a read that failed, a run asks for the options, so the holder reads the file again; the
+// user changes an option before that read runs. The read gives way to the change, which was made
+// on the defaults standing in for the options: neither the run nor the change's save may rest on
+// them. The run is refused and the stored proxy and rate limit stay; asked again, the run has them.
+TEST_F(SettingsHolders, AChangeBeforeTheReadAgainRunsLeavesTheOptionsUnread) {
+    const YtDlpSettings users = YtDlpSettings().copyWith({.rateLimit = u"2M"_s, .proxy = u"http://127.0.0.1:9"_s});
+    writeSettingsJson({{"ytdlp_settings", users.toJson()}});
+    const QString file = *_settingsFile.getSettingsFilePath();
+    const ordered_json stored = settingsJson();
+    YtDlpSettingsNotifier holder(StorageService::instance(), _settingsFile);
+    holder.setQuietPeriod(0ms);
+    {
+        const test_support::UnreadableFile unreadable(file);
+        await(holder.loaded());
+    }
+    QSignalSpy failed(&holder, &YtDlpSettingsNotifier::saveFailed);
+    // The run starts the read again, which waits for the event loop; the change comes first.
+    auto run = holder.settingsForRun();
+    auto change = holder.updateSettings(holder.settings().copyWith({.retries = 7}));
+    EXPECT_FALSE(await(std::move(run)).has_value());
+    EXPECT_FALSE(await(std::move(change)));
+    EXPECT_EQ(failed.count(), 1);
+    EXPECT_EQ(settingsJson(), stored);
+
+    const std::optional<YtDlpSettings> again = await(holder.settingsForRun());
+    ASSERT_TRUE(again.has_value());
+    EXPECT_EQ(again->proxy(), users.proxy());
+    EXPECT_EQ(again->rateLimit(), users.rateLimit());
 }
 
 TEST_F(SettingsHolders, AWaitForTheLoadEndsQuietlyWhenTheHolderGoesFirst) {

@@ -35,6 +35,13 @@ QStringList downloadFoldersOf(const LibraryActionContext& context) {
     return context.downloadFolders->foldersRunsMayHaveUsed(context.settings.downloadPath());
 }
 
+// Why nothing was retried when the user's yt-dlp options could not be read, with the file and
+// the reason.
+QString unreadSettingsMessageOf(const LibraryActionContext& context) {
+    return context.ytDlpSettings ? context.ytDlpSettings->unreadSettingsMessage()
+                                 : YtDlpSettingsNotifier::unreadSettingsNotice();
+}
+
 QString counted(int n, const QString& noun) {
     return QStringLiteral("%1 %2%3").arg(n).arg(noun, n == 1 ? QString() : QStringLiteral("s"));
 }
@@ -166,9 +173,7 @@ QCoro::Task<bool> LibraryActions::retryItem(DownloadItem item, bool notify) {
             say(QStringLiteral("This older item has no saved format. Inspect the link again."),
                 AppNotificationKind::error);
             break;
-        case RetryOutcome::settingsUnread:
-            say(YtDlpSettingsNotifier::unreadSettingsNotice(), AppNotificationKind::error);
-            break;
+        case RetryOutcome::settingsUnread: say(unreadSettingsMessageOf(_context()), AppNotificationKind::error); break;
         case RetryOutcome::failed:
             say(QStringLiteral("The download could not be queued. Try again."), AppNotificationKind::error);
             break;
@@ -211,7 +216,7 @@ QCoro::Task<> LibraryActions::retryAll(QList<DownloadItem> items) {
         co_return;
     }
     if (!chosen) {
-        say(YtDlpSettingsNotifier::unreadSettingsNotice(), AppNotificationKind::error);
+        say(unreadSettingsMessageOf(_context()), AppNotificationKind::error);
         co_return;
     }
     const BulkActionTexts texts{QStringLiteral("download"), QStringLiteral(" could not be queued."),

@@ -158,9 +158,10 @@ bool HomeViewModel::hasDependencies() const {
 
 QCoro::Task<std::optional<YtDlpSettings>> HomeViewModel::settingsForRun() {
     QPointer<HomeViewModel> self(this);
-    std::optional<YtDlpSettings> chosen = co_await _ytDlpSettings->settingsForRun();
+    const QPointer<YtDlpSettingsNotifier> holder(_ytDlpSettings);
+    std::optional<YtDlpSettings> chosen = co_await holder->settingsForRun();
     if (self && !chosen) {
-        showMessage(YtDlpSettingsNotifier::unreadSettingsNotice(), true);
+        showMessage(holder ? holder->unreadSettingsMessage() : YtDlpSettingsNotifier::unreadSettingsNotice(), true);
     }
     co_return chosen;
 }

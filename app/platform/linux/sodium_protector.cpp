@@ -2,6 +2,7 @@
 
 #include "shared/utils/app_errors.h"
 #include "shared/utils/checked_file_replace.h"
+#include "shared/utils/file_presence.h"
 #include "shared/utils/private_files.h"
 #include "shared/utils/regular_file.h"
 #include "shared/utils/save_file_leftovers.h"
@@ -65,10 +66,12 @@ SodiumProtector::~SodiumProtector() {
 
 std::optional<QByteArray> SodiumProtector::readKeyFile() const {
     QFile file(_keyFilePath);
-    if (!file.exists()) {
-        return std::nullopt;
-    }
     try {
+        // A key file whose presence cannot be checked is unavailable, not missing: a fresh key
+        // written in its place would lose everything sealed with the old one.
+        if (!FilePresence::exists(_keyFilePath)) {
+            return std::nullopt;
+        }
         RegularFile::openForReading(file);
     } catch (const FileSystemError& e) {
         throw KeyUnavailable(e.message().toStdString());

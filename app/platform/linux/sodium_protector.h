@@ -33,6 +33,8 @@ private:
     Key currentKey();
     // The key of data sealed under `place`; throws DataLost or KeyUnavailable.
     QByteArray existingKey(KeyPlace place);
+    // The key the key file holds; none when there is no key file or it holds no key. Throws
+    // KeyUnavailable when it is there but cannot be checked, opened or read.
     std::optional<QByteArray> readKeyFile() const;
     void writeKeyFile(const QByteArray& key) const;
 

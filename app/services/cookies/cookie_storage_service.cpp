@@ -8,6 +8,7 @@
 #include "shared/utils/app_errors.h"
 #include "shared/utils/app_folders.h"
 #include "shared/utils/bounded_json.h"
+#include "shared/utils/file_presence.h"
 #include "shared/utils/media_url_classifier.h"
 #include "shared/utils/private_files.h"
 
@@ -100,7 +101,7 @@ QCoro::Task<> CookieStorageService::initialize() {
 QCoro::Task<> CookieStorageService::loadCookies() {
     try {
         const QString& index = require(_cookiesIndexFile);
-        if (!QFile::exists(index)) {
+        if (!FilePresence::exists(index)) {
             _indexLoaded = true;
             co_return;
         }
@@ -389,7 +390,7 @@ QCoro::Task<> CookieStorageService::releaseMaterializedCookie(const std::optiona
         co_return;
     }
     try {
-        if (QFileInfo::exists(*path) && !QFile::remove(*path)) {
+        if (!QFile::remove(*path) && FilePresence::exists(*path)) {
             throw FileSystemError(QStringLiteral("Cannot delete ") + *path);
         }
     } catch (const std::exception& e) {

@@ -5,6 +5,7 @@
 #include "shared/utils/app_errors.h"
 #include "shared/utils/app_folders.h"
 #include "shared/utils/bounded_json.h"
+#include "shared/utils/file_presence.h"
 #include "shared/utils/path_key.h"
 #include "shared/utils/private_files.h"
 
@@ -41,10 +42,10 @@ QString UsedDownloadFolders::defaultFile() {
 
 QStringList UsedDownloadFolders::all() const {
     const QString path = _file();
-    if (!QFileInfo::exists(path)) {
-        return {};
-    }
     try {
+        if (!FilePresence::exists(path)) {
+            return {};
+        }
         return foldersIn(StoredFile::read(path));
     } catch (const std::exception& error) {
         AppLogger::warning(QStringLiteral("Could not read the download folders in use from ") + path,
@@ -54,10 +55,10 @@ QStringList UsedDownloadFolders::all() const {
 }
 
 std::optional<QStringList> UsedDownloadFolders::readToExtend(const QString& path) const {
-    if (!QFileInfo::exists(path)) {
-        return QStringList();
-    }
     try {
+        if (!FilePresence::exists(path)) {
+            return QStringList();
+        }
         return foldersIn(StoredFile::read(path));
     } catch (const FileSystemError& error) {
         // Not opened or not read: the record may list every folder earlier runs wrote into, and

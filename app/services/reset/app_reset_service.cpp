@@ -7,6 +7,7 @@
 #include "services/storage/storage_service.h"
 #include "shared/log/app_logger.h"
 #include "shared/utils/app_errors.h"
+#include "shared/utils/file_presence.h"
 #include "shared/utils/path_key.h"
 
 #include <QDir>
@@ -18,11 +19,17 @@
 
 namespace {
 
+// Whether nothing, not even a link, is at `path`. Throws when that cannot be checked: what may be
+// there is never taken for removed.
+bool isAbsent(const QString& path) {
+    return !QFileInfo(path).isSymLink() && !FilePresence::exists(path);
+}
+
 // Removes one entry without following links: a folder with its content, a link itself (never
 // its target), anything else as a file. A missing entry is no error. Throws with the reason.
 void removeEntry(const QString& path) {
     const QFileInfo info(path);
-    if (!info.exists() && !info.isSymLink()) {
+    if (isAbsent(path)) {
         return;
     }
     if (info.isDir() && !info.isSymLink() && !info.isJunction()) {
@@ -98,8 +105,13 @@ QStringList AppResetService::remainingLocations() const {
     const AppResetLocations locations = _operations.resolveLocations();
     QStringList remaining;
     for (const QString& path : locations.directories + locations.files) {
-        const QFileInfo info(path);
-        if ((info.exists() || info.isSymLink()) && !remaining.contains(path)) {
+        bool absent = false;
+        try {
+            absent = isAbsent(path);
+        } catch (const FileSystemError&) {
+            // Not known to be gone.
+        }
+        if (!absent && !remaining.contains(path)) {
             remaining << path;
         }
     }
@@ -145,7 +157,7 @@ QCoro::Task<> AppResetService::removeLocations(const QString& folderToKeep) {
 
 QCoro::Task<> AppResetService::deleteDirectory(const QString& folder, const std::optional<QString>& keptKey) {
     const QFileInfo info(folder);
-    if (!info.exists() && !info.isSymLink()) {
+    if (isAbsent(folder)) {
         co_return;
     }
     const QString key = PathKey::of(folder);

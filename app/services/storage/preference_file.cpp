@@ -3,10 +3,10 @@
 #include "services/storage/stored_file.h"
 #include "shared/utils/app_folders.h"
 #include "shared/utils/bounded_json.h"
+#include "shared/utils/file_presence.h"
 #include "shared/utils/private_files.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 
 using nlohmann::ordered_json;
@@ -18,11 +18,11 @@ std::string storedKey(const QString& key) {
 }
 
 ordered_json readFile(const QString& path) {
-    if (!QFile::exists(path)) {
-        return ordered_json::object();
-    }
     QByteArray bytes;
     try {
+        if (!FilePresence::exists(path)) {
+            return ordered_json::object();
+        }
         bytes = StoredFile::read(path);
     } catch (const std::exception& e) {
         throw PreferenceFile::Error(

@@ -5,6 +5,7 @@
 #include "shared/utils/app_errors.h"
 #include "shared/utils/app_folders.h"
 #include "shared/utils/bounded_json.h"
+#include "shared/utils/file_presence.h"
 #include "shared/utils/private_files.h"
 #include "shared/utils/replaceable_instance.h"
 
@@ -113,12 +114,12 @@ QCoro::Task<> PresetsStorageService::loadPresets() {
         co_await initialize();  // which loads the file it chooses
         co_return;
     }
-    if (!QFile::exists(*_presetsFile)) {
-        _customPresets.clear();
-        AppLogger::info(QStringLiteral("No custom presets file found"));
-        co_return;
-    }
     try {
+        if (!FilePresence::exists(*_presetsFile)) {
+            _customPresets.clear();
+            AppLogger::info(QStringLiteral("No custom presets file found"));
+            co_return;
+        }
         QList<CustomPreset> loaded;
         for (const CustomPreset& preset : parsePresetsFile(StoredFile::read(*_presetsFile))) {
             loaded.append(admitted(preset));

@@ -5,6 +5,7 @@
 #include "shared/utils/app_errors.h"
 #include "shared/utils/app_folders.h"
 #include "shared/utils/bounded_json.h"
+#include "shared/utils/file_presence.h"
 #include "shared/utils/private_files.h"
 
 #include <QDir>
@@ -52,7 +53,7 @@ QMap<QString, QString>& ProtectedStore::entries() {
         return *_entries;
     }
     StoredFile::prepare(_filePath);
-    if (!QFile::exists(_filePath)) {
+    if (!FilePresence::exists(_filePath)) {
         return _entries.emplace();
     }
     const QByteArray sealed = StoredFile::read(_filePath, fileLimit);
@@ -100,7 +101,7 @@ QCoro::Task<> ProtectedStore::removeAll() {
     // Works even when the present content cannot be read: nothing of it is kept, nor of the
     // copies set aside earlier, which hold the accounts of their day.
     for (const QString& path : QStringList{_filePath} + StoredFile::setAsideCopies(_filePath)) {
-        if (QFile::exists(path) && !QFile::remove(path)) {
+        if (!QFile::remove(path) && FilePresence::exists(path)) {
             throw FileSystemError(QStringLiteral("Cannot delete the protected store ") + path);
         }
     }

@@ -5,12 +5,12 @@
 #include "shared/utils/app_errors.h"
 #include "shared/utils/app_folders.h"
 #include "shared/utils/bounded_json.h"
+#include "shared/utils/file_presence.h"
 #include "shared/utils/private_files.h"
 #include "shared/utils/replaceable_instance.h"
 
 #include <QDebug>
 #include <QDir>
-#include <QFile>
 
 namespace {
 
@@ -37,25 +37,20 @@ QCoro::Task<> SettingsStorageService::initialize() {
         const QString folder = PrivateFiles::ensureFolder(AppFolders::appDataFolder());
         _file = QDir(folder).filePath(QStringLiteral("settings.json"));
         StoredFile::prepare(*_file);
-        if (QFile::exists(*_file)) {
+        // A file that cannot be checked or read stays as it is and the start goes on: nothing
+        // runs on the defaults that stand in for it meanwhile, and whatever would use it reads it
+        // again and says why it could not.
+        if (FilePresence::exists(*_file)) {
             AppLogger::debug(QStringLiteral("Settings file exists at: ") + *_file);
         } else {
             StoredFile::write(*_file, QByteArrayLiteral("{}"));
             AppLogger::info(QStringLiteral("Created settings file at: ") + *_file);
-            co_return;
         }
     } catch (const std::exception& e) {
         AppLogger::error(QStringLiteral("Failed to initialize settings storage"), AppLogger::describe(e));
         qDebug().noquote() << "Failed to initialize settings storage:" << e.what();
-        co_return;
     }
-    // A file that is there but cannot be read ends the start: the program would run with the
-    // default options in place of the user's, and write them over the user's at the first change.
-    try {
-        StoredFile::read(*_file);
-    } catch (const InputLimitError&) {
-        // Damaged: the first load sets it aside.
-    }
+    co_return;
 }
 
 SettingsStorageService::Json SettingsStorageService::parse(const QByteArray& bytes) {
@@ -83,11 +78,11 @@ std::optional<SettingsStorageService::Json> SettingsStorageService::readStored()
         AppLogger::warning(QStringLiteral("Settings file not initialized"));
         return std::nullopt;
     }
-    if (!QFile::exists(*_file)) {
-        AppLogger::debug(QStringLiteral("Settings file does not exist, returning empty settings"));
-        return Json::object();
-    }
     try {
+        if (!FilePresence::exists(*_file)) {
+            AppLogger::debug(QStringLiteral("Settings file does not exist, returning empty settings"));
+            return Json::object();
+        }
         const QByteArray bytes = StoredFile::read(*_file);
         Json json = parse(bytes);
         if (bytes.isEmpty() || bytes == QByteArrayLiteral("{}")) {

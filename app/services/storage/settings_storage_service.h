@@ -17,8 +17,9 @@
 // Writes go through a temporary file and a rename, so a crash never leaves half a file. A
 // damaged file (read whole, but no settings object) is reported in the log and moved aside to
 // "settings.json.damaged-" plus epoch milliseconds before anything is written over it. A file
-// that cannot be opened or read (no permission, too many open files) stays where it is, and
-// nothing is written over it: it may hold every option the user set.
+// that cannot be opened or read (no permission, too many open files), or whose presence cannot
+// be checked (an I/O error), stays where it is, and nothing is written over it: it may hold
+// every option the user set.
 //
 // Every yt-dlp option set written through this service is normalised first
 // (YtDlpSettings::normalizedForAppPolicy): whoever saves, options the application does not
@@ -42,10 +43,11 @@ public:
     // process-wide one. The caller keeps ownership.
     static void setInstance(SettingsStorageService* service);
 
-    // Start-up step after the preference store: creates the data folder and, when missing, a
-    // settings file holding "{}". Without APPDATA (or when the folder cannot be made) the
-    // service stays without a file: loads give none, saves false. Fails with FileSystemError
-    // (which ends the start-up) when a settings file is there but cannot be read.
+    // Start-up step after the preference store: creates the data folder and, when the file is
+    // missing, a settings file holding "{}". Without APPDATA (or when the folder cannot be made)
+    // the service stays without a file: loads give none, saves false. Never fails outward: a
+    // file that cannot be checked or read is left as it is (and logged), and every later load
+    // and save reads it again first.
     QCoro::Task<> initialize();
 
     // --- the whole settings object (settings backup and import) ---

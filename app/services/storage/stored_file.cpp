@@ -2,6 +2,7 @@
 
 #include "shared/utils/app_errors.h"
 #include "shared/utils/checked_file_replace.h"
+#include "shared/utils/file_presence.h"
 #include "shared/utils/private_files.h"
 #include "shared/utils/regular_file.h"
 #include "shared/utils/save_file_leftovers.h"
@@ -76,7 +77,7 @@ QByteArray read(const QString& path, qint64 limit, const QString& refusal) {
 QString setAside(const QString& path) {
     const QString base = path + damagedInfix + QString::number(QDateTime::currentMSecsSinceEpoch());
     QString target = base;
-    for (int attempt = 2; QFile::exists(target); ++attempt) {
+    for (int attempt = 2; FilePresence::exists(target); ++attempt) {
         target = base + QLatin1Char('-') + QString::number(attempt);
     }
     QFile file(path);
@@ -97,7 +98,7 @@ QStringList setAsideCopies(const QString& path) {
 }
 
 std::optional<QString> setAsideIfDamaged(const QString& path, const std::function<void(const QByteArray&)>& parse) {
-    if (!QFile::exists(path)) {
+    if (!FilePresence::exists(path)) {
         return std::nullopt;
     }
     QByteArray bytes;

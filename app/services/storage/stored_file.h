@@ -57,8 +57,8 @@ QStringList setAsideCopies(const QString& path);
 // Guards a write over a stored document: when a file exists at `path` and is larger than
 // `read` takes, or `parse` throws on its bytes, it is damaged: it is set aside (see above) and
 // the new path is returned. Gives none when there is no file or it is intact. Throws
-// FileSystemError, so that the caller writes nothing over the file, when it cannot be opened or
-// read (it stays where it is) or when a damaged file cannot be moved.
+// FileSystemError, so that the caller writes nothing over the file, when it cannot be checked,
+// opened or read (it stays where it is) or when a damaged file cannot be moved.
 std::optional<QString> setAsideIfDamaged(const QString& path, const std::function<void(const QByteArray&)>& parse);
 
 }  // namespace StoredFile

@@ -1,16 +1,17 @@
 #include "shared/utils/file_ops.h"
 
 #include "shared/utils/app_errors.h"
+#include "shared/utils/file_presence.h"
 
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 
 namespace FileOps {
 
 void removeIfExists(const QString& path) {
     QFile file(path);
-    if (QFileInfo::exists(path) && !file.remove()) {
+    // Removed first and checked after: a check that fails is never taken for a missing file.
+    if (!file.remove() && FilePresence::exists(path)) {
         throw FileSystemError(QStringLiteral("Cannot delete the file: ") + file.errorString(), path);
     }
 }

@@ -6,6 +6,8 @@
 // moves can be written straight and rolled back in one place.
 namespace FileOps {
 
+// Removes the file at `path`; nothing to remove is no error, but a removal that fails, or a
+// file whose presence cannot be checked, is.
 void removeIfExists(const QString& path);
 // Moves (renames) `from` to `to`; `to` must not exist.
 void move(const QString& from, const QString& to);

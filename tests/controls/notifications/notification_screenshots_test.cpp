@@ -216,4 +216,41 @@ Window {
     }
 }
 
+// A message with a detail of the system's own on a line of its own: the notice that nothing ran
+// without the user's yt-dlp options, then which file could not be read and why. In every look
+// (German at 130 % text too), narrow and wide.
+TEST_F(NotificationScreenshots, ANoticeWithTheFileAndTheReason) {
+    const QString message =
+        u"Your yt-dlp settings could not be read, so nothing was started without them. Try again, or restart "
+        u"Tavrane.\nCannot read settings.json: Permission denied"_s;
+    for (const ScreenLook& look : looksWithGermanLargeText()) {
+        applyScreenLook(look);
+        for (const QSize size : {QSize(420, 700), QSize(1280, 800)}) {
+            QmlHarness harness;
+            auto window = open(harness,
+                               uR"(
+Window {
+    width: %1; height: %2; visible: true; color: Theme.scaffoldBackground
+    Item {
+        objectName: "pageArea"
+        anchors.fill: parent
+        LayoutMirroring.enabled: Localization.isRtl
+        LayoutMirroring.childrenInherit: true
+        AppNotificationHost { anchors.fill: parent }
+    }
+})"_s.arg(size.width())
+                                   .arg(size.height()));
+            ASSERT_NE(window, nullptr);
+            AppNotificationCenter::instance()->show(
+                window->findChild<QQuickItem*>(u"pageArea"_s),
+                {message, u"Download needs attention"_s, AppNotificationKind::error, {}, std::function<void()>()});
+            QQuickItem* banner = AppNotificationCenter::instance()->shownBanner();
+            ASSERT_NE(banner, nullptr);
+            save(window.get(), {banner},
+                 u"unread-settings-%1-%2x%3"_s.arg(look.name).arg(size.width()).arg(size.height()));
+            EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warnings().join(u'\n');
+        }
+    }
+}
+
 }  // namespace

@@ -616,6 +616,17 @@ const QList<RuleCase>& ruleCases() {
           u"FFmpeg konnte nicht aktualisiert werden: Die Download-Seite von FFmpeg ist nicht erreichbar. Prüfen Sie die Verbindung und versuchen Sie es erneut."_s,
           u"Не удалось обновить FFmpeg: Не удалось подключиться к сайту загрузки FFmpeg. Проверьте подключение и повторите попытку."_s,
           u"更新 FFmpeg 失败：无法连接到 FFmpeg 下载站点。请检查网络连接后重试。"_s}},
+        // The notice that nothing ran without the user's yt-dlp options, with the file and the
+        // reason on a line of their own, as the system gave them (isolated in right-to-left text).
+        {u"Your yt-dlp settings could not be read, so nothing was started without them. Try again, or restart "
+         u"Tavrane.\nCannot check settings.json: Input/output error"_s,
+         {u"تنظیمات yt-dlp شما خوانده نشد، پس بدون آن\u200Cها چیزی شروع نشد. دوباره امتحان کنید یا Tavrane را دوباره باز کنید.\n\u2068Cannot check settings.json: Input/output error\u2069"_s,
+          u"تعذّرت قراءة إعدادات yt-dlp الخاصة بك، لذا لم يبدأ أي شيء بدونها. حاول مرة أخرى أو أعد تشغيل Tavrane.\n\u2068Cannot check settings.json: Input/output error\u2069"_s,
+          u"No se pudo leer tu configuración de yt-dlp, así que no se inició nada sin ella. Inténtalo de nuevo o reinicia Tavrane.\nCannot check settings.json: Input/output error"_s,
+          u"Vos paramètres yt-dlp n’ont pas pu être lus ; rien n’a donc été lancé sans eux. Réessayez ou redémarrez Tavrane.\nCannot check settings.json: Input/output error"_s,
+          u"Ihre yt-dlp-Einstellungen konnten nicht gelesen werden, daher wurde ohne sie nichts gestartet. Versuchen Sie es erneut oder starten Sie Tavrane neu.\nCannot check settings.json: Input/output error"_s,
+          u"Не удалось прочитать ваши настройки yt-dlp, поэтому без них ничего не запущено. Повторите попытку или перезапустите Tavrane.\nCannot check settings.json: Input/output error"_s,
+          u"无法读取你的 yt-dlp 设置，因此没有在缺少这些设置的情况下开始任何操作。请重试，或重新启动 Tavrane。\nCannot check settings.json: Input/output error"_s}},
     };
     return cases;
 }

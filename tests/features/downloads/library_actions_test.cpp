@@ -232,7 +232,9 @@ TEST_F(LibraryActionsTest, ARetryRunsOnlyOnTheUsersOptions) {
         EXPECT_FALSE(await(withHolder.retryItem(stored[0])));
         await(withHolder.retryAll(stored));
     }
-    const QString told = QStringLiteral("error: ") + YtDlpSettingsNotifier::unreadSettingsNotice();
+    // Told which file could not be read, and why.
+    const QString told = QStringLiteral("error: ") + YtDlpSettingsNotifier::unreadSettingsNotice() +
+                         QStringLiteral("\nCannot read settings.json: Permission denied");
     EXPECT_EQ(notices, (QStringList{told, told}));
     EXPECT_FALSE(runner.lastSettings.has_value());
     EXPECT_EQ(downloads.items().first().status(), DownloadStatus::failed);

@@ -120,7 +120,9 @@ TEST_F(HomeViewModelTest, NothingGoesOutWithoutTheUsersOptions) {
     }
     EXPECT_EQ(scriptedProbe.infoCalls, 0);
     EXPECT_TRUE(requests.isEmpty());
-    EXPECT_EQ(messages, QStringList{QStringLiteral("error: ") + YtDlpSettingsNotifier::unreadSettingsNotice()});
+    // Told which file could not be read, and why.
+    EXPECT_EQ(messages, QStringList{QStringLiteral("error: ") + YtDlpSettingsNotifier::unreadSettingsNotice() +
+                                    QStringLiteral("\nCannot read settings.json: Permission denied")});
     EXPECT_EQ(titles, QStringList{QStringLiteral("Download needs attention")});
 
     EXPECT_EQ(inspect(QStringLiteral("https://example.com/watch?v=1")), 2);

@@ -1,9 +1,12 @@
 #include "cookie_fixture.h"
+#include "support/failed_open/failed_open.h"
 #include "support/full_file_system.h"
 #include "support/test_files.h"
 
 #include <QUuid>
 
+#include <cerrno>
+#include <cstring>
 #include <functional>
 
 using nlohmann::ordered_json;
@@ -146,6 +149,25 @@ TEST_F(CookieStorageServiceTest, AnUnreadableIndexIsNeverOverwrittenByTheNextCha
     await(_service->addCookie(account("b")));
     EXPECT_EQ(_service->getCookies().size(), 2);
     EXPECT_EQ(readIndex()["cookies"].size(), 2u);
+}
+
+// The index is there, but the start's check of it fails (access or stat: an I/O error, no memory,
+// too many links): it is not taken for missing, so the next change does not write an index of
+// that one account over the others. The change reads it again first and keeps them.
+TEST_F(CookieStorageServiceTest, AnIndexThatCannotBeCheckedIsNeverTakenForMissing) {
+    await(_service->initialize());
+    await(_service->addCookie(account("a")));
+    for (const int error : {EIO, ENOMEM, ELOOP}) {
+        SCOPED_TRACE(std::strerror(error));
+        {
+            const test_support::FailedCheck failing(indexPath(), error);
+            restart();
+        }
+        EXPECT_TRUE(logMessages().contains("Failed to load cookies"));
+        await(_service->addCookie(account("b")));
+        EXPECT_EQ(readIndex()["cookies"].size(), 2u);
+        await(_service->deleteCookie("b"));
+    }
 }
 
 // The index cannot be written (a folder stands where it goes, as a full disk refuses the file):

@@ -180,6 +180,28 @@ TEST_F(DownloadPathServiceTest, ARecordOfFoldersThatCannotBeOpenedIsNeverWritten
     EXPECT_EQ(UsedDownloadFolders().all(), (QStringList{earlier, now}));
 }
 
+// A record whose check fails (an I/O error, no memory, too many links from access or stat) is
+// not taken for missing: the folder noted meanwhile is not written over it alone.
+TEST_F(DownloadPathServiceTest, ARecordOfFoldersThatCannotBeCheckedIsNeverWrittenOver) {
+    const QString earlier = _appData.path(QStringLiteral("earlier"));
+    const QString now = _appData.path(QStringLiteral("now"));
+    const DownloadPathService service({none, none});
+    service.rememberRunFolder(earlier);
+    const QString record = UsedDownloadFolders::defaultFile();
+    const QByteArray kept = test_support::readFile(record);
+    for (const int error : {EIO, ENOMEM, ELOOP}) {
+        SCOPED_TRACE(std::strerror(error));
+        {
+            const test_support::FailedCheck failing(record, error);
+            service.rememberRunFolder(now);
+        }
+        EXPECT_EQ(test_support::readFile(record), kept);
+        EXPECT_EQ(service.foldersRunsMayHaveUsed(now), (QStringList{now, earlier}));
+    }
+    service.rememberRunFolder(now);
+    EXPECT_EQ(UsedDownloadFolders().all(), (QStringList{earlier, now}));
+}
+
 // Folders with long names whose characters the record escapes: the record passes a megabyte, and
 // is read back whole as it was written.
 TEST_F(DownloadPathServiceTest, ALargeRecordOfFoldersIsReadBackWhole) {

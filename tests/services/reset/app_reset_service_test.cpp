@@ -11,6 +11,7 @@
 #include "shared/utils/app_folders.h"
 #include "shared/utils/path_key.h"
 #include "support/await.h"
+#include "support/failed_open/failed_open.h"
 #include "support/temp_app_data.h"
 #include "support/test_files.h"
 
@@ -19,6 +20,8 @@
 #include <QFile>
 
 #include <gtest/gtest.h>
+
+#include <cerrno>
 
 using test_support::await;
 
@@ -179,6 +182,26 @@ TEST_F(AppResetServiceTest, AnEntryThatCannotBeRemovedStopsAfterThreeAttempts) {
     EXPECT_TRUE(exists(later));
     // The log is open again for the screen to report the failure.
     EXPECT_TRUE(await(AppLogger::getLogFilePath()).has_value());
+}
+
+// A location whose check fails (access or stat: an I/O error) is not taken for gone: the reset
+// fails with the reason rather than say it removed what stays, and the location is among those
+// that remain.
+TEST_F(AppResetServiceTest, ALocationThatCannotBeCheckedIsNeverTakenForGone) {
+    const QString held = _appData.path("held/accounts.json");
+    touch(held);
+    AppResetService reset = service([&] { return AppResetLocations{{}, {held}}; });
+    {
+        const test_support::FailedCheck failing(held, EIO, 1, test_support::FailedCheck::Lasting::yes);
+        try {
+            await(reset.reset(""));
+            FAIL() << "the reset went through";
+        } catch (const FileSystemError& e) {
+            EXPECT_TRUE(e.message().contains("Input/output error")) << e.what();
+        }
+        EXPECT_EQ(reset.remainingLocations(), QStringList{held});
+    }
+    EXPECT_TRUE(exists(held));
 }
 
 TEST_F(AppResetServiceTest, PreferencesThatStayStopTheResetBeforeAnyFileGoes) {

@@ -138,7 +138,7 @@ TEST_F(SettingsStorage, ASaveNeverWritesOverADamagedFile) {
 
 // A settings file that cannot be opened may hold every option the user set: it is not damaged.
 // It is neither moved aside nor written over, not even by a change of one option (which would
-// leave only that one with the defaults), and a start that finds it so fails with the reason.
+// leave only that one with the defaults), nor by a start that finds it so, which goes on.
 TEST_F(SettingsStorage, AFileThatCannotBeOpenedIsNeverReplaced) {
     ASSERT_TRUE(await(service.saveSettings(Json{
         {"window", 3},
@@ -156,12 +156,8 @@ TEST_F(SettingsStorage, AFileThatCannotBeOpenedIsNeverReplaced) {
             EXPECT_FALSE(await(service.updateYtDlpSettings(change)));
             EXPECT_FALSE(await(service.saveSettings(Json::object())));
             EXPECT_FALSE(await(service.importSettings(Json{{"ytdlp_settings", change.toJson()}})));
-            try {
-                await(restarted.initialize());
-                ADD_FAILURE() << "the start went on";
-            } catch (const FileSystemError& e) {
-                EXPECT_TRUE(e.message().contains(QString::fromLatin1(c.reason))) << e.what();
-            }
+            await(restarted.initialize());
+            EXPECT_EQ(restarted.getSettingsFilePath(), settingsFile());
         }
         EXPECT_EQ(test_support::readFile(settingsFile()), stored);
         EXPECT_TRUE(filesStartingWith(QStringLiteral("settings.json.")).isEmpty());

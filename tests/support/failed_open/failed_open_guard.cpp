@@ -15,7 +15,20 @@ FailedOpen::~FailedOpen() {
 }
 
 int FailedOpen::opens() const {
-    return failed_open::opens();
+    return failed_open::seen();
+}
+
+FailedCheck::FailedCheck(const QString& path, int error, int nth, Lasting lasting) {
+    failed_open::arm(QFile::encodeName(path).toStdString(), error, nth, failed_open::Calls::checks,
+                     lasting == Lasting::yes);
+}
+
+FailedCheck::~FailedCheck() {
+    failed_open::disarm();
+}
+
+int FailedCheck::checks() const {
+    return failed_open::seen();
 }
 
 }  // namespace test_support

@@ -1,0 +1,1 @@
+tavrane_failed_open(${_target})
