@@ -262,10 +262,10 @@ TEST_F(HomePage, OnANarrowWindowTheYouTubeMethodsStandStackedEach48High) {
     _window->item(QStringLiteral("linkInput"))
         ->setProperty("text", QStringLiteral("https://www.youtube.com/watch?v=dQw4w9WgXcQ"));
     _window->click(_window->item(QStringLiteral("inspectButton")));
-    QQuickItem* newMethod = _window->waitFor(QStringLiteral("methodNewStacked"));
+    QQuickItem* newMethod = _window->waitFor(QStringLiteral("methodNew"));
     ASSERT_NE(newMethod, nullptr);
     _window->settle();
-    QQuickItem* ytDlp = _window->item(QStringLiteral("methodYtDlpStacked"));
+    QQuickItem* ytDlp = _window->item(QStringLiteral("methodYtDlp"));
     EXPECT_TRUE(newMethod->isVisible());
     EXPECT_DOUBLE_EQ(newMethod->height(), 48.0);
     EXPECT_DOUBLE_EQ(ytDlp->height(), 48.0);
