@@ -288,6 +288,23 @@ TEST_F(HomePage, CancelClosesTheProgressDialogAndNothingElse) {
     EXPECT_NE(_window->item(QStringLiteral("homePage")), nullptr);
 }
 
+// Escape cancels the inspection as its Cancel does, and the next inspection shows the dialog again.
+TEST_F(HomePage, EscapeCancelsTheInspectionAsCancelDoes) {
+    scriptedProbe.holdInfo = true;
+    _window->item(QStringLiteral("linkInput"))->setProperty("text", QStringLiteral("https://example.com/a"));
+    _window->click(_window->item(QStringLiteral("inspectButton")));
+    ASSERT_NE(_window->waitFor(QStringLiteral("inspectionCancel")), nullptr);
+    QTest::keyClick(_window->window(), Qt::Key_Escape);
+    ASSERT_TRUE(waitUntil([&] { return _window->item(QStringLiteral("inspectionProgressDialog")) == nullptr; }));
+    emit scriptedProbe.released.fired();
+    QTest::qWait(100);
+    EXPECT_EQ(_window->item(QStringLiteral("formatSelectionPage")), nullptr) << "a cancelled inspection opens nothing";
+
+    _window->click(_window->item(QStringLiteral("inspectButton")));
+    EXPECT_NE(_window->waitFor(QStringLiteral("inspectionCancel")), nullptr);
+    emit scriptedProbe.released.fired();
+}
+
 TEST_F(HomePage, ARecentLinkInTheLocationOpensTheChooserAndBackReturnsHome) {
     openRememberedLink(QStringLiteral("https://example.com/remembered"), QStringLiteral("Remembered clip"));
     QQuickItem* title = _window->waitFor(QStringLiteral("formatTitle"));

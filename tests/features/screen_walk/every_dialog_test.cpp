@@ -118,7 +118,8 @@ const QList<DialogCase>& everyDialog() {
          u"SettingsChoiceDialog"_s,
          u"iconName: \"close_fullscreen\"; heading: \"When closing the window\"; current: 0; options: ["
          u"{ title: \"Ask every time\", description: \"Show the close dialog and let me choose each time.\" }, "
-         u"{ title: \"Minimize to system tray\", description: \"Keep downloads running and hide Tavrane in the tray.\" }, "
+         u"{ title: \"Minimize to system tray\", "
+         u"description: \"Keep downloads running and hide Tavrane in the tray.\" }, "
          u"{ title: \"Exit Tavrane\", description: \"Close the application completely when the window is closed.\" }]"_s,
          {u"Cancel"_s},
          {},
@@ -167,10 +168,11 @@ protected:
     // the keyboard, as a screen opens it; null when it did not open.
     QObject* open(const DialogCase& dialog, const DialogLook& shown) {
         useLook(shown.look.mode, shown.look.language, stillPictures().copyWith({.textScale = shown.look.textScale}));
-        showScene(u"AppButton { objectName: \"opener\"; text: \"Open\"; focus: true }\n"
-                  u"    %1 { id: dialog; objectName: \"dialog\"; %2 }\n"
-                  u"    Component.onCompleted: dialog.open()"_s.arg(dialog.type, dialog.properties),
-                  shown.size);
+        showScene(
+            u"AppButton { objectName: \"opener\"; text: \"Open\"; focus: true }\n"
+            u"    %1 { id: dialog; objectName: \"dialog\"; %2 }\n"
+            u"    Component.onCompleted: dialog.open()"_s.arg(dialog.type, dialog.properties),
+            shown.size);
         QObject* found = _window ? _window->findChild<QObject*>(u"dialog"_s) : nullptr;
         if (!found || !waitUntil([&] { return found->property("opened").toBool(); })) {
             return nullptr;
@@ -250,7 +252,8 @@ bool onOneLine(const QQuickItem* a, const QQuickItem* b) {
 
 // Whether the items stand on one line, side by side.
 bool onOneLine(const QList<QQuickItem*>& items) {
-    return std::all_of(items.begin(), items.end(), [&](const QQuickItem* item) { return onOneLine(items.first(), item); });
+    return std::all_of(items.begin(), items.end(),
+                       [&](const QQuickItem* item) { return onOneLine(items.first(), item); });
 }
 
 // Whether each item stands on a line of its own.
@@ -278,7 +281,7 @@ QString described(QQuickItem* item) {
     }
     const QString name = accessibleName(item);
     return u"%1 \"%2\""_s.arg(QString::fromLatin1(item->metaObject()->className()).section(u"_QML"_s, 0, 0),
-                                name.isEmpty() ? item->objectName() : name);
+                              name.isEmpty() ? item->objectName() : name);
 }
 
 // Whether `actual`, an argument a signal carried, is the `expected` one; an invalid expected
@@ -434,7 +437,7 @@ INSTANTIATE_TEST_SUITE_P(Looks, EveryDialogByKeyboard,
 
 // Pictures of every dialog for people to look at: German at 130 % text in a narrow window,
 // Persian and dark, wide and narrow.
-class EveryDialogScreenshots : public EveryDialogFixture {
+class EveryDialogScreenshots : public EveryDialogFixture, public ::testing::WithParamInterface<DialogLook> {
 protected:
     void SetUp() override {
         if (QGuiApplication::platformName() != u"xcb"_s) {
@@ -444,23 +447,25 @@ protected:
     }
 };
 
-TEST_F(EveryDialogScreenshots, GermanLargeTextPersianAndDark) {
-    for (const DialogLook& shown : {DialogLook{germanLarge, {420, 600}}, DialogLook{persian, {1280, 800}},
-                                    DialogLook{persian, {420, 600}}, DialogLook{dark, {1280, 800}},
-                                    DialogLook{dark, {420, 600}}}) {
-        for (const DialogCase& test : everyDialog()) {
-            const QString picture = u"dialog-%1-%2-%3x%4"_s.arg(test.name, shown.look.name)
-                                        .arg(shown.size.width())
-                                        .arg(shown.size.height());
-            QObject* dialog = open(test, shown);
-            if (!dialog) {
-                ADD_FAILURE() << picture.toStdString() << ": the dialog did not open";
-                continue;
-            }
-            expectCovered(saveShot(picture), part(dialog, "contentItem"), picture);
-            EXPECT_TRUE(PageWindow::showsTextsWhole(popupItem(dialog))) << picture.toStdString();
+TEST_P(EveryDialogScreenshots, ShowEveryWord) {
+    const DialogLook& shown = GetParam();
+    for (const DialogCase& test : everyDialog()) {
+        const QString picture =
+            u"dialog-%1-%2-%3x%4"_s.arg(test.name, shown.look.name).arg(shown.size.width()).arg(shown.size.height());
+        QObject* dialog = open(test, shown);
+        if (!dialog) {
+            ADD_FAILURE() << picture.toStdString() << ": the dialog did not open";
+            continue;
         }
+        expectCovered(saveShot(picture), part(dialog, "contentItem"), picture);
+        EXPECT_TRUE(PageWindow::showsTextsWhole(popupItem(dialog))) << picture.toStdString();
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Looks, EveryDialogScreenshots,
+                         ::testing::Values(DialogLook{germanLarge, {420, 600}}, DialogLook{persian, {1280, 800}},
+                                           DialogLook{persian, {420, 600}}, DialogLook{dark, {1280, 800}},
+                                           DialogLook{dark, {420, 600}}),
+                         [](const ::testing::TestParamInfo<DialogLook>& info) { return nameOf(info.param); });
 
 }  // namespace
