@@ -62,6 +62,10 @@ T.Dialog {
 
     // Named parts make it immediate: on the unstyled templates no style item is saved by deferring.
     header: Column { // qmllint disable deferred-property-id
+        // How the heading shows: on how many lines, and whether it is cut short.
+        readonly property alias lineCount: headingText.lineCount
+        readonly property alias truncated: headingText.truncated
+
         visible: control.heading !== ""
         topPadding: 24
         spacing: 16
@@ -77,7 +81,6 @@ T.Dialog {
             width: parent.width
             english: control.heading
             textRole: "headlineSmall"
-            color: Theme.colors.onSurface
             horizontalAlignment: control.headingIconName !== "" ? Text.AlignHCenter : Text.AlignLeft
             wrapMode: Text.Wrap
             leftPadding: 24
