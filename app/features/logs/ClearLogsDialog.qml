@@ -10,15 +10,16 @@ AppDialog {
 
     objectName: "clearLogsDialog"
     heading: "Clear application logs?"
+    headingIconName: "cleaning_services"
+    headingIconColor: Theme.colors.primary
 
-    contentItem: Column {
-        spacing: 24
-        AppIcon {
-            name: "cleaning_services"
-            color: Theme.colors.primary
-        }
+    // Named parts make it immediate: on the unstyled templates no style item is saved by deferring.
+    contentItem: Item { // qmllint disable deferred-property-id
+        implicitWidth: 420
+        implicitHeight: clearText.implicitHeight
         AppText {
-            width: Math.min(420, dialog.availableWidth)
+            id: clearText
+            width: parent.width
             english: "This removes the current diagnostic log. New events will continue to be recorded at the selected detail level."
             textRole: "bodyMedium"
             color: Theme.colors.onSurfaceVariant
