@@ -435,8 +435,8 @@ INSTANTIATE_TEST_SUITE_P(Looks, EveryDialogByKeyboard,
                                            DialogLook{germanLarge, {1280, 800}}, DialogLook{germanLarge, {420, 600}}),
                          [](const ::testing::TestParamInfo<DialogLook>& info) { return nameOf(info.param); });
 
-// Pictures of every dialog for people to look at: German at 130 % text in a narrow window,
-// Persian and dark, wide and narrow.
+// Pictures of every dialog for people to look at: English wide, German at 130 % text in a narrow
+// window, Persian and dark, wide and narrow.
 class EveryDialogScreenshots : public EveryDialogFixture, public ::testing::WithParamInterface<DialogLook> {
 protected:
     void SetUp() override {
@@ -463,9 +463,9 @@ TEST_P(EveryDialogScreenshots, ShowEveryWord) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Looks, EveryDialogScreenshots,
-                         ::testing::Values(DialogLook{germanLarge, {420, 600}}, DialogLook{persian, {1280, 800}},
-                                           DialogLook{persian, {420, 600}}, DialogLook{dark, {1280, 800}},
-                                           DialogLook{dark, {420, 600}}),
+                         ::testing::Values(DialogLook{english, {1280, 800}}, DialogLook{germanLarge, {420, 600}},
+                                           DialogLook{persian, {1280, 800}}, DialogLook{persian, {420, 600}},
+                                           DialogLook{dark, {1280, 800}}, DialogLook{dark, {420, 600}}),
                          [](const ::testing::TestParamInfo<DialogLook>& info) { return nameOf(info.param); });
 
 }  // namespace
