@@ -5,7 +5,7 @@ import QtQuick.Templates as T
 // A Material button: "filled", "tonal", "outlined" or "text", or "danger" (filled in the error
 // colour, for an action that destroys data). `text` is English and shown
 // translated. Every kind is 52 px high, so buttons of different kinds in one row share their
-// height and their labels' baseline.
+// height and their labels' baseline; a dialog's actions stacked full width are 48 high.
 T.Button {
     id: control
 
@@ -14,6 +14,8 @@ T.Button {
     // Only the icon shows (where room is short); the label becomes the tooltip and stays the
     // accessible name.
     property bool iconOnly: false
+    // The least height, larger touch targets aside.
+    property real baseHeight: 52
     readonly property bool _filled: kind === "filled" || kind === "danger"
     readonly property bool _boxed: _filled || kind === "outlined" || kind === "tonal"
     readonly property color _content: !enabled ? Qt.rgba(Theme.colors.onSurface.r, Theme.colors.onSurface.g, Theme.colors.onSurface.b, 0.38)
@@ -24,7 +26,7 @@ T.Button {
 
     readonly property real _extra: Theme.largerTouchTargets ? 4 : 0
     implicitWidth: Math.max(_boxed ? 64 : 48, implicitContentWidth + leftPadding + rightPadding)
-    implicitHeight: Math.max(52, implicitContentHeight + topPadding + bottomPadding) + _extra
+    implicitHeight: Math.max(baseHeight, implicitContentHeight + topPadding + bottomPadding) + _extra
     leftPadding: iconOnly ? 14 : _boxed ? 24 : 12
     rightPadding: leftPadding
     topPadding: 14

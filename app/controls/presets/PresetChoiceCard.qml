@@ -81,6 +81,7 @@ T.AbstractButton {
                     textRole: "bodySmall"
                     color: Theme.colors.onSurfaceVariant
                     horizontalAlignment: Text.AlignLeft
+                    wrapMode: Text.Wrap
                     Layout.fillWidth: true
                 }
             }

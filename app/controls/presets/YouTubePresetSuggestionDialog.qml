@@ -43,23 +43,10 @@ AppDialog {
     topPadding: 8
     onClosed: if (!_answered) { _answered = true; cancelled() }
 
-    header: ColumnLayout {
-        spacing: 12
-        AppIcon {
-            Layout.alignment: Qt.AlignHCenter
-            Layout.topMargin: 24
-            name: "health_and_safety"
-            size: 28
-            color: Theme.colors.primary
-        }
-        AppText {
-            Layout.alignment: Qt.AlignHCenter
-            Layout.leftMargin: 24
-            Layout.rightMargin: 24
-            english: "Choose a preset for YouTube"
-            textRole: "headlineSmall"
-        }
-    }
+    heading: "Choose a preset for YouTube"
+    headingIconName: "health_and_safety"
+    headingIconSize: 28
+    headingIconColor: Theme.colors.primary
 
     // Named parts make it immediate: on the unstyled templates no style item is saved by deferring.
     contentItem: Flickable { // qmllint disable deferred-property-id
@@ -95,13 +82,7 @@ AppDialog {
         }
     }
 
-    footer: Flow {
-        layoutDirection: Localization.isRtl ? Qt.RightToLeft : Qt.LeftToRight
-        spacing: 8
-        leftPadding: 24
-        rightPadding: 24
-        bottomPadding: 20
-        topPadding: 12
+    footer: AppDialogFooter {
         AppButton {
             objectName: "presetCancel"
             kind: "text"

@@ -28,21 +28,8 @@ AppDialog {
         id: importForm
     }
 
-    header: Column {
-        topPadding: 24
-        spacing: 16
-        AppIcon {
-            anchors.horizontalCenter: parent.horizontalCenter
-            name: "cookie"
-            color: Theme.colors.secondary
-        }
-        AppText {
-            anchors.horizontalCenter: parent.horizontalCenter
-            english: importForm.refreshing ? "Refresh account" : "Import YouTube account"
-            textRole: "headlineSmall"
-            color: Theme.colors.onSurface
-        }
-    }
+    heading: importForm.refreshing ? "Refresh account" : "Import YouTube account"
+    headingIconName: "cookie"
 
     // Named parts make it immediate: on the unstyled templates no style item is saved by deferring.
     contentItem: Flickable { // qmllint disable deferred-property-id
@@ -127,25 +114,19 @@ AppDialog {
         }
     }
 
-    footer: Flow {
-        leftPadding: 24
-        rightPadding: 24
-        bottomPadding: 24
-        spacing: 8
-        layoutDirection: Qt.RightToLeft
-
+    footer: AppDialogFooter {
+        AppButton {
+            objectName: "cancelImportButton"
+            kind: "text"
+            text: "Cancel"
+            onClicked: dialog._finish(null)
+        }
         AppButton {
             objectName: "saveAccountButton"
             kind: "filled"
             text: "Save securely"
             enabled: importForm.fileAccepted && !importForm.picking
             onClicked: if (importForm.submit()) dialog._finish(importForm)
-        }
-        AppButton {
-            objectName: "cancelImportButton"
-            kind: "text"
-            text: "Cancel"
-            onClicked: dialog._finish(null)
         }
     }
 }

@@ -22,24 +22,8 @@ AppDialog {
 
     onClosed: _answer(false)
 
-    header: Column {
-        topPadding: 24
-        spacing: 16
-        AppIcon {
-            anchors.horizontalCenter: parent.horizontalCenter
-            name: "logout"
-            color: Theme.colors.secondary
-        }
-        AppText {
-            anchors.horizontalCenter: parent.horizontalCenter
-            width: Math.min(implicitWidth, dialog.availableWidth)
-            english: "Sign out " + dialog.accountName + "?"
-            textRole: "headlineSmall"
-            color: Theme.colors.onSurface
-            horizontalAlignment: Text.AlignHCenter
-            wrapMode: Text.Wrap
-        }
-    }
+    heading: "Sign out " + dialog.accountName + "?"
+    headingIconName: "logout"
 
     // Named parts make it immediate: on the unstyled templates no style item is saved by deferring.
     contentItem: Item { // qmllint disable deferred-property-id
@@ -54,24 +38,18 @@ AppDialog {
         }
     }
 
-    footer: Flow {
-        leftPadding: 24
-        rightPadding: 24
-        bottomPadding: 24
-        spacing: 8
-        layoutDirection: Qt.RightToLeft
-
-        AppButton {
-            objectName: "removeAccountButton"
-            kind: "filled"
-            text: "Remove account"
-            onClicked: dialog._answer(true)
-        }
+    footer: AppDialogFooter {
         AppButton {
             objectName: "cancelSignOutButton"
             kind: "text"
             text: "Cancel"
             onClicked: dialog._answer(false)
+        }
+        AppButton {
+            objectName: "removeAccountButton"
+            kind: "filled"
+            text: "Remove account"
+            onClicked: dialog._answer(true)
         }
     }
 }

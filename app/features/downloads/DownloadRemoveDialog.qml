@@ -51,21 +51,16 @@ AppDialog {
             Layout.leftMargin: 34
         }
     }
-    footer: Row {
-        layoutDirection: Qt.RightToLeft
-        spacing: 8
-        rightPadding: 24
-        leftPadding: 24
-        bottomPadding: 20
-        AppButton {
-            kind: "filled"
-            text: dialog.confirmLabel
-            onClicked: { dialog.answered(true, box.checked); dialog.close() }
-        }
+    footer: AppDialogFooter {
         AppButton {
             kind: "text"
             text: dialog.cancelLabel
             onClicked: dialog.close()
+        }
+        AppButton {
+            kind: "filled"
+            text: dialog.confirmLabel
+            onClicked: { dialog.answered(true, box.checked); dialog.close() }
         }
     }
     // Every other way out (a tap outside, Escape) is a no.

@@ -3,7 +3,8 @@ import QtQuick.Layouts
 import Tavrane.App
 
 // "Inspecting link": modal, not closed by a tap outside; the status text follows the
-// inspection. It is shown exactly while the view model says so, and its Cancel closes only it.
+// inspection. It is shown exactly while the view model says so; its Cancel, and Escape, cancel
+// the inspection.
 AppDialog {
     id: dialog
 
@@ -12,24 +13,14 @@ AppDialog {
 
     objectName: "inspectionProgressDialog"
     barrierDismissible: false
+    onRejected: cancelRequested()
     width: Math.min(parent ? parent.width - 32 : 428, 428)
     topPadding: 8
 
-    header: ColumnLayout {
-        spacing: 12
-        AppIcon {
-            Layout.alignment: Qt.AlignHCenter
-            Layout.topMargin: 24
-            name: "travel_explore"
-            size: 28
-            color: Theme.colors.primary
-        }
-        AppText {
-            Layout.alignment: Qt.AlignHCenter
-            english: "Inspecting link"
-            textRole: "headlineSmall"
-        }
-    }
+    heading: "Inspecting link"
+    headingIconName: "travel_explore"
+    headingIconSize: 28
+    headingIconColor: Theme.colors.primary
 
     contentItem: ColumnLayout {
         spacing: 16
@@ -51,16 +42,12 @@ AppDialog {
         }
     }
 
-    footer: RowLayout {
-        Item { Layout.fillWidth: true }
+    footer: AppDialogFooter {
         AppButton {
             objectName: "inspectionCancel"
             kind: "text"
             text: "Cancel"
             iconName: "close"
-            Layout.rightMargin: 24
-            Layout.leftMargin: 24
-            Layout.bottomMargin: 20
             onClicked: dialog.cancelRequested()
         }
     }

@@ -10,11 +10,6 @@ AppDialog {
     id: dialog
 
     property bool _answered: false
-    // The action row side by side: its buttons, the gaps between them and its margins.
-    readonly property real _rowWidth: rowCancel.implicitWidth + rowYtDlp.implicitWidth + rowNew.implicitWidth
-                                      + 2 * actionRow.spacing + actionRow.anchors.leftMargin
-                                      + actionRow.anchors.rightMargin
-    readonly property bool _stacked: _rowWidth > width
     signal answered(int choice)
 
     function ask() {
@@ -28,34 +23,15 @@ AppDialog {
     }
 
     objectName: "youTubeMethodDialog"
-    // The dialog widens for its action row where that lets the row fit; else the buttons stack
-    // at the text's width.
-    actionsWidth: _rowWidth <= widest ? _rowWidth : 0
     topPadding: 8
     onClosed: if (!_answered) { _answered = true; answered(-1) }
 
-    header: ColumnLayout {
-        spacing: 12
-        AppIcon {
-            Layout.alignment: Qt.AlignHCenter
-            Layout.topMargin: 24
-            name: "swap_horiz"
-            size: 28
-            color: Theme.colors.primary
-        }
-        AppText {
-            english: "Choose YouTube method"
-            textRole: "headlineSmall"
-            wrapMode: Text.Wrap
-            horizontalAlignment: Text.AlignHCenter
-            Layout.fillWidth: true
-            Layout.leftMargin: 24
-            Layout.rightMargin: 24
-        }
-    }
+    heading: "Choose YouTube method"
+    headingIconName: "swap_horiz"
+    headingIconSize: 28
+    headingIconColor: Theme.colors.primary
 
     contentItem: ColumnLayout {
-        spacing: 12
         AppText {
             english: "Use the familiar yt-dlp method, or try the new direct method. You can choose again for every YouTube link."
             color: Theme.colors.onSurfaceVariant
@@ -66,71 +42,28 @@ AppDialog {
             Layout.fillWidth: true
             Layout.preferredWidth: 460
         }
+    }
+
+    footer: AppDialogFooter {
+        objectName: "methodActions"
         AppButton {
-            visible: dialog._stacked
-            objectName: "methodNewStacked"
-            implicitHeight: Math.max(48, implicitContentHeight + 20) + (Theme.largerTouchTargets ? 4 : 0)
-            text: "Use new method"
-            iconName: "auto_awesome"
-            Layout.fillWidth: true
-            onClicked: dialog._finish(1)
+            objectName: "methodCancel"
+            kind: "text"
+            text: "Cancel"
+            onClicked: dialog._finish(-1)
         }
         AppButton {
-            visible: dialog._stacked
-            objectName: "methodYtDlpStacked"
-            implicitHeight: Math.max(48, implicitContentHeight + 20) + (Theme.largerTouchTargets ? 4 : 0)
+            objectName: "methodYtDlp"
             kind: "outlined"
             text: "Use yt-dlp"
             iconName: "terminal"
-            Layout.fillWidth: true
             onClicked: dialog._finish(0)
         }
         AppButton {
-            visible: dialog._stacked
-            objectName: "methodCancelStacked"
-            kind: "text"
-            text: "Cancel"
-            Layout.alignment: Qt.AlignHCenter
-            onClicked: dialog._finish(-1)
-        }
-    }
-
-    // The row at the top of the footer, the room below it the dialog's bottom margin: every
-    // button of the row on one line.
-    footer: Item {
-        visible: !dialog._stacked
-        implicitHeight: actionRow.implicitHeight + 20
-        RowLayout {
-            id: actionRow
-            anchors.top: parent.top
-            anchors.left: parent.left
-            anchors.right: parent.right
-            anchors.leftMargin: 24
-            anchors.rightMargin: 24
-            spacing: 8
-            Item { Layout.fillWidth: true }
-            AppButton {
-                id: rowCancel
-                objectName: "methodCancel"
-                kind: "text"
-                text: "Cancel"
-                onClicked: dialog._finish(-1)
-            }
-            AppButton {
-                id: rowYtDlp
-                objectName: "methodYtDlp"
-                kind: "outlined"
-                text: "Use yt-dlp"
-                iconName: "terminal"
-                onClicked: dialog._finish(0)
-            }
-            AppButton {
-                id: rowNew
-                objectName: "methodNew"
-                text: "Use new method"
-                iconName: "auto_awesome"
-                onClicked: dialog._finish(1)
-            }
+            objectName: "methodNew"
+            text: "Use new method"
+            iconName: "auto_awesome"
+            onClicked: dialog._finish(1)
         }
     }
 }

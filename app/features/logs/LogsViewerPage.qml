@@ -260,43 +260,8 @@ Rectangle {
         }
     }
 
-    AppDialog {
+    ClearLogsDialog {
         id: clearDialog
-        objectName: "clearLogsDialog"
-        heading: "Clear application logs?"
-        contentItem: Column {
-            spacing: 24
-            AppIcon {
-                name: "cleaning_services"
-                color: Theme.colors.primary
-            }
-            AppText {
-                width: Math.min(420, clearDialog.availableWidth)
-                english: "This removes the current diagnostic log. New events will continue to be recorded at the selected detail level."
-                textRole: "bodyMedium"
-                color: Theme.colors.onSurfaceVariant
-                horizontalAlignment: Text.AlignLeft
-                wrapMode: Text.Wrap
-            }
-            Row {
-                anchors.right: parent.right
-                spacing: 8
-                AppButton {
-                    objectName: "cancelClearButton"
-                    kind: "text"
-                    text: "Cancel"
-                    onClicked: clearDialog.close()
-                }
-                AppButton {
-                    objectName: "confirmClearButton"
-                    kind: "filled"
-                    text: "Clear"
-                    onClicked: {
-                        clearDialog.close()
-                        viewModel.clear()
-                    }
-                }
-            }
-        }
+        onConfirmed: viewModel.clear()
     }
 }

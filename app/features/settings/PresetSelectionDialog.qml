@@ -116,23 +116,18 @@ AppDialog {
         }
     }
 
-    footer: Row {
-        layoutDirection: Qt.RightToLeft
-        spacing: 8
-        rightPadding: 16
-        leftPadding: 16
-        bottomPadding: 16
+    footer: AppDialogFooter {
+        AppButton {
+            kind: "text"
+            text: "Cancel"
+            onClicked: dialog.close()
+        }
         AppButton {
             objectName: "backupButton"
             kind: "filled"
             text: "Backup (" + selection.selectedCount + ")"
             enabled: selection.selectedCount > 0
             onClicked: dialog.handOver(selection.selectedIds)
-        }
-        AppButton {
-            kind: "text"
-            text: "Cancel"
-            onClicked: dialog.close()
         }
     }
 }

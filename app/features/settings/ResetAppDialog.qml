@@ -8,35 +8,35 @@ AppDialog {
     signal confirmed()
 
     objectName: "resetDialog"
-    header: Column {
-        topPadding: 24
-        spacing: 16
-        AppIcon {
-            anchors.horizontalCenter: parent.horizontalCenter
-            name: "warning"
-            size: 48
-            color: Theme.colors.error
-        }
+    heading: "Reset App?"
+    headingIconName: "warning"
+    headingIconSize: 48
+    headingIconColor: Theme.colors.error
+
+    // Named parts make it immediate: on the unstyled templates no style item is saved by deferring.
+    // It scrolls where the window is too short for the whole text.
+    contentItem: Flickable { // qmllint disable deferred-property-id
+        implicitWidth: resetText.implicitWidth
+        implicitHeight: resetText.implicitHeight
+        contentHeight: resetText.implicitHeight
+        clip: true
+        boundsBehavior: Flickable.StopAtBounds
         AppText {
-            width: dialog.width
-            english: "Reset App?"
-            textRole: "headlineSmall"
-            horizontalAlignment: Text.AlignHCenter
+            id: resetText
+            width: parent.width
+            english: "This will permanently delete:\n\n• All download history\n• All settings and preferences\n• All logs and cache\n• All saved data\n\nDownloaded files will NOT be deleted.\n\nThe app will restart automatically after reset."
+            lineHeight: 1.5
+            wrapMode: Text.Wrap
+            color: Theme.colors.onSurfaceVariant
+            horizontalAlignment: Text.AlignLeft
         }
     }
-    contentItem: AppText {
-        english: "This will permanently delete:\n\n• All download history\n• All settings and preferences\n• All logs and cache\n• All saved data\n\nDownloaded files will NOT be deleted.\n\nThe app will restart automatically after reset."
-        lineHeight: 1.5
-        wrapMode: Text.Wrap
-        color: Theme.colors.onSurfaceVariant
-        horizontalAlignment: Text.AlignLeft
-    }
-    footer: Row {
-        layoutDirection: Qt.RightToLeft
-        spacing: 8
-        rightPadding: 16
-        leftPadding: 16
-        bottomPadding: 16
+    footer: AppDialogFooter {
+        AppButton {
+            kind: "text"
+            text: "Cancel"
+            onClicked: dialog.close()
+        }
         AppButton {
             objectName: "confirmResetButton"
             kind: "danger"
@@ -45,11 +45,6 @@ AppDialog {
                 dialog.close()
                 dialog.confirmed()
             }
-        }
-        AppButton {
-            kind: "text"
-            text: "Cancel"
-            onClicked: dialog.close()
         }
     }
 }

@@ -1,10 +1,13 @@
 import QtQuick
 import Tavrane.App
+import QtQuick.Templates as T
 
-// Shown while the reset runs; it cannot be dismissed (a reset that succeeds ends the run).
+// Shown while the reset runs; it cannot be dismissed, not even by Escape (a reset that succeeds
+// ends the run, one that fails closes it).
 AppDialog {
     objectName: "resetProgressDialog"
     barrierDismissible: false
+    closePolicy: T.Popup.NoAutoClose
     contentItem: Row {
         spacing: 20
         AppProgressIndicator {

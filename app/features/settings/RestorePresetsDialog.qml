@@ -28,23 +28,18 @@ AppDialog {
         wrapMode: Text.Wrap
         color: Theme.colors.onSurfaceVariant
     }
-    footer: Row {
-        layoutDirection: Qt.RightToLeft
-        spacing: 8
-        rightPadding: 16
-        leftPadding: 16
-        bottomPadding: 16
-        AppButton {
-            objectName: "replaceButton"
-            kind: "filled"
-            text: "Replace"
-            onClicked: dialog.give(true)
-        }
+    footer: AppDialogFooter {
         AppButton {
             objectName: "keepBothButton"
             kind: "text"
             text: "Keep Both"
             onClicked: dialog.give(false)
+        }
+        AppButton {
+            objectName: "replaceButton"
+            kind: "filled"
+            text: "Replace"
+            onClicked: dialog.give(true)
         }
     }
 }

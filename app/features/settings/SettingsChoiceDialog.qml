@@ -24,25 +24,7 @@ AppDialog {
     function titleOf(option) { return typeof option === "string" ? option : option.title }
     function descriptionOf(option) { return typeof option === "string" ? "" : (option.description || "") }
 
-    header: Column {
-        topPadding: 24
-        leftPadding: 24
-        rightPadding: 24
-        spacing: 16
-        AppIcon {
-            visible: dialog.iconName !== ""
-            anchors.horizontalCenter: parent.horizontalCenter
-            name: dialog.iconName
-            color: Theme.colors.secondary
-        }
-        AppText {
-            width: dialog.availableWidth
-            english: dialog.heading
-            textRole: "headlineSmall"
-            horizontalAlignment: dialog.iconName !== "" ? Text.AlignHCenter : Text.AlignLeft
-            wrapMode: Text.Wrap
-        }
-    }
+    headingIconName: dialog.iconName
 
     // Named parts make it immediate: on the unstyled templates no style item is saved by deferring.
     contentItem: Item { // qmllint disable deferred-property-id
@@ -133,11 +115,7 @@ AppDialog {
         }
     }
 
-    footer: Row {
-        layoutDirection: Qt.RightToLeft
-        rightPadding: 16
-        leftPadding: 16
-        bottomPadding: 16
+    footer: AppDialogFooter {
         AppButton {
             objectName: "choiceCancel"
             kind: "text"

@@ -15,36 +15,30 @@ AppDialog {
     }
 
     // Named parts make it immediate: on the unstyled templates no style item is saved by deferring.
-    contentItem: Column { // qmllint disable deferred-property-id
-        spacing: 24
-        AppTextField {
-            id: nameField
-            objectName: "presetNameField"
-            width: Math.max(280, dialog.availableWidth)
-            label: "Preset Name"
-            placeholderText: qsTr("My Custom Preset")
-            onAccepted: saveButton.clicked()
+    contentItem: AppTextField { // qmllint disable deferred-property-id
+        id: nameField
+        objectName: "presetNameField"
+        label: "Preset Name"
+        placeholderText: qsTr("My Custom Preset")
+        onAccepted: saveButton.clicked()
+    }
+    footer: AppDialogFooter {
+        AppButton {
+            objectName: "cancelPresetButton"
+            kind: "text"
+            text: "Cancel"
+            onClicked: dialog.close()
         }
-        Row {
-            anchors.right: parent.right
-            spacing: 8
-            AppButton {
-                objectName: "cancelPresetButton"
-                kind: "text"
-                text: "Cancel"
-                onClicked: dialog.close()
-            }
-            AppButton {
-                id: saveButton
-                objectName: "savePresetButton"
-                kind: "filled"
-                text: "Save"
-                onClicked: {
-                    if (nameField.text === "")
-                        return
-                    dialog.close()
-                    dialog.saveRequested(nameField.text)
-                }
+        AppButton {
+            id: saveButton
+            objectName: "savePresetButton"
+            kind: "filled"
+            text: "Save"
+            onClicked: {
+                if (nameField.text === "")
+                    return
+                dialog.close()
+                dialog.saveRequested(nameField.text)
             }
         }
     }

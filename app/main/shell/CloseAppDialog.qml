@@ -1,10 +1,9 @@
 import QtQuick
-import QtQuick.Layouts
 import Tavrane.App
-import QtQuick.Templates as T
 
-// "Close Tavrane?": keep the downloads running in the tray, exit, or go back. A tap beside the
-// dialog does not close it. Without a tray the dialog offers no way to hide the window.
+// "Close Tavrane?": keep the downloads running in the tray, exit, or go back (Cancel, or Escape).
+// A tap beside the dialog does not close it. Without a tray the dialog offers no way to hide the
+// window.
 AppDialog {
     id: dialog
 
@@ -15,7 +14,6 @@ AppDialog {
 
     objectName: "closeAppDialog"
     barrierDismissible: false
-    closePolicy: T.Popup.NoAutoClose
 
     function _decide(action) {
         const remember = action !== DesktopShell.CloseAction.cancel && rememberBox.checked
@@ -24,22 +22,10 @@ AppDialog {
     }
 
     onAboutToShow: rememberBox.checked = false
+    onRejected: decided(DesktopShell.CloseAction.cancel, false)
 
-    header: Column {
-        topPadding: 24
-        spacing: 16
-        AppIcon {
-            anchors.horizontalCenter: parent.horizontalCenter
-            name: "power_settings_new"
-            color: Theme.colors.secondary
-        }
-        AppText {
-            anchors.horizontalCenter: parent.horizontalCenter
-            english: "Close Tavrane?"
-            textRole: "headlineSmall"
-            color: Theme.colors.onSurface
-        }
-    }
+    heading: "Close Tavrane?"
+    headingIconName: "power_settings_new"
 
     // Named parts make it immediate: on the unstyled templates no style item is saved by deferring.
     contentItem: Item { // qmllint disable deferred-property-id
@@ -67,50 +53,28 @@ AppDialog {
         }
     }
 
-    // The actions in the order they are read, so that Tab meets them as the eye does: on one line
-    // at the dialog's end while they fit, else one under the other, each at the end.
-    footer: Item {
-        implicitHeight: actions.implicitHeight + 24
-
-        GridLayout {
-            id: actions
-            readonly property real _oneLineWidth: cancelButton.implicitWidth + exitButton.implicitWidth
-                + (minimizeButton.visible ? minimizeButton.implicitWidth + columnSpacing : 0) + columnSpacing
-            anchors.top: parent.top
-            anchors.right: parent.right
-            anchors.rightMargin: 24
-            columns: _oneLineWidth <= parent.width - 48 ? 3 : 1
-            columnSpacing: 8
-            rowSpacing: 8
-
-            AppButton {
-                id: cancelButton
-                objectName: "closeCancelButton"
-                Layout.alignment: Qt.AlignRight
-                kind: "text"
-                text: "Cancel"
-                focus: true
-                onClicked: dialog._decide(DesktopShell.CloseAction.cancel)
-            }
-            AppButton {
-                id: minimizeButton
-                objectName: "closeMinimizeButton"
-                Layout.alignment: Qt.AlignRight
-                visible: dialog.trayOffered
-                kind: "tonal"
-                iconName: "arrow_downward"
-                text: "Minimize to tray"
-                onClicked: dialog._decide(DesktopShell.CloseAction.minimizeToTray)
-            }
-            AppButton {
-                id: exitButton
-                objectName: "closeExitButton"
-                Layout.alignment: Qt.AlignRight
-                kind: "filled"
-                iconName: "logout"
-                text: "Exit"
-                onClicked: dialog._decide(DesktopShell.CloseAction.exit)
-            }
+    footer: AppDialogFooter {
+        AppButton {
+            objectName: "closeCancelButton"
+            kind: "text"
+            text: "Cancel"
+            focus: true
+            onClicked: dialog._decide(DesktopShell.CloseAction.cancel)
+        }
+        AppButton {
+            objectName: "closeMinimizeButton"
+            visible: dialog.trayOffered
+            kind: "tonal"
+            iconName: "arrow_downward"
+            text: "Minimize to tray"
+            onClicked: dialog._decide(DesktopShell.CloseAction.minimizeToTray)
+        }
+        AppButton {
+            objectName: "closeExitButton"
+            kind: "filled"
+            iconName: "logout"
+            text: "Exit"
+            onClicked: dialog._decide(DesktopShell.CloseAction.exit)
         }
     }
 }

@@ -23,21 +23,8 @@ AppDialog {
     onAboutToShow: _answered = false
     onClosed: if (!_answered) answered(false)
 
-    header: Column {
-        topPadding: 24
-        spacing: 16
-        AppIcon {
-            anchors.horizontalCenter: parent.horizontalCenter
-            name: "system_update"
-            color: Theme.colors.secondary
-        }
-        AppText {
-            anchors.horizontalCenter: parent.horizontalCenter
-            english: "Install the update now?"
-            textRole: "headlineSmall"
-            color: Theme.colors.onSurface
-        }
-    }
+    heading: "Install the update now?"
+    headingIconName: "system_update"
 
     // Named parts make it immediate: on the unstyled templates no style item is saved by deferring.
     contentItem: Item { // qmllint disable deferred-property-id
@@ -54,25 +41,19 @@ AppDialog {
         }
     }
 
-    footer: Flow {
-        leftPadding: 24
-        rightPadding: 24
-        bottomPadding: 24
-        spacing: 8
-        layoutDirection: Qt.RightToLeft
-
+    footer: AppDialogFooter {
+        AppButton {
+            objectName: "keepDownloadingButton"
+            kind: "text"
+            text: "Cancel"
+            onClicked: dialog._answer(false)
+        }
         AppButton {
             objectName: "installNowButton"
             kind: "filled"
             iconName: "system_update"
             text: "Stop downloads and install"
             onClicked: dialog._answer(true)
-        }
-        AppButton {
-            objectName: "keepDownloadingButton"
-            kind: "text"
-            text: "Cancel"
-            onClicked: dialog._answer(false)
         }
     }
 }

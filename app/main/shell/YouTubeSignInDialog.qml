@@ -2,7 +2,7 @@ import QtQuick
 import Tavrane.App
 
 // "YouTube needs an account": the problem YouTube reported, the risk of signing in with account
-// cookies, and the way to the accounts screen. A tap beside it counts as "Not now".
+// cookies, and the way to the accounts screen. A tap beside it, or Escape, counts as "Not now".
 AppDialog {
     id: dialog
 
@@ -22,29 +22,20 @@ AppDialog {
     onAboutToShow: _answered = false
     onClosed: if (!_answered) answered(false)
 
-    header: Column {
-        topPadding: 24
-        spacing: 16
-        AppIcon {
-            anchors.horizontalCenter: parent.horizontalCenter
-            name: "account_circle"
-            color: Theme.colors.secondary
-        }
-        AppText {
-            anchors.horizontalCenter: parent.horizontalCenter
-            english: "YouTube needs an account"
-            textRole: "headlineSmall"
-            color: Theme.colors.onSurface
-        }
-    }
+    heading: "YouTube needs an account"
+    headingIconName: "account_circle"
 
     // Wider than the other dialogs: the content alone may take 560.
     implicitWidth: implicitContentWidth + leftPadding + rightPadding
 
     // Named parts make it immediate: on the unstyled templates no style item is saved by deferring.
-    contentItem: Item { // qmllint disable deferred-property-id
+    // It scrolls where the window is too short for all of it.
+    contentItem: Flickable { // qmllint disable deferred-property-id
         implicitWidth: Math.min(560, dialog.parent ? dialog.parent.width - 96 : 560)
         implicitHeight: signInContent.implicitHeight
+        contentHeight: signInContent.implicitHeight
+        clip: true
+        boundsBehavior: Flickable.StopAtBounds
 
         Column {
             id: signInContent
@@ -95,25 +86,19 @@ AppDialog {
         }
     }
 
-    footer: Flow {
-        leftPadding: 24
-        rightPadding: 24
-        bottomPadding: 24
-        spacing: 8
-        layoutDirection: Qt.RightToLeft
-
+    footer: AppDialogFooter {
+        AppButton {
+            objectName: "notNowButton"
+            kind: "text"
+            text: "Not now"
+            onClicked: dialog._answer(false)
+        }
         AppButton {
             objectName: "fixSignInButton"
             kind: "filled"
             iconName: "manage_accounts"
             text: "Fix YouTube sign-in"
             onClicked: dialog._answer(true)
-        }
-        AppButton {
-            objectName: "notNowButton"
-            kind: "text"
-            text: "Not now"
-            onClicked: dialog._answer(false)
         }
     }
 }

@@ -262,10 +262,10 @@ TEST_F(HomePage, OnANarrowWindowTheYouTubeMethodsStandStackedEach48High) {
     _window->item(QStringLiteral("linkInput"))
         ->setProperty("text", QStringLiteral("https://www.youtube.com/watch?v=dQw4w9WgXcQ"));
     _window->click(_window->item(QStringLiteral("inspectButton")));
-    QQuickItem* newMethod = _window->waitFor(QStringLiteral("methodNewStacked"));
+    QQuickItem* newMethod = _window->waitFor(QStringLiteral("methodNew"));
     ASSERT_NE(newMethod, nullptr);
     _window->settle();
-    QQuickItem* ytDlp = _window->item(QStringLiteral("methodYtDlpStacked"));
+    QQuickItem* ytDlp = _window->item(QStringLiteral("methodYtDlp"));
     EXPECT_TRUE(newMethod->isVisible());
     EXPECT_DOUBLE_EQ(newMethod->height(), 48.0);
     EXPECT_DOUBLE_EQ(ytDlp->height(), 48.0);
@@ -286,6 +286,23 @@ TEST_F(HomePage, CancelClosesTheProgressDialogAndNothingElse) {
     QTest::qWait(100);
     EXPECT_EQ(_window->item(QStringLiteral("formatSelectionPage")), nullptr);
     EXPECT_NE(_window->item(QStringLiteral("homePage")), nullptr);
+}
+
+// Escape cancels the inspection as its Cancel does, and the next inspection shows the dialog again.
+TEST_F(HomePage, EscapeCancelsTheInspectionAsCancelDoes) {
+    scriptedProbe.holdInfo = true;
+    _window->item(QStringLiteral("linkInput"))->setProperty("text", QStringLiteral("https://example.com/a"));
+    _window->click(_window->item(QStringLiteral("inspectButton")));
+    ASSERT_NE(_window->waitFor(QStringLiteral("inspectionCancel")), nullptr);
+    QTest::keyClick(_window->window(), Qt::Key_Escape);
+    ASSERT_TRUE(waitUntil([&] { return _window->item(QStringLiteral("inspectionProgressDialog")) == nullptr; }));
+    emit scriptedProbe.released.fired();
+    QTest::qWait(100);
+    EXPECT_EQ(_window->item(QStringLiteral("formatSelectionPage")), nullptr) << "a cancelled inspection opens nothing";
+
+    _window->click(_window->item(QStringLiteral("inspectButton")));
+    EXPECT_NE(_window->waitFor(QStringLiteral("inspectionCancel")), nullptr);
+    emit scriptedProbe.released.fired();
 }
 
 TEST_F(HomePage, ARecentLinkInTheLocationOpensTheChooserAndBackReturnsHome) {

@@ -281,9 +281,7 @@ TEST_F(HomeScreenshots, YouTubeQuestions) {
 // row where they fit there, else stacked under the text; each whole inside the dialog, and the row
 // on one line. Pictured light, dark, in Persian and in German at 130 %.
 TEST_F(HomeScreenshots, YouTubeMethodButtonsFitAndAlign) {
-    const QStringList names{QStringLiteral("methodCancel"),       QStringLiteral("methodYtDlp"),
-                            QStringLiteral("methodNew"),          QStringLiteral("methodNewStacked"),
-                            QStringLiteral("methodYtDlpStacked"), QStringLiteral("methodCancelStacked")};
+    const QStringList names{QStringLiteral("methodCancel"), QStringLiteral("methodYtDlp"), QStringLiteral("methodNew")};
     for (const ScreenLook& look : looksWithGermanLargeText()) {
         for (const QSize size : {QSize(1280, 800), QSize(640, 800), QSize(420, 760), QSize(360, 700)}) {
             show(Look{look.name, look.mode, look.language}, size,
@@ -291,11 +289,8 @@ TEST_F(HomeScreenshots, YouTubeMethodButtonsFitAndAlign) {
             _window->item(QStringLiteral("linkInput"))
                 ->setProperty("text", QStringLiteral("https://www.youtube.com/watch?v=dQw4w9WgXcQ"));
             _window->click(_window->item(QStringLiteral("inspectButton")));
-            QQuickItem* ytDlp = nullptr;
-            ASSERT_TRUE(test_support::waitUntil([&] {
-                ytDlp = _window->item(QStringLiteral("methodYtDlp"));
-                return ytDlp || (ytDlp = _window->item(QStringLiteral("methodYtDlpStacked")));
-            }));
+            QQuickItem* ytDlp = _window->waitFor(QStringLiteral("methodYtDlp"));
+            ASSERT_NE(ytDlp, nullptr);
             _window->settle();
             const QString shot =
                 QStringLiteral("youtube-method-%1-%2x%3").arg(look.name).arg(size.width()).arg(size.height());
@@ -307,18 +302,17 @@ TEST_F(HomeScreenshots, YouTubeMethodButtonsFitAndAlign) {
             take(shot, ytDlp);
             EXPECT_TRUE(PageWindow::showsTextsWhole(dialog)) << shot.toStdString();
             const QRectF inside = dialog->mapRectToScene(dialog->boundingRect());
+            const bool stacked = _window->item(QStringLiteral("methodActions"))->property("stacked").toBool();
             QList<QQuickItem*> row;
             for (const QString& name : names) {
                 QQuickItem* button = _window->item(name);
-                if (!button) {
-                    continue;
-                }
+                ASSERT_NE(button, nullptr) << shot.toStdString() << ": " << name.toStdString();
                 const QRectF place = button->mapRectToScene(button->boundingRect());
                 EXPECT_TRUE(inside.adjusted(-0.5, -0.5, 0.5, 0.5).contains(place))
                     << shot.toStdString() << ": " << name.toStdString() << " reaches past the dialog by "
                     << std::max({inside.left() - place.left(), place.right() - inside.right(),
                                  inside.top() - place.top(), place.bottom() - inside.bottom()});
-                if (!name.endsWith(QStringLiteral("Stacked"))) {
+                if (!stacked) {
                     row << button;
                 }
             }

@@ -372,6 +372,7 @@ TEST_P(ScreenWalk, EveryScreenIsTranslatedAndNamed) {
         {u"ImportYouTubeAccountDialog"_s, {}},
         {u"SignOutAccountDialog"_s, u"accountName: \"Work\""_s},
         {u"YtDlpSavePresetDialog"_s, {}},
+        {u"ClearLogsDialog"_s, {}},
         {u"UsedFormatDialog"_s, {}},
         {u"YouTubeMethodDialog"_s, {}},
         {u"YouTubePresetSuggestionDialog"_s, u"currentPreset: \"Balanced\""_s},
