@@ -221,27 +221,30 @@ TEST_F(DatabaseSchemaTest, VersionFiveFileOnReadOnlyStorageOpensWithoutTheOutput
 // its template). The next open adds the column.
 TEST_F(DatabaseSchemaTest, VersionFiveFileLockedWhileItOpensIsUsedWithoutTheOutputTemplate) {
     database_files::writeLegacyFile(path(), 5);
+    // It waits a moment for the lock, not the program's seconds.
+    DatabaseService impatient(DatabaseService::defaultProgressWriteInterval, std::chrono::milliseconds(200));
     {
         auto other = database_files::open(path());
         other->execAndGet("PRAGMA journal_mode = WAL");
         other->exec("BEGIN IMMEDIATE");
-        await(service.database());
+        await(impatient.database());
         other->exec("ROLLBACK");
     }
-    const QList<DownloadItem> items = await(service.getAllDownloads());
+    const QList<DownloadItem> items = await(impatient.getAllDownloads());
     ASSERT_EQ(items.size(), 3);
-    const qint64 id = await(service.insertDownload(queuedDownload(items[0])));
-    const QList<DownloadItem> stored = await(service.getAllDownloads());
+    const qint64 id = await(impatient.insertDownload(queuedDownload(items[0])));
+    const QList<DownloadItem> stored = await(impatient.getAllDownloads());
     ASSERT_EQ(stored.size(), 4);
     EXPECT_EQ(stored[0].id(), id);
     EXPECT_FALSE(stored[0].outputTemplate().has_value());
     EXPECT_FALSE(
         database_files::columns(*database_files::open(path()), "downloads").contains(QStringLiteral("outputTemplate")));
 
-    await(service.close());
-    await(service.database());
+    await(impatient.close());
+    await(impatient.database());
     EXPECT_EQ(database_files::columns(*database_files::open(path()), "downloads").last(),
               QStringLiteral("outputTemplate"));
+    await(impatient.close());
 }
 
 TEST_F(DatabaseSchemaTest, FailedMigrationLeavesTheFileAsItWas) {
