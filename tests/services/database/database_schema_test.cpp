@@ -118,22 +118,6 @@ TEST_F(DatabaseSchemaTest, EveryOlderVersionMigratesKeepingEveryRow) {
     }
 }
 
-TEST_F(DatabaseSchemaTest, NewerFileKeepsItsVersionAndData) {
-    database_files::writeLegacyFile(path(), 4);
-    {
-        auto db = database_files::open(path());
-        db->exec("ALTER TABLE downloads ADD COLUMN sourceEngine TEXT");
-        db->exec("ALTER TABLE downloads ADD COLUMN addedLater TEXT");
-        db->exec("PRAGMA user_version = 6");
-    }
-    const QList<DownloadItem> items = await(service.getAllDownloads());
-    EXPECT_EQ(items.size(), 3);
-    await(service.close());
-    auto db = database_files::open(path());
-    EXPECT_EQ(database_files::userVersion(*db), 6);
-    EXPECT_TRUE(database_files::columns(*db, "downloads").contains(QStringLiteral("addedLater")));
-}
-
 // A download as the queue stores it, with the output template its file is named after.
 DownloadItem queuedDownload(const DownloadItem& like) {
     DownloadItem::Fields queued = like.fields();
@@ -147,13 +131,19 @@ DownloadItem queuedDownload(const DownloadItem& like) {
 // A newer file is never changed, so one that lacks the output template column keeps lacking it:
 // it is used without it. Its history is read, a download is stored and changed in it and read
 // back (without a template, so a Retry names its file as a download stored before templates
-// were kept), and the file keeps its version.
-TEST_F(DatabaseSchemaTest, NewerFileWithoutTheOutputTemplateIsUsedWithoutIt) {
-    database_files::writeLegacyFile(path(), 5);
-    database_files::open(path())->exec("PRAGMA user_version = 6");
-
+// were kept), and the file keeps its version and the columns only the newer build knows.
+TEST_F(DatabaseSchemaTest, NewerFileKeepsItsVersionAndData) {
+    database_files::writeLegacyFile(path(), 4);
+    {
+        auto db = database_files::open(path());
+        db->exec("ALTER TABLE downloads ADD COLUMN sourceEngine TEXT");
+        db->exec("ALTER TABLE downloads ADD COLUMN addedLater TEXT");
+        db->exec("PRAGMA user_version = 6");
+    }
     const QList<DownloadItem> items = await(service.getAllDownloads());
     ASSERT_EQ(items.size(), 3);
+    EXPECT_EQ(items[2].title(), QStringLiteral("First"));
+
     const qint64 id = await(service.insertDownload(queuedDownload(items[0])));
     DownloadItem::Fields changed = queuedDownload(items[0]).fields();
     changed.id = id;
@@ -169,7 +159,9 @@ TEST_F(DatabaseSchemaTest, NewerFileWithoutTheOutputTemplateIsUsedWithoutIt) {
     await(service.close());
     auto db = database_files::open(path());
     EXPECT_EQ(database_files::userVersion(*db), 6);
-    EXPECT_FALSE(database_files::columns(*db, "downloads").contains(QStringLiteral("outputTemplate")));
+    const QStringList columns = database_files::columns(*db, "downloads");
+    EXPECT_TRUE(columns.contains(QStringLiteral("addedLater")));
+    EXPECT_FALSE(columns.contains(QStringLiteral("outputTemplate")));
 }
 
 // A version 5 file from before downloads kept their output template, on storage that cannot take
