@@ -83,7 +83,7 @@ BENCHMARK(BM_LoadAllDownloads)->Unit(benchmark::kMillisecond);
 class OwnQuery {
 public:
     OwnQuery() : _db(databasePath.toStdString(), SQLite::OPEN_READONLY | SQLite::OPEN_NOMUTEX) {
-        const std::string sql = std::string(DownloadRows::selectAll()) + " ORDER BY createdAt DESC";
+        const std::string sql = DownloadRows::selectAll(DownloadColumns::all()) + " ORDER BY createdAt DESC";
         sqlite3_prepare_v2(_db.getHandle(), sql.c_str(), -1, &_statement, nullptr);
     }
     ~OwnQuery() { sqlite3_finalize(_statement); }

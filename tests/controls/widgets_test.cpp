@@ -126,6 +126,24 @@ TEST_F(Widgets, ControlsShowTranslatedTexts) {
     EXPECT_EQ(accessibleName.evaluate().toString(), u"Annuler"_s);
 }
 
+// A progress indicator is named for screen readers in the language of the interface.
+TEST_F(Widgets, ProgressIndicatorIsNamedInEveryLanguage) {
+    const QList<std::pair<AppLocaleOption, QString>> names{
+        {AppLocaleOption::english, u"Progress"_s},   {AppLocaleOption::persian, u"پیشرفت"_s},
+        {AppLocaleOption::arabic, u"التقدم"_s},      {AppLocaleOption::spanish, u"Progreso"_s},
+        {AppLocaleOption::french, u"Progression"_s}, {AppLocaleOption::german, u"Fortschritt"_s},
+        {AppLocaleOption::russian, u"Прогресс"_s},   {AppLocaleOption::chinese, u"进度"_s},
+    };
+    for (const auto& [option, name] : names) {
+        LocalizationController::instance()->setOption(option);
+        auto window = show(u"AppProgressIndicator { objectName: \"progress\"; value: 0.4 }"_s);
+        QQuickItem* progress = window->findChild<QQuickItem*>(u"progress"_s);
+        ASSERT_NE(progress, nullptr);
+        QQmlExpression accessibleName(qmlContext(progress), progress, u"Accessible.name"_s);
+        EXPECT_EQ(accessibleName.evaluate().toString(), name) << int(option);
+    }
+}
+
 // Whether a grabbed pixel shows `expected`, allowing for the blending of an antialiased edge.
 bool shows(QRgb pixel, quint32 expected, int tolerance = 24) {
     const QColor a = QColor::fromRgb(pixel);

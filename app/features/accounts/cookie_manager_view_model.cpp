@@ -6,8 +6,6 @@
 #include "shared/utils/signal_wait.h"
 #include "state/cookie_notifier.h"
 
-#include <QDesktopServices>
-
 namespace {
 
 constexpr std::chrono::milliseconds kUntilAnswered{-1};
@@ -198,12 +196,9 @@ void CookieManagerViewModel::openGuide() {
 }
 
 void CookieManagerViewModel::openExternal(const QUrl& address) {
-    const UrlOpener open = _openUrl ? _openUrl : [](const QUrl& url) { return QDesktopServices::openUrl(url); };
-    // Asked twice, as the desktop may answer the first time before its handler has started.
-    if (open(address) || open(address)) {
-        return;
+    if (!UrlLauncher::openExternal(address, _openUrl)) {
+        announce(QStringLiteral("Could not open the browser."), true);
     }
-    announce(QStringLiteral("Could not open the browser."), true);
 }
 
 void CookieManagerViewModel::announce(const QString& message, bool error) {

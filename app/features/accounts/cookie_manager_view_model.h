@@ -4,6 +4,7 @@
 #include "features/accounts/account_list_model.h"
 #include "features/accounts/import_account_form.h"
 #include "features/accounts/youtube_account_links.h"
+#include "platform/url_launcher.h"
 
 #include <QtQml/qqmlregistration.h>
 #include <QObject>
@@ -34,7 +35,7 @@ class CookieManagerViewModel : public QObject {
     Q_PROPERTY(QString robotsStepText READ robotsStepText CONSTANT)
 
 public:
-    using UrlOpener = std::function<bool(const QUrl&)>;
+    using UrlOpener = UrlLauncher::Opener;
 
     explicit CookieManagerViewModel(QObject* parent = nullptr);
 

@@ -20,13 +20,12 @@ FormatChoice::FormatChoice(FormatSelectionRequest request) : _request(std::move(
     _video = FormatGrouping::sortVideo(video);
     _audio = FormatGrouping::sortAudio(audio);
     _smartMerge = mergeAvailable();
-    // Without merge, the link opens with one output chosen: the best format not downloaded
-    // before of its first tab (ready formats, else the only kind of stream it offers).
+    // Without merge, the link opens with one output chosen: the best ready format not downloaded
+    // before. Separate streams are left to the user to choose.
     if (!mergeAvailable()) {
-        const Set first = !_ready.isEmpty() ? Set::ready : !_video.isEmpty() ? Set::video : Set::audio;
-        for (const VideoFormat& format : formatsOf(first)) {
+        for (const VideoFormat& format : _ready) {
             if (!wasFormatUsed(format.formatId())) {
-                selectedRef(first) << format.formatId();
+                _selectedReady << format.formatId();
                 break;
             }
         }

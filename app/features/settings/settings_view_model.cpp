@@ -6,7 +6,6 @@
 #include "services/storage/settings_storage_service.h"
 #include "shared/log/app_logger.h"
 
-#include <QDesktopServices>
 #include <QVariantMap>
 
 namespace {
@@ -195,7 +194,7 @@ void SettingsViewModel::openRepository() {
         emit notice(QStringLiteral("Error: Invalid address"), QStringLiteral("Settings"), AppNotificationKind::error);
         return;
     }
-    if (!QDesktopServices::openUrl(url)) {
+    if (!UrlLauncher::openExternal(url, _openUrl)) {
         emit notice(QStringLiteral("Could not open the GitHub repository."), QStringLiteral("Settings"),
                     AppNotificationKind::error);
     }

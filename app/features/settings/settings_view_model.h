@@ -1,6 +1,7 @@
 #pragma once
 
 #include "controls/notifications/app_notification_kind.h"
+#include "platform/url_launcher.h"
 #include "services/storage/settings_storage_service.h"
 #include "state/app_locale_notifier.h"
 #include "state/appearance_settings_notifier.h"
@@ -79,6 +80,8 @@ public:
     static QVariantList closeBehaviorOptions();
     QUrl repositoryUrl() const { return _repositoryUrl; }
     void setRepositoryUrl(const QUrl& url);
+    // Tests: what opens the repository page (the desktop's URL handler otherwise).
+    void setUrlOpener(UrlLauncher::Opener opener) { _openUrl = std::move(opener); }
 
     // Store the choice without waiting (the dialog closes at once); a value out of range is
     // ignored.
@@ -114,4 +117,5 @@ private:
     SettingsStorageService* _settingsFile = nullptr;
     QList<QMetaObject::Connection> _followed;
     QUrl _repositoryUrl;
+    UrlLauncher::Opener _openUrl;
 };

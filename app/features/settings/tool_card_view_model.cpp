@@ -4,25 +4,8 @@
 #include "services/downloader/ffmpeg_manager.h"
 #include "services/downloader/yt_dlp_manager.h"
 #include "services/network/github_request.h"
-#include "services/updater/app_version.h"
 #include "shared/log/app_logger.h"
 #include "shared/utils/followed_source.h"
-
-#include <QRegularExpression>
-
-namespace {
-
-bool hasDottedNumber(const QString& text) {
-    static const QRegularExpression dotted(QStringLiteral("^\\s*[vV]?\\d+(\\.\\d+)+"));
-    return dotted.match(text).hasMatch();
-}
-
-QString withoutPrefix(const QString& text) {
-    const QString trimmed = text.trimmed();
-    return trimmed.startsWith(QLatin1Char('v'), Qt::CaseInsensitive) ? trimmed.mid(1) : trimmed;
-}
-
-}  // namespace
 
 ToolCardViewModel::ToolCardViewModel(QObject* parent) : QObject(parent) {}
 
@@ -30,13 +13,6 @@ ToolCardViewModel::ToolCardViewModel(Tool tool, YtDlpSettingsNotifier* ytDlpSett
                                      FFmpegManager* ffmpegTool, QObject* parent)
     : QObject(parent), _ytDlpTool(ytDlpTool), _ffmpegTool(ffmpegTool), _tool(tool) {
     setYtDlpSettings(ytDlpSettings);
-}
-
-bool ToolCardViewModel::isNewerVersion(const QString& latest, const QString& installed) {
-    if (hasDottedNumber(latest) && hasDottedNumber(installed)) {
-        return AppVersion::isNewer(withoutPrefix(latest), withoutPrefix(installed));
-    }
-    return latest.trimmed() != installed.trimmed();
 }
 
 void ToolCardViewModel::setYtDlpSettings(YtDlpSettingsNotifier* holder) {
@@ -124,12 +100,12 @@ QCoro::Task<std::optional<QString>> ToolCardViewModel::readCurrent() {
     co_return co_await _ytDlpTool->getCurrentVersion();
 }
 
-QCoro::Task<std::optional<QString>> ToolCardViewModel::readLatest(bool force) {
+QCoro::Task<Reasoned<std::optional<QString>>> ToolCardViewModel::readLatest(bool force) {
     if (_tool == Tool::ffmpeg) {
-        co_return co_await _ffmpegTool->getLatestVersion(force);
+        co_return co_await _ffmpegTool->latestVersionWithReason(force);
     }
     const QString chosen = channel();
-    co_return co_await _ytDlpTool->getLatestVersion(chosen, force);
+    co_return co_await _ytDlpTool->latestVersionWithReason(chosen, force);
 }
 
 QCoro::Task<> ToolCardViewModel::runLoadVersionInfo() {
@@ -144,12 +120,12 @@ QCoro::Task<> ToolCardViewModel::runLoadVersionInfo() {
         if (!self) {
             co_return;
         }
-        const std::optional<QString> latest = co_await readLatest(false);
+        const Reasoned<std::optional<QString>> latest = co_await readLatest(false);
         if (!self) {
             co_return;
         }
         _current = current;
-        _latest = latest;
+        _latest = latest.value;
         _checking = false;
         emit changed();
     } catch (const std::exception& error) {
@@ -172,11 +148,11 @@ QCoro::Task<> ToolCardViewModel::runCheckForUpdates() {
     _checking = true;
     emit changed();
     try {
-        const std::optional<QString> latest = co_await readLatest(true);
+        const Reasoned<std::optional<QString>> read = co_await readLatest(true);
         if (!self) {
             co_return;
         }
-        const QString unreachable = latest ? QString() : unreachableReason();
+        const std::optional<QString> latest = read.value;
         const std::optional<QString> current = co_await readCurrent();
         if (!self) {
             co_return;
@@ -185,14 +161,14 @@ QCoro::Task<> ToolCardViewModel::runCheckForUpdates() {
         _current = current;
         _checking = false;
         emit changed();
-        if (current && latest && !isNewerVersion(*latest, *current)) {
+        if (current && latest && *latest == *current) {
             announce(toolLabel() + QStringLiteral(" is up to date!"));
         } else if (latest) {
             announce(QStringLiteral("Update available: ") + *latest);
         } else {
             // The managers log an unreadable release source and answer without a version; the
             // user who asked learns of it here, not only in the log.
-            announce(withReason(QStringLiteral("Failed to check for updates"), unreachable), true);
+            announce(withReason(QStringLiteral("Failed to check for updates"), unreachableReason(read.failure)), true);
         }
     } catch (const std::exception&) {
         if (self) {
@@ -225,20 +201,22 @@ QCoro::Task<> ToolCardViewModel::runDownloadUpdate() {
         }
     };
     try {
-        bool installed = false;
+        Reasoned<bool> installed;
         if (_tool == Tool::ffmpeg) {
-            installed = co_await _ffmpegTool->downloadAndInstall(onProgress, onStatus);
+            installed = co_await _ffmpegTool->downloadAndInstallWithReason(onProgress, onStatus);
         } else {
             const QString chosen = channel();
-            installed = co_await _ytDlpTool->downloadAndInstall(chosen, onProgress, onStatus);
+            installed = co_await _ytDlpTool->downloadAndInstallWithReason(chosen, onProgress, onStatus);
         }
         if (!self) {
             co_return;
         }
         _downloading = false;
         emit changed();
-        if (!installed) {
-            announce(withReason(QStringLiteral("Failed to update ") + toolLabel(), unreachableReason()), true);
+        if (!installed.value) {
+            announce(
+                withReason(QStringLiteral("Failed to update ") + toolLabel(), unreachableReason(installed.failure)),
+                true);
             co_return;
         }
         announce(toolLabel() + QStringLiteral(" updated successfully!"));
@@ -252,10 +230,9 @@ QCoro::Task<> ToolCardViewModel::runDownloadUpdate() {
     }
 }
 
-QString ToolCardViewModel::unreachableReason() const {
-    const std::optional<QString> reason = _tool == Tool::ffmpeg
-                                              ? FFmpegManager::unreachableText(_ffmpegTool->lastFailure())
-                                              : GitHubRequest::unreachableText(_ytDlpTool->lastFailure());
+QString ToolCardViewModel::unreachableReason(const std::exception_ptr& failure) const {
+    const std::optional<QString> reason =
+        _tool == Tool::ffmpeg ? FFmpegManager::unreachableText(failure) : GitHubRequest::unreachableText(failure);
     return reason.value_or(QString());
 }
 

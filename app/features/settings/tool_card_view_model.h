@@ -3,6 +3,7 @@
 #include "controls/notifications/app_notification_kind.h"
 #include "services/downloader/ffmpeg_manager.h"
 #include "services/downloader/yt_dlp_manager.h"
+#include "shared/utils/reasoned.h"
 #include "state/yt_dlp_settings_notifier.h"
 
 #include <QObject>
@@ -10,6 +11,7 @@
 #include <QQmlEngine>
 #include <QString>
 
+#include <exception>
 #include <optional>
 
 #include <qcoro/qcorotask.h>
@@ -56,11 +58,6 @@ public:
     ToolCardViewModel(Tool tool, YtDlpSettingsNotifier* ytDlpSettings, YtDlpManager* ytDlpTool,
                       FFmpegManager* ffmpegTool, QObject* parent = nullptr);
 
-    // Whether `latest` is a newer version than `installed`. Dotted numbers are compared part by
-    // part ("2025.03.10" over "2025.02.28", "7.1.1" over "7.1"); when either text has no dotted
-    // number the two can only be told apart, and a different text counts as newer.
-    static bool isNewerVersion(const QString& latest, const QString& installed);
-
     YtDlpSettingsNotifier* ytDlpSettings() const { return _ytDlpSettings; }
     void setYtDlpSettings(YtDlpSettingsNotifier* holder);
     FFmpegManager* ffmpegTool() const { return _ffmpegTool; }
@@ -72,7 +69,9 @@ public:
     QString latestVersion() const { return _latest.value_or(QString()); }
     bool installed() const { return _current.has_value(); }
     bool hasLatest() const { return _latest.has_value(); }
-    bool updateAvailable() const { return installed() && hasLatest() && isNewerVersion(*_latest, *_current); }
+    // Any difference between the two texts: the release source's version is what the download
+    // installs, older or newer (after a change of the channel, say).
+    bool updateAvailable() const { return installed() && hasLatest() && *_latest != *_current; }
     bool checking() const { return _checking; }
     bool downloading() const { return _downloading; }
     double progress() const { return _progress; }
@@ -110,11 +109,11 @@ private:
     // Whether the tool this card shows has been given.
     bool _hasTool() const { return _tool == Tool::ffmpeg ? _ffmpegTool != nullptr : _ytDlpTool != nullptr; }
     QCoro::Task<std::optional<QString>> readCurrent();
-    QCoro::Task<std::optional<QString>> readLatest(bool force);
-    // Why the tool's last release read or download came to nothing, when the network is to blame
+    QCoro::Task<Reasoned<std::optional<QString>>> readLatest(bool force);
+    // Why a release read or download of the tool came to nothing, when the network is to blame
     // (yt-dlp's feed is GitHub's, FFmpeg's the build site); empty otherwise, when the log tells
     // the rest.
-    QString unreachableReason() const;
+    QString unreachableReason(const std::exception_ptr& failure) const;
     // "Failed to ...", and after a colon the reason when there is one.
     static QString withReason(const QString& failed, const QString& reason);
     void announce(const QString& message, bool isError = false);

@@ -3,7 +3,8 @@
 #include "shared/log/app_logger.h"
 #include "shared/utils/app_errors.h"
 
-#include <SQLiteCpp/Statement.h>
+#include <sqlite3.h>
+#include <SQLiteCpp/Exception.h>
 #include <SQLiteCpp/Transaction.h>
 
 #include <string>
@@ -23,13 +24,27 @@ constexpr const char* kCreateRecentLinks =
 constexpr const char* kCreateRecentLinksIndex =
     "CREATE INDEX idx_recent_links_createdAt ON recent_links(createdAt DESC)";
 
+// A failure of the storage to take a write, as against one of the file or the statement.
+bool refusesWrites(const SQLite::Exception& error) {
+    switch (error.getErrorCode() & 0xff) {
+    case SQLITE_READONLY:
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+    case SQLITE_CANTOPEN:
+    case SQLITE_PERM:
+    case SQLITE_FULL:
+    case SQLITE_IOERR: return true;
+    default: return false;
+    }
+}
+
 }  // namespace
 
 int DatabaseSchema::userVersion(SQLite::Database& db) {
     return db.execAndGet("PRAGMA user_version").getInt();
 }
 
-void DatabaseSchema::prepare(SQLite::Database& db) {
+DownloadColumns DatabaseSchema::prepare(SQLite::Database& db) {
     const int stored = userVersion(db);
     if (stored < 0) {
         throw FormatError(QStringLiteral("Unsupported database version: %1").arg(stored));
@@ -38,41 +53,54 @@ void DatabaseSchema::prepare(SQLite::Database& db) {
         AppLogger::warning(QStringLiteral("Database version %1 is newer than %2; opened without schema changes")
                                .arg(stored)
                                .arg(version));
-        return;
+        return DownloadColumns::of(db);
     }
-    if (stored == version && hasColumn(db, "downloads", "outputTemplate")) {
-        return;
+    if (stored == version) {
+        const DownloadColumns present = DownloadColumns::of(db);
+        return present.missing().empty() ? present : addColumnsWherePossible(db, present);
     }
     SQLite::Transaction transaction(db, SQLite::TransactionBehavior::EXCLUSIVE);
     if (stored == 0) {
         onCreate(db);
     } else {
-        if (stored < version) {
-            onUpgrade(db, stored, version);
-        }
-        addOutputTemplateColumn(db);
+        onUpgrade(db, stored, version);
+        addColumns(db, DownloadColumns::of(db).missing());
     }
     db.exec("PRAGMA user_version = " + std::to_string(version));
     transaction.commit();
+    return DownloadColumns::all();
 }
 
-bool DatabaseSchema::hasColumn(SQLite::Database& db, const char* table, const char* column) {
-    SQLite::Statement columns(db, std::string("SELECT 1 FROM pragma_table_info('") + table + "') WHERE name = ?");
-    columns.bind(1, column);
-    return columns.executeStep();
+void DatabaseSchema::addColumns(SQLite::Database& db, const std::vector<DownloadColumns::Optional>& columns) {
+    for (const DownloadColumns::Optional& column : columns) {
+        db.exec(std::string("ALTER TABLE downloads ADD COLUMN ") + column.name + " " + column.definition);
+        AppLogger::info(QStringLiteral("Added the column %1 of downloads").arg(QLatin1String(column.name)));
+    }
 }
 
-// The output template a download was queued with came after version 5 was set, and files of
-// that version are read by earlier builds too: it is added to such a file without a new version,
-// as a column those builds never name. Rows stored before it stay without one.
-void DatabaseSchema::addOutputTemplateColumn(SQLite::Database& db) {
-    db.exec("ALTER TABLE downloads ADD COLUMN outputTemplate TEXT");
-    AppLogger::info(QStringLiteral("Added the output template column of downloads"));
+// The optional columns came after version 5 was set, and files of that version are read by
+// earlier builds too, which never name them: a version 5 file without them is whole, so storage
+// that cannot take them now (a read-only file or folder, a database another program holds
+// locked) leaves the file as it is, to be used as it is. The next open tries again.
+DownloadColumns DatabaseSchema::addColumnsWherePossible(SQLite::Database& db, const DownloadColumns& present) {
+    try {
+        SQLite::Transaction transaction(db, SQLite::TransactionBehavior::EXCLUSIVE);
+        addColumns(db, present.missing());
+        transaction.commit();
+        return DownloadColumns::all();
+    } catch (const SQLite::Exception& error) {
+        if (!refusesWrites(error)) {
+            throw;
+        }
+        AppLogger::warning(QStringLiteral("The database is used without its newer columns, which it cannot take now"),
+                           AppLogger::describe(error));
+    }
+    return present;
 }
 
 void DatabaseSchema::onCreate(SQLite::Database& db) {
     AppLogger::info(QStringLiteral("Creating database tables"));
-    db.exec(
+    std::string create =
         "CREATE TABLE downloads ("
         "id INTEGER PRIMARY KEY AUTOINCREMENT, "
         "url TEXT NOT NULL, "
@@ -97,8 +125,11 @@ void DatabaseSchema::onCreate(SQLite::Database& db) {
         "coverPath TEXT, "
         "subtitlePaths TEXT NOT NULL DEFAULT '[]', "
         "relatedFilePaths TEXT NOT NULL DEFAULT '[]', "
-        "publicUris TEXT NOT NULL DEFAULT '[]', "
-        "outputTemplate TEXT)");
+        "publicUris TEXT NOT NULL DEFAULT '[]'";
+    for (const DownloadColumns::Optional& column : DownloadColumns::optional()) {
+        create += std::string(", ") + column.name + " " + column.definition;
+    }
+    db.exec(create + ")");
     db.exec("CREATE INDEX idx_status ON downloads(status)");
     db.exec("CREATE INDEX idx_createdAt ON downloads(createdAt DESC)");
     db.exec(kCreateRecentLinks);

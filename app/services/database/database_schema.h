@@ -1,5 +1,7 @@
 #pragma once
 
+#include "services/database/download_columns.h"
+
 #include <SQLiteCpp/Database.h>
 
 // The schema of the application database (tables "downloads" and "recent_links", three
@@ -12,17 +14,19 @@ public:
     static constexpr int version = 5;
 
     // Brings a freshly opened file to the current schema inside one exclusive transaction: a new
-    // file is created, versions 1 to 4 are migrated, a version 5 file without the downloads'
-    // output template column gains it, then the version mark is set. A file of a
-    // newer version is left exactly as it is, version mark included, so that the newer
-    // application that wrote it still finds it intact. On failure nothing is changed.
-    static void prepare(SQLite::Database& db);
+    // file is created, versions 1 to 4 are migrated, then the version mark is set. On failure
+    // nothing is changed. A version 5 file that lacks optional columns of "downloads" gains them
+    // when it can be written, and is used without them when it cannot (read-only storage, a
+    // database another program holds locked), as it was before they came. A file of a newer
+    // version is left exactly as it is, version mark included, so that the newer application
+    // that wrote it still finds it intact. Gives the optional columns the file then has.
+    static DownloadColumns prepare(SQLite::Database& db);
 
     static int userVersion(SQLite::Database& db);
 
 private:
     static void onCreate(SQLite::Database& db);
     static void onUpgrade(SQLite::Database& db, int oldVersion, int newVersion);
-    static bool hasColumn(SQLite::Database& db, const char* table, const char* column);
-    static void addOutputTemplateColumn(SQLite::Database& db);
+    static void addColumns(SQLite::Database& db, const std::vector<DownloadColumns::Optional>& columns);
+    static DownloadColumns addColumnsWherePossible(SQLite::Database& db, const DownloadColumns& present);
 };

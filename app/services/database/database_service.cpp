@@ -90,7 +90,7 @@ SQLite::Database& DatabaseService::openDatabase() {
                                                  SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE | SQLite::OPEN_NOMUTEX);
     db->setBusyTimeout(static_cast<int>(_busyWait.count()));
     useWriteAheadLog(*db);
-    DatabaseSchema::prepare(*db);  // a failure closes the file again as `db` goes
+    _downloadColumns = DatabaseSchema::prepare(*db);  // a failure closes the file again as `db` goes
     _connection = std::move(db);
     return *_connection;
 }
@@ -113,7 +113,8 @@ QCoro::Task<> DatabaseService::database() {
 
 QCoro::Task<qint64> DatabaseService::insertDownload(const DownloadItem& item) {
     const QString title = item.title();
-    std::function<qint64(SQLite::Database&)> insert = [row = item.toMap()](SQLite::Database& db) {
+    std::function<qint64(SQLite::Database&)> insert = [this, item](SQLite::Database& db) {
+        const RowValues::RowMap row = _downloadColumns.fitted(item.toMap());
         SQLite::Statement statement(db, SqlRows::insertStatement("downloads", row, false));
         SqlRows::bind(statement, row);
         statement.exec();
@@ -129,8 +130,8 @@ QCoro::Task<int> DatabaseService::updateDownload(const DownloadItem& item) {
         _scheduledWrites.remove(*item.id());  // this copy is newer than any one still waiting
     }
     const QString title = item.title();
-    std::function<int(SQLite::Database&)> update = [item](SQLite::Database& db) {
-        const RowValues::RowMap row = item.toMap();
+    std::function<int(SQLite::Database&)> update = [this, item](SQLite::Database& db) {
+        const RowValues::RowMap row = _downloadColumns.fitted(item.toMap());
         SQLite::Statement statement(db, SqlRows::updateStatement("downloads", row));
         const int idIndex = SqlRows::bind(statement, row);
         if (item.id()) {
@@ -146,10 +147,10 @@ QCoro::Task<int> DatabaseService::updateDownload(const DownloadItem& item) {
 }
 
 QCoro::Task<QList<DownloadItem>> DatabaseService::getAllDownloads(DownloadSortOrder order) {
-    std::function<QList<DownloadItem>(SQLite::Database&)> read = [order](SQLite::Database& db) {
+    std::function<QList<DownloadItem>(SQLite::Database&)> read = [this, order](SQLite::Database& db) {
         // Straight on SQLite's own statement: the wrapper's column objects cost more than the
         // values they carry, and this reads every row of the history.
-        const std::string sql = std::string(DownloadRows::selectAll()) + " ORDER BY " + downloadSortOrderTerm(order);
+        const std::string sql = DownloadRows::selectAll(_downloadColumns) + " ORDER BY " + downloadSortOrderTerm(order);
         sqlite3_stmt* prepared = nullptr;
         if (const int result = sqlite3_prepare_v2(db.getHandle(), sql.c_str(), -1, &prepared, nullptr);
             result != SQLITE_OK) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "services/database/download_columns.h"
 #include "services/database/download_sort_order.h"
 #include "services/database/serial_executor.h"
 #include "shared/models/download_item.h"
@@ -103,6 +104,9 @@ private:
     void writeScheduled();
 
     std::unique_ptr<SQLite::Database> _connection;  // touched on the worker thread only
+    // The columns of "downloads" the open file has, which every query of the table keeps to;
+    // worker thread only.
+    DownloadColumns _downloadColumns;
     // Prepared once per open connection (and finalized before it closes); worker thread only.
     std::unique_ptr<SQLite::Statement> _progressStatement;
     QHash<qint64, ProgressColumns> _scheduledWrites;

@@ -150,11 +150,15 @@ private:
 
 }  // namespace
 
-const char* selectAll() {
-    return "SELECT id, url, title, thumbnail, status, filePath, fileSize, errorMessage, createdAt, completedAt, "
-           "progress, formatId, videoCodec, audioCodec, fileExtension, quality, downloadType, currentPhase, "
-           "formatLabel, sourceEngine, coverPath, subtitlePaths, relatedFilePaths, publicUris, "
-           "outputTemplate FROM downloads";
+std::string selectAll(const DownloadColumns& columns) {
+    std::string sql = "SELECT ";
+    for (int column = 0; column < cCount; ++column) {
+        if (column > 0) {
+            sql += ", ";
+        }
+        sql += columns.has(kColumnNames[column]) ? kColumnNames[column] : "NULL";
+    }
+    return sql + " FROM downloads";
 }
 
 DownloadItem read(sqlite3_stmt* statement) {

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "services/database/download_columns.h"
 #include "shared/models/download_item.h"
+
+#include <string>
 
 struct sqlite3_stmt;
 
@@ -9,8 +12,9 @@ struct sqlite3_stmt;
 // text decoded.
 namespace DownloadRows {
 
-// "SELECT <the 25 columns in field order> FROM downloads"; the caller appends its ordering.
-const char* selectAll();
+// "SELECT <the 25 columns in field order> FROM downloads"; the caller appends its ordering. A
+// column the file lacks is selected as a null in its place, so every column keeps its position.
+std::string selectAll(const DownloadColumns& columns);
 
 // The number of columns selectAll() names.
 inline constexpr int columnCount = 25;

@@ -107,7 +107,9 @@ DownloadPathService::SelectorCounts DownloadPathService::countSelectors(const QS
         if (!QFileInfo(folder.path()).isReadable()) {
             throw FileSystemError(QStringLiteral("Cannot list ") + folder.path());
         }
-        const auto entries = folder.entryInfoList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks);
+        // Files, and links that lead to one: a finished file linked in from elsewhere is as much
+        // a copy that a new download must not overwrite.
+        const auto entries = folder.entryInfoList(QDir::Files | QDir::Hidden);
         for (const QFileInfo& entry : entries) {
             if (entry.filePath().endsWith(QStringLiteral(".part"))) {
                 continue;

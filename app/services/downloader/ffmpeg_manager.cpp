@@ -341,14 +341,20 @@ std::optional<QString> FFmpegManager::unreachableText(const std::exception_ptr& 
 }
 
 QCoro::Task<std::optional<QString>> FFmpegManager::getLatestVersion(bool forceCheck) {
-    _lastFailure = nullptr;
+    const Reasoned<std::optional<QString>> latest = co_await latestVersionWithReason(forceCheck);
+    co_return latest.value;
+}
+
+QCoro::Task<Reasoned<std::optional<QString>>> FFmpegManager::latestVersionWithReason(bool forceCheck) {
+    using Latest = Reasoned<std::optional<QString>>;
     if (_settings.systemTools) {
-        co_return std::nullopt;  // the system's packages bring new versions
+        co_return Latest{};  // the system's packages bring new versions
     }
     if (!forceCheck && _latestVersion && _latestCheckedAt &&
         _latestCheckedAt->msecsTo(QDateTime::currentDateTime()) < 3600 * 1000) {
-        co_return QString(*_latestVersion);
+        co_return Latest{_latestVersion, nullptr};
     }
+    std::exception_ptr failure;
     try {
         const QUrl archive = releaseArchiveUrl();
         QNetworkAccessManager client;
@@ -362,12 +368,12 @@ QCoro::Task<std::optional<QString>> FFmpegManager::getLatestVersion(bool forceCh
         _latestVersion = version;
         _latestCheckedAt = QDateTime::currentDateTime();
         AppLogger::info(QStringLiteral("Latest FFmpeg version: ") + version);
-        co_return version;
+        co_return Latest{version, nullptr};
     } catch (const std::exception& error) {
         AppLogger::warning(QStringLiteral("Failed to check FFmpeg version: ") + AppLogger::describe(error));
-        _lastFailure = std::current_exception();
+        failure = std::current_exception();
     }
-    co_return std::nullopt;
+    co_return Latest{std::nullopt, failure};
 }
 
 QCoro::Task<bool> FFmpegManager::ensureFFmpegReady(Progress onProgress, Status onStatus) {
@@ -401,12 +407,17 @@ QCoro::Task<bool> FFmpegManager::ensureFFmpegReady(Progress onProgress, Status o
 }
 
 QCoro::Task<bool> FFmpegManager::downloadAndInstall(Progress onProgress, Status onStatus) {
+    const Reasoned<bool> installed = co_await downloadAndInstallWithReason(onProgress, onStatus);
+    co_return installed.value;
+}
+
+QCoro::Task<Reasoned<bool>> FFmpegManager::downloadAndInstallWithReason(Progress onProgress, Status onStatus) {
     const SerialGate::Pass pass = co_await _installGate.enter();
-    const bool installed = co_await downloadSelectedTools(onProgress, onStatus);
+    const Reasoned<bool> installed = co_await downloadSelectedTools(onProgress, onStatus);
     co_return installed;
 }
 
-QCoro::Task<bool> FFmpegManager::downloadSelectedTools(Progress onProgress, Status onStatus) {
+QCoro::Task<Reasoned<bool>> FFmpegManager::downloadSelectedTools(Progress onProgress, Status onStatus) {
     const auto progress = [&onProgress](double value) {
         if (onProgress) {
             onProgress(value);
@@ -419,20 +430,14 @@ QCoro::Task<bool> FFmpegManager::downloadSelectedTools(Progress onProgress, Stat
     };
     QNetworkAccessManager client;
     QString staging;
-    // What made the version text unreadable, when that ended the download: the reason the user is told.
-    std::exception_ptr unreadableVersion;
+    std::exception_ptr failure;
     try {
         progress(0);
         status(QStringLiteral("Checking the latest FFmpeg release..."));
         const QUrl archiveUrl = releaseArchiveUrl();
-        const auto expected = co_await getLatestVersion(true);
-        // The version text is what the downloaded pair is checked against: without it the
-        // archive's content cannot be confirmed, so nothing is installed.
-        if (!expected) {
-            unreadableVersion = _lastFailure;
-            throw StateError(
-                QStringLiteral("The latest FFmpeg version could not be read, so the download cannot be checked"));
-        }
+        // The version text only confirms which release the archive holds: without it the pair
+        // is taken as the archive holds it, once both programs run and print the same version.
+        const std::optional<QString> expected = co_await getLatestVersion(true);
         RemoteZipArchive archive(archiveUrl, client, _settings.requestTimeout, _settings.streamIdleTimeout,
                                  {{"User-Agent", kUserAgent}});
         co_await archive.readEntries();
@@ -460,7 +465,7 @@ QCoro::Task<bool> FFmpegManager::downloadSelectedTools(Progress onProgress, Stat
         const QString stagedFfmpeg = QDir(staging).filePath(ffmpegName());
         const QString stagedFfprobe = QDir(staging).filePath(ffprobeName());
         const QString version = co_await validateStagedTools(stagedFfmpeg, stagedFfprobe);
-        if (version != *expected) {
+        if (expected && version != *expected) {
             throw StateError(QStringLiteral("Downloaded FFmpeg is ") + version + QStringLiteral("; expected ") +
                              *expected);
         }
@@ -485,13 +490,12 @@ QCoro::Task<bool> FFmpegManager::downloadSelectedTools(Progress onProgress, Stat
         AppLogger::info(QStringLiteral("Installed FFmpeg ") + *installed + QStringLiteral(" after transferring only ") +
                         ffmpegName() + QStringLiteral(" and ") + ffprobeName());
         dropStaging(staging);
-        _lastFailure = nullptr;
-        co_return true;
+        co_return Reasoned<bool>{true, nullptr};
     } catch (const std::exception& error) {
         AppLogger::error(QStringLiteral("Failed to update FFmpeg"), AppLogger::describe(error));
-        _lastFailure = unreadableVersion ? unreadableVersion : std::current_exception();
+        failure = std::current_exception();
     }
     status(QStringLiteral("FFmpeg update failed"));
     dropStaging(staging);
-    co_return false;
+    co_return Reasoned<bool>{false, failure};
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "shared/utils/reasoned.h"
 #include "shared/utils/serial_gate.h"
 #include "shared/utils/shared_run.h"
 
@@ -63,15 +64,16 @@ public:
 
     QCoro::Task<std::optional<QString>> getCurrentVersion(bool forceCheck = false);
     QCoro::Task<std::optional<QString>> getLatestVersion(bool forceCheck = false);
-    // Why the last read of the newest version or the last download came to nothing; null after
-    // one that succeeded.
-    std::exception_ptr lastFailure() const { return _lastFailure; }
+    // The same, with why the version text could not be read when it gives none.
+    QCoro::Task<Reasoned<std::optional<QString>>> latestVersionWithReason(bool forceCheck = false);
     // What the user is told when the build site came to nothing for the network (see
     // NetworkFailure::isUnreachable); none for a failure of anything else, which the log tells.
     static std::optional<QString> unreachableText(const std::exception_ptr& failure);
     QCoro::Task<bool> ensureBundledBootstrapReady(Status onStatus = {});
     QCoro::Task<bool> ensureFFmpegReady(Progress onProgress, Status onStatus);
     QCoro::Task<bool> downloadAndInstall(Progress onProgress, Status onStatus);
+    // The same, with why nothing was installed.
+    QCoro::Task<Reasoned<bool>> downloadAndInstallWithReason(Progress onProgress, Status onStatus);
 
     // "v7.1.1-essentials_build" -> "7.1.1"; a text without a dotted number stays whole.
     static QString normalizeVersion(const QString& text);
@@ -82,7 +84,7 @@ private:
     QCoro::Task<> installStagedTools(QString stagedFfmpeg, QString stagedFfprobe);
     void copyBundledNotices(const QString& stagingFolder) const;
     QCoro::Task<std::optional<QString>> readToolVersion(QString executable, QString toolName);
-    QCoro::Task<bool> downloadSelectedTools(Progress onProgress, Status onStatus);
+    QCoro::Task<Reasoned<bool>> downloadSelectedTools(Progress onProgress, Status onStatus);
     using PairVersions = std::pair<std::optional<QString>, std::optional<QString>>;
     QCoro::Task<PairVersions> readBothVersions(QString ffmpeg, QString ffprobe);
     // The pair's common version; fails when either cannot be read or they differ.
@@ -97,7 +99,6 @@ private:
     std::optional<QString> _cachedVersion;
     std::optional<QString> _latestVersion;
     std::optional<QDateTime> _latestCheckedAt;
-    std::exception_ptr _lastFailure;
     SharedRun<bool> _bootstrapRun;
     SerialGate _installGate;  // one install of the pair at a time
 };

@@ -114,37 +114,36 @@ QCoro::Task<std::optional<QString>> YtDlpManager::getCurrentVersion(bool forceCh
 }
 
 QCoro::Task<std::optional<QString>> YtDlpManager::getLatestVersion(QString channel, bool forceCheck) {
-    const auto release = co_await getRelease(channel, forceCheck);
-    co_return release ? std::optional<QString>(release->version) : std::nullopt;
+    const Reasoned<std::optional<QString>> latest = co_await latestVersionWithReason(channel, forceCheck);
+    co_return latest.value;
 }
 
-QCoro::Task<std::optional<YtDlpManager::ReleaseInfo>> YtDlpManager::getRelease(QString channel, bool force) {
+QCoro::Task<Reasoned<std::optional<QString>>> YtDlpManager::latestVersionWithReason(QString channel, bool forceCheck) {
+    const Reasoned<std::optional<ReleaseInfo>> release = co_await getRelease(channel, forceCheck);
+    if (!release.value) {
+        co_return Reasoned<std::optional<QString>>{std::nullopt, release.failure};
+    }
+    co_return Reasoned<std::optional<QString>>{release.value->version, nullptr};
+}
+
+QCoro::Task<Reasoned<std::optional<YtDlpManager::ReleaseInfo>>> YtDlpManager::getRelease(QString channel, bool force) {
     const QString key = normalizeChannel(channel);
     if (!force && _releaseCache.contains(key) && _releaseFetchedAt.contains(key) &&
         _releaseFetchedAt.value(key).msecsTo(QDateTime::currentDateTime()) < 3600 * 1000) {
-        _lastFailure = nullptr;
-        co_return ReleaseInfo(_releaseCache.value(key));
+        co_return Reasoned<std::optional<ReleaseInfo>>{_releaseCache.value(key), nullptr};
     }
-    // A feed that could not be read is not asked again unless forced: offline, every inspection
-    // would otherwise wait up to the feed's time-out for the same answer.
-    if (!force && _failedChannels.contains(key)) {
-        _lastFailure = _failedChannels.value(key);
-        co_return std::nullopt;
-    }
+    std::exception_ptr failure;
     try {
         const ReleaseInfo release = co_await fetchRelease(key);
         _releaseCache.insert(key, release);
         _releaseFetchedAt.insert(key, QDateTime::currentDateTime());
-        _failedChannels.remove(key);
-        _lastFailure = nullptr;
-        co_return release;
+        co_return Reasoned<std::optional<ReleaseInfo>>{release, nullptr};
     } catch (const std::exception& error) {
         AppLogger::warning(QStringLiteral("Could not query the ") + key + QStringLiteral(" yt-dlp channel: ") +
                            AppLogger::describe(error));
-        _lastFailure = std::current_exception();
+        failure = std::current_exception();
     }
-    _failedChannels.insert(key, _lastFailure);
-    co_return std::nullopt;
+    co_return Reasoned<std::optional<ReleaseInfo>>{std::nullopt, failure};
 }
 
 QCoro::Task<YtDlpManager::ReleaseInfo> YtDlpManager::fetchRelease(QString channel) {
@@ -250,12 +249,18 @@ QCoro::Task<bool> YtDlpManager::ensureYtDlpReady(QString channel, Progress onPro
 }
 
 QCoro::Task<bool> YtDlpManager::downloadAndInstall(QString channel, Progress onProgress, Status onStatus) {
+    const Reasoned<bool> installed = co_await downloadAndInstallWithReason(channel, onProgress, onStatus);
+    co_return installed.value;
+}
+
+QCoro::Task<Reasoned<bool>> YtDlpManager::downloadAndInstallWithReason(QString channel, Progress onProgress,
+                                                                       Status onStatus) {
     const SerialGate::Pass pass = co_await _installGate.enter();
-    const bool installed = co_await runDownloadAndInstall(channel, onProgress, onStatus);
+    const Reasoned<bool> installed = co_await runDownloadAndInstall(channel, onProgress, onStatus);
     co_return installed;
 }
 
-QCoro::Task<bool> YtDlpManager::runDownloadAndInstall(QString channel, Progress onProgress, Status onStatus) {
+QCoro::Task<Reasoned<bool>> YtDlpManager::runDownloadAndInstall(QString channel, Progress onProgress, Status onStatus) {
     const auto status = [&onStatus](const QString& text) {
         if (onStatus) {
             onStatus(text);
@@ -264,12 +269,14 @@ QCoro::Task<bool> YtDlpManager::runDownloadAndInstall(QString channel, Progress 
     QString temporary;
     // What made the feed unreadable, when that ended the download: the reason the user is told.
     std::exception_ptr unreadableFeed;
+    std::exception_ptr failure;
     try {
         const QString key = normalizeChannel(channel);
         status(QStringLiteral("Checking the ") + key + QStringLiteral(" channel..."));
-        const auto release = co_await getRelease(key, true);
+        const Reasoned<std::optional<ReleaseInfo>> read = co_await getRelease(key, true);
+        const std::optional<ReleaseInfo>& release = read.value;
         if (!release) {
-            unreadableFeed = _lastFailure;
+            unreadableFeed = read.failure;
             throw StateError(QStringLiteral("Release information is unavailable"));
         }
         // An executable is never installed unchecked: without a published digest there is
@@ -316,15 +323,14 @@ QCoro::Task<bool> YtDlpManager::runDownloadAndInstall(QString channel, Progress 
         }
         status(QStringLiteral("yt-dlp ") + *version + QStringLiteral(" is ready"));
         AppLogger::info(QStringLiteral("Installed yt-dlp ") + *version + QStringLiteral(" from ") + key);
-        _lastFailure = nullptr;
-        co_return true;
+        co_return Reasoned<bool>{true, nullptr};
     } catch (const std::exception& error) {
         AppLogger::error(QStringLiteral("Could not install yt-dlp"), AppLogger::describe(error));
-        _lastFailure = unreadableFeed ? unreadableFeed : std::current_exception();
+        failure = unreadableFeed ? unreadableFeed : std::current_exception();
     }
     status(QStringLiteral("yt-dlp update failed"));
     if (!temporary.isEmpty()) {
         QFile::remove(temporary);
     }
-    co_return false;
+    co_return Reasoned<bool>{false, failure};
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "shared/utils/checked_file_version.h"
+#include "shared/utils/reasoned.h"
 #include "shared/utils/serial_gate.h"
 #include "shared/utils/shared_run.h"
 
@@ -49,13 +50,14 @@ public:
 
     QCoro::Task<std::optional<QString>> getCurrentVersion(bool forceCheck = false);
     QCoro::Task<std::optional<QString>> getLatestVersion(QString channel, bool forceCheck = false);
+    // The same, with why the feed could not be read when it gives none.
+    QCoro::Task<Reasoned<std::optional<QString>>> latestVersionWithReason(QString channel, bool forceCheck = false);
     QCoro::Task<bool> ensureBundledBootstrapReady(Status onStatus = {});
     QCoro::Task<bool> ensureYtDlpReady(QString channel, Progress onProgress, Status onStatus);
     QCoro::Task<bool> downloadAndInstall(QString channel, Progress onProgress, Status onStatus);
-    // Why the last release read or download answered without a result (none after one that
-    // succeeded): a download that found no release gives the reason the feed could not be read.
-    // A caller that tells the user why asks at once after its own call.
-    std::exception_ptr lastFailure() const { return _lastFailure; }
+    // The same, with why nothing was installed: a download that found no release gives the
+    // reason the feed could not be read.
+    QCoro::Task<Reasoned<bool>> downloadAndInstallWithReason(QString channel, Progress onProgress, Status onStatus);
 
     static QString normalizeChannel(const QString& channel);
     // The digest of a release asset ("sha256:" and 64 hexadecimal digits) in lower case.
@@ -69,18 +71,16 @@ private:
     };
 
     QCoro::Task<bool> installBundledBootstrap(Status onStatus);
-    QCoro::Task<bool> runDownloadAndInstall(QString channel, Progress onProgress, Status onStatus);
-    QCoro::Task<std::optional<ReleaseInfo>> getRelease(QString channel, bool force);
+    QCoro::Task<Reasoned<bool>> runDownloadAndInstall(QString channel, Progress onProgress, Status onStatus);
+    // The channel's release, or none and why the feed could not be read. A failed read changes
+    // nothing: the next one asks the feed again.
+    QCoro::Task<Reasoned<std::optional<ReleaseInfo>>> getRelease(QString channel, bool force);
     QCoro::Task<ReleaseInfo> fetchRelease(QString channel);
     QString bundledCopy() const;
 
     YtDlpManagerSettings _settings;
     QHash<QString, ReleaseInfo> _releaseCache;
     QHash<QString, QDateTime> _releaseFetchedAt;
-    // Channels whose last read failed, with its failure: not asked again for the rest of the run
-    // unless forced.
-    QHash<QString, std::exception_ptr> _failedChannels;
-    std::exception_ptr _lastFailure;
     // The installed executable's version: a check that is not forced takes the last answer, a
     // forced one reuses it while the executable has not changed since it was asked.
     CheckedFileVersion _checkedFile;

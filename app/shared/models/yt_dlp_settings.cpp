@@ -41,6 +41,11 @@ QString textOf(const Json& value) {
     return QString::fromStdString(value.get_ref<const std::string&>());
 }
 
+// A value as text: a string as it is, anything else as its JSON text (a number 5 as "5").
+QString textForm(const Json& value) {
+    return value.is_string() ? textOf(value) : QString::fromStdString(value.dump());
+}
+
 // Each reader leaves `out` at its default when the key is missing or null, takes a value of the
 // right JSON type, and throws JsonTypeError for anything else.
 void readValue(const Json& value, const char* key, QString& out) {
@@ -69,15 +74,14 @@ void readValue(const Json& value, const char* key, std::optional<QString>& out) 
     readValue(value, key, text);
     out = text;
 }
+// Any list is taken; an element that is not a string is used as its JSON text.
 void readValue(const Json& value, const char* key, QStringList& out) {
     if (!value.is_array()) {
-        throw JsonTypeError(QString::fromLatin1(key), QStringLiteral("a list of strings"));
+        throw JsonTypeError(QString::fromLatin1(key), QStringLiteral("a list"));
     }
     QStringList list;
     for (const Json& element : value) {
-        QString text;
-        readValue(element, key, text);
-        list.append(text);
+        list.append(textForm(element));
     }
     out = list;
 }
@@ -88,12 +92,6 @@ void readField(const Json& json, const char* key, T& out) {
     if (it != json.end() && !it->is_null()) {
         readValue(*it, key, out);
     }
-}
-
-// The text form of a legacy "sleepInterval" value, which older versions stored as a number or
-// as a text.
-QString legacyText(const Json& value) {
-    return value.is_string() ? textOf(value) : QString::fromStdString(value.dump());
 }
 
 }  // namespace
@@ -118,7 +116,7 @@ YtDlpSettings YtDlpSettings::fromJson(const Json& json) {
     // Older versions kept one "sleepInterval" holding a number or a "min-max" range.
     const auto legacy = json.find("sleepInterval");
     if (settings._minSleepInterval.isEmpty() && legacy != json.end() && !legacy->is_null()) {
-        const QString text = legacyText(*legacy);
+        const QString text = textForm(*legacy);
         if (text.contains(QLatin1Char('-'))) {
             const QStringList parts = text.split(QLatin1Char('-'));
             if (parts.size() == 2) {

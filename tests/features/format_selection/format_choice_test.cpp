@@ -171,12 +171,13 @@ TEST(FormatChoice, OnlyReadyFormatsOpenWithTheBestNotDownloadedBefore) {
     const FormatChoice allUsed(request({ready("18", 360, 500)}, {{QStringLiteral("18"), 2}}));
     EXPECT_TRUE(allUsed.selected(Set::ready).isEmpty());
 
-    // A link of one kind of stream alone opens the same way: a single audio or video format is chosen.
+    // Only a ready format is ever chosen for the user: a link of one kind of stream alone opens
+    // with nothing chosen.
     const FormatChoice audioOnly(request({audio("0", 0, "mp3")}));
-    EXPECT_EQ(audioOnly.selected(Set::audio), QStringList{QStringLiteral("0")});
-    EXPECT_EQ(audioOnly.result().jobs.size(), 1);
+    EXPECT_TRUE(audioOnly.selected(Set::audio).isEmpty());
+    EXPECT_EQ(audioOnly.outputCount(), 0);
     const FormatChoice videoOnly(request({video("137", 1080, 4000), video("136", 720, 2000)}));
-    EXPECT_EQ(videoOnly.selected(Set::video), QStringList{QStringLiteral("137")});
+    EXPECT_TRUE(videoOnly.selected(Set::video).isEmpty());
     const FormatChoice readyAndAudio(request({ready("18", 360, 500), audio("140", 128)}));
     EXPECT_EQ(readyAndAudio.selected(Set::ready), QStringList{QStringLiteral("18")});
     EXPECT_TRUE(readyAndAudio.selected(Set::audio).isEmpty());

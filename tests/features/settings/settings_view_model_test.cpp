@@ -90,7 +90,24 @@ TEST_F(SettingsViewModelTest, TheRepositoryPageOpensInTheBrowserAndABadAddressEn
     QDesktopServices::unsetUrlHandler(u"https"_s);
     EXPECT_EQ(recorder.opened, QList<QUrl>{viewModel.repositoryUrl()});
 
+    // A browser that does not answer at once is asked once more; one that never does ends in a banner.
     QSignalSpy notices(&viewModel, &SettingsViewModel::notice);
+    QList<bool> answers{false, true, false, false};
+    QList<QUrl> asked;
+    viewModel.setUrlOpener([&](const QUrl& address) {
+        asked << address;
+        return answers.takeFirst();
+    });
+    viewModel.openRepository();
+    EXPECT_EQ(asked.size(), 2);
+    EXPECT_EQ(notices.count(), 0);
+    viewModel.openRepository();
+    EXPECT_EQ(asked, QList<QUrl>(4, viewModel.repositoryUrl()));
+    ASSERT_EQ(notices.count(), 1);
+    EXPECT_EQ(notices.at(0).at(0).toString(), u"Could not open the GitHub repository."_s);
+    EXPECT_EQ(notices.at(0).at(1).toString(), u"Settings"_s);
+    notices.clear();
+
     viewModel.setRepositoryUrl(QUrl());
     viewModel.openRepository();
     ASSERT_EQ(notices.count(), 1);

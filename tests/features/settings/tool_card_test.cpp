@@ -47,23 +47,6 @@ protected:
     QList<ToolNotice> notices;
 };
 
-TEST(ToolVersions, OnlyANewerReleaseIsAnUpdate) {
-    const QList<std::tuple<QString, QString, bool>> cases{
-        {"2025.03.10", "2025.02.28", true},
-        {"2025.02.28", "2025.03.10", false},  // the release source is behind the installed copy
-        {"2025.03.10", "2025.03.10", false},
-        {"2025.03.10.123456", "2025.03.10", true},  // nightly builds carry a fourth part
-        {"7.1.1", "7.1", true},
-        {"7.0", "7.1.1", false},
-        {"v7.1", "7.1", false},
-        {"2025-01-01-git-abcdef", "2024-12-01-git-123456", true},  // no dotted number: told apart only
-    };
-    for (const auto& [latest, installed, newer] : cases) {
-        EXPECT_EQ(ToolCardViewModel::isNewerVersion(latest, installed), newer)
-            << latest.toStdString() << " over " << installed.toStdString();
-    }
-}
-
 TEST_F(ToolCardTest, NotInstalledYtDlpInstallsFromTheChannelWithLiveProgress) {
     publishYtDlp("2025.03.10");
     auto ytDlp = card(Tool::ytDlp);
@@ -107,24 +90,28 @@ TEST_F(ToolCardTest, NotInstalledYtDlpInstallsFromTheChannelWithLiveProgress) {
     EXPECT_EQ(ytDlp->redownloadTitle(), u"Re-download yt-dlp"_s);
 }
 
-TEST_F(ToolCardTest, AnOlderReleaseIsNotOfferedAndANewerOneIs) {
-    installYtDlp("2025.03.10");
-    publishYtDlp("2025.02.01");
+// Any release other than the installed one is an update, an older one too: after a change of the
+// channel from nightly to stable, the card offers the stable release its download installs.
+TEST_F(ToolCardTest, AnyOtherReleaseOfTheChannelIsOffered) {
+    installYtDlp("2025.03.10.123456");
+    publishYtDlp("2025.03.10.123456");
+    publishYtDlp("2025.02.01", "/api/repos/yt-dlp/yt-dlp/releases/latest");
     auto ytDlp = card(Tool::ytDlp);
     ytDlp->checkForUpdates();
     ASSERT_TRUE(waitUntil([&] { return !ytDlp->checking() && !notices.isEmpty(); }, 10s));
-    EXPECT_EQ(ytDlp->currentVersion(), u"2025.03.10"_s);
-    EXPECT_EQ(ytDlp->latestVersion(), u"2025.02.01"_s);
     EXPECT_FALSE(ytDlp->updateAvailable());
     EXPECT_EQ(notices.last().message, u"yt-dlp is up to date!"_s);
 
-    publishYtDlp("2025.04.01");
+    ASSERT_TRUE(await(root().ytDlpSettings()->updateSettings(
+        root().ytDlpSettings()->settings().copyWith({.updateChannel = u"stable"_s}))));
     ytDlp->checkForUpdates();
     ASSERT_TRUE(waitUntil([&] { return !ytDlp->checking() && notices.size() == 2; }, 10s));
+    EXPECT_EQ(ytDlp->currentVersion(), u"2025.03.10.123456"_s);
+    EXPECT_EQ(ytDlp->latestVersion(), u"2025.02.01"_s);
     EXPECT_TRUE(ytDlp->updateAvailable());
     EXPECT_EQ(ytDlp->downloadTitle(), u"Download Update"_s);
-    EXPECT_EQ(ytDlp->downloadSubtitle(), u"Update to 2025.04.01"_s);
-    EXPECT_EQ(notices.last().message, u"Update available: 2025.04.01"_s);
+    EXPECT_EQ(ytDlp->downloadSubtitle(), u"Update to 2025.02.01"_s);
+    EXPECT_EQ(notices.last().message, u"Update available: 2025.02.01"_s);
 }
 
 // A check or a download that comes to nothing says so, and says why when the network is to blame,
@@ -191,6 +178,34 @@ TEST_F(ToolCardTest, AFailedCheckOrDownloadSaysWhenTheNetworkIsToBlame) {
         EXPECT_FALSE(made->downloading());
         EXPECT_EQ(made->currentVersion(), ffmpeg ? u"7.0.2"_s : u"2025.03.10"_s) << "the installed copy stays";
     }
+}
+
+// A download that came to nothing for the network says so, even when another call on the same
+// tool has begun between the download's end and the card's telling of it: a check that starts as
+// the card shows the download's last status (the one moment where something else can run between
+// the two) asks the build site afresh, and its own outcome is not the card's.
+TEST_F(ToolCardTest, ADownloadTellsItsOwnReasonWhileACheckOfTheToolBegins) {
+    installFFmpeg("7.0.2");
+    FFmpegManager offline(FFmpegManagerSettings{.systemTools = false,
+                                                .buildSite = QUrl(u"http://127.0.0.1:9/"_s),
+                                                .bundledFolder = _appData.path(u"install/data/tools"_s),
+                                                .versionTimeout = 5s});
+    auto ffmpeg = std::make_unique<ToolCardViewModel>(Tool::ffmpeg, root().ytDlpSettings(), root().services().ytDlpTool,
+                                                      &offline);
+    watch(ffmpeg.get());
+    std::optional<QCoro::Task<std::optional<QString>>> beside;
+    QObject::connect(ffmpeg.get(), &ToolCardViewModel::changed, [&] {
+        if (!beside && ffmpeg->status() == u"FFmpeg update failed"_s) {
+            beside.emplace(offline.getLatestVersion(true));
+        }
+    });
+    ffmpeg->downloadUpdate();
+    ASSERT_TRUE(waitUntil([&] { return !notices.isEmpty(); }, 15s));
+    ASSERT_TRUE(beside.has_value());
+    EXPECT_EQ(await(std::move(*beside)), std::nullopt);
+    EXPECT_EQ(
+        notices[0].message,
+        u"Failed to update FFmpeg: Could not reach the FFmpeg download site. Check the connection and try again."_s);
 }
 
 TEST_F(ToolCardTest, FFmpegUpdatesThePairFromTheBuildSite) {

@@ -1,7 +1,13 @@
 #include "database_files.h"
 #include "services/database/database_service.h"
 #include "support/await.h"
+#include "support/missing_program.h"
+#include "support/read_only_mount.h"
 #include "support/temp_app_data.h"
+
+#include <QFileInfo>
+
+#include <sqlite3.h>
 
 #include <gtest/gtest.h>
 
@@ -112,21 +118,125 @@ TEST_F(DatabaseSchemaTest, EveryOlderVersionMigratesKeepingEveryRow) {
     }
 }
 
+// A download as the queue stores it, with the output template its file is named after.
+DownloadItem queuedDownload(const DownloadItem& like) {
+    DownloadItem::Fields queued = like.fields();
+    queued.id.reset();
+    queued.title = QStringLiteral("Queued");
+    queued.createdAt = QDateTime::fromMSecsSinceEpoch(4000);  // the newest
+    queued.outputTemplate = QStringLiteral("%(title)s (copy 2).%(ext)s");
+    return DownloadItem(queued);
+}
+
+// A newer file is never changed, so one that lacks the output template column keeps lacking it:
+// it is used without it. Its history is read, a download is stored and changed in it and read
+// back (without a template, so a Retry names its file as a download stored before templates
+// were kept), and the file keeps its version and the columns only the newer build knows.
 TEST_F(DatabaseSchemaTest, NewerFileKeepsItsVersionAndData) {
     database_files::writeLegacyFile(path(), 4);
     {
         auto db = database_files::open(path());
         db->exec("ALTER TABLE downloads ADD COLUMN sourceEngine TEXT");
-        db->exec("ALTER TABLE downloads ADD COLUMN outputTemplate TEXT");
         db->exec("ALTER TABLE downloads ADD COLUMN addedLater TEXT");
         db->exec("PRAGMA user_version = 6");
     }
     const QList<DownloadItem> items = await(service.getAllDownloads());
-    EXPECT_EQ(items.size(), 3);
+    ASSERT_EQ(items.size(), 3);
+    EXPECT_EQ(items[2].title(), QStringLiteral("First"));
+
+    const qint64 id = await(service.insertDownload(queuedDownload(items[0])));
+    DownloadItem::Fields changed = queuedDownload(items[0]).fields();
+    changed.id = id;
+    changed.progress = 50;
+    EXPECT_EQ(await(service.updateDownload(DownloadItem(changed))), 1);
+    const QList<DownloadItem> stored = await(service.getAllDownloads());
+    ASSERT_EQ(stored.size(), 4);
+    EXPECT_EQ(stored[0].id(), id);
+    EXPECT_EQ(stored[0].title(), QStringLiteral("Queued"));
+    EXPECT_DOUBLE_EQ(stored[0].progress(), 50);
+    EXPECT_FALSE(stored[0].outputTemplate().has_value());
+
     await(service.close());
     auto db = database_files::open(path());
     EXPECT_EQ(database_files::userVersion(*db), 6);
-    EXPECT_TRUE(database_files::columns(*db, "downloads").contains(QStringLiteral("addedLater")));
+    const QStringList columns = database_files::columns(*db, "downloads");
+    EXPECT_TRUE(columns.contains(QStringLiteral("addedLater")));
+    EXPECT_FALSE(columns.contains(QStringLiteral("outputTemplate")));
+}
+
+// A version 5 file from before downloads kept their output template, on storage that cannot take
+// the column, opens as it did then: its history is read, without templates. The file is in
+// write-ahead-log mode, as the application leaves it; a read-only folder holds the log files a
+// program that was killed left beside it, which reading there needs.
+TEST_F(DatabaseSchemaTest, VersionFiveFileOnReadOnlyStorageOpensWithoutTheOutputTemplate) {
+    struct Case {
+        const char* what;
+        QString readOnly;
+        bool logFilesLeft;
+    };
+    const QString file = path();
+    const QString folder = QFileInfo(file).absolutePath();
+    const QList<Case> cases{
+        {"a read-only file", file, false},
+        {"a read-only folder", folder, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        await(service.close());
+        QDir(folder).removeRecursively();
+        database_files::writeLegacyFile(database_files::databasePath(folders.appData()), 5);
+        {
+            auto db = database_files::open(file);
+            db->execAndGet("PRAGMA journal_mode = WAL");
+            int keep = c.logFilesLeft ? 1 : 0;
+            sqlite3_file_control(db->getHandle(), "main", SQLITE_FCNTL_PERSIST_WAL, &keep);
+            database_files::count(*db, "downloads");  // the log is opened by the first read
+        }
+        ASSERT_EQ(QFile::exists(file + "-shm"), c.logFilesLeft);
+
+        const ReadOnlyMount readOnly(c.readOnly);
+        if (!readOnly.mounted()) {
+            END_FOR_MISSING("No read-only mount could be made: " << readOnly.failure().toStdString());
+        }
+        const QList<DownloadItem> items = await(service.getAllDownloads());
+        ASSERT_EQ(items.size(), 3);
+        EXPECT_EQ(items[2].title(), QStringLiteral("First"));
+        EXPECT_FALSE(items[0].outputTemplate().has_value());
+        EXPECT_EQ(await(service.getAllRecentLinks()).size(), 2);
+        EXPECT_THROW(await(service.insertDownload(queuedDownload(items[0]))), std::exception);
+        await(service.close());
+    }
+}
+
+// A version 5 file that another program holds locked while it opens is used without the output
+// template: its history is read, and once the lock has gone a download is stored in it (without
+// its template). The next open adds the column.
+TEST_F(DatabaseSchemaTest, VersionFiveFileLockedWhileItOpensIsUsedWithoutTheOutputTemplate) {
+    database_files::writeLegacyFile(path(), 5);
+    // It waits a moment for the lock, not the program's seconds.
+    DatabaseService impatient(DatabaseService::defaultProgressWriteInterval, std::chrono::milliseconds(200));
+    {
+        auto other = database_files::open(path());
+        other->execAndGet("PRAGMA journal_mode = WAL");
+        other->exec("BEGIN IMMEDIATE");
+        await(impatient.database());
+        other->exec("ROLLBACK");
+    }
+    const QList<DownloadItem> items = await(impatient.getAllDownloads());
+    ASSERT_EQ(items.size(), 3);
+    const qint64 id = await(impatient.insertDownload(queuedDownload(items[0])));
+    const QList<DownloadItem> stored = await(impatient.getAllDownloads());
+    ASSERT_EQ(stored.size(), 4);
+    EXPECT_EQ(stored[0].id(), id);
+    EXPECT_FALSE(stored[0].outputTemplate().has_value());
+    EXPECT_FALSE(
+        database_files::columns(*database_files::open(path()), "downloads").contains(QStringLiteral("outputTemplate")));
+
+    await(impatient.close());
+    await(impatient.database());
+    EXPECT_EQ(database_files::columns(*database_files::open(path()), "downloads").last(),
+              QStringLiteral("outputTemplate"));
+    await(impatient.close());
 }
 
 TEST_F(DatabaseSchemaTest, FailedMigrationLeavesTheFileAsItWas) {

@@ -76,12 +76,19 @@ TEST_F(DownloadPathServiceTest, CountsFinishedFilesPerSelectorInVideoAndAudioOnl
              "Video/Clip [abcX1+x] [18].mp4",  // "." and "+" only match literally
              "Video/Clip [abc.1+x] [].mp4",
              "Video/Other [zzz] [18].mp4",
+             "elsewhere/Clip [abc.1+x] [251].webm",
          }) {
         touch(QDir(root).filePath(QString::fromUtf8(name)));
     }
+    // Every entry that is a file counts, a link to one too; a link to a folder or to nothing does not.
+    const QDir media(root);
+    ASSERT_TRUE(QFile::link(media.filePath("elsewhere/Clip [abc.1+x] [251].webm"),
+                            media.filePath("Audio/Clip [abc.1+x] [251] (copy 1).webm")));
+    ASSERT_TRUE(QFile::link(media.filePath("elsewhere"), media.filePath("Video/Clip [abc.1+x] [300].mp4")));
+    ASSERT_TRUE(QFile::link(media.filePath("gone.mp4"), media.filePath("Video/Clip [abc.1+x] [301].mp4")));
     const auto counts =
         await(DownloadPathService::instance().findExistingFormatSelectors("  " + root + " ", "abc.1+x"));
-    const DownloadPathService::SelectorCounts expected{{"137+140", 3}, {"251", 1}};
+    const DownloadPathService::SelectorCounts expected{{"137+140", 3}, {"251", 2}};
     EXPECT_EQ(counts, expected);
 }
 

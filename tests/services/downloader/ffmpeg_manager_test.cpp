@@ -196,16 +196,9 @@ TEST_F(FFmpegManagerTest, FailedUpdatesKeepTheInstalledPair) {
     struct Case {
         const char* name;
         std::function<void()> setUp;
-        bool reachesArchive = true;
     };
     const QList<Case> cases{
         {"the archive is older than the version text", [&] { publish("7.0", "7.1.1"); }},
-        {"the version text cannot be read",
-         [&] {
-             publish("7.1", "7.1");
-             server.serve(kArchive + ".ver", HttpResponse::withStatus(404));
-         },
-         false},
         {"two ffmpeg entries",
          [&] { publish("7.1", "7.1", {{.name = "other/bin/ffmpeg", .content = fakeFfmpeg("7.1")}}); }},
         {"the archive does not honour ranges",
@@ -226,9 +219,31 @@ TEST_F(FFmpegManagerTest, FailedUpdatesKeepTheInstalledPair) {
         EXPECT_EQ(statuses.last(), QStringLiteral("FFmpeg update failed")) << c.name;
         EXPECT_EQ(await(manager.getCurrentVersion(true)), QStringLiteral("6.1")) << c.name;
         EXPECT_EQ(listing(toolFolder()), (QStringList{"LICENSE.txt", "ffmpeg", "ffprobe"})) << c.name;
-        // An unreadable version text stops the update before the archive is touched.
-        EXPECT_EQ(server.requestCount(kArchive) > 0, c.reachesArchive) << c.name;
     }
+}
+
+// The version text only confirms which release the archive holds: without it the update goes on
+// and installs the pair the archive holds, which must still run and print one version.
+TEST_F(FFmpegManagerTest, AnUnreadableVersionTextInstallsThePairTheArchiveHolds) {
+    shipBundledPair("6.1");
+    FFmpegManager manager(settings);
+    ASSERT_TRUE(await(manager.ensureBundledBootstrapReady()));
+    publish("7.1", "7.1");
+    server.serve(kArchive + ".ver", HttpResponse::withStatus(404));
+    QStringList statuses;
+    EXPECT_TRUE(await(manager.downloadAndInstall({}, [&](const QString& s) { statuses.append(s); })));
+    EXPECT_EQ(statuses.last(), QStringLiteral("FFmpeg 7.1 is ready"));
+    EXPECT_EQ(await(manager.getCurrentVersion()), QStringLiteral("7.1"));
+    EXPECT_EQ(await(manager.getLatestVersion()), QStringLiteral("7.1"));
+
+    HttpResponse mismatched;
+    mismatched.body = test_zip::build({{.name = "bin/ffmpeg", .content = fakeFfmpeg("7.2")},
+                                       {.name = "bin/ffprobe", .content = fakeFfprobe("7.0")}})
+                          .bytes;
+    mismatched.acceptRanges = true;
+    server.serve(kArchive, mismatched);
+    EXPECT_FALSE(await(manager.downloadAndInstall({}, {})));
+    EXPECT_EQ(await(manager.getCurrentVersion(true)), QStringLiteral("7.1"));
 }
 
 TEST_F(FFmpegManagerTest, LogsInstallsAndRefusals) {

@@ -243,24 +243,22 @@ TEST_F(YtDlpManagerTest, ReadinessComparesTheInstalledVersionWithTheChannel) {
     EXPECT_EQ(statuses.last(), QStringLiteral("yt-dlp 2024.12.01 is ready"));
 }
 
-// Offline, each inspection would otherwise wait out the feed's time-out again. The feed fails
-// here with an answer rather than a time-out: a client that gives up after a short time-out may
-// do so on a busy machine before the server has read its request, which then goes uncounted.
-TEST_F(YtDlpManagerTest, AFeedThatCannotBeReadIsAskedAgainOnlyWhenForced) {
+// A failed read of the feed changes nothing: each readiness check before an inspection reads the
+// feed again (keeping the installed copy while it fails), and the first read that goes through
+// is taken and cached.
+TEST_F(YtDlpManagerTest, AFailedFeedReadChangesNothing) {
     installBundled("2025.01.15");
     YtDlpManager manager(settings);
     server.serve(kStableFeed.toUtf8(), HttpResponse::withStatus(503));
 
     EXPECT_TRUE(await(manager.ensureYtDlpReady("stable", {}, {})));
     EXPECT_TRUE(await(manager.ensureYtDlpReady("stable", {}, {})));
-    EXPECT_EQ(await(manager.getLatestVersion("stable")), std::nullopt);
-    EXPECT_EQ(server.requestCount(kStableFeed.toUtf8()), 1);
-
-    // "Check for Updates" asks again, and a good answer is cached as usual.
-    publish(kStableFeed, "2025.02.02", "2025.02.02");
-    EXPECT_EQ(await(manager.getLatestVersion("stable", true)), QStringLiteral("2025.02.02"));
-    EXPECT_EQ(await(manager.getLatestVersion("stable")), QStringLiteral("2025.02.02"));
     EXPECT_EQ(server.requestCount(kStableFeed.toUtf8()), 2);
+
+    publish(kStableFeed, "2025.02.02", "2025.02.02");
+    EXPECT_EQ(await(manager.getLatestVersion("stable")), QStringLiteral("2025.02.02"));
+    EXPECT_EQ(await(manager.getLatestVersion("stable")), QStringLiteral("2025.02.02"));
+    EXPECT_EQ(server.requestCount(kStableFeed.toUtf8()), 3);
 }
 
 TEST_F(YtDlpManagerTest, AStalledDownloadEndsAfterTheIdleLimit) {

@@ -213,13 +213,8 @@ TEST(YtDlpSettingsJson, AnyValueOfTheWrongTypeFailsTheRead) {
         EXPECT_THROW(YtDlpSettings::fromJson(Json{{key, wrong}}), JsonTypeError);
     }
     const Json cases[] = {
-        {{"retries", 4.0}},
-        {{"retries", "10"}},
-        {{"retries", 18446744073709551615ULL}},
-        {{"checkFormats", 1}},
-        {{"customArgs", Json::array({"a", 1})}},
-        {{"customArgs", "--flag"}},
-        {{"selectedFormatId", Json::array()}},
+        {{"retries", 4.0}},    {{"retries", "10"}},        {{"retries", 18446744073709551615ULL}},
+        {{"checkFormats", 1}}, {{"customArgs", "--flag"}}, {{"selectedFormatId", Json::array()}},
     };
     for (const Json& json : cases) {
         SCOPED_TRACE(json.dump());
@@ -228,6 +223,13 @@ TEST(YtDlpSettingsJson, AnyValueOfTheWrongTypeFailsTheRead) {
     EXPECT_THROW(YtDlpSettings::fromJson(Json::array()), JsonTypeError);
     EXPECT_EQ(YtDlpSettings::fromJson(Json{{"retries", -9223372036854775807LL - 1}}).retries(),
               std::numeric_limits<qint64>::min());
+}
+
+// The custom arguments take any list: an element that is not a string is its JSON text.
+TEST(YtDlpSettingsJson, CustomArgumentsTakeAnyList) {
+    const Json json{{"customArgs", Json::array({"--flag", 1, true, nullptr, 2.5, Json::array({"x"})})}};
+    const YtDlpSettings settings = YtDlpSettings::fromJson(json);
+    EXPECT_EQ(settings.customArgs(), QStringList({"--flag", "1", "true", "null", "2.5", "[\"x\"]"}));
 }
 
 TEST(YtDlpSettingsJson, LegacySleepIntervalFillsTheSleepRange) {
