@@ -8,9 +8,9 @@
 namespace DownloadClaims {
 
 // The downloads of `items` other than `owner` that name one of the files `owner` names (its main
-// file, cover, subtitles and side files), each without those files. `owner`'s run made them or
-// found them named by no other download, so a file another one names there is a file of its own
-// that went: a file that no longer exists belongs to no one, and the new one is `owner`'s alone.
+// file, cover, subtitles and side files), each without those files. `owner`'s run has just
+// finished them, and it places its main file only where no file was, or over its own: a file
+// another one names there is a file of its own that went, and the new one is `owner`'s alone.
 QList<DownloadItem> releasedBy(const DownloadItem& owner, const QList<DownloadItem>& items);
 
 }  // namespace DownloadClaims

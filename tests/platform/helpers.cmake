@@ -11,3 +11,6 @@ tavrane_warnings(tool_parent)
 add_dependencies(${_target} tool_parent)
 target_compile_definitions(${_target} PRIVATE TOOL_PARENT_PATH="$<TARGET_FILE:tool_parent>")
 tavrane_failed_open(${_target})
+
+# The folder listing's failures are planted in the C library's listing functions.
+tavrane_failed_listing(${_target})

@@ -11,14 +11,17 @@
 #include <qcoro/qcorotask.h>
 
 // How often each format selector of a link was downloaded before, for the format chooser to
-// mark: the finished downloads of the link in the history whose output is still there, and the
-// files in the download folder named after the link's video id.
+// mark and to number another copy by: the finished downloads of the link in the history whose
+// output is still there, the files in the download folder named after the link's video id, and
+// the downloads of the link queued or under way, whose files are not there yet. Two downloads of
+// one link and format queued before the first one ends thus never share a name.
 namespace EarlierDownloads {
 
 using Counts = QList<QPair<QString, int>>;
 
 // Where the history and the folder both count a selector, the larger count stands: the same file
-// is usually in both. An empty `downloadFolder` means the default one.
+// is usually in both. The downloads queued or under way are added to it. An empty
+// `downloadFolder` means the default one.
 QCoro::Task<Counts> count(FormatChooserInput input, QList<DownloadItem> history, QString downloadFolder,
                           DownloadPathService* folders);
 

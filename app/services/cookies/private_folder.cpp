@@ -1,5 +1,6 @@
 #include "services/cookies/private_folder.h"
 
+#include "platform/folder_listing.h"
 #include "shared/utils/app_errors.h"
 #include "shared/utils/app_folders.h"
 #include "shared/utils/private_files.h"
@@ -67,9 +68,7 @@ QString firstUsable(const QStringList& candidates) {
 }
 
 void empty(const QString& path) {
-    const QFileInfoList entries =
-        QDir(path).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-    for (const QFileInfo& entry : entries) {
+    for (const QFileInfo& entry : FolderListing::entriesIn(path)) {
         const bool removed = entry.isDir() && !entry.isSymLink() ? QDir(entry.filePath()).removeRecursively()
                                                                  : QFile::remove(entry.filePath());
         if (!removed) {

@@ -1,6 +1,7 @@
 #include "services/download_path/download_path_service.h"
 
 #include "platform/file_explorer.h"
+#include "platform/folder_listing.h"
 #include "shared/log/app_logger.h"
 #include "shared/utils/app_errors.h"
 #include "shared/utils/app_folders.h"
@@ -100,18 +101,11 @@ DownloadPathService::SelectorCounts DownloadPathService::countSelectors(const QS
         QRegularExpression::CaseInsensitiveOption);
     SelectorCounts counts;
     for (const QString& name : {QStringLiteral("Video"), QStringLiteral("Audio")}) {
-        const QDir folder(QDir(root).filePath(name));
-        if (!folder.exists()) {
-            continue;
-        }
-        if (!QFileInfo(folder.path()).isReadable()) {
-            throw FileSystemError(QStringLiteral("Cannot list ") + folder.path());
-        }
+        const QString folder = QDir(root).filePath(name);
         // Files, and links that lead to one: a finished file linked in from elsewhere is as much
         // a copy that a new download must not overwrite.
-        const auto entries = folder.entryInfoList(QDir::Files | QDir::Hidden);
-        for (const QFileInfo& entry : entries) {
-            if (entry.filePath().endsWith(QStringLiteral(".part"))) {
+        for (const QFileInfo& entry : FolderListing::entriesIn(folder, FolderListing::Missing::isEmpty)) {
+            if (!entry.isFile() || entry.filePath().endsWith(QStringLiteral(".part"))) {
                 continue;
             }
             const QString selector = pattern.match(entry.fileName()).captured(1);

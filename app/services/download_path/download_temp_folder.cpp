@@ -1,10 +1,13 @@
 #include "services/download_path/download_temp_folder.h"
 
+#include "platform/folder_listing.h"
 #include "shared/utils/app_errors.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+
+#include <algorithm>
 
 namespace DownloadTempFolder {
 
@@ -103,22 +106,27 @@ QStringList runFoldersOf(const QString& downloadFolder, const DownloadItem& down
     if (!download.id()) {
         return {};
     }
-    const QDir temp(pathFor(downloadFolder));
     const QString id = QString::number(*download.id());
-    const QStringList names = temp.entryList(
-        {id, id + QStringLiteral("-*")}, QDir::Dirs | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
     QStringList folders;
-    for (const QString& name : names) {
-        const QString folder = temp.filePath(name);
-        if (belongsTo(folder, download)) {
-            folders << folder;
+    for (const QFileInfo& entry : FolderListing::entriesIn(pathFor(downloadFolder), FolderListing::Missing::isEmpty)) {
+        const QString name = entry.fileName();
+        if ((name == id || name.startsWith(id + QLatin1Char('-'))) && belongsTo(entry.filePath(), download)) {
+            folders << entry.filePath();
         }
     }
+    // The first one made comes first: "12" before "12-2".
+    std::sort(folders.begin(), folders.end());
     return folders;
 }
 
 std::optional<QString> removeRunFolders(const QString& downloadFolder, const DownloadItem& download) {
-    for (const QString& folder : runFoldersOf(downloadFolder, download)) {
+    QStringList folders;
+    try {
+        folders = runFoldersOf(downloadFolder, download);
+    } catch (const FileSystemError&) {
+        return pathFor(downloadFolder);
+    }
+    for (const QString& folder : folders) {
         if (!QDir(folder).removeRecursively()) {
             return folder;
         }

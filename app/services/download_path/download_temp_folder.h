@@ -32,12 +32,15 @@ bool isApplicationMade(const QString& folder);
 // The run folder of `download` in the temp folder of `downloadFolder`: the one its earlier runs
 // left, else a new one, made by this call. It is named after the download's id, followed by
 // "-2", "-3"... when something not of this download already has the name. Throws
-// FileSystemError when none can be made.
+// FileSystemError when none can be made, or when the temp folder cannot be listed (its earlier
+// run folder would go unseen).
 QString claimRunFolder(const QString& downloadFolder, const DownloadItem& download);
 // The run folders of `download` in the temp folder of `downloadFolder` (normally one, or none).
+// Throws FileSystemError when the temp folder is there but cannot be listed.
 QStringList runFoldersOf(const QString& downloadFolder, const DownloadItem& download);
 // Removes the run folders of `download` in the temp folder of `downloadFolder` with everything
-// in them. Gives the first one that could not be removed, or nothing when none is left.
+// in them. Gives the first one that could not be removed (the temp folder itself when it cannot
+// be listed), or nothing when none is left.
 std::optional<QString> removeRunFolders(const QString& downloadFolder, const DownloadItem& download);
 
 }  // namespace DownloadTempFolder

@@ -27,8 +27,8 @@ struct MappingRow {
     bool (*alsoMatches)(const QString& lowered) = nullptr;
 };
 
-const std::array<MappingRow, 15>& mappingRows() {
-    static const std::array<MappingRow, 15> rows{{
+const std::array<MappingRow, 18>& mappingRows() {
+    static const std::array<MappingRow, 18> rows{{
         // The queue could not record the download's turn: the database's own words that follow
         // ("access permission denied") must not pass for a failure of the download folder.
         {{QStringLiteral("could not be recorded")},
@@ -77,6 +77,11 @@ const std::array<MappingRow, 15>& mappingRows() {
           QStringLiteral("not available in your region")},
          {QStringLiteral("Region restriction"), QStringLiteral("This media is not available from your current region."),
           QStringLiteral("Use a permitted connection or another source.")}},
+        // Before the rows of the system's reasons the listing's text carries ("Permission denied").
+        {{QStringLiteral("could not list the folder")},
+         {QStringLiteral("The download folder could not be read"),
+          QStringLiteral("Tavrane could not list the files in the download folder, so it stopped."),
+          QStringLiteral("Check the folder and the disk it is on, then retry.")}},
         {{QStringLiteral("no space left"), QStringLiteral("disk full"), QStringLiteral("not enough space")},
          {QStringLiteral("Storage is full"), QStringLiteral("There is not enough free space to finish the download."),
           QStringLiteral("Free some storage or choose another download folder.")}},
@@ -101,6 +106,14 @@ const std::array<MappingRow, 15>& mappingRows() {
          {QStringLiteral("The file belongs to another download"),
           QStringLiteral("Another download in the list already saved its file under this name."),
           QStringLiteral("Inspect the link again and download another copy.")}},
+        {{QStringLiteral("already in the download folder")},
+         {QStringLiteral("A file of this name is already in the download folder"),
+          QStringLiteral("This download did not make it, so Tavrane left it as it is."),
+          QStringLiteral("Move or rename that file and retry, or inspect the link again and download another copy.")}},
+        {{QStringLiteral("did not produce a media file")},
+         {QStringLiteral("The finished file was not found"),
+          QStringLiteral("yt-dlp ended without naming a file this download made."),
+          QStringLiteral("Retry once, then update yt-dlp and review the app log.")}},
     }};
     return rows;
 }

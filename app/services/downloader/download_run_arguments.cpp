@@ -63,7 +63,9 @@ QStringList build(const DownloadRunInputs& inputs) {
     if (inputs.ffmpegFolder) {
         args << QStringLiteral("--ffmpeg-location") << native(*inputs.ffmpegFolder);
     }
-    args << QStringLiteral("-P") << QStringLiteral("home:") + native(folders.home(audioOnly)) << QStringLiteral("-o")
+    // yt-dlp finishes the file in the run's own folder: the run moves it among the downloads
+    // itself, never over a file that is there.
+    args << QStringLiteral("-P") << QStringLiteral("home:") + native(folders.temp) << QStringLiteral("-o")
          << settings.outputTemplate();
     if (!inputs.subtitlesFromYoutubeJs) {
         args << buildSubtitleDownloadArguments(audioOnly, settings, native(folders.subtitle), inputs.videoExtension);

@@ -36,7 +36,9 @@ struct DownloadRunInputs {
 
 // The yt-dlp command line of one download run, in a fixed order: the option set's own arguments,
 // the stream options its format selector needs, the output markers the run reads back
-// ("KOVRA_PROGRESS:" and "KOVRA_FILE:"), the folders, the subtitle and cover options, then the
+// ("KOVRA_PROGRESS:" and "KOVRA_FILE:"), the folders (yt-dlp's temp and home are both the run's
+// own folder, `folders.temp`; the run places the finished file itself), the subtitle and cover
+// options, then the
 // detected JavaScript runtime, FFmpeg, cookies and system proxy, and the link last. Folders are
 // given with the platform's separators.
 namespace DownloadRunArguments {

@@ -1,14 +1,12 @@
 #include "services/downloader/files_in_place.h"
 
+#include "platform/folder_listing.h"
 #include "shared/utils/path_key.h"
-
-#include <QDir>
 
 FilesInPlace FilesInPlace::in(const QString& folder) {
     FilesInPlace found;
-    const QDir dir(folder);
-    for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::NoSort)) {
-        found._keys.insert(PathKey::of(dir.filePath(name)));
+    for (const QFileInfo& entry : FolderListing::entriesIn(folder)) {
+        found._keys.insert(PathKey::of(entry.filePath()));
     }
     return found;
 }

@@ -3,13 +3,12 @@
 #include <QSet>
 #include <QString>
 
-// The files that lay in a folder when a run started. A result yt-dlp reports among them is a file
-// it found in place, not one it made, whatever it did to it since: yt-dlp keeps a file that is
-// already where the run's would go, reports it as the result, and still rewrites it to embed the
-// metadata.
+// The entries that lay in a folder when a run started. A file the run finds there afterwards
+// among them was not made by the run, whatever happened to it since.
 class FilesInPlace {
 public:
-    // The files directly in `folder` now.
+    // The entries directly in `folder` now. Throws FileSystemError when the folder cannot be
+    // listed: a listing that failed would make every file there look new.
     static FilesInPlace in(const QString& folder);
 
     // Whether `path` names one of them.

@@ -1,8 +1,7 @@
 #include "services/downloader/run_artifacts.h"
 
-#include "shared/utils/app_errors.h"
+#include "platform/folder_listing.h"
 
-#include <QDir>
 #include <QFileInfo>
 
 namespace {
@@ -53,15 +52,11 @@ RunArtifacts discoverArtifacts(const QStringList& folders, const QString& mediaF
     const QDateTime limit = startTime.addSecs(-5);
     RunArtifacts artifacts;
     for (const QString& folder : folders) {
-        const QDir dir(folder);
-        if (!dir.exists()) {
-            continue;
-        }
-        if (!dir.isReadable()) {
-            throw FileSystemError(QStringLiteral("cannot list folder ") + folder);
-        }
         const QString folderName = QFileInfo(folder).fileName();
-        for (const QFileInfo& entry : dir.entryInfoList(QDir::Files | QDir::Hidden, QDir::NoSort)) {
+        for (const QFileInfo& entry : FolderListing::entriesIn(folder, FolderListing::Missing::isEmpty)) {
+            if (!entry.isFile()) {
+                continue;
+            }
             const QString name = entry.fileName();
             const QString extension = dottedExtension(name);
             if (entry.absoluteFilePath() == mediaPath || extension == QLatin1String(".part") ||

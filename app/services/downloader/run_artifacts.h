@@ -18,7 +18,8 @@ struct RunArtifacts {
 // to `mediaFile` and were written since `startTime` minus 5 seconds: files named after the media
 // file's stem (or whose stem the media stem extends), and any subtitle file in a folder named
 // "Subtitle". Partial downloads (".part", ".ytdl") and the media file itself are never side
-// files. Throws FileSystemError when a folder cannot be listed.
+// files. A folder that is not there holds none; throws FileSystemError when a folder cannot be
+// listed.
 RunArtifacts discoverArtifacts(const QStringList& folders, const QString& mediaFile, const QDateTime& startTime);
 
 // Lower-cased extension with its dot (".mp4"), empty when the name has none.

@@ -228,7 +228,8 @@ QCoro::Task<> YtDlpDownloadRunner::startDownloadAttempt(DownloadItem item, Updat
         if (run.environment) {
             AppLogger::info(QStringLiteral("Added FFmpeg directory to PATH: ") + ffmpegFolder);
         }
-        run.foundInHome = FilesInPlace::in(run.folders.home(run.audioOnly));
+        // A listing that fails stops the run before yt-dlp starts: every file there would look new.
+        run.inRunFolder = FilesInPlace::in(run.folders.temp);
         run.startTime = QDateTime::currentDateTime();
         const ProcessOutcome outcome = co_await runYtDlp(id, args, run.environment, onUpdate, follower);
         co_await recordResult(run, outcome, onUpdate, follower);

@@ -74,8 +74,8 @@ private:
         std::optional<QProcessEnvironment> environment;
         std::optional<QString> youtubeJsSubtitleInfoPath;
         QDateTime startTime;  // taken just before yt-dlp starts
-        // The files in the run's home folder just before yt-dlp starts.
-        FilesInPlace foundInHome;
+        // The entries of the run's own folder (folders.temp) just before yt-dlp starts.
+        FilesInPlace inRunFolder;
     };
     struct ProcessOutcome {
         bool cancelled = false;
@@ -96,14 +96,23 @@ private:
     // state, or the finished file with its side files in the completed state.
     QCoro::Task<> recordResult(const RunContext& run, ProcessOutcome outcome, UpdateCallback onUpdate,
                                DownloadProcessFollower& follower);
-    QCoro::Task<> recordCompleted(const RunContext& run, QString result, UpdateCallback onUpdate,
+    QCoro::Task<> recordCompleted(const RunContext& run, QString made, UpdateCallback onUpdate,
                                   DownloadProcessFollower& follower);
-    // A run owns the file it made. yt-dlp keeps a file that is already where the run's would go
-    // and reports it as the result: one that another download of the list has as its main file
-    // is never taken as this one's (removing this one with its files would delete it), and the
-    // run fails. A found file that no other download names (this download's own earlier run
-    // finished it and was stopped before it was recorded) is taken back.
-    QCoro::Task<> refuseAnotherDownloadsFile(const RunContext& run, QString file);
+    // A run owns the file it made, and it makes its file in its own folder: yt-dlp's home is the
+    // run folder, as yt-dlp takes a file it finds where its result would go for its result and
+    // rewrites it. The file there is the one yt-dlp printed, or else, by a search, one that was
+    // not in the folder before the run and is named as yt-dlp named its result; otherwise the
+    // run fails with yt-dlp's reason.
+    static QString madeFile(const RunContext& run, const DownloadProcessFollower& follower);
+    // Moves the finished file from the run folder among the downloads (Video or Audio) under its
+    // name, never over a file that is there: only the download's own file of an earlier run,
+    // as its record names it, is replaced. Any other file of that name (the user's, another
+    // download's, or one a download stored by an earlier program left without naming it) stays
+    // as it is, and the run fails saying so. Gives where the file lies now.
+    QCoro::Task<QString> placeAmongDownloads(const RunContext& run, QString made);
+    // Fails the run for the file in the way of its own, naming whose it is when another download
+    // of the list names it.
+    QCoro::Task<> refuseFileInPlace(const RunContext& run, QString file);
     QCoro::Task<bool> downloadYoutubeJsSubtitles(std::optional<QProcessEnvironment> environment,
                                                  std::optional<QString> ffmpegPath, QString infoPath,
                                                  YtDlpSettings settings, QString subtitleFolder, QString tempFolder);

@@ -3,6 +3,8 @@
 // completed state.
 #include "services/downloader/yt_dlp_download_runner.h"
 
+#include "platform/file_move.h"
+#include "platform/folder_listing.h"
 #include "services/database/database_service.h"
 #include "services/downloader/child_environment.h"
 #include "services/downloader/collected_process.h"
@@ -15,9 +17,11 @@
 #include "services/downloader/subtitle_embedding.h"
 #include "shared/log/app_logger.h"
 #include "shared/log/log_sanitizer.h"
+#include "shared/utils/app_errors.h"
 #include "shared/utils/same_file.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 #include <chrono>
@@ -26,24 +30,34 @@ namespace {
 
 constexpr std::chrono::seconds kSubtitlePassLimit{900};
 
-// The newest file in `folder` written since `startTime` minus 5 seconds.
-std::optional<QString> newestFileSince(const QString& folder, const QDateTime& startTime) {
-    const QDir dir(folder);
-    if (!dir.exists()) {
-        return std::nullopt;
-    }
-    const QDateTime limit = startTime.addSecs(-5);
+bool isFile(const std::optional<QString>& path) {
+    return path && QFileInfo(*path).isFile();
+}
+
+// The name without its last extension.
+QString stemOf(const QString& fileName) {
+    const qsizetype dot = fileName.lastIndexOf(QLatin1Char('.'));
+    return dot > 0 ? fileName.left(dot) : fileName;
+}
+
+// The newest file in the run's own folder that the run made under the name yt-dlp gave its
+// result: one that was not there before the run, named `named` or with its stem and another
+// extension (a post-processor that changed the container). Its unfinished pieces (".part",
+// ".f137.mp4") carry other stems.
+std::optional<QString> madeUnderTheName(const QString& runFolder, const FilesInPlace& before, const QString& named) {
+    const QString name = QFileInfo(named).fileName();
+    const QString stem = stemOf(name);
     std::optional<QFileInfo> newest;
-    for (const QFileInfo& entry : dir.entryInfoList(QDir::Files | QDir::Hidden, QDir::NoSort)) {
-        if (entry.lastModified() >= limit && (!newest || entry.lastModified() > newest->lastModified())) {
+    for (const QFileInfo& entry : FolderListing::entriesIn(runFolder)) {
+        if (!entry.isFile() || before.holds(entry.filePath()) ||
+            (entry.fileName() != name && stemOf(entry.fileName()) != stem)) {
+            continue;
+        }
+        if (!newest || entry.lastModified() > newest->lastModified()) {
             newest = entry;
         }
     }
     return newest ? std::optional(newest->filePath()) : std::nullopt;
-}
-
-bool isFile(const std::optional<QString>& path) {
-    return path && QFileInfo(*path).isFile();
 }
 
 }  // namespace
@@ -71,56 +85,81 @@ QCoro::Task<> YtDlpDownloadRunner::recordResult(const RunContext& run, ProcessOu
         AppLogger::error(QStringLiteral("Download failed: ") + run.item.title());
         throw YtDlpDownloadFailure(text);
     }
-    std::optional<QString> result = follower.capturedPath();
-    if (!isFile(result)) {
-        AppLogger::warning(result ? QStringLiteral("File not found at captured path: ") + *result
-                                  : QStringLiteral("No file path captured from yt-dlp, searching directory..."));
-        if (const std::optional<QString> found = newestFileSince(run.folders.home(run.audioOnly), run.startTime)) {
-            result = found;
-            AppLogger::info(QStringLiteral("Found downloaded file by search: ") + *found);
-        }
-    }
-    if (!isFile(result)) {
-        throw YtDlpDownloadFailure(tail.lines().isEmpty() ? QStringLiteral("yt-dlp did not produce a media file")
-                                                          : tail.text());
-    }
-    co_await refuseAnotherDownloadsFile(run, *result);
-    co_await recordCompleted(run, *result, onUpdate, follower);
+    co_await recordCompleted(run, madeFile(run, follower), onUpdate, follower);
 }
 
-QCoro::Task<> YtDlpDownloadRunner::refuseAnotherDownloadsFile(const RunContext& run, QString file) {
-    if (!run.foundInHome.holds(file)) {
-        co_return;  // made by this run
+QString YtDlpDownloadRunner::madeFile(const RunContext& run, const DownloadProcessFollower& follower) {
+    const std::optional<QString> captured = follower.capturedPath();
+    const bool inRunFolder = captured && SameFile::of(QFileInfo(*captured).path(), run.folders.temp);
+    if (inRunFolder && isFile(captured)) {
+        return *captured;
     }
+    if (!captured) {
+        AppLogger::warning(QStringLiteral("No file path captured from yt-dlp, searching directory..."));
+    } else if (!inRunFolder) {
+        AppLogger::warning(QStringLiteral("The captured path is outside the run's folder: ") + *captured);
+    } else {
+        AppLogger::warning(QStringLiteral("File not found at captured path: ") + *captured);
+    }
+    if (captured) {
+        if (const std::optional<QString> found = madeUnderTheName(run.folders.temp, run.inRunFolder, *captured)) {
+            AppLogger::info(QStringLiteral("Found downloaded file by search: ") + *found);
+            return *found;
+        }
+    }
+    const StandardErrorTail& tail = follower.errorTail();
+    throw YtDlpDownloadFailure(tail.lines().isEmpty() ? QStringLiteral("yt-dlp did not produce a media file")
+                                                      : tail.text());
+}
+
+QCoro::Task<QString> YtDlpDownloadRunner::placeAmongDownloads(const RunContext& run, QString made) {
+    const QString target = QDir(run.folders.home(run.audioOnly)).filePath(QFileInfo(made).fileName());
+    if (FileMove::withoutReplacing(made, target) == FileMove::Outcome::moved) {
+        co_return target;
+    }
+    const std::optional<QString> recorded = run.item.filePath();
+    if (!recorded || !SameFile::of(*recorded, target)) {
+        co_await refuseFileInPlace(run, target);
+    }
+    // The download's own file of an earlier run: this run's new file takes its place.
+    if (!QFile::remove(target) || FileMove::withoutReplacing(made, target) != FileMove::Outcome::moved) {
+        throw FileSystemError(QStringLiteral("Could not replace the earlier file of this download at ") + target);
+    }
+    co_return target;
+}
+
+QCoro::Task<> YtDlpDownloadRunner::refuseFileInPlace(const RunContext& run, QString file) {
     const QList<QPair<qint64, QString>> named = co_await database().downloadFilesNamed(QFileInfo(file).fileName());
     for (const auto& [owner, path] : named) {
         if (owner != run.item.id() && SameFile::of(path, file)) {
             AppLogger::error(
-                QStringLiteral("yt-dlp reported the file of download %1 as the result: %2").arg(owner).arg(file));
+                QStringLiteral("The file of download %1 is where this run's would go: %2").arg(owner).arg(file));
             throw PlainException(QStringLiteral("The file belongs to another download"));
         }
     }
+    AppLogger::error(QStringLiteral("A file this download did not make is where its file would go: ") + file);
+    throw PlainException(QStringLiteral("A file of this name is already in the download folder"));
 }
 
-QCoro::Task<> YtDlpDownloadRunner::recordCompleted(const RunContext& run, QString result, UpdateCallback onUpdate,
+QCoro::Task<> YtDlpDownloadRunner::recordCompleted(const RunContext& run, QString made, UpdateCallback onUpdate,
                                                    DownloadProcessFollower& follower) {
     const YtDlpSettings& settings = run.settings;
     const DownloadRunFolders& folders = run.folders;
-    qint64 fileSize = QFileInfo(result).size();
     if (run.youtubeJsSubtitleInfoPath && settings.downloadSubtitlesEnabled()) {
         co_await downloadYoutubeJsSubtitles(run.environment, run.ffmpegPath, *run.youtubeJsSubtitleInfoPath, settings,
                                             folders.subtitle, folders.temp);
     }
+    // Everything that may fail or take long is done while the file is still in the run's own
+    // folder: once it lies among the downloads, only its record follows.
     const QStringList artifactFolders{folders.video, folders.audio, folders.subtitle, folders.cover};
-    RunArtifacts artifacts = discoverArtifacts(artifactFolders, result, run.startTime);
+    RunArtifacts artifacts = discoverArtifacts(artifactFolders, made, run.startTime);
     if (run.youtubeJsSubtitleInfoPath && settings.embedSubtitles() && !run.audioOnly &&
         !artifacts.subtitlePaths.isEmpty()) {
-        co_await embedSubtitlesWithFfmpeg(true, run.environment, run.ffmpegPath, artifacts.subtitlePaths, result);
-        artifacts = discoverArtifacts(artifactFolders, result, run.startTime);
-        if (QFileInfo::exists(result)) {
-            fileSize = QFileInfo(result).size();
-        }
+        co_await embedSubtitlesWithFfmpeg(true, run.environment, run.ffmpegPath, artifacts.subtitlePaths, made);
+        artifacts = discoverArtifacts(artifactFolders, made, run.startTime);
     }
+    const qint64 fileSize = QFileInfo(made).size();
+    const QString result = co_await placeAmongDownloads(run, made);
     DownloadItem::Changes completed;
     completed.status = DownloadStatus::completed;
     completed.progress = 100;

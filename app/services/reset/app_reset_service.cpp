@@ -1,5 +1,6 @@
 #include "services/reset/app_reset_service.h"
 
+#include "platform/folder_listing.h"
 #include "services/cookies/cookie_storage_service.h"
 #include "services/database/database_service.h"
 #include "services/download_path/download_temp_folder.h"
@@ -162,8 +163,8 @@ QCoro::Task<> AppResetService::deleteDirectory(const QString& folder, const std:
     }
     const QString key = PathKey::of(folder);
     if (keptKey && PathKey::isStrictlyWithin(*keptKey, key) && info.isDir() && !info.isSymLink()) {
-        const QFileInfoList entries =
-            QDir(folder).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+        // Named before the loop's awaits: a listing that fails stops the reset, which says so.
+        const QFileInfoList entries = FolderListing::entriesIn(folder);
         for (const QFileInfo& entry : entries) {
             const QString entryKey = PathKey::of(entry.filePath());
             if (PathKey::isWithin(entryKey, *keptKey)) {

@@ -130,13 +130,13 @@ TEST(TranslationTables, ReferenceKeysAsListed) {
     EXPECT_EQ(reference.value(u"screens"_s).size(), 373);
     EXPECT_EQ(reference.value(u"settings"_s).size(), 93);
     EXPECT_EQ(reference.value(u"extras"_s).size(), 18);
-    EXPECT_EQ(reference.value(u"added"_s).size(), 82);
+    EXPECT_EQ(reference.value(u"added"_s).size(), 85);
     EXPECT_EQ(reference.value(u"workflow"_s).size(), 213);
     QSet<QString> distinct;
     for (const QStringList& keys : reference) {
         distinct.unite(QSet<QString>(keys.begin(), keys.end()));
     }
-    EXPECT_EQ(distinct.size(), 777);
+    EXPECT_EQ(distinct.size(), 780);
 }
 
 TEST(TranslationTables, EveryLanguageHasTheReferenceKeysInOrder) {

@@ -6,12 +6,15 @@
 #include "services/storage/settings_storage_service.h"
 #include "services/storage/storage_service.h"
 #include "state/yt_dlp_settings_notifier.h"
+#include "support/failed_listing/failed_listing.h"
 #include "support/unopenable_file.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMimeData>
 #include <QScopeGuard>
+
+#include <cerrno>
 
 namespace {
 
@@ -89,6 +92,23 @@ TEST_F(LibraryActionsTest, RemovalDeletesNothingOutsideTheDownloadFolders) {
         EXPECT_TRUE(QFile::exists(kept)) << kept.toStdString();
     }
     EXPECT_FALSE(QFile::exists(media) || QFile::exists(subtitle)) << "a file inside the download folder stays";
+    EXPECT_EQ(downloads.count(), 1);
+    EXPECT_EQ(notices, QStringList{QStringLiteral("error: Some files could not be removed.")});
+}
+
+// The temp folder where the download's unfinished files lie cannot be listed (a failing disk):
+// its run folder goes unseen, so the removal is not done. The entry and the unfinished files
+// stay, and the user learns that files were left.
+TEST_F(LibraryActionsTest, ARemovalWhoseUnfinishedFilesCannotBeListedKeepsTheEntry) {
+    const QList<DownloadItem> stored = store({entry(QStringLiteral("clip"), DownloadStatus::failed)});
+    DownloadTempFolder::prepare(downloadFolder());
+    const QString unfinished = DownloadTempFolder::claimRunFolder(downloadFolder(), stored[0]);
+    file(QStringLiteral("clip.mp4.part"), unfinished);
+
+    const test_support::FailedListing failing(DownloadTempFolder::pathFor(downloadFolder()), EIO);
+    EXPECT_FALSE(await(actions.deleteItem(stored[0], false)));
+    EXPECT_GT(failing.failures(), 0);
+    EXPECT_TRUE(QFileInfo::exists(unfinished));
     EXPECT_EQ(downloads.count(), 1);
     EXPECT_EQ(notices, QStringList{QStringLiteral("error: Some files could not be removed.")});
 }

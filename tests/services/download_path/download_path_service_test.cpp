@@ -4,6 +4,7 @@
 #include "shared/log/app_logger.h"
 #include "shared/utils/app_folders.h"
 #include "support/await.h"
+#include "support/failed_listing/failed_listing.h"
 #include "support/failed_open/failed_open.h"
 #include "support/temp_app_data.h"
 #include "support/test_files.h"
@@ -104,6 +105,17 @@ TEST_F(DownloadPathServiceTest, BlankIdsAndMissingFoldersGiveNothingAndLogNothin
     EXPECT_EQ(await(service.findExistingFormatSelectors("", "abc")), expected);
     EXPECT_TRUE(logMessages().filter("download").isEmpty());
     EXPECT_EQ(await(service.deletePublishedAndroidFiles({"content://media/1"})), 0);
+}
+
+// A folder of finished files that cannot be listed counts nothing, and the failure is told in the
+// log instead of passing for a folder without earlier downloads.
+TEST_F(DownloadPathServiceTest, AFolderThatCannotBeListedCountsNothingAndIsLogged) {
+    const QString root = _appData.path("media");
+    touch(QDir(root).filePath("Video/Clip [abc] [18].mp4"));
+    const test_support::FailedListing failing(QDir(root).filePath("Video"), EIO);
+    EXPECT_TRUE(await(DownloadPathService::instance().findExistingFormatSelectors(root, "abc")).isEmpty());
+    EXPECT_EQ(failing.failures(), 1);
+    EXPECT_TRUE(logMessages().contains("Could not inspect existing download formats"));
 }
 
 // The folders runs wrote into outlive the service (a later start reads them), each once

@@ -1,1 +1,2 @@
 tavrane_failed_open(${_target})
+tavrane_failed_listing(${_target})

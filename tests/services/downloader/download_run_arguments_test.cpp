@@ -39,7 +39,7 @@ TEST(DownloadRunArguments, AFullRunInItsOrder) {
               "--audio-multistreams --no-keep-video --no-keep-fragments --windows-filenames --trim-filenames 180 "
               "--newline --progress --progress-template download:KOVRA_PROGRESS:%(progress._percent_str)s "
               "--print after_move:KOVRA_FILE:%(filepath)j -P temp:/d/temp --ffmpeg-location /opt/ffmpeg "
-              "-P home:/d/Video -o %(title)s [%(id)s] [%(format_id)s].%(ext)s "
+              "-P home:/d/temp -o %(title)s [%(id)s] [%(format_id)s].%(ext)s "
               "--ignore-errors --retries 10 --fragment-retries 10 --file-access-retries 3 --retry-sleep http:exp=1:30 "
               "--sleep-subtitles 1 --write-subs --write-auto-subs --sub-langs all --sub-format best --convert-subs srt "
               "--embed-subs -P subtitle:/d/Subtitle "
@@ -53,10 +53,10 @@ TEST(DownloadRunArguments, LeavesOutWhatTheRunDoesNotNeed) {
         "--windows-filenames --trim-filenames 180 --newline --progress --progress-template "
         "download:KOVRA_PROGRESS:%(progress._percent_str)s --print after_move:KOVRA_FILE:%(filepath)j -P temp:/d/temp ";
     DownloadRunInputs bare{YtDlpSettings(), QStringLiteral("https://x/1"), DownloadRunFolders::below("/d")};
-    EXPECT_EQ(tail(bare), fixed + "-P home:/d/Video -o %(title)s [%(id)s] [%(format_id)s].%(ext)s https://x/1");
+    EXPECT_EQ(tail(bare), fixed + "-P home:/d/temp -o %(title)s [%(id)s] [%(format_id)s].%(ext)s https://x/1");
 
-    // Audio-only with two audio streams: no merge, the Audio folder; the YouTube.js route
-    // fetches the subtitles itself.
+    // Audio-only with two audio streams: no merge; the YouTube.js route fetches the subtitles
+    // itself.
     YtDlpSettings::Changes audio;
     audio.selectedFormatId = QStringLiteral("140+251");
     audio.downloadType = QStringLiteral("audio");
@@ -67,7 +67,7 @@ TEST(DownloadRunArguments, LeavesOutWhatTheRunDoesNotNeed) {
     audioRun.ffmpegFolder.reset();
     audioRun.cookieFile.reset();
     EXPECT_EQ(tail(audioRun), "--audio-multistreams " + fixed +
-                                  "-P home:/d/Audio -o %(title)s [%(id)s] [%(format_id)s].%(ext)s --js-runtimes node "
+                                  "-P home:/d/temp -o %(title)s [%(id)s] [%(format_id)s].%(ext)s --js-runtimes node "
                                   "--proxy http://127.0.0.1:3128 https://media.example/watch?v=1");
 }
 

@@ -7,3 +7,6 @@ target_link_libraries(queue_holder PRIVATE tavrane_test_support)
 tavrane_warnings(queue_holder)
 add_dependencies(${_target} queue_holder)
 target_compile_definitions(${_target} PRIVATE QUEUE_HOLDER_PATH="$<TARGET_FILE:queue_holder>")
+
+# The listings of a download's folders are made to fail in the C library's listing functions.
+tavrane_failed_listing(${_target})

@@ -2,12 +2,14 @@
 
 #include "features/downloads/library_actions.h"
 #include "features/home/download_queueing.h"
+#include "features/home/earlier_downloads.h"
 #include "services/cache/thumbnail_cache_service.h"
 #include "services/download_path/download_temp_folder.h"
 #include "services/downloader/yt_dlp_credential_file.h"
 #include "shared/utils/app_folders.h"
 #include "state/downloads_notifier.h"
 #include "state/youtube_auth_issue_notifier.h"
+#include "support/failed_listing/failed_listing.h"
 #include "support/qt_printing.h"
 #include "support/test_files.h"
 
@@ -15,7 +17,9 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QProcess>
+#include <QStandardPaths>
 
+#include <cerrno>
 #include <csignal>
 
 namespace engine_test {
@@ -649,9 +653,9 @@ TEST_F(CopiesOnEngine, AnotherDownloadsFileReachedThroughALinkedFolderIsNeverTak
     EXPECT_EQ(shown->findById(first.id())->filePath(), first.filePath());
 }
 
-// yt-dlp finished a download's file and the program was killed before the run was recorded: the
-// record names no file. Its Retry finds the file in place, named by no other download, and takes
-// it back.
+// yt-dlp finished a download's file, in the run's own folder, and the program was killed before
+// the run placed it among the downloads and recorded it: the record names no file. Its Retry
+// finds the file in its own folder and takes it back.
 TEST_F(CopiesOnEngine, ADownloadTakesBackTheFileItsOwnRunFinishedBeforeItWasRecorded) {
     const DownloadItem done = finished(queueFromChooser(0));
     ASSERT_EQ(done.status(), DownloadStatus::completed) << done.errorMessage().value_or(QString()).toStdString();
@@ -660,6 +664,8 @@ TEST_F(CopiesOnEngine, ADownloadTakesBackTheFileItsOwnRunFinishedBeforeItWasReco
     killed.filePath.reset();
     killed.errorMessage = QStringLiteral("The app closed before this download finished. Tap Retry to continue.");
     await(notifier.updateDownload(DownloadItem(killed)));
+    const QString runFolder = DownloadTempFolder::claimRunFolder(folder, done);
+    ASSERT_TRUE(QFile::rename(*done.filePath(), QDir(runFolder).filePath(QFileInfo(*done.filePath()).fileName())));
 
     ASSERT_TRUE(await(actions.retryItem(*shown->findById(done.id()), false)));
     const DownloadItem retried = finished(done);
@@ -759,6 +765,235 @@ INSTANTIATE_TEST_SUITE_P(Stops, CopyRetryOnEngine, ::testing::Values(CopyStop::b
                              return info.param == CopyStop::byTheUser ? std::string("Cancel")
                                                                       : std::string("QuitAndStart");
                          });
+
+// The texts the library shows for a download whose file could not be kept apart from others.
+const QString kNameTaken = QStringLiteral(
+    "A file of this name is already in the download folder: This download did not make it, so Tavrane left it as "
+    "it is. Move or rename that file and retry, or inspect the link again and download another copy.");
+const QString kFolderUnreadable = QStringLiteral(
+    "The download folder could not be read: Tavrane could not list the files in the download folder, so it "
+    "stopped. Check the folder and the disk it is on, then retry.");
+
+// How a download of the clip that carries the first one's name came to be: refused by its own run
+// (queued before the format chooser counted downloads under way), or stored by an earlier program
+// (cancelled, with no name of its own kept and no file recorded).
+enum class NamelessCopy { refusedByItsRun, storedByAnEarlierProgram };
+
+void PrintTo(NamelessCopy copy, std::ostream* out) {
+    *out << (copy == NamelessCopy::refusedByItsRun ? "refused by its run" : "stored by an earlier program");
+}
+
+class NamelessCopyOnEngine : public CopiesOnEngine, public ::testing::WithParamInterface<NamelessCopy> {
+protected:
+    DownloadItem copyOfTheFirst() {
+        if (GetParam() == NamelessCopy::refusedByItsRun) {
+            const DownloadItem refused = finished(queueFromChooser(0));
+            EXPECT_EQ(refused.status(), DownloadStatus::failed);
+            return refused;
+        }
+        DownloadItem::Fields earlier = pending(url(QStringLiteral("/clip.mp4"))).fields();
+        earlier.status = DownloadStatus::cancelled;
+        earlier.errorMessage = QStringLiteral("Download cancelled by user.");
+        earlier.formatId = QStringLiteral("mp4");
+        earlier.downloadType = QStringLiteral("combined");
+        return await(shown->addDownload(DownloadItem(earlier)));
+    }
+};
+
+// The copy's name is the first download's, and the first card was removed with its file kept:
+// the copy's Retry downloads the clip, finds the kept file where its own would go, and leaves it
+// as it is, saying why; removing the copy with its files leaves it too.
+TEST_P(NamelessCopyOnEngine, ARetriedCopyNeverTakesTheFileTheUserKept) {
+    const DownloadItem first = finished(queueFromChooser(0));
+    ASSERT_EQ(first.status(), DownloadStatus::completed) << first.errorMessage().value_or(QString()).toStdString();
+    const QByteArray kept = test_support::readFile(*first.filePath());
+    const DownloadItem copy = copyOfTheFirst();
+    ASSERT_TRUE(await(actions.deleteItem(first, false)));
+
+    ASSERT_TRUE(await(actions.retryItem(*shown->findById(copy.id()), false)));
+    const DownloadItem retried = finished(copy);
+    EXPECT_EQ(retried.status(), DownloadStatus::failed);
+    EXPECT_EQ(retried.errorMessage(), kNameTaken);
+    EXPECT_FALSE(retried.filePath().has_value()) << retried.filePath()->toStdString();
+    EXPECT_EQ(test_support::readFile(*first.filePath()), kept) << "the retry rewrote the kept file";
+
+    EXPECT_TRUE(await(actions.deleteItem(retried, true)));
+    EXPECT_EQ(test_support::readFile(*first.filePath()), kept) << "removing the copy took the kept file";
+}
+
+INSTANTIATE_TEST_SUITE_P(Copies, NamelessCopyOnEngine,
+                         ::testing::Values(NamelessCopy::refusedByItsRun, NamelessCopy::storedByAnEarlierProgram),
+                         [](const ::testing::TestParamInfo<NamelessCopy>& info) {
+                             return info.param == NamelessCopy::refusedByItsRun
+                                        ? std::string("RefusedByItsRun")
+                                        : std::string("StoredByAnEarlierProgram");
+                         });
+
+// Runs of the real yt-dlp held at their start or their end by the test, with what they print
+// changed on its way where a test says so: a stand-in in front of it on PATH waits while the file
+// "start" or "end" is in the folder `held`, and passes the real yt-dlp's output through
+// "edit.sed" when there is one.
+class HeldRunsOnEngine : public CopiesOnEngine {
+protected:
+    void SetUp() override {
+        CopiesOnEngine::SetUp();
+        const QString real = QStandardPaths::findExecutable(QStringLiteral("yt-dlp"));
+        ASSERT_FALSE(real.isEmpty());
+        ASSERT_TRUE(QDir().mkpath(held));
+        test_support::writeExecutable(QDir(tools.folder()).filePath(QStringLiteral("yt-dlp")),
+                                      QStringLiteral("#!/bin/bash\n"
+                                                     "set -o pipefail\n"
+                                                     "[ \"$1\" = --version ] && exec '%1' \"$@\"\n"
+                                                     "held='%2'\n"
+                                                     "while [ -e \"$held/start\" ]; do sleep 0.05; done\n"
+                                                     "if [ -e \"$held/edit.sed\" ]; then\n"
+                                                     "    '%1' \"$@\" | sed -f \"$held/edit.sed\"\n"
+                                                     "else\n"
+                                                     "    '%1' \"$@\"\n"
+                                                     "fi\n"
+                                                     "code=$?\n"
+                                                     "touch \"$held/ended\"\n"
+                                                     "while [ -e \"$held/end\" ]; do sleep 0.05; done\n"
+                                                     "exit $code\n")
+                                          .arg(real, held)
+                                          .toUtf8());
+    }
+    void hold(const QString& point) { test_support::writeFile(QDir(held).filePath(point), {}); }
+    void release(const QString& point) { ASSERT_TRUE(QFile::remove(QDir(held).filePath(point))); }
+    bool reached(const QString& point) const { return QFile::exists(QDir(held).filePath(point)); }
+
+    // Queued as the home screen queues it: numbered after the downloads of the link and format
+    // the format chooser was told of.
+    DownloadItem queueAsTheHomeScreenDoes() {
+        FormatChooserInput input;
+        input.link = url(QStringLiteral("/clip.mp4"));
+        input.videoId = QStringLiteral("clip");
+        const EarlierDownloads::Counts counts =
+            await(EarlierDownloads::count(input, shown->items(), todaysSettings.downloadPath(), &laterStart));
+        int earlier = 0;
+        for (const auto& [selector, count] : counts) {
+            earlier = selector == QLatin1String("mp4") ? count : earlier;
+        }
+        return queueFromChooser(earlier);
+    }
+
+    const QString held = appData.path(QStringLiteral("held"));
+};
+
+// Two downloads of one link and format queued before the first one ends: the second is counted
+// as another copy and named so, and both end Ready, each with a file of its own.
+TEST_F(HeldRunsOnEngine, TwoDownloadsQueuedBeforeTheFirstEndsNeverShareAName) {
+    hold(QStringLiteral("start"));
+    const DownloadItem first = queueAsTheHomeScreenDoes();
+    const DownloadItem second = queueAsTheHomeScreenDoes();
+    release(QStringLiteral("start"));
+    const DownloadItem firstDone = finished(first);
+    const DownloadItem secondDone = finished(second);
+    for (const DownloadItem& done : {firstDone, secondDone}) {
+        ASSERT_EQ(done.status(), DownloadStatus::completed) << done.errorMessage().value_or(QString()).toStdString();
+        ASSERT_TRUE(QFile::exists(*done.filePath())) << done.filePath()->toStdString();
+    }
+    EXPECT_FALSE(firstDone.filePath()->contains(QStringLiteral("(copy"))) << firstDone.filePath()->toStdString();
+    EXPECT_TRUE(secondDone.filePath()->endsWith(QStringLiteral(" (copy 2).mp4")))
+        << secondDone.filePath()->toStdString();
+    EXPECT_EQ(QFileInfo(*firstDone.filePath()).path(), QFileInfo(*secondDone.filePath()).path());
+}
+
+// What yt-dlp printed as its file is not a file when the run ends (printed under another
+// extension, or not at all), and meanwhile the user saved a file of their own into the folder of
+// the downloads. The run takes only a file it made, named as yt-dlp named it, and otherwise fails
+// with its reason; the user's file is never taken, and stays through the download's removal with
+// its files.
+struct LostPrint {
+    const char* name;
+    const char* edit;  // for sed, on yt-dlp's output
+    bool found;
+};
+
+void PrintTo(const LostPrint& print, std::ostream* out) {
+    *out << print.name;
+}
+
+class LostPrintOnEngine : public HeldRunsOnEngine, public ::testing::WithParamInterface<LostPrint> {};
+
+TEST_P(LostPrintOnEngine, TheSearchTakesOnlyAFileTheRunMade) {
+    test_support::writeFile(QDir(held).filePath(QStringLiteral("edit.sed")), GetParam().edit);
+    hold(QStringLiteral("end"));
+    const DownloadItem item = queueFromChooser(0);
+    ASSERT_TRUE(waitUntil([&] { return reached(QStringLiteral("ended")); }, 60s));
+    const QString mine = QDir(folder).filePath(QStringLiteral("Video/mine.mp4"));
+    writeFile(mine);
+    release(QStringLiteral("end"));
+
+    const DownloadItem done = finished(item);
+    if (GetParam().found) {
+        ASSERT_EQ(done.status(), DownloadStatus::completed) << done.errorMessage().value_or(QString()).toStdString();
+        EXPECT_EQ(done.filePath(), QDir(folder).filePath(QStringLiteral("Video/clip [clip] [mp4].mp4")));
+        EXPECT_TRUE(QFile::exists(*done.filePath()));
+    } else {
+        EXPECT_EQ(done.status(), DownloadStatus::failed);
+        EXPECT_EQ(done.errorMessage(),
+                  QStringLiteral("The finished file was not found: yt-dlp ended without naming a file this download "
+                                 "made. Retry once, then update yt-dlp and review the app log."));
+        EXPECT_FALSE(done.filePath().has_value()) << done.filePath()->toStdString();
+    }
+    EXPECT_TRUE(await(actions.deleteItem(done, true)));
+    EXPECT_EQ(test_support::readFile(mine), QByteArray("the user's own")) << "the download took the user's file";
+}
+
+INSTANTIATE_TEST_SUITE_P(Prints, LostPrintOnEngine,
+                         ::testing::Values(LostPrint{"UnderAnotherExtension", "/^KOVRA_FILE:/s/\\.mp4\"$/.webm\"/",
+                                                     true},
+                                           LostPrint{"NotAtAll", "/^KOVRA_FILE:/d", false}),
+                         [](const ::testing::TestParamInfo<LostPrint>& info) { return std::string(info.param.name); });
+
+// A listing of a folder the download's run reads fails (no free descriptor, a failing disk): the
+// temp folder where it looks for its own folder, its own folder, or the folder of the downloads
+// where its side files are. The run does not start where it reads the folder before yt-dlp, it
+// never takes another download's file for its own, and the card says why.
+struct FailingFolder {
+    const char* name;
+    const char* folder;  // below the download folder; "%1" is the download's id
+    int error;
+    test_support::FailedListing::Stage stage;
+    bool beforeTheRun;
+};
+
+void PrintTo(const FailingFolder& failing, std::ostream* out) {
+    *out << failing.name;
+}
+
+class FailingListingOnEngine : public CopiesOnEngine, public ::testing::WithParamInterface<FailingFolder> {};
+
+TEST_P(FailingListingOnEngine, ARunWhoseFolderCannotBeListedFailsAndSaysWhy) {
+    const DownloadItem first = finished(queueFromChooser(0));
+    ASSERT_EQ(first.status(), DownloadStatus::completed) << first.errorMessage().value_or(QString()).toStdString();
+    const QByteArray firstBytes = test_support::readFile(*first.filePath());
+    const qint64 nextId = *first.id() + 1;
+    const int requests = server.requestCount("/clip.mp4");
+
+    const test_support::FailedListing failing(QDir(folder).filePath(QString::fromLatin1(GetParam().folder).arg(nextId)),
+                                              GetParam().error, GetParam().stage);
+    const DownloadItem second = finished(queueFromChooser(0));
+    ASSERT_EQ(second.id(), nextId);
+    EXPECT_GT(failing.failures(), 0) << "the folder was never listed";
+    EXPECT_EQ(second.status(), DownloadStatus::failed);
+    EXPECT_EQ(second.errorMessage(), kFolderUnreadable);
+    EXPECT_FALSE(second.filePath().has_value()) << second.filePath()->toStdString();
+    if (GetParam().beforeTheRun) {
+        EXPECT_EQ(server.requestCount("/clip.mp4"), requests) << "yt-dlp ran";
+    }
+    EXPECT_EQ(shown->findById(first.id())->filePath(), first.filePath());
+    EXPECT_EQ(test_support::readFile(*first.filePath()), firstBytes);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Folders, FailingListingOnEngine,
+    ::testing::Values(FailingFolder{"TempFolder", "temp", EIO, test_support::FailedListing::Stage::opening, true},
+                      FailingFolder{"RunFolder", "temp/%1", EIO, test_support::FailedListing::Stage::reading, true},
+                      FailingFolder{"VideoFolder", "Video", EMFILE, test_support::FailedListing::Stage::opening,
+                                    false}),
+    [](const ::testing::TestParamInfo<FailingFolder>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace engine_test

@@ -1,6 +1,9 @@
 #include "services/downloader/yt_dlp_credential_file.h"
+#include "services/cookies/private_folder.h"
 #include "services/downloader/collected_process.h"
+#include "shared/utils/app_errors.h"
 #include "support/await.h"
+#include "support/failed_listing/failed_listing.h"
 #include "support/temp_app_data.h"
 #include "support/test_files.h"
 
@@ -10,6 +13,8 @@
 #include <QJsonDocument>
 
 #include <gtest/gtest.h>
+
+#include <cerrno>
 
 using namespace std::chrono_literals;
 
@@ -111,6 +116,22 @@ TEST(YtDlpCredentialFile, WritesAPrivateFileThatGoesWithIt) {
         EXPECT_TRUE(test_support::readFile(path).contains("'http://u:p@127.0.0.1:1'"));
     }
     EXPECT_FALSE(QFileInfo::exists(path));
+}
+
+// The folder of options files cannot be listed (a failing disk): emptying it fails and says so,
+// rather than passing for done while a proxy password stays on disk.
+TEST(YtDlpCredentialFile, AFolderOfOptionsFilesThatCannotBeListedIsNotTakenForEmptied) {
+    TempAppData folders;
+    const QString folder = YtDlpCredentialFile::folder();
+    const QString left = QDir(folder).filePath(QStringLiteral("options-Left02.conf"));
+    test_support::writeFile(left, "'--proxy'\n'http://user:secret@127.0.0.1:1'\n");
+    {
+        const test_support::FailedListing failing(folder, EIO);
+        EXPECT_THROW(PrivateFolder::empty(folder), FileSystemError);
+        EXPECT_EQ(failing.failures(), 1);
+    }
+    PrivateFolder::empty(folder);
+    EXPECT_FALSE(QFileInfo::exists(left));
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "shared/utils/app_folders.h"
 #include "shared/utils/path_key.h"
 #include "support/await.h"
+#include "support/failed_listing/failed_listing.h"
 #include "support/failed_open/failed_open.h"
 #include "support/temp_app_data.h"
 #include "support/test_files.h"
@@ -130,6 +131,20 @@ TEST_F(AppResetServiceTest, AKeptFolderInsideTheDataFolderStaysWithTheFoldersAbo
     EXPECT_FALSE(exists(appData("logs")));
     EXPECT_EQ(QDir(AppFolders::appDataFolder()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
               QStringList{"media"});
+}
+
+// The folder around the kept one cannot be listed (a failing disk): the reset cannot tell what
+// to remove there, so it fails and says so, rather than passing for done with the data left.
+TEST_F(AppResetServiceTest, AFolderAroundTheKeptOneThatCannotBeListedFailsTheReset) {
+    fillEveryLocation();
+    const QString kept = appData("media/mine");
+    touch(QDir(kept).filePath("Video/clip.mp4"));
+    touch(appData("media/other.txt"));
+
+    const test_support::FailedListing failing(appData("media"), EIO);
+    EXPECT_THROW(await(service().reset(kept)), FileSystemError);
+    EXPECT_GT(failing.failures(), 0);
+    EXPECT_TRUE(exists(QDir(kept).filePath("Video/clip.mp4")));
 }
 
 TEST_F(AppResetServiceTest, AKeptLocationStaysWholeAndABlankOneKeepsNothing) {
