@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -85,14 +86,49 @@ struct DrawnText {
     QRectF seen;
 };
 
+// What holds a text where it is drawn: the nearest surface drawn under it (a card, a row, a
+// button, a chip) up to the nearest scroll view, by its scene area and what it is.
+struct TextContainer {
+    QRectF area;
+    QString what;
+};
+
 // Where a text is looked at: the scene area the clipping items around it leave up to the nearest
 // scroll view (what lies beyond is cut), the area every clipping item and scroll view around it
-// leaves (what the user sees of it), and whether it lies in a scroll view.
+// leaves (what the user sees of it), whether it lies in a scroll view, and its container.
 struct TextView {
     QRectF clip;
     QRectF seen;
     bool scrolled = false;
+    std::optional<TextContainer> container;
 };
+
+// Whether `item` is a rectangle that draws something: a fill that is not transparent, or a border.
+bool drawsSurface(const QQuickItem* item) {
+    if (!item || !item->inherits("QQuickRectangle") || !item->isVisible() || item->opacity() == 0) {
+        return false;
+    }
+    const auto* border = item->property("border").value<QObject*>();
+    return item->property("color").value<QColor>().alpha() > 0 || (border && border->property("width").toReal() > 0);
+}
+
+// The surface `item` draws for what lies in it: its own, for a rectangle that draws one, or its
+// background's, for a control (a card, a button, a row) whose background does.
+std::optional<TextContainer> containerOf(QQuickItem* item) {
+    QQuickItem* surface = item;
+    if (item->inherits("QQuickControl")) {
+        surface = item->property("background").value<QQuickItem*>();
+    }
+    if (!drawsSurface(surface)) {
+        return std::nullopt;
+    }
+    QString what = QString::fromLatin1(item->metaObject()->className());
+    what.truncate(what.indexOf(u"_QML"_s) > 0 ? what.indexOf(u"_QML"_s) : what.size());
+    if (!item->objectName().isEmpty()) {
+        what += u"(%1)"_s.arg(item->objectName());
+    }
+    return TextContainer{surface->mapRectToScene(QRectF(0, 0, surface->width(), surface->height())), what};
+}
 
 // The first word of a text that wraps at word boundaries or anywhere (Text.Wrap) that is wider
 // than its lines: the text breaks that word inside ("Containerform" / "at"). None for a text
@@ -152,14 +188,23 @@ void collectTexts(QQuickItem* item, const TextView& view, const QRectF& window, 
         if (!view.scrolled && !holds(window, letters)) {
             faults << u"outside the window: "_s + quoted;
         }
+        if (view.container && !holds(view.container->area, letters)) {
+            faults << u"runs past the edge of its %1 at %2: "_s.arg(view.container->what,
+                                                                  QString::fromStdString(describe(view.container->area))) +
+                          quoted;
+        }
         texts.append({text, letters, letters & view.seen});
     }
     const QRectF area = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
     TextView inner = view;
     if (item->inherits("QQuickFlickable")) {
-        inner = {QRectF(-1e6, -1e6, 2e6, 2e6), view.seen & area, true};
+        // What scrolls in a view goes past its container's edges on purpose.
+        inner = {QRectF(-1e6, -1e6, 2e6, 2e6), view.seen & area, true, std::nullopt};
     } else if (item->clip()) {
-        inner = {view.clip & area, view.seen & area, view.scrolled};
+        inner = {view.clip & area, view.seen & area, view.scrolled, view.container};
+    }
+    if (std::optional<TextContainer> container = containerOf(item)) {
+        inner.container = std::move(container);
     }
     for (QQuickItem* child : item->childItems()) {
         collectTexts(child, inner, window, texts, faults);
@@ -314,7 +359,7 @@ testing::AssertionResult PageWindow::showsTextsWhole(QQuickItem* root) {
     const QRectF window(QPointF(0, 0), QSizeF(root->window()->size()));
     QList<DrawnText> texts;
     QStringList faults;
-    collectTexts(root, {everywhere, everywhere, false}, window, texts, faults);
+    collectTexts(root, {everywhere, everywhere, false, std::nullopt}, window, texts, faults);
     for (qsizetype a = 0; a < texts.size(); ++a) {
         for (qsizetype b = a + 1; b < texts.size(); ++b) {
             const QRectF shared = texts[a].seen & texts[b].seen;

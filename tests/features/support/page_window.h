@@ -83,7 +83,8 @@ public:
     // Whether every text drawn below `root` shows whole where it stands: none is elided or cut
     // short after its last line, none that wraps breaks a word inside (a word wider than its
     // lines), none is cut by an item that clips it (a scroll view aside: scrolling shows the rest)
-    // or by the window's edge, and no two of them overlap. Ask it of a part of a scene that must
+    // or by the window's edge, none runs past the edge of the surface it is drawn on (a card, a
+    // row, a button, a chip), and no two of them overlap. Ask it of a part of a scene that must
     // show every word: a title made to end in an ellipsis fails it.
     static testing::AssertionResult showsTextsWhole(QQuickItem* root);
 
