@@ -302,6 +302,7 @@ Rectangle {
         id: filtersSheet
         container: page
         DownloadFiltersSheet {
+            objectName: "downloadFiltersSheet"
             onApplied: (date, media, artifact) => viewModel.applyFilters(date, media, artifact)
         }
     }
