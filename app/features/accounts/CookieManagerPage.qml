@@ -68,6 +68,9 @@ Rectangle {
     Flickable {
         id: scroller
         objectName: "accountsScroll"
+        ScrollFollowsFocus.enabled: true
+        // Beside the list, the import button floats over its bottom with the navigation bar.
+        ScrollFollowsFocus.bottomInset: page._buttonOverList ? 0 : FloatingNavigation.scrollClearance
         anchors.top: bar.bottom
         anchors.left: parent.left
         anchors.right: parent.right

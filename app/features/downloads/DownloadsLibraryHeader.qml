@@ -99,6 +99,7 @@ Item {
             }
             Flickable {
                 id: chipScroller
+                ScrollFollowsFocus.enabled: true
                 // Right-to-left, the row starts at its right end, where "All" stands.
                 function showStart() {
                     contentX = LayoutMirroring.enabled ? Math.max(0, contentWidth - width) : 0

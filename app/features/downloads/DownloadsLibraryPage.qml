@@ -182,6 +182,8 @@ Rectangle {
     ListView {
         id: list
         objectName: "libraryList"
+        ScrollFollowsFocus.enabled: true
+        ScrollFollowsFocus.bottomInset: FloatingNavigation.scrollClearance
         anchors.top: titleBar.bottom
         anchors.left: parent.left
         anchors.right: parent.right

@@ -17,6 +17,7 @@ ListView {
     signal toggleRequested(string formatId, bool wanted)
 
     clip: true
+    ScrollFollowsFocus.enabled: true
     spacing: 10
     boundsBehavior: Flickable.StopAtBounds
     model: buckets

@@ -21,6 +21,7 @@ Flickable {
     }
 
     clip: true
+    ScrollFollowsFocus.enabled: true
     contentWidth: width
     contentHeight: column.implicitHeight + 28
     boundsBehavior: Flickable.StopAtBounds

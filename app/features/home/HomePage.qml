@@ -96,6 +96,7 @@ Rectangle {
     Flickable {
         id: scroller
         objectName: "homeScroller"
+        ScrollFollowsFocus.enabled: true
         anchors.top: topBar.bottom
         anchors.left: parent.left
         anchors.right: parent.right

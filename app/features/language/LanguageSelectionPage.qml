@@ -85,6 +85,7 @@ Rectangle {
 
             Flickable {
                 id: scroller
+                ScrollFollowsFocus.enabled: true
                 anchors.fill: parent
                 clip: true
                 contentWidth: width

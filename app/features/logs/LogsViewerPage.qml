@@ -111,6 +111,7 @@ Rectangle {
             }
             Flickable {
                 id: chipScroller
+                ScrollFollowsFocus.enabled: true
                 // Right-to-left, the row starts at its right end, where "All" stands.
                 function showStart() {
                     contentX = LayoutMirroring.enabled ? Math.max(0, contentWidth - width) : 0
@@ -214,6 +215,8 @@ Rectangle {
         ListView {
             id: list
             objectName: "logList"
+            ScrollFollowsFocus.enabled: true
+            ScrollFollowsFocus.bottomInset: FloatingNavigation.scrollClearance
             visible: !viewModel.loading && viewModel.visibleCount > 0
             anchors.fill: parent
             anchors.leftMargin: 16
