@@ -146,6 +146,11 @@ TEST_F(PictureCheck, TextsThatAreElidedCutBrokenOrOverlapFail) {
         {u"Rectangle { width: 80; height: 8; color: \"transparent\"; border.width: 1; AppText { english: \"Ready\" } }"_s,
          "runs past the edge of its Rectangle"},
         {u"AppChip { width: 60; text: \"Nothing selected\" }"_s, "runs past the edge of its AppChip"},
+        // A card's paddings are its content's edge; a symbol of the icon font fills its box.
+        {u"AppCard { width: 150; AppText { x: -8; english: \"Nothing selected\" } }"_s,
+         "runs past the edge of its AppCard"},
+        {u"Rectangle { x: 20; y: 20; width: 16; height: 16; color: \"grey\"; AppIcon { name: \"check\"; size: 18 } }"_s,
+         {}},
         {u"Rectangle { width: 60; height: 8; color: \"transparent\"; AppText { english: \"Download cover\" } }"_s, {}},
         {u"Rectangle { width: 200; height: 20; color: \"grey\"; Flickable { anchors.fill: parent; clip: true; "
          u"contentHeight: 100; contentY: 30; Column { AppText { english: \"Ready\" } AppText { english: \"Failed\" } } } }"_s,

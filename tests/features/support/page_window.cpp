@@ -4,6 +4,7 @@
 #include "support/qt_printing.h"
 #include "support/qt_waits.h"
 
+#include <QtQuick/private/qquickrectangle_p.h>
 #include <QDir>
 #include <QFont>
 #include <QFontMetricsF>
@@ -103,31 +104,46 @@ struct TextView {
     std::optional<TextContainer> container;
 };
 
-// Whether `item` is a rectangle that draws something: a fill that is not transparent, or a border.
+// Whether `item` is a rectangle that draws something: a fill that is not transparent, or a border
+// (a pen's width is 1 before anyone sets it: only the rectangle knows whether it draws it).
 bool drawsSurface(const QQuickItem* item) {
-    if (!item || !item->inherits("QQuickRectangle") || !item->isVisible() || item->opacity() == 0) {
+    const auto* rectangle = qobject_cast<const QQuickRectangle*>(item);
+    if (!rectangle || !rectangle->isVisible() || rectangle->opacity() == 0) {
         return false;
     }
-    const auto* border = item->property("border").value<QObject*>();
-    return item->property("color").value<QColor>().alpha() > 0 || (border && border->property("width").toReal() > 0);
+    return rectangle->color().alpha() > 0 || const_cast<QQuickRectangle*>(rectangle)->border()->isValid();
 }
 
-// The surface `item` draws for what lies in it: its own, for a rectangle that draws one, or its
-// background's, for a control (a card, a button, a row) whose background does.
+// The area `item` holds what lies in it within, when it draws a surface for it: a rectangle that
+// draws one, its whole area; a control (a card, a button, a row) whose background draws one, the
+// part within its paddings, where its content goes.
 std::optional<TextContainer> containerOf(QQuickItem* item) {
-    QQuickItem* surface = item;
-    if (item->inherits("QQuickControl")) {
-        surface = item->property("background").value<QQuickItem*>();
-    }
-    if (!drawsSurface(surface)) {
+    const bool control = item->inherits("QQuickControl");
+    if (!drawsSurface(control ? item->property("background").value<QQuickItem*>() : item)) {
         return std::nullopt;
     }
     QString what = QString::fromLatin1(item->metaObject()->className());
     what.truncate(what.indexOf(u"_QML"_s) > 0 ? what.indexOf(u"_QML"_s) : what.size());
+    // Qt Quick's own types by the names QML gives them.
+    if (what.startsWith(u"QQuick"_s)) {
+        what.remove(0, 6);
+    }
     if (!item->objectName().isEmpty()) {
         what += u"(%1)"_s.arg(item->objectName());
     }
-    return TextContainer{surface->mapRectToScene(QRectF(0, 0, surface->width(), surface->height())), what};
+    QRectF area(0, 0, item->width(), item->height());
+    if (control) {
+        area = QRectF(item->property("leftPadding").toReal(), item->property("topPadding").toReal(),
+                      item->property("availableWidth").toReal(), item->property("availableHeight").toReal());
+    }
+    return TextContainer{item->mapRectToScene(area), what};
+}
+
+// Whether `text` is a symbol of the icon font (its characters all of a private use area): its
+// box is the font's line, taller than the symbol it draws.
+bool isIconSymbol(const QString& text) {
+    return std::all_of(text.cbegin(), text.cend(),
+                       [](QChar c) { return c.category() == QChar::Other_PrivateUse || c.isSurrogate(); });
 }
 
 // The first word of a text that wraps at word boundaries or anywhere (Text.Wrap) that is wider
@@ -160,10 +176,21 @@ std::optional<QString> wordBrokenInside(QQuickItem* item, const QString& text) {
     return std::nullopt;
 }
 
+// Where the letters of a text element lie, in its own coordinates: a text's bounding rectangle is
+// where its laid-out lines lie; a text field's (Qt 6.4) leaves out the paddings it draws them
+// inside.
+QRectF lettersOf(const QQuickItem* item) {
+    const QRectF lines = item->boundingRect();
+    if (!item->inherits("QQuickTextInput")) {
+        return lines;
+    }
+    return lines.translated(item->property("leftPadding").toReal(), item->property("topPadding").toReal());
+}
+
 // Gives the texts drawn below `item` and reports each one that is elided, cut, broken inside a
 // word or outside the window.
-void collectTexts(QQuickItem* item, const TextView& view, const QRectF& window, QList<DrawnText>& texts,
-                  QStringList& faults) {
+void collectTexts(QQuickItem* item, const TextView& view, const QRectF& window,
+                  const PageWindow::ElidedOnPurpose& elidedOnPurpose, QList<DrawnText>& texts, QStringList& faults) {
     if (!item->isVisible() || item->opacity() == 0) {
         return;
     }
@@ -173,10 +200,9 @@ void collectTexts(QQuickItem* item, const TextView& view, const QRectF& window, 
     };
     const QString text = isText(item) ? item->property("text").toString() : QString();
     if (!text.isEmpty()) {
-        // A text's bounding rectangle is where its laid-out lines lie.
-        const QRectF letters = item->mapRectToScene(item->boundingRect());
+        const QRectF letters = item->mapRectToScene(lettersOf(item));
         const QString quoted = u"\"%1\" at %2"_s.arg(text.left(60), QString::fromStdString(describe(letters)));
-        if (item->property("truncated").toBool()) {
+        if (item->property("truncated").toBool() && !(elidedOnPurpose && elidedOnPurpose(item))) {
             faults << u"elided: "_s + quoted;
         }
         if (const std::optional<QString> word = wordBrokenInside(item, text)) {
@@ -188,9 +214,9 @@ void collectTexts(QQuickItem* item, const TextView& view, const QRectF& window, 
         if (!view.scrolled && !holds(window, letters)) {
             faults << u"outside the window: "_s + quoted;
         }
-        if (view.container && !holds(view.container->area, letters)) {
-            faults << u"runs past the edge of its %1 at %2: "_s.arg(view.container->what,
-                                                                  QString::fromStdString(describe(view.container->area))) +
+        if (view.container && !isIconSymbol(text) && !holds(view.container->area, letters)) {
+            faults << u"runs past the edge of its %1 at %2: "_s.arg(
+                          view.container->what, QString::fromStdString(describe(view.container->area))) +
                           quoted;
         }
         texts.append({text, letters, letters & view.seen});
@@ -207,7 +233,7 @@ void collectTexts(QQuickItem* item, const TextView& view, const QRectF& window, 
         inner.container = std::move(container);
     }
     for (QQuickItem* child : item->childItems()) {
-        collectTexts(child, inner, window, texts, faults);
+        collectTexts(child, inner, window, elidedOnPurpose, texts, faults);
     }
 }
 
@@ -351,7 +377,7 @@ testing::AssertionResult PageWindow::showsContent(const QImage& picture, QQuickI
     return testing::AssertionSuccess();
 }
 
-testing::AssertionResult PageWindow::showsTextsWhole(QQuickItem* root) {
+testing::AssertionResult PageWindow::showsTextsWhole(QQuickItem* root, const ElidedOnPurpose& elidedOnPurpose) {
     if (!root || !root->window()) {
         return testing::AssertionFailure() << "no scene";
     }
@@ -359,7 +385,7 @@ testing::AssertionResult PageWindow::showsTextsWhole(QQuickItem* root) {
     const QRectF window(QPointF(0, 0), QSizeF(root->window()->size()));
     QList<DrawnText> texts;
     QStringList faults;
-    collectTexts(root, {everywhere, everywhere, false, std::nullopt}, window, texts, faults);
+    collectTexts(root, {everywhere, everywhere, false, std::nullopt}, window, elidedOnPurpose, texts, faults);
     for (qsizetype a = 0; a < texts.size(); ++a) {
         for (qsizetype b = a + 1; b < texts.size(); ++b) {
             const QRectF shared = texts[a].seen & texts[b].seen;
