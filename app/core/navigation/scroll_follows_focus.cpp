@@ -2,9 +2,9 @@
 
 #include "core/navigation/flickable_scrolling.h"
 
+#include <QtQuick/private/qquickitem_p.h>
 #include <QGuiApplication>
 #include <QRectF>
-#include <QtQuick/private/qquickitem_p.h>
 
 #include <optional>
 
@@ -130,10 +130,10 @@ void ScrollFollowsFocusAttached::reveal(QQuickItem* focused) {
         }
         const bool vertical = axis == ScrollAxis::vertical;
         const bool fromEnd = !vertical && QQuickItemPrivate::get(flickable)->effectiveLayoutMirror;
-        const std::optional<double> position = positionShowing(
-            vertical ? part->top() : part->left(), vertical ? part->bottom() : part->right(),
-            scrollPositionOf(flickable, axis), vertical ? flickable->height() - _bottomInset : flickable->width(),
-            fromEnd);
+        const std::optional<double> position =
+            positionShowing(vertical ? part->top() : part->left(), vertical ? part->bottom() : part->right(),
+                            scrollPositionOf(flickable, axis),
+                            vertical ? flickable->height() - _bottomInset : flickable->width(), fromEnd);
         if (position) {
             scrollFlickableTo(flickable, axis, *position, 0ms);
         }

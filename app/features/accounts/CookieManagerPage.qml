@@ -151,17 +151,17 @@ Rectangle {
                         color: Theme.colors.onSurfaceVariant
                         wrapMode: Text.Wrap
                     }
-                    AccountInstructionStep {
+                    AppNumberedStep {
                         width: parent.width
                         number: 1
                         english: "Open a private/incognito browser window and sign in to YouTube."
                     }
-                    AccountInstructionStep {
+                    AppNumberedStep {
                         width: parent.width
                         number: 2
                         english: viewModel.robotsStepText
                     }
-                    AccountInstructionStep {
+                    AppNumberedStep {
                         width: parent.width
                         number: 3
                         english: "Close that private window and import the cookies.txt file here."

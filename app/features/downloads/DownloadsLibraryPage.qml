@@ -200,6 +200,7 @@ Rectangle {
             value: page.columns
             when: viewModel.rows !== null
         }
+        AppListStartKeeper { view: list }
         // Pulled down past the top: the list is read again.
         onDragEnded: if (contentY < originY - 90) viewModel.reload()
 

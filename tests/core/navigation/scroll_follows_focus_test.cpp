@@ -5,6 +5,7 @@
 // in as a whole, a control a page focuses as it opens is in view once the page is drawn, and a
 // pointer press never moves the view under the pointer.
 
+#include "page_window.h"
 #include "qml_harness.h"
 
 #include "support/qt_waits.h"
@@ -37,7 +38,11 @@ protected:
         _window->requestActivate();
         ASSERT_TRUE(test_support::waitForActive(_window.get()));
     }
-    QQuickItem* item(const QString& name) const { return _window->findChild<QQuickItem*>(name); }
+    // By the visual tree: what a Repeater makes is no QObject child of the window.
+    QQuickItem* item(const QString& name) const {
+        return PageWindow::findIn(_window->contentItem(),
+                                  [&](QQuickItem* found) { return found->objectName() == name; });
+    }
     QString focused() const {
         return _window->activeFocusItem() ? _window->activeFocusItem()->objectName() : QString();
     }
@@ -52,18 +57,19 @@ protected:
     // starts at its top.
     static testing::AssertionResult liesInView(QQuickItem* shown, QQuickItem* view, double bottomInset = 0) {
         const QRectF area = shown->mapRectToScene(QRectF(0, 0, shown->width(), shown->height()));
-        const QRectF seen =
-            view->mapRectToScene(QRectF(0, 0, view->width(), view->height())).adjusted(-0.5, -0.5, 0.5, 0.5 - bottomInset);
+        const QRectF seen = view->mapRectToScene(QRectF(0, 0, view->width(), view->height()))
+                                .adjusted(-0.5, -0.5, 0.5, 0.5 - bottomInset);
         const bool whole = seen.contains(area);
         const bool startsInView = area.height() > seen.height() && area.left() >= seen.left() &&
-                                  area.right() <= seen.right() && area.top() >= seen.top() && area.top() < seen.bottom();
+                                  area.right() <= seen.right() && area.top() >= seen.top() &&
+                                  area.top() < seen.bottom();
         if (whole || startsInView) {
             return testing::AssertionSuccess();
         }
-        return testing::AssertionFailure() << shown->objectName().toStdString() << " lies at " << area.y() << "+"
-                                           << area.height() << ", x " << area.x() << "+" << area.width()
-                                           << "; the view shows " << seen.y() << "+" << seen.height() << ", x "
-                                           << seen.x() << "+" << seen.width();
+        return testing::AssertionFailure()
+               << shown->objectName().toStdString() << " lies at " << area.y() << "+" << area.height() << ", x "
+               << area.x() << "+" << area.width() << "; the view shows " << seen.y() << "+" << seen.height() << ", x "
+               << seen.x() << "+" << seen.width();
     }
 
     QmlHarness _harness;
@@ -72,7 +78,8 @@ protected:
 
 // Eight controls 100 high, 60 apart, one of them 700 high; the bar that floats over the view's
 // bottom 80.
-const QString longColumn = uR"(
+const QString longColumn =
+    uR"(
 Flickable {
     objectName: "view"
     anchors.fill: parent
@@ -139,7 +146,8 @@ TEST_F(ScrollFollowsFocusTest, AControlTallerThanTheViewShowsItsTop) {
 // within its strip, in both reading directions.
 TEST_F(ScrollFollowsFocusTest, ARowOfChipsBringsEachChipIntoView) {
     for (const bool rightToLeft : {false, true}) {
-        show(uR"(
+        show(
+            uR"(
 LayoutMirroring.enabled: %1
 LayoutMirroring.childrenInherit: true
 Flickable {
@@ -192,7 +200,8 @@ Flickable {
 // A text area in its own small view, scrolled to its end: the page brings in that view, the part
 // of the text the user types in, not the text's far top.
 TEST_F(ScrollFollowsFocusTest, ATextAreaInItsOwnViewIsBroughtInWhole) {
-    show(uR"(
+    show(
+        uR"(
 Flickable {
     objectName: "view"
     anchors.fill: parent
@@ -218,7 +227,8 @@ Flickable {
 // A page that gives a control deep in its layout the keyboard as it is made, before its layout
 // has placed anything: the control is in sight once the page is drawn.
 TEST_F(ScrollFollowsFocusTest, AControlFocusedAsThePageOpensIsInViewOnceDrawn) {
-    show(uR"(
+    show(
+        uR"(
 Flickable {
     objectName: "view"
     anchors.fill: parent
@@ -247,7 +257,8 @@ Flickable {
 
 // A press on a control half out of sight takes the keyboard there and clicks it: the view stays.
 TEST_F(ScrollFollowsFocusTest, APointerPressLeavesTheViewWhereItIs) {
-    show(uR"(
+    show(
+        uR"(
 Flickable {
     objectName: "view"
     anchors.fill: parent

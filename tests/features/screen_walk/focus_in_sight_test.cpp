@@ -51,7 +51,8 @@ protected:
         if (!_root) {
             return;  // skipped
         }
-        useLook(AppThemeMode::light, GetParam().language, stillPictures().copyWith({.textScale = GetParam().textScale}));
+        useLook(AppThemeMode::light, GetParam().language,
+                stillPictures().copyWith({.textScale = GetParam().textScale}));
     }
 
     // Why the user cannot see `item` where it is, or nothing when they can: it lies within the
@@ -134,8 +135,8 @@ TEST_P(FocusInSight, TabAndShiftTabKeepTheFocusedControlInSight) {
     for (const QString& pageType : {u"DownloadPathSettings"_s, u"AppearanceSettingsPage"_s, u"LogsViewerPage"_s,
                                     u"CookieManagerPage"_s, u"LanguageSelectionPage"_s}) {
         goTo(u"/settings"_s);
-        openShellPage(pageType, pageType == u"LanguageSelectionPage"_s ? QVariantMap{{u"isFirstRun"_s, false}}
-                                                                       : QVariantMap{});
+        openShellPage(pageType,
+                      pageType == u"LanguageSelectionPage"_s ? QVariantMap{{u"isFirstRun"_s, false}} : QVariantMap{});
         walk(pageType.toStdString());
     }
 

@@ -457,8 +457,8 @@ void ScreenWalkFixture::showDialog(const QString& dialogType, const QString& pro
 
 void ScreenWalkFixture::openFormatChooser() {
     using namespace format_samples;
-    const VideoFormat unknown = VideoFormat::fromJson(
-        Json{{"format_id", "0"}, {"vcodec", "avc1.640028"}, {"acodec", "none"}, {"ext", "mp4"}});
+    const VideoFormat unknown =
+        VideoFormat::fromJson(Json{{"format_id", "0"}, {"vcodec", "avc1.640028"}, {"acodec", "none"}, {"ext", "mp4"}});
     const FormatSelectionRequest request =
         format_samples::request({ready("18", 360, 600), video("137", 1080, 4400), video("136", 720, 2300), unknown,
                                  audio("140", 129), audio("251", 160, "opus")},

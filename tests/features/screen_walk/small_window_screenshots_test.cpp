@@ -11,6 +11,8 @@
 #include <QGuiApplication>
 #include <QTest>
 
+#include <cmath>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -24,6 +26,21 @@ struct SmallLook {
 
 void PrintTo(const SmallLook& look, std::ostream* out) {
     *out << look.name;
+}
+
+// A link or a path longer than its line, and a download card's title and message, whose whole
+// the details show, end in an ellipsis on purpose.
+bool elidedOnPurpose(QQuickItem* text) {
+    const QString shown = text->property("text").toString();
+    if (shown.contains(u"://"_s) || shown.startsWith(u'/')) {
+        return true;
+    }
+    for (const QQuickItem* up = text->parentItem(); up; up = up->parentItem()) {
+        if (QString::fromLatin1(up->metaObject()->className()).startsWith(u"DownloadItemCard_QML"_s)) {
+            return true;
+        }
+    }
+    return false;
 }
 
 class SmallWindowScreenshots : public ScreenWalkFixture, public ::testing::WithParamInterface<SmallLook> {
@@ -42,18 +59,38 @@ protected:
         ASSERT_NE(part, nullptr) << screen.toStdString();
         const QString shot = u"small-%1-%2"_s.arg(screen, QString::fromStdString(GetParam().name));
         saveShot(shot);
-        EXPECT_TRUE(showsTextsWhole(part)) << shot.toStdString();
+        EXPECT_TRUE(showsTextsWhole(part, elidedOnPurpose)) << shot.toStdString();
+    }
+    // Whether the list view `objectName` rests at its start, its header's top in sight.
+    testing::AssertionResult restsAtStart(const QString& objectName) const {
+        const QQuickItem* list = item(objectName);
+        if (!list) {
+            return testing::AssertionFailure() << "no " << objectName.toStdString();
+        }
+        const double start = list->property("originY").toDouble() - list->property("topMargin").toDouble();
+        const double at = list->property("contentY").toDouble();
+        if (std::abs(at - start) > 0.5) {
+            return testing::AssertionFailure()
+                   << objectName.toStdString() << " rests at " << at << ", its start at " << start;
+        }
+        return testing::AssertionSuccess();
     }
     // The same for the page of QML type `pageType`.
     void lookAtPage(const QString& pageType, const QString& screen) { look(itemOfType(pageType), screen); }
 
-    // Presses Tab until the keyboard reaches the control `english` names (its text, translated),
-    // and saves a picture of where it is.
+    // Presses Tab until the keyboard reaches the control `english` names (its text or a tab's
+    // label, as given or translated), and saves a picture of where it is.
     void tabToAndLook(const QString& english, const QString& pageType, const QString& screen) {
         const QString shown = LocalizationController::instance()->translate(english);
         const auto reached = [&] {
             const QQuickItem* focused = _window->activeFocusItem();
-            return focused && focused->property("text").toString().startsWith(shown);
+            for (const char* property : {"text", "modelData"}) {
+                const QString text = focused ? focused->property(property).toString() : QString();
+                if (!text.isEmpty() && (text == english || text.startsWith(shown))) {
+                    return true;
+                }
+            }
+            return false;
         };
         for (int press = 0; press < 120 && !reached(); ++press) {
             QTest::keyClick(_window.get(), Qt::Key_Tab);
@@ -80,9 +117,11 @@ TEST_P(SmallWindowScreenshots, EveryScreenShowsItsTextsWhole) {
     lookAtPage(u"RecentLinksPage"_s, u"recent-links"_s);
 
     goTo(u"/downloads"_s);
+    // Its header's lines wrap once laid out: the list still opens at its start.
+    EXPECT_TRUE(restsAtStart(u"libraryList"_s));
     lookAtPage(u"DownloadsLibraryPage"_s, u"library"_s);
     tabToAndLook(u"Attention"_s, u"DownloadsLibraryPage"_s, u"library-focus-chip"_s);
-    tabToAndLook(u"Open"_s, u"DownloadsLibraryPage"_s, u"library-focus-open"_s);
+    tabToAndLook(u"Retry"_s, u"DownloadsLibraryPage"_s, u"library-focus-retry"_s);
     QMetaObject::invokeMethod(item(u"libraryList"_s), "positionViewAtEnd");
     settle();
     lookAtPage(u"DownloadsLibraryPage"_s, u"library-end"_s);
@@ -107,8 +146,8 @@ TEST_P(SmallWindowScreenshots, EveryScreenShowsItsTextsWhole) {
     for (const QString& pageType : {u"DownloadPathSettings"_s, u"AppearanceSettingsPage"_s, u"LogsViewerPage"_s,
                                     u"CookieManagerPage"_s, u"LanguageSelectionPage"_s}) {
         goTo(u"/settings"_s);
-        openShellPage(pageType, pageType == u"LanguageSelectionPage"_s ? QVariantMap{{u"isFirstRun"_s, false}}
-                                                                       : QVariantMap{});
+        openShellPage(pageType,
+                      pageType == u"LanguageSelectionPage"_s ? QVariantMap{{u"isFirstRun"_s, false}} : QVariantMap{});
         lookAtPage(pageType, pageType);
     }
 
@@ -129,16 +168,18 @@ TEST_P(SmallWindowScreenshots, EveryScreenShowsItsTextsWhole) {
     for (int tab = 0; tab < tabs->property("labels").toList().size(); ++tab) {
         tabs->setProperty("currentIndex", tab);
         settle();
+        EXPECT_TRUE(tab == 3 || restsAtStart(u"%1List"_s.arg(QStringList{u"ready"_s, u"video"_s, u"audio"_s}[tab])))
+            << "tab " << tab;
         openEveryBucket();
         lookAtPage(u"FormatSelectionPage"_s, u"format-chooser-%1"_s.arg(tab));
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Looks, SmallWindowScreenshots,
-    ::testing::Values(SmallLook{"german_130", AppThemeMode::light, AppLocaleOption::german, 1.3},
-                      SmallLook{"persian", AppThemeMode::light, AppLocaleOption::persian, 1.0},
-                      SmallLook{"german_130_dark", AppThemeMode::dark, AppLocaleOption::german, 1.3}),
-    [](const ::testing::TestParamInfo<SmallLook>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Looks, SmallWindowScreenshots,
+                         ::testing::Values(SmallLook{"german_130", AppThemeMode::light, AppLocaleOption::german, 1.3},
+                                           SmallLook{"persian", AppThemeMode::light, AppLocaleOption::persian, 1.0},
+                                           SmallLook{"german_130_dark", AppThemeMode::dark, AppLocaleOption::german,
+                                                     1.3}),
+                         [](const ::testing::TestParamInfo<SmallLook>& info) { return info.param.name; });
 
 }  // namespace
