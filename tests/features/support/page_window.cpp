@@ -116,7 +116,7 @@ bool drawsSurface(const QQuickItem* item) {
 
 // The area `item` holds what lies in it within, when it draws a surface for it: a rectangle that
 // draws one, its whole area; a control (a card, a button, a row) whose background draws one, the
-// part within its paddings, where its content goes.
+// part within its paddings, where its content goes (a page's, a dialog's, whole).
 std::optional<TextContainer> containerOf(QQuickItem* item) {
     const bool control = item->inherits("QQuickControl");
     if (!drawsSurface(control ? item->property("background").value<QQuickItem*>() : item)) {
@@ -132,7 +132,8 @@ std::optional<TextContainer> containerOf(QQuickItem* item) {
         what += u"(%1)"_s.arg(item->objectName());
     }
     QRectF area(0, 0, item->width(), item->height());
-    if (control) {
+    // A page (a dialog's too) draws its header and footer outside its paddings.
+    if (control && !item->inherits("QQuickPage")) {
         area = QRectF(item->property("leftPadding").toReal(), item->property("topPadding").toReal(),
                       item->property("availableWidth").toReal(), item->property("availableHeight").toReal());
     }
