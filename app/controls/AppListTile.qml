@@ -72,7 +72,8 @@ T.ItemDelegate {
                 color: Theme.colors.onSurfaceVariant
                 horizontalAlignment: Text.AlignLeft
                 wrapMode: Text.Wrap
-                maximumLineCount: 3
+                // The interface's own words show whole; data (a long path) stops at three lines.
+                maximumLineCount: control.translateSubtitle ? undefined : 3
             }
         }
         Item {

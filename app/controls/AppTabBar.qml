@@ -42,6 +42,7 @@ T.TabBar {
     // Named parts make it immediate: on the unstyled templates no style item is saved by deferring.
     contentItem: ListView { // qmllint disable deferred-property-id
         id: tabRow
+        ScrollFollowsFocus.enabled: true
         model: control.contentModel
         currentIndex: control.currentIndex
         spacing: control.spacing

@@ -14,11 +14,23 @@ T.TextField {
     implicitWidth: 280
     // Room under the field for the error message.
     bottomInset: _hasError ? 20 : 0
-    implicitHeight: 64 + (Theme.largerTouchTargets ? 4 : 0) + bottomInset
+    // Tall enough for the typed line (or the hint, which wraps) under the floated label, however
+    // large the text.
+    implicitHeight: Math.max(64 + (Theme.largerTouchTargets ? 4 : 0),
+                             Math.max(contentHeight, hint.implicitHeight) + topPadding + bottomPadding - bottomInset)
+                    + bottomInset
     leftPadding: 20
     rightPadding: 20
-    topPadding: label !== "" ? 26 : 18
+    topPadding: label !== "" ? Math.max(26, 8 + floatedLabel.implicitHeight) : 18
     bottomPadding: (label !== "" ? 10 : 18) + bottomInset
+
+    // The label's height once floated, whether it floats now or not.
+    AppText {
+        id: floatedLabel
+        visible: false
+        english: control.label
+        textRole: "bodySmall"
+    }
     color: Theme.colors.onSurface
     selectionColor: Theme.colors.primary
     selectedTextColor: Theme.colors.onPrimary
@@ -28,7 +40,8 @@ T.TextField {
     verticalAlignment: TextInput.AlignVCenter
     Accessible.name: qsTr(label)
 
-    background: Rectangle {
+    // Named parts make it immediate: on the unstyled templates no style item is saved by deferring.
+    background: Rectangle { // qmllint disable deferred-property-id
         radius: 18
         color: Theme.colors.surfaceContainerHigh
         border.width: control._hasError ? (control.activeFocus ? 2 : 1) : (control.activeFocus ? 2 : 0)
@@ -44,8 +57,10 @@ T.TextField {
             textRole: control._floating ? "bodySmall" : "bodyLarge"
             color: control._hasError ? Theme.colors.error : control.activeFocus ? Theme.colors.primary : Theme.colors.onSurfaceVariant
         }
-        // The hint shows inside the empty field while the label floats above it.
+        // The hint shows inside the empty field while the label floats above it; a long one
+        // wraps rather than ending in an ellipsis.
         Text {
+            id: hint
             visible: control.placeholderText !== "" && control.text.length === 0 && (control._floating || control.label === "")
             text: control.placeholderText
             anchors.left: parent.left
@@ -55,7 +70,7 @@ T.TextField {
             y: (control.topPadding + control.height - control.bottomPadding - height) / 2
             color: control.placeholderTextColor
             font: control.font
-            elide: Text.ElideRight
+            wrapMode: Text.Wrap
             horizontalAlignment: Text.AlignLeft
         }
         AppText {

@@ -2,6 +2,7 @@
 # the QML harness it builds on).
 target_sources(${_target} PRIVATE ${CMAKE_SOURCE_DIR}/tests/features/support/page_window.cpp)
 target_include_directories(${_target} PRIVATE ${CMAKE_SOURCE_DIR}/tests/main ${CMAKE_SOURCE_DIR}/tests/features/support)
+target_link_libraries(${_target} PRIVATE Qt6::QuickPrivate)
 # The frame pictures need a real X server: that suite, and the check of what pictures show, run
 # under Xvfb only.
 tavrane_xvfb_only_test(main/FrameScreenshots.UnderXvfb ${_target} "FrameScreenshots.*:PictureCheck.*" 150 2)

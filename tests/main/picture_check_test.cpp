@@ -1,7 +1,8 @@
 // The checks of what a picture shows, on a real X server (Xvfb): a screen in its place passes
 // PageWindow::showsContent, and the same screen with its content moved out of the window, or
 // covered by a plain fill, fails it; texts that show whole pass PageWindow::showsTextsWhole, and
-// an elided, cut, broken inside a word or overlapping text fails it.
+// an elided, cut, broken inside a word, overlapping text or one that runs past the surface it is
+// drawn on fails it.
 
 #include "page_window.h"
 #include "qml_harness.h"
@@ -137,6 +138,23 @@ TEST_F(PictureCheck, TextsThatAreElidedCutBrokenOrOverlapFail) {
          "overlaps"},
         {u"Rectangle { width: 30; height: 30; clip: true; AppText { english: \"Ready\" } }"_s, "cut by an item"},
         {u"AppText { x: 260; english: \"Sign out\" }"_s, "outside the window"},
+        // A text runs past the card, row or chip it is drawn on, sideways or downwards; a box
+        // that draws nothing holds nothing.
+        {u"Rectangle { width: 200; height: 40; color: \"grey\"; AppText { x: 8; y: 8; english: \"Ready\" } }"_s, {}},
+        {u"Rectangle { width: 100; height: 40; color: \"grey\"; AppText { x: 8; english: \"Clear application logs?\" } }"_s,
+         "runs past the edge of its Rectangle"},
+        {u"Rectangle { width: 80; height: 8; color: \"transparent\"; border.width: 1; AppText { english: \"Ready\" } }"_s,
+         "runs past the edge of its Rectangle"},
+        {u"AppChip { width: 60; text: \"Nothing selected\" }"_s, "runs past the edge of its AppChip"},
+        // A card's paddings are its content's edge; a symbol of the icon font fills its box.
+        {u"AppCard { width: 150; AppText { x: -8; english: \"Nothing selected\" } }"_s,
+         "runs past the edge of its AppCard"},
+        {u"Rectangle { x: 20; y: 20; width: 16; height: 16; color: \"grey\"; AppIcon { name: \"check\"; size: 18 } }"_s,
+         {}},
+        {u"Rectangle { width: 60; height: 8; color: \"transparent\"; AppText { english: \"Download cover\" } }"_s, {}},
+        {u"Rectangle { width: 200; height: 20; color: \"grey\"; Flickable { anchors.fill: parent; clip: true; "
+         u"contentHeight: 100; contentY: 30; Column { AppText { english: \"Ready\" } AppText { english: \"Failed\" } } } }"_s,
+         {}},
         // Scrolled out of its view, a text is not cut: scrolling shows it.
         {u"Flickable { width: 200; height: 20; clip: true; contentHeight: 100; contentY: 30; "
          u"Column { AppText { english: \"Ready\" } AppText { english: \"Failed\" } AppText { english: \"Queued\" } } }"_s,

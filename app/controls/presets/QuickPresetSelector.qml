@@ -114,9 +114,9 @@ AppCard {
             }
         }
 
-        RowLayout {
+        AppFittingRow {
             Layout.fillWidth: true
-            spacing: 8
+            columnSpacing: 8
             AppIcon {
                 name: "check_circle"
                 size: 18

@@ -1,17 +1,13 @@
 #include "core/navigation/scroll_reveal.h"
 
-#include <QEasingCurve>
+#include "core/navigation/flickable_scrolling.h"
+
 #include <QList>
-#include <QPropertyAnimation>
 
 #include <algorithm>
 #include <utility>
 
 namespace {
-
-double number(const QObject* object, const char* name) {
-    return object->property(name).toDouble();
-}
 
 // The scroll views around `item` that scroll vertically, nearest first.
 QList<QQuickItem*> enclosingVerticalFlickables(QQuickItem* item) {
@@ -23,25 +19,6 @@ QList<QQuickItem*> enclosingVerticalFlickables(QQuickItem* item) {
         }
     }
     return flickables;
-}
-
-// Scrolls `flickable` to `contentY` over `duration`, or at once; a scroll still running from an
-// earlier reveal gives way.
-void scrollTo(QQuickItem* flickable, double contentY, std::chrono::milliseconds duration) {
-    for (auto* running : flickable->findChildren<QPropertyAnimation*>(QString(), Qt::FindDirectChildrenOnly)) {
-        if (running->propertyName() == "contentY") {
-            running->stop();
-        }
-    }
-    if (duration.count() <= 0) {
-        flickable->setProperty("contentY", contentY);
-        return;
-    }
-    auto* animation = new QPropertyAnimation(flickable, "contentY", flickable);
-    animation->setDuration(int(duration.count()));
-    animation->setEndValue(contentY);
-    animation->setEasingCurve(QEasingCurve::OutCubic);
-    animation->start(QAbstractAnimation::DeleteWhenStopped);
 }
 
 }  // namespace
@@ -63,14 +40,12 @@ void revealInScrollView(QQuickItem* item, double alignment, std::chrono::millise
         const double viewport = flickable->height();
         const double top = item->mapToItem(content, QPointF(0, 0)).y() - innerShift;
         const double wanted = top - (viewport - item->height()) * alignment;
-        const double first = number(flickable, "originY") - number(flickable, "topMargin");
-        const double last = number(flickable, "originY") + number(flickable, "contentHeight") +
-                            number(flickable, "bottomMargin") - viewport;
-        const double target = std::clamp(wanted, first, std::max(first, last));
-        innerShift += target - number(flickable, "contentY");
+        const ScrollRange range = scrollRangeOf(flickable, ScrollAxis::vertical);
+        const double target = std::clamp(wanted, range.first, std::max(range.first, range.last));
+        innerShift += target - scrollPositionOf(flickable, ScrollAxis::vertical);
         targets.append({flickable, target});
     }
     for (const auto& [flickable, target] : targets) {
-        scrollTo(flickable, target, duration);
+        scrollFlickableTo(flickable, ScrollAxis::vertical, target, duration);
     }
 }

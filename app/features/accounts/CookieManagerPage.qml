@@ -68,6 +68,9 @@ Rectangle {
     Flickable {
         id: scroller
         objectName: "accountsScroll"
+        ScrollFollowsFocus.enabled: true
+        // Beside the list, the import button floats over its bottom with the navigation bar.
+        ScrollFollowsFocus.bottomInset: page._buttonOverList ? 0 : FloatingNavigation.scrollClearance
         anchors.top: bar.bottom
         anchors.left: parent.left
         anchors.right: parent.right
@@ -148,17 +151,17 @@ Rectangle {
                         color: Theme.colors.onSurfaceVariant
                         wrapMode: Text.Wrap
                     }
-                    AccountInstructionStep {
+                    AppNumberedStep {
                         width: parent.width
                         number: 1
                         english: "Open a private/incognito browser window and sign in to YouTube."
                     }
-                    AccountInstructionStep {
+                    AppNumberedStep {
                         width: parent.width
                         number: 2
                         english: viewModel.robotsStepText
                     }
-                    AccountInstructionStep {
+                    AppNumberedStep {
                         width: parent.width
                         number: 3
                         english: "Close that private window and import the cookies.txt file here."

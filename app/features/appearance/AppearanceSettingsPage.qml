@@ -39,6 +39,8 @@ Rectangle {
     Flickable {
         id: scroller
         objectName: "appearanceScroller"
+        ScrollFollowsFocus.enabled: true
+        ScrollFollowsFocus.bottomInset: FloatingNavigation.scrollClearance
         anchors.top: titleBar.bottom
         anchors.bottom: parent.bottom
         anchors.left: parent.left

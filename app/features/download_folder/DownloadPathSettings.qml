@@ -31,6 +31,8 @@ Rectangle {
 
     Flickable {
         id: scroller
+        ScrollFollowsFocus.enabled: true
+        ScrollFollowsFocus.bottomInset: FloatingNavigation.scrollClearance
         anchors.top: titleBar.bottom
         anchors.bottom: parent.bottom
         anchors.left: parent.left

@@ -104,26 +104,11 @@ AppBottomSheet {
         clip: true
         boundsBehavior: Flickable.StopAtBounds
 
-        // From the keyboard: Page Up and Page Down scroll by a screen, and whatever takes the
-        // keyboard inside is brought into view.
+        ScrollFollowsFocus.enabled: true
+
+        // From the keyboard: Page Up and Page Down scroll by a screen.
         function scrollTo(y) {
             contentY = Math.max(0, Math.min(y, contentHeight - height))
-        }
-        function reveal(focused) {
-            let inside = false
-            for (let up = focused; up && !inside; up = up.parent)
-                inside = up === scroller.contentItem
-            if (!inside)
-                return
-            const place = focused.mapToItem(scroller.contentItem, 0, 0)
-            if (place.y < contentY)
-                scrollTo(place.y - 8)
-            else if (place.y + focused.height > contentY + height)
-                scrollTo(place.y + focused.height - height + 8)
-        }
-        Connections {
-            target: sheet.visible ? scroller.Window.window : null
-            function onActiveFocusItemChanged() { scroller.reveal(scroller.Window.activeFocusItem) }
         }
         Shortcut {
             sequence: "PgDown"

@@ -58,8 +58,8 @@ Item {
                 ColumnLayout {
                     width: parent.width
                     spacing: 4
-                    AppText { english: header.library.overviewLine; textRole: "titleMedium"; baseWeight: Font.DemiBold; horizontalAlignment: Text.AlignLeft; Layout.fillWidth: true }
-                    AppText { english: header.library.totalsLine; textRole: "bodyMedium"; color: Theme.colors.onSurfaceVariant; horizontalAlignment: Text.AlignLeft; Layout.fillWidth: true }
+                    AppText { english: header.library.overviewLine; textRole: "titleMedium"; baseWeight: Font.DemiBold; wrapMode: Text.Wrap; horizontalAlignment: Text.AlignLeft; Layout.fillWidth: true }
+                    AppText { english: header.library.totalsLine; textRole: "bodyMedium"; color: Theme.colors.onSurfaceVariant; wrapMode: Text.Wrap; horizontalAlignment: Text.AlignLeft; Layout.fillWidth: true }
                 }
             }
             AppTextField {
@@ -97,36 +97,21 @@ Item {
                 Layout.leftMargin: 20
                 Layout.topMargin: -8
             }
-            Flickable {
-                id: chipScroller
-                // Right-to-left, the row starts at its right end, where "All" stands.
-                function showStart() {
-                    contentX = LayoutMirroring.enabled ? Math.max(0, contentWidth - width) : 0
-                }
+            AppChipStrip {
                 Layout.fillWidth: true
-                implicitHeight: chips.implicitHeight
-                contentWidth: chips.implicitWidth
-                onContentWidthChanged: showStart()
-                onWidthChanged: showStart()
-                flickableDirection: Flickable.HorizontalFlick
-                clip: true
-                Row {
-                    id: chips
-                    spacing: 8
-                    Repeater {
-                        model: header.chipLabels
-                        // Components made by Loaders, views and delegates cannot be bound in Qt 6.4.2: their
-                        // reads of this document's ids are meant.
-                        // qmllint disable unqualified
-                        AppChip {
-                            required property string modelData
-                            required property int index
-                            text: qsTr(modelData) + " " + (header.library.statusCounts[index] || 0)
-                            checked: header.library.statusFilter === index
-                            onClicked: { header.library.statusFilter = index; checked = Qt.binding(() => header.library.statusFilter === index) }
-                        }
-                        // qmllint enable unqualified
+                Repeater {
+                    model: header.chipLabels
+                    // Components made by Loaders, views and delegates cannot be bound in Qt 6.4.2: their
+                    // reads of this document's ids are meant.
+                    // qmllint disable unqualified
+                    AppChip {
+                        required property string modelData
+                        required property int index
+                        text: qsTr(modelData) + " " + (header.library.statusCounts[index] || 0)
+                        checked: header.library.statusFilter === index
+                        onClicked: { header.library.statusFilter = index; checked = Qt.binding(() => header.library.statusFilter === index) }
                     }
+                    // qmllint enable unqualified
                 }
             }
             RowLayout {
@@ -189,8 +174,9 @@ Item {
                 visible: header.library.emptyState === "noItems" || header.library.emptyState === "noMatch"
                 Layout.fillWidth: true
                 Layout.topMargin: 24
+                // Centred in the card; the texts wrap within it (the sentence at most 420 wide).
                 ColumnLayout {
-                    anchors.horizontalCenter: parent.horizontalCenter
+                    width: parent.width
                     spacing: 8
                     AppIcon {
                         name: header.nothingMatches ? "search_off" : "download"
@@ -201,7 +187,9 @@ Item {
                     AppText {
                         english: header.library.emptyState === "noMatch" ? "Nothing matches this view" : "Your downloads will appear here"
                         textRole: "titleMedium"
-                        Layout.alignment: Qt.AlignHCenter
+                        wrapMode: Text.Wrap
+                        horizontalAlignment: Text.AlignHCenter
+                        Layout.fillWidth: true
                     }
                     AppText {
                         english: header.library.emptyState === "noMatch" ? "Clear the search or filters to see the rest of your library."
@@ -211,6 +199,7 @@ Item {
                         wrapMode: Text.Wrap
                         horizontalAlignment: Text.AlignHCenter
                         Layout.alignment: Qt.AlignHCenter
+                        Layout.fillWidth: true
                         Layout.maximumWidth: 420
                     }
                     AppButton {

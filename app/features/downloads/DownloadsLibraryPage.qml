@@ -182,6 +182,8 @@ Rectangle {
     ListView {
         id: list
         objectName: "libraryList"
+        ScrollFollowsFocus.enabled: true
+        ScrollFollowsFocus.bottomInset: FloatingNavigation.scrollClearance
         anchors.top: titleBar.bottom
         anchors.left: parent.left
         anchors.right: parent.right
@@ -198,6 +200,7 @@ Rectangle {
             value: page.columns
             when: viewModel.rows !== null
         }
+        AppListStartKeeper { view: list }
         // Pulled down past the top: the list is read again.
         onDragEnded: if (contentY < originY - 90) viewModel.reload()
 
@@ -302,6 +305,7 @@ Rectangle {
         id: filtersSheet
         container: page
         DownloadFiltersSheet {
+            objectName: "downloadFiltersSheet"
             onApplied: (date, media, artifact) => viewModel.applyFilters(date, media, artifact)
         }
     }

@@ -13,15 +13,20 @@ ListView {
 
     property string tabKind: ""
     property string caption: ""
+    // What the list shows above its caption, scrolling with it.
+    property Component introduction: null
     property FormatBucketListModel buckets: null
     signal toggleRequested(string formatId, bool wanted)
 
     clip: true
+    ScrollFollowsFocus.enabled: true
     spacing: 10
     boundsBehavior: Flickable.StopAtBounds
     model: buckets
     topMargin: 12
     bottomMargin: 16
+    // The introduction above the rows wraps once laid out.
+    AppListStartKeeper { view: list }
     T.ScrollBar.vertical: T.ScrollBar {
         id: verticalBar
         width: 8
@@ -33,22 +38,31 @@ ListView {
         }
     }
 
-    header: RowLayout {
+    header: ColumnLayout {
         width: list.width - 12
-        spacing: 8
-        AppIcon {
-            name: list.buckets && list.buckets.audioGrouping ? "equalizer" : "hd"
-            size: 18
-            color: Theme.colors.onSurfaceVariant
-        }
-        AppText {
-            english: list.caption
-            textRole: "bodySmall"
-            color: Theme.colors.onSurfaceVariant
-            horizontalAlignment: Text.AlignLeft
+        spacing: 0
+        Loader {
+            sourceComponent: list.introduction
             Layout.fillWidth: true
-            Layout.bottomMargin: 10
-            Layout.topMargin: 10
+        }
+        RowLayout {
+            spacing: 8
+            Layout.fillWidth: true
+            AppIcon {
+                name: list.buckets && list.buckets.audioGrouping ? "equalizer" : "hd"
+                size: 18
+                color: Theme.colors.onSurfaceVariant
+            }
+            AppText {
+                english: list.caption
+                textRole: "bodySmall"
+                color: Theme.colors.onSurfaceVariant
+                wrapMode: Text.Wrap
+                horizontalAlignment: Text.AlignLeft
+                Layout.fillWidth: true
+                Layout.bottomMargin: 10
+                Layout.topMargin: 10
+            }
         }
     }
 

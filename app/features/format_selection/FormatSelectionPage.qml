@@ -86,36 +86,65 @@ Rectangle {
             onActivated: (index) => currentIndex = index
         }
 
-        ColumnLayout {
+        // Each tab scrolls the chooser's introduction away with its list: on a small window the
+        // formats keep the room.
+        StackLayout {
             Layout.fillWidth: true
             Layout.fillHeight: true
             Layout.maximumWidth: 1400
             Layout.alignment: Qt.AlignHCenter
             Layout.leftMargin: 16
             Layout.rightMargin: 16
-            spacing: 6
+            currentIndex: tabs.currentIndex
 
-            // The header: title, explanation and the source notice.
+            Repeater {
+                model: viewModel.tabs
+                Loader {
+                    required property var modelData
+                    sourceComponent: modelData.kind === "ready" ? readyTab
+                        : modelData.kind === "video" ? videoTab
+                        : modelData.kind === "audio" ? audioTab
+                        : modelData.kind === "subtitles" ? subtitlesTab : emptyTab
+                }
+            }
+        }
+
+        FormatSelectionFooter {
+            objectName: "formatFooter"
+            Layout.fillWidth: true
+            viewModel: viewModel
+            onSubtitlesRequested: tabs.currentIndex = page._tabIndex("subtitles")
+            onDownloadRequested: Providers.router.closePage(viewModel.resultValue())
+        }
+    }
+
+    // Components made by Loaders, views and delegates cannot be bound in Qt 6.4.2: their
+    // reads of this document's ids are meant.
+    // qmllint disable unqualified
+
+    // The title, what the chooser does and where the formats come from, at the top of every tab.
+    Component {
+        id: chooserIntroduction
+        ColumnLayout {
+            spacing: 6
             AppText {
                 objectName: "formatTitle"
                 text: viewModel.title
                 textRole: "titleMedium"
                 baseWeight: Font.Bold
+                wrapMode: Text.Wrap
                 horizontalAlignment: Text.AlignLeft
                 Layout.fillWidth: true
-                Layout.topMargin: 12
             }
             AppText {
                 english: "Select one or more streams. Every selected video receives all selected audio tracks when merge is enabled."
                 textRole: "bodySmall"
                 color: Theme.colors.onSurfaceVariant
                 wrapMode: Text.Wrap
-                maximumLineCount: 2
                 horizontalAlignment: Text.AlignLeft
                 Layout.fillWidth: true
             }
             Rectangle {
-                objectName: "sourceNotice"
                 visible: viewModel.sourceNotice !== ""
                 Layout.fillWidth: true
                 Layout.topMargin: 6
@@ -140,41 +169,14 @@ Rectangle {
                     }
                 }
             }
-
-            StackLayout {
-                Layout.fillWidth: true
-                Layout.fillHeight: true
-                currentIndex: tabs.currentIndex
-
-                Repeater {
-                    model: viewModel.tabs
-                    Loader {
-                        required property var modelData
-                        sourceComponent: modelData.kind === "ready" ? readyTab
-                            : modelData.kind === "video" ? videoTab
-                            : modelData.kind === "audio" ? audioTab
-                            : modelData.kind === "subtitles" ? subtitlesTab : emptyTab
-                    }
-                }
-            }
-        }
-
-        FormatSelectionFooter {
-            objectName: "formatFooter"
-            Layout.fillWidth: true
-            viewModel: viewModel
-            onSubtitlesRequested: tabs.currentIndex = page._tabIndex("subtitles")
-            onDownloadRequested: Providers.router.closePage(viewModel.resultValue())
         }
     }
 
-    // Components made by Loaders, views and delegates cannot be bound in Qt 6.4.2: their
-    // reads of this document's ids are meant.
-    // qmllint disable unqualified
     Component {
         id: readyTab
         FormatBucketList {
             objectName: "readyList"
+            introduction: chooserIntroduction
             tabKind: "ready"
             caption: "Grouped by resolution • each row is a codec"
             buckets: viewModel.readyBuckets
@@ -185,6 +187,7 @@ Rectangle {
         id: videoTab
         FormatBucketList {
             objectName: "videoList"
+            introduction: chooserIntroduction
             tabKind: "video"
             caption: "Choose a resolution, then compare its codecs"
             buckets: viewModel.videoBuckets
@@ -195,6 +198,7 @@ Rectangle {
         id: audioTab
         FormatBucketList {
             objectName: "audioList"
+            introduction: chooserIntroduction
             tabKind: "audio"
             caption: "Grouped by bitrate • each row is an audio codec"
             buckets: viewModel.audioBuckets
@@ -205,22 +209,32 @@ Rectangle {
         id: subtitlesTab
         SubtitleTrackList {
             objectName: "subtitleList"
+            introduction: chooserIntroduction
             originals: viewModel.originalTracks
             others: viewModel.otherTracks
             onToggleRequested: (trackId, wanted) => viewModel.setSubtitleSelected(trackId, wanted)
         }
     }
-    // qmllint enable unqualified
     Component {
         id: emptyTab
-        Item {
+        ColumnLayout {
+            spacing: 0
+            Loader {
+                sourceComponent: chooserIntroduction
+                Layout.fillWidth: true
+            }
             AppText {
-                anchors.centerIn: parent
                 english: "No downloadable formats were found."
                 color: Theme.colors.onSurfaceVariant
+                wrapMode: Text.Wrap
+                horizontalAlignment: Text.AlignHCenter
+                Layout.fillWidth: true
+                Layout.fillHeight: true
+                verticalAlignment: Text.AlignVCenter
             }
         }
     }
+    // qmllint enable unqualified
 
     UsedFormatDialog {
         id: usedDialog

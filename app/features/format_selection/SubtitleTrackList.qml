@@ -13,6 +13,8 @@ Flickable {
 
     property SubtitleTrackListModel originals: null
     property SubtitleTrackListModel others: null
+    // What the list shows at its top, scrolling with it.
+    property Component introduction: null
     signal toggleRequested(string trackId, bool wanted)
 
     readonly property real _cardWidth: {
@@ -21,6 +23,7 @@ Flickable {
     }
 
     clip: true
+    ScrollFollowsFocus.enabled: true
     contentWidth: width
     contentHeight: column.implicitHeight + 28
     boundsBehavior: Flickable.StopAtBounds
@@ -31,6 +34,10 @@ Flickable {
         width: list.width
         spacing: 10
 
+        Loader {
+            sourceComponent: list.introduction
+            Layout.fillWidth: true
+        }
         RowLayout {
             Layout.fillWidth: true
             spacing: 8
@@ -44,7 +51,6 @@ Flickable {
                 textRole: "bodySmall"
                 color: Theme.colors.onSurfaceVariant
                 wrapMode: Text.Wrap
-                maximumLineCount: 2
                 horizontalAlignment: Text.AlignLeft
                 Layout.fillWidth: true
             }

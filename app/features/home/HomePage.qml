@@ -96,6 +96,7 @@ Rectangle {
     Flickable {
         id: scroller
         objectName: "homeScroller"
+        ScrollFollowsFocus.enabled: true
         anchors.top: topBar.bottom
         anchors.left: parent.left
         anchors.right: parent.right
@@ -181,9 +182,9 @@ Rectangle {
                                 horizontalAlignment: Text.AlignLeft
                                 Layout.fillWidth: true
                             }
-                            HomeStepRow { number: "1"; sentence: "Paste a supported link"; Layout.fillWidth: true }
-                            HomeStepRow { number: "2"; sentence: "Choose one or more formats"; Layout.fillWidth: true }
-                            HomeStepRow { number: "3"; sentence: "Track everything in History"; Layout.fillWidth: true }
+                            AppNumberedStep { number: 1; english: "Paste a supported link"; Layout.fillWidth: true }
+                            AppNumberedStep { number: 2; english: "Choose one or more formats"; Layout.fillWidth: true }
+                            AppNumberedStep { number: 3; english: "Track everything in History"; Layout.fillWidth: true }
                         }
                     }
 
@@ -247,15 +248,9 @@ Rectangle {
                                     Layout.fillWidth: true
                                 }
                             }
-                            // Side by side while both labels fit (large text on a narrow window
-                            // would cut them), else one above the other across the panel.
-                            GridLayout {
+                            AppFittingRow {
                                 id: linkActions
-                                readonly property bool sideBySide:
-                                    pasteButton.implicitWidth + columnSpacing + inspectButton.implicitWidth <= width
                                 objectName: "linkActions"
-                                columns: sideBySide ? 2 : 1
-                                columnSpacing: 12
                                 rowSpacing: 12
                                 Layout.fillWidth: true
                                 AppButton {
@@ -297,9 +292,9 @@ Rectangle {
                 padding: 12
                 leftPadding: 20
                 implicitHeight: implicitContentHeight + topPadding + bottomPadding
-                RowLayout {
+                AppFittingRow {
                     width: parent.width
-                    spacing: 14
+                    columnSpacing: 14
                     AppIcon {
                         name: "downloading"
                         size: 24
@@ -309,6 +304,7 @@ Rectangle {
                         objectName: "queueSummaryText"
                         english: viewModel.queueSummary
                         textRole: "titleSmall"
+                        wrapMode: Text.Wrap
                         horizontalAlignment: Text.AlignLeft
                         Layout.fillWidth: true
                     }

@@ -85,10 +85,15 @@ Rectangle {
 
             Flickable {
                 id: scroller
+                // Among the settings, the floating navigation bar lies over the grid's end.
+                readonly property real barClearance: page.isFirstRun ? 0 : FloatingNavigation.scrollClearance
                 anchors.fill: parent
                 clip: true
                 contentWidth: width
-                contentHeight: cards.height
+                contentHeight: cards.height + barClearance
+                // A card reached with the keyboard is scrolled into view.
+                ScrollFollowsFocus.enabled: true
+                ScrollFollowsFocus.bottomInset: barClearance
                 boundsBehavior: Flickable.StopAtBounds
                 interactive: contentHeight > height
                 T.ScrollBar.vertical: scrollBar
@@ -109,8 +114,6 @@ Rectangle {
                             englishName: model.englishName
                             isCurrent: model.isCurrent
                             onChosen: viewModel.select(option)
-                            // A card reached with the keyboard is scrolled into view.
-                            onActiveFocusChanged: if (activeFocus) page._reveal(this)
                         }
                     }
                 }
@@ -145,16 +148,6 @@ Rectangle {
             Layout.fillWidth: true
             Layout.topMargin: 18
             onClicked: viewModel.continueFirstRun()
-        }
-    }
-
-    function _reveal(card) {
-        const top = card.y
-        const bottom = card.y + card.height
-        if (top < scroller.contentY) {
-            scroller.contentY = top
-        } else if (bottom > scroller.contentY + scroller.height) {
-            scroller.contentY = bottom - scroller.height
         }
     }
 }

@@ -109,64 +109,49 @@ Rectangle {
                     onClicked: searchField.clear()
                 }
             }
-            Flickable {
-                id: chipScroller
-                // Right-to-left, the row starts at its right end, where "All" stands.
-                function showStart() {
-                    contentX = LayoutMirroring.enabled ? Math.max(0, contentWidth - width) : 0
-                }
+            AppChipStrip {
                 width: parent.width
-                height: chips.implicitHeight
-                contentWidth: chips.implicitWidth
-                onContentWidthChanged: showStart()
-                onWidthChanged: showStart()
-                boundsBehavior: Flickable.StopAtBounds
-                flickableDirection: Flickable.HorizontalFlick
-                clip: true
-                Row {
-                    id: chips
-                    spacing: 8
-                    Repeater {
-                        model: ["All", "Trace", "Debug", "Info", "Warning", "Error", "Fatal"]
-                        // Components made by Loaders, views and delegates cannot be bound in Qt 6.4.2: their
-                        // reads of this document's ids are meant.
-                        // qmllint disable unqualified
-                        delegate: AppChip {
-                            id: chip
-                            required property int index
-                            required property string modelData
-                            readonly property int level: index - 1
-                            readonly property bool selectedChip: viewModel.levelFilter === level
-                            objectName: "levelChip-" + modelData
-                            text: modelData
-                            iconName: level < 0 ? "all_inclusive" : levelStyles.iconOf(level)
-                            checked: selectedChip
-                            // A level chip draws its icon, and its check mark once chosen, in
-                            // the level's colour.
-                            Binding on iconColor {
-                                when: chip.level >= 0
-                                value: levelStyles.colorOf(chip.level)
+                height: implicitHeight
+                Repeater {
+                    model: ["All", "Trace", "Debug", "Info", "Warning", "Error", "Fatal"]
+                    // Components made by Loaders, views and delegates cannot be bound in Qt 6.4.2: their
+                    // reads of this document's ids are meant.
+                    // qmllint disable unqualified
+                    delegate: AppChip {
+                        id: chip
+                        required property int index
+                        required property string modelData
+                        readonly property int level: index - 1
+                        readonly property bool selectedChip: viewModel.levelFilter === level
+                        objectName: "levelChip-" + modelData
+                        text: modelData
+                        iconName: level < 0 ? "all_inclusive" : levelStyles.iconOf(level)
+                        checked: selectedChip
+                        // A level chip draws its icon, and its check mark once chosen, in
+                        // the level's colour.
+                        Binding on iconColor {
+                            when: chip.level >= 0
+                            value: levelStyles.colorOf(chip.level)
+                        }
+                        onClicked: {
+                            viewModel.levelFilter = level
+                            checked = Qt.binding(() => chip.selectedChip)
+                        }
+                        background: Rectangle {
+                            radius: height / 2
+                            color: chip.level >= 0 && chip.selectedChip
+                                   ? Qt.rgba(levelStyles.colorOf(chip.level).r, levelStyles.colorOf(chip.level).g, levelStyles.colorOf(chip.level).b, 0.18)
+                                   : chip.selectedChip ? Theme.colors.secondaryContainer : Theme.colors.surfaceContainerHigh
+                            StateLayer {
+                                hovered: chip.hovered
+                                pressed: chip.pressed
                             }
-                            onClicked: {
-                                viewModel.levelFilter = level
-                                checked = Qt.binding(() => chip.selectedChip)
-                            }
-                            background: Rectangle {
-                                radius: height / 2
-                                color: chip.level >= 0 && chip.selectedChip
-                                       ? Qt.rgba(levelStyles.colorOf(chip.level).r, levelStyles.colorOf(chip.level).g, levelStyles.colorOf(chip.level).b, 0.18)
-                                       : chip.selectedChip ? Theme.colors.secondaryContainer : Theme.colors.surfaceContainerHigh
-                                StateLayer {
-                                    hovered: chip.hovered
-                                    pressed: chip.pressed
-                                }
-                                FocusRing {
-                                    shown: chip.visualFocus
-                                }
+                            FocusRing {
+                                shown: chip.visualFocus
                             }
                         }
-                        // qmllint enable unqualified
                     }
+                    // qmllint enable unqualified
                 }
             }
             // The summary wraps between its words on a narrow page, the icon beside its first line.
@@ -214,6 +199,8 @@ Rectangle {
         ListView {
             id: list
             objectName: "logList"
+            ScrollFollowsFocus.enabled: true
+            ScrollFollowsFocus.bottomInset: FloatingNavigation.scrollClearance
             visible: !viewModel.loading && viewModel.visibleCount > 0
             anchors.fill: parent
             anchors.leftMargin: 16

@@ -51,6 +51,8 @@ Rectangle {
     // typed. There are at most fifty links.
     Flickable {
         id: scroller
+        ScrollFollowsFocus.enabled: true
+        ScrollFollowsFocus.bottomInset: FloatingNavigation.scrollClearance
         visible: viewModel.state === "data"
         anchors.top: titleBar.bottom
         anchors.bottom: parent.bottom

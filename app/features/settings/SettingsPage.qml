@@ -89,6 +89,8 @@ Rectangle {
     Flickable {
         id: scroll
         objectName: "settingsScroll"
+        ScrollFollowsFocus.enabled: true
+        ScrollFollowsFocus.bottomInset: FloatingNavigation.scrollClearance
         anchors.top: topBar.bottom
         anchors.left: parent.left
         anchors.right: parent.right

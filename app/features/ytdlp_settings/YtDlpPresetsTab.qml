@@ -16,6 +16,7 @@ Flickable {
     contentHeight: column.implicitHeight + 32 + FloatingNavigation.scrollClearance
     boundsBehavior: Flickable.StopAtBounds
     clip: true
+    ScrollFollowsFocus.enabled: true
 
     Column {
         id: column

@@ -13,6 +13,7 @@ Flickable {
     contentHeight: flow.implicitHeight + 32 + FloatingNavigation.scrollClearance
     boundsBehavior: Flickable.StopAtBounds
     clip: true
+    ScrollFollowsFocus.enabled: true
 
     Flow {
         id: flow

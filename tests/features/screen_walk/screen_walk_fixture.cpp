@@ -1,5 +1,7 @@
 #include "screen_walk_fixture.h"
 
+#include "format_samples.h"
+
 #include "core/localization/localization_controller.h"
 #include "core/localization/translation_pattern_rules.h"
 #include "core/localization/translation_tables.h"
@@ -391,7 +393,7 @@ void ScreenWalkFixture::storeLibrary() {
         f.fileExtension = audio ? u"m4a"_s : u"mp4"_s;
         f.formatId = audio ? u"251"_s : u"137+140"_s;
         f.fileSize = 3'000'000 + n * 7'340'000;
-        if (n == 0) {
+        if (f.title == coverDownloadTitle) {
             f.subtitlePaths = {u"/media/Subtitle/0.en.vtt"_s};
             f.coverPath = u"/media/Cover/0.jpg"_s;
         }
@@ -451,6 +453,45 @@ void ScreenWalkFixture::showDialog(const QString& dialogType, const QString& pro
                   size)) {
         settle();
     }
+}
+
+void ScreenWalkFixture::openFormatChooser() {
+    using namespace format_samples;
+    const VideoFormat unknown =
+        VideoFormat::fromJson(Json{{"format_id", "0"}, {"vcodec", "avc1.640028"}, {"acodec", "none"}, {"ext", "mp4"}});
+    const FormatSelectionRequest request =
+        format_samples::request({ready("18", 360, 600), video("137", 1080, 4400), video("136", 720, 2300), unknown,
+                                 audio("140", 129), audio("251", 160, "opus")},
+                                {{u"137+140"_s, 1}}, englishAndGermanTracks());
+    openPage(u"FormatSelectionPage"_s, {{u"request"_s, QVariant::fromValue(request)}});
+}
+
+void ScreenWalkFixture::openEveryBucket() {
+    const auto closedHeader = [this] {
+        return find([](QQuickItem* item) {
+            return item->isVisible() && item->objectName().startsWith(u"bucket_"_s) &&
+                   !item->parentItem()->parentItem()->property("expanded").toBool();
+        });
+    };
+    for (QQuickItem* header = closedHeader(); header; header = closedHeader()) {
+        QMetaObject::invokeMethod(header, "clicked");
+        settle();
+    }
+}
+
+QObject* ScreenWalkFixture::showDetailsOf(const QString& title) {
+    QQuickItem* page = itemOfType(u"DownloadsLibraryPage"_s);
+    if (!page) {
+        ADD_FAILURE() << "the library is not shown";
+        return nullptr;
+    }
+    for (const DownloadItem& item : root().downloads()->items()) {
+        if (item.title() == title) {
+            QMetaObject::invokeMethod(page, "showDetails", Q_ARG(QVariant, QVariant(*item.id())));
+        }
+    }
+    settle();
+    return page->findChild<QObject*>(u"downloadDetailsSheet"_s);
 }
 
 QQuickItem* ScreenWalkFixture::itemOfType(const QString& type) const {

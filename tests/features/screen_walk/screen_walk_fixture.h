@@ -32,10 +32,12 @@ protected:
     void TearDown() override;
 
     // Stores a few downloads of every kind the library shows (one titled `namedDownloadTitle`, one
-    // of audio only), and a few recent links.
+    // of audio only, one with a cover and subtitles), and a few recent links.
     void storeLibrary();
     static inline const QString namedDownloadTitle = QStringLiteral("Error: Morning jazz session 5");
     static inline const QString audioDownloadTitle = QStringLiteral("Morning jazz session 4");
+    // The one download with a cover and subtitles beside its file.
+    static inline const QString coverDownloadTitle = QStringLiteral("Morning jazz session 1");
 
     // yt-dlp `installed` on this machine and `offered` on the channel's release source, whose
     // program is handed out only once `handOutYtDlp` is called: an update stays under way until then.
@@ -54,6 +56,15 @@ protected:
     void openPage(const QString& pageType, const QVariantMap& properties = {});
     // Shows `dialogType` open in a window of its own; `properties` is QML text set on it.
     void showDialog(const QString& dialogType, const QString& properties = {}, QSize size = {1280, 800});
+
+    // Opens the format chooser above everything over formats of every kind: beside the usual ones,
+    // a video stream the site tells nothing about but its id, and one downloaded before.
+    void openFormatChooser();
+    // Opens the buckets of the chooser's tab shown, as a tap on each closed header does.
+    void openEveryBucket();
+    // Opens the details of the stored download titled `title` over the library (which must be
+    // shown) and gives the sheet.
+    QObject* showDetailsOf(const QString& title);
 
     // The first visible item made from the QML type `type`.
     QQuickItem* itemOfType(const QString& type) const;

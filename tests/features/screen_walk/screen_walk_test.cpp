@@ -3,8 +3,6 @@
 
 #include "screen_walk_fixture.h"
 
-#include "format_samples.h"
-
 #include "controls/notifications/app_notification_center.h"
 #include "core/localization/app_locale.h"
 #include "core/localization/localization_controller.h"
@@ -121,15 +119,7 @@ protected:
 
     // The format chooser over formats of every kind, tab by tab, with every bucket open.
     void walkFormatChooser() {
-        using namespace format_samples;
-        // Beside the usual ones, a video stream the site tells nothing about but its id.
-        const VideoFormat unknown = VideoFormat::fromJson(
-            Json{{"format_id", "0"}, {"vcodec", "avc1.640028"}, {"acodec", "none"}, {"ext", "mp4"}});
-        const FormatSelectionRequest request =
-            format_samples::request({ready("18", 360, 600), video("137", 1080, 4400), video("136", 720, 2300), unknown,
-                                     audio("140", 129), audio("251", 160, "opus")},
-                                    {{u"137+140"_s, 1}}, englishAndGermanTracks());
-        openPage(u"FormatSelectionPage"_s, {{u"request"_s, QVariant::fromValue(request)}});
+        openFormatChooser();
         QQuickItem* tabs = item(u"formatTabs"_s);
         ASSERT_NE(tabs, nullptr);
         const int count = int(tabs->property("labels").toList().size());
@@ -142,20 +132,6 @@ protected:
         }
         root().router()->pop();
         settle();
-    }
-
-    // Opens the buckets of the chooser's tab shown, as a tap on each closed header does.
-    void openEveryBucket() {
-        const auto closedHeader = [this] {
-            return find([](QQuickItem* item) {
-                return item->isVisible() && item->objectName().startsWith(u"bucket_"_s) &&
-                       !item->parentItem()->parentItem()->property("expanded").toBool();
-            });
-        };
-        for (QQuickItem* header = closedHeader(); header; header = closedHeader()) {
-            QMetaObject::invokeMethod(header, "clicked");
-            settle();
-        }
     }
 
     // The library with downloads, the details of two, and the questions before downloads leave

@@ -4,6 +4,7 @@
 #include "support/qt_printing.h"
 #include "support/qt_waits.h"
 
+#include <QtQuick/private/qquickrectangle_p.h>
 #include <QDir>
 #include <QFont>
 #include <QFontMetricsF>
@@ -18,6 +19,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -85,14 +87,65 @@ struct DrawnText {
     QRectF seen;
 };
 
+// What holds a text where it is drawn: the nearest surface drawn under it (a card, a row, a
+// button, a chip) up to the nearest scroll view, by its scene area and what it is.
+struct TextContainer {
+    QRectF area;
+    QString what;
+};
+
 // Where a text is looked at: the scene area the clipping items around it leave up to the nearest
 // scroll view (what lies beyond is cut), the area every clipping item and scroll view around it
-// leaves (what the user sees of it), and whether it lies in a scroll view.
+// leaves (what the user sees of it), whether it lies in a scroll view, and its container.
 struct TextView {
     QRectF clip;
     QRectF seen;
     bool scrolled = false;
+    std::optional<TextContainer> container;
 };
+
+// Whether `item` is a rectangle that draws something: a fill that is not transparent, or a border
+// (a pen's width is 1 before anyone sets it: only the rectangle knows whether it draws it).
+bool drawsSurface(const QQuickItem* item) {
+    const auto* rectangle = qobject_cast<const QQuickRectangle*>(item);
+    if (!rectangle || !rectangle->isVisible() || rectangle->opacity() == 0) {
+        return false;
+    }
+    return rectangle->color().alpha() > 0 || const_cast<QQuickRectangle*>(rectangle)->border()->isValid();
+}
+
+// The area `item` holds what lies in it within, when it draws a surface for it: a rectangle that
+// draws one, its whole area; a control (a card, a button, a row) whose background draws one, the
+// part within its paddings, where its content goes (a page's, a dialog's, whole).
+std::optional<TextContainer> containerOf(QQuickItem* item) {
+    const bool control = item->inherits("QQuickControl");
+    if (!drawsSurface(control ? item->property("background").value<QQuickItem*>() : item)) {
+        return std::nullopt;
+    }
+    QString what = QString::fromLatin1(item->metaObject()->className());
+    what.truncate(what.indexOf(u"_QML"_s) > 0 ? what.indexOf(u"_QML"_s) : what.size());
+    // Qt Quick's own types by the names QML gives them.
+    if (what.startsWith(u"QQuick"_s)) {
+        what.remove(0, 6);
+    }
+    if (!item->objectName().isEmpty()) {
+        what += u"(%1)"_s.arg(item->objectName());
+    }
+    QRectF area(0, 0, item->width(), item->height());
+    // A page (a dialog's too) draws its header and footer outside its paddings.
+    if (control && !item->inherits("QQuickPage")) {
+        area = QRectF(item->property("leftPadding").toReal(), item->property("topPadding").toReal(),
+                      item->property("availableWidth").toReal(), item->property("availableHeight").toReal());
+    }
+    return TextContainer{item->mapRectToScene(area), what};
+}
+
+// Whether `text` is a symbol of the icon font (its characters all of a private use area): its
+// box is the font's line, taller than the symbol it draws.
+bool isIconSymbol(const QString& text) {
+    return std::all_of(text.cbegin(), text.cend(),
+                       [](QChar c) { return c.category() == QChar::Other_PrivateUse || c.isSurrogate(); });
+}
 
 // The first word of a text that wraps at word boundaries or anywhere (Text.Wrap) that is wider
 // than its lines: the text breaks that word inside ("Containerform" / "at"). None for a text
@@ -124,10 +177,21 @@ std::optional<QString> wordBrokenInside(QQuickItem* item, const QString& text) {
     return std::nullopt;
 }
 
+// Where the letters of a text element lie, in its own coordinates: a text's bounding rectangle is
+// where its laid-out lines lie; a text field's (Qt 6.4) leaves out the paddings it draws them
+// inside.
+QRectF lettersOf(const QQuickItem* item) {
+    const QRectF lines = item->boundingRect();
+    if (!item->inherits("QQuickTextInput")) {
+        return lines;
+    }
+    return lines.translated(item->property("leftPadding").toReal(), item->property("topPadding").toReal());
+}
+
 // Gives the texts drawn below `item` and reports each one that is elided, cut, broken inside a
 // word or outside the window.
-void collectTexts(QQuickItem* item, const TextView& view, const QRectF& window, QList<DrawnText>& texts,
-                  QStringList& faults) {
+void collectTexts(QQuickItem* item, const TextView& view, const QRectF& window,
+                  const PageWindow::ElidedOnPurpose& elidedOnPurpose, QList<DrawnText>& texts, QStringList& faults) {
     if (!item->isVisible() || item->opacity() == 0) {
         return;
     }
@@ -137,10 +201,9 @@ void collectTexts(QQuickItem* item, const TextView& view, const QRectF& window, 
     };
     const QString text = isText(item) ? item->property("text").toString() : QString();
     if (!text.isEmpty()) {
-        // A text's bounding rectangle is where its laid-out lines lie.
-        const QRectF letters = item->mapRectToScene(item->boundingRect());
+        const QRectF letters = item->mapRectToScene(lettersOf(item));
         const QString quoted = u"\"%1\" at %2"_s.arg(text.left(60), QString::fromStdString(describe(letters)));
-        if (item->property("truncated").toBool()) {
+        if (item->property("truncated").toBool() && !(elidedOnPurpose && elidedOnPurpose(item))) {
             faults << u"elided: "_s + quoted;
         }
         if (const std::optional<QString> word = wordBrokenInside(item, text)) {
@@ -152,17 +215,26 @@ void collectTexts(QQuickItem* item, const TextView& view, const QRectF& window, 
         if (!view.scrolled && !holds(window, letters)) {
             faults << u"outside the window: "_s + quoted;
         }
+        if (view.container && !isIconSymbol(text) && !holds(view.container->area, letters)) {
+            faults << u"runs past the edge of its %1 at %2: "_s.arg(
+                          view.container->what, QString::fromStdString(describe(view.container->area))) +
+                          quoted;
+        }
         texts.append({text, letters, letters & view.seen});
     }
     const QRectF area = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
     TextView inner = view;
     if (item->inherits("QQuickFlickable")) {
-        inner = {QRectF(-1e6, -1e6, 2e6, 2e6), view.seen & area, true};
+        // What scrolls in a view goes past its container's edges on purpose.
+        inner = {QRectF(-1e6, -1e6, 2e6, 2e6), view.seen & area, true, std::nullopt};
     } else if (item->clip()) {
-        inner = {view.clip & area, view.seen & area, view.scrolled};
+        inner = {view.clip & area, view.seen & area, view.scrolled, view.container};
+    }
+    if (std::optional<TextContainer> container = containerOf(item)) {
+        inner.container = std::move(container);
     }
     for (QQuickItem* child : item->childItems()) {
-        collectTexts(child, inner, window, texts, faults);
+        collectTexts(child, inner, window, elidedOnPurpose, texts, faults);
     }
 }
 
@@ -306,7 +378,7 @@ testing::AssertionResult PageWindow::showsContent(const QImage& picture, QQuickI
     return testing::AssertionSuccess();
 }
 
-testing::AssertionResult PageWindow::showsTextsWhole(QQuickItem* root) {
+testing::AssertionResult PageWindow::showsTextsWhole(QQuickItem* root, const ElidedOnPurpose& elidedOnPurpose) {
     if (!root || !root->window()) {
         return testing::AssertionFailure() << "no scene";
     }
@@ -314,7 +386,7 @@ testing::AssertionResult PageWindow::showsTextsWhole(QQuickItem* root) {
     const QRectF window(QPointF(0, 0), QSizeF(root->window()->size()));
     QList<DrawnText> texts;
     QStringList faults;
-    collectTexts(root, {everywhere, everywhere, false}, window, texts, faults);
+    collectTexts(root, {everywhere, everywhere, false, std::nullopt}, window, elidedOnPurpose, texts, faults);
     for (qsizetype a = 0; a < texts.size(); ++a) {
         for (qsizetype b = a + 1; b < texts.size(); ++b) {
             const QRectF shared = texts[a].seen & texts[b].seen;

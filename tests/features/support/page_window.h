@@ -80,12 +80,18 @@ public:
     // content was moved out of the window, or that drew none of it, fails.
     static testing::AssertionResult showsContent(const QImage& picture, QQuickItem* root);
 
+    // The texts of a screen shortened to an ellipsis on purpose (a link, a path, a card's summary
+    // of what its details show whole), by their items.
+    using ElidedOnPurpose = std::function<bool(QQuickItem* text)>;
+
     // Whether every text drawn below `root` shows whole where it stands: none is elided or cut
     // short after its last line, none that wraps breaks a word inside (a word wider than its
     // lines), none is cut by an item that clips it (a scroll view aside: scrolling shows the rest)
-    // or by the window's edge, and no two of them overlap. Ask it of a part of a scene that must
-    // show every word: a title made to end in an ellipsis fails it.
-    static testing::AssertionResult showsTextsWhole(QQuickItem* root);
+    // or by the window's edge, none runs past the edge of the surface it is drawn on (a card's,
+    // a button's or a chip's content area, a row), and no two of them overlap. Ask it of a part of
+    // a scene that must show every word: a title made to end in an ellipsis fails it, unless
+    // `elidedOnPurpose` says it is meant to.
+    static testing::AssertionResult showsTextsWhole(QQuickItem* root, const ElidedOnPurpose& elidedOnPurpose = {});
 
     // What a picture shows, checked: the page itself, its content in its place (see above) on the
     // look's background colour at its top-left corner (a page that drew nothing, or in another

@@ -2,12 +2,14 @@ import QtQuick
 import QtQuick.Layouts
 import Tavrane.App
 
-// One step of the home screen's introduction: a number in a small round badge and a sentence.
+// One numbered step of instructions: the number in a small round badge at the start of the row
+// (its right end right to left), then the sentence (English), wrapping beside it. The badge
+// stands level with a sentence of one line, and at the top of a longer one.
 RowLayout {
-    id: row
+    id: step
 
-    property string number: ""
-    property string sentence: ""
+    property int number: 1
+    property string english: ""
 
     spacing: 12
     Rectangle {
@@ -15,16 +17,18 @@ RowLayout {
         implicitHeight: 28
         radius: 14
         color: Theme.colors.secondaryContainer
+        Layout.alignment: sentence.lineCount > 1 ? Qt.AlignTop : Qt.AlignVCenter
         AppText {
             anchors.centerIn: parent
-            text: row.number
+            text: step.number
             textRole: "labelLarge"
             baseWeight: Font.Bold
             color: Theme.colors.onSecondaryContainer
         }
     }
     AppText {
-        english: row.sentence
+        id: sentence
+        english: step.english
         textRole: "bodyMedium"
         wrapMode: Text.Wrap
         horizontalAlignment: Text.AlignLeft
