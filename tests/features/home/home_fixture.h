@@ -132,6 +132,9 @@ protected:
         // The queue's last writes land before the holders go.
         if (_root) {
             test_support::await(_root->downloads()->stopForAppReset());
+            // As the program stores a pending settings change before it ends: a change still
+            // waiting for its quiet period would otherwise leave its waiters suspended for ever.
+            _root->flushBeforeExit();
         }
         _root.reset();
         AppServicesFixture::TearDown();
