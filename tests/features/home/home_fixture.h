@@ -7,6 +7,7 @@
 #include "features/format_selection/format_choice.h"
 #include "features/home/home_view_model.h"
 #include "main/app_composition.h"
+#include "main/root_end.h"
 #include "services/downloader/engine_exceptions.h"
 #include "services/updater/app_update_client.h"
 #include "shared/utils/run_signal.h"
@@ -132,11 +133,8 @@ protected:
         // The queue's last writes land before the holders go.
         if (_root) {
             test_support::await(_root->downloads()->stopForAppReset());
-            // As the program stores a pending settings change before it ends: a change still
-            // waiting for its quiet period would otherwise leave its waiters suspended for ever.
-            _root->flushBeforeExit();
         }
-        _root.reset();
+        endRoot(_root);
         AppServicesFixture::TearDown();
     }
 
