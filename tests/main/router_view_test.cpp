@@ -6,6 +6,7 @@
 #include "main/app_composition.h"
 #include "qml_harness.h"
 #include "support/await.h"
+#include "support/child_processes.h"
 #include "support/qt_printing.h"
 
 #include "core/localization/localization_controller.h"
@@ -37,6 +38,10 @@ protected:
         ThemeController::instance()->setInputs({});
         LocalizationController::instance()->setOption(AppLocaleOption::english);
         EXPECT_TRUE(_harness.warnings().isEmpty()) << _harness.warnings().join(u'\n');
+        // The settings page's tool cards ask the tools for their versions as they are made: when
+        // the pages go, those tools still run, and the reads waiting for them end before the test.
+        _window.reset();
+        EXPECT_TRUE(test_support::waitForChildProcessesToEnd());
     }
 
     void setAppearance(AppMotionMode motion, bool floatingNavigation = true) {

@@ -1,5 +1,6 @@
 #include "accounts_page_fixture.h"
 
+#include "main/root_end.h"
 #include "support/await.h"
 
 using namespace Qt::StringLiterals;
@@ -14,7 +15,7 @@ void AccountsPageFixture::SetUp() {
 
 void AccountsPageFixture::TearDown() {
     closeHarness();
-    _root.reset();
+    endRoot(_root);
     AppServicesFixture::TearDown();
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/localization/localization_controller.h"
 #include "core/theme/theme_controller.h"
+#include "main/root_end.h"
 #include "services/database/database_service.h"
 #include "services/storage/storage_service.h"
 #include "state/downloads_notifier.h"
@@ -24,7 +25,7 @@ void ScreensFixture::SetUp() {
 
 void ScreensFixture::TearDown() {
     closeHarness();
-    _root.reset();
+    endRoot(_root);
     await(DatabaseService::instance().close());
     StorageService::setStore(nullptr);
     LocalizationController::instance()->setOption(AppLocaleOption::english);

@@ -7,6 +7,7 @@
 #include "features/format_selection/format_choice.h"
 #include "features/home/home_view_model.h"
 #include "main/app_composition.h"
+#include "main/root_end.h"
 #include "services/downloader/engine_exceptions.h"
 #include "services/updater/app_update_client.h"
 #include "shared/utils/run_signal.h"
@@ -133,7 +134,7 @@ protected:
         if (_root) {
             test_support::await(_root->downloads()->stopForAppReset());
         }
-        _root.reset();
+        endRoot(_root);
         AppServicesFixture::TearDown();
     }
 

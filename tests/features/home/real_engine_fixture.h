@@ -43,7 +43,7 @@ protected:
         if (_root) {
             test_support::await(_root->downloads()->stopForAppReset());
         }
-        _root.reset();
+        endRoot(_root);
         AppServicesFixture::TearDown();
     }
 

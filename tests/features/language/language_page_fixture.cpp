@@ -4,6 +4,7 @@
 
 #include "core/localization/localization_controller.h"
 #include "core/theme/theme_controller.h"
+#include "main/root_end.h"
 #include "services/storage/storage_service.h"
 
 using namespace Qt::StringLiterals;
@@ -19,7 +20,7 @@ void LanguagePageFixture::SetUp() {
 
 void LanguagePageFixture::TearDown() {
     closeHarness();
-    _root.reset();
+    endRoot(_root);
     StorageService::setStore(nullptr);
     LocalizationController::instance()->setOption(AppLocaleOption::english);
     ThemeController::instance()->setInputs({});

@@ -5,6 +5,7 @@
 #include "core/localization/localization_controller.h"
 #include "core/localization/translation_pattern_rules.h"
 #include "core/localization/translation_tables.h"
+#include "main/root_end.h"
 #include "shared/models/recent_link.h"
 #include "support/await.h"
 #include "support/test_files.h"
@@ -296,8 +297,7 @@ void ScreenWalkFixture::SetUp() {
     });
     _relaunch = std::make_unique<AppRelaunchService>(_appData.path(u"install/Tavrane"_s));
     // The root is made again over the same services with the tools added.
-    test_support::await(_root->flush());
-    _root.reset();
+    endRoot(_root);
     AppServices withTools = services();
     withTools.ytDlpTool = _ytDlp.get();
     withTools.ffmpegTool = _ffmpeg.get();

@@ -2,6 +2,7 @@
 
 #include "core/localization/localization_controller.h"
 #include "core/theme/theme_controller.h"
+#include "main/root_end.h"
 #include "services/storage/storage_service.h"
 #include "shared/log/app_logger.h"
 #include "support/await.h"
@@ -93,7 +94,7 @@ void SettingsFixture::SetUp() {
 }
 
 void SettingsFixture::TearDown() {
-    _root.reset();
+    endRoot(_root);
     await(_database.close());
     PresetsStorageService::setInstance(nullptr);
     SettingsStorageService::setInstance(nullptr);

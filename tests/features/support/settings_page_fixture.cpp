@@ -3,6 +3,7 @@
 #include "support/idle_services.h"
 
 #include "controls/notifications/app_notification_center.h"
+#include "main/root_end.h"
 #include "shared/log/app_logger.h"
 #include "support/qt_printing.h"
 
@@ -51,8 +52,7 @@ void SettingsPageFixture::TearDown() {
         return;  // skipped before anything was set up
     }
     closeHarness();
-    test_support::await(_root->flush());
-    _root.reset();
+    endRoot(_root);
     PresetsStorageService::setInstance(nullptr);
     _presets.reset();
     AppLogger::close();

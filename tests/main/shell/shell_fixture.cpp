@@ -1,6 +1,7 @@
 #include "shell_fixture.h"
 
 #include "controls/notifications/app_notification_center.h"
+#include "main/root_end.h"
 #include "shared/log/app_logger.h"
 #include "shared/utils/signal_wait.h"
 #include "support/await.h"
@@ -76,7 +77,7 @@ void ShellFixture::TearDown() {
         EXPECT_TRUE(_harness->warnings().isEmpty()) << _harness->warnings().join(u'\n').toStdString();
     }
     _harness.reset();
-    _root.reset();
+    endRoot(_root);
     QGuiApplication::setQuitOnLastWindowClosed(_quitOnClose);
     QDir::setCurrent(_previousFolder);
     AppLogger::close();
