@@ -32,7 +32,7 @@ QRectF sceneAreaOf(const QQuickItem* item) {
 }
 
 // The control as a reader of a failure knows it: its type, object name and text.
-std::string described(const QQuickItem* item) {
+std::string describedInScene(const QQuickItem* item) {
     QString type = QString::fromLatin1(item->metaObject()->className());
     type.truncate(type.indexOf(u"_QML"_s) > 0 ? type.indexOf(u"_QML"_s) : type.size());
     const QString text = item->property("text").toString().left(40);
@@ -75,7 +75,7 @@ protected:
         bool inPopup = false;
         for (QQuickItem* up = item->parentItem(); up; up = up->parentItem()) {
             if ((up->clip() || up->inherits("QQuickFlickable")) && !holds(sceneAreaOf(up), area)) {
-                return "out of its view " + described(up);
+                return "out of its view " + describedInScene(up);
             }
             inPopup = inPopup || up->inherits("QQuickOverlay");
         }
@@ -95,7 +95,7 @@ protected:
         QQuickItem* focused = _window->activeFocusItem();
         ASSERT_NE(focused, nullptr) << screen << ", " << how;
         const std::optional<std::string> fault = outOfSight(focused);
-        EXPECT_FALSE(fault) << screen << ", " << how << ": " << described(focused) << " is " << fault.value_or("");
+        EXPECT_FALSE(fault) << screen << ", " << how << ": " << describedInScene(focused) << " is " << fault.value_or("");
     }
 
     // Walks the screen shown by Tab until the keyboard comes back to the first control it
