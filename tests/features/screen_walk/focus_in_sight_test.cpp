@@ -95,7 +95,8 @@ protected:
         QQuickItem* focused = _window->activeFocusItem();
         ASSERT_NE(focused, nullptr) << screen << ", " << how;
         const std::optional<std::string> fault = outOfSight(focused);
-        EXPECT_FALSE(fault) << screen << ", " << how << ": " << describedInScene(focused) << " is " << fault.value_or("");
+        EXPECT_FALSE(fault) << screen << ", " << how << ": " << describedInScene(focused) << " is "
+                            << fault.value_or("");
     }
 
     // Walks the screen shown by Tab until the keyboard comes back to the first control it
