@@ -40,14 +40,27 @@ T.Button {
     // The icon and label stay centred however wide the button is stretched.
     // Named parts make it immediate: on the unstyled templates no style item is saved by deferring.
     contentItem: Item { // qmllint disable deferred-property-id
-        implicitWidth: content.implicitWidth
+        id: contentArea
+        // The width the label asks for on one line, not the one it has been given: a button
+        // squeezed by its row does not ask for less because it was squeezed.
+        implicitWidth: (icon.visible ? icon.width + content.spacing : 0) + (label.visible ? _oneLine : 0)
         implicitHeight: content.implicitHeight
+        readonly property real _oneLine: Math.ceil(labelOnOneLine.advanceWidth)
+
+        // Measured apart from the label: a wrapping text's own implicit width moves as its
+        // width is set, which would feed back into the width it is given.
+        TextMetrics {
+            id: labelOnOneLine
+            font: label.font
+            text: label.text
+        }
 
         Row {
             id: content
             anchors.centerIn: parent
             spacing: 8
             AppIcon {
+                id: icon
                 visible: control.iconName !== ""
                 name: control.iconName
                 size: 18
@@ -55,7 +68,13 @@ T.Button {
                 anchors.verticalCenter: parent.verticalCenter
             }
             AppText {
+                id: label
                 visible: !control.iconOnly
+                // A label longer than the button is wide (a long translation at large text in a
+                // narrow window) wraps onto more lines instead of running past the button's edge.
+                width: Math.max(0, Math.min(contentArea._oneLine, contentArea.width - (icon.visible ? icon.width + content.spacing : 0)))
+                wrapMode: Text.Wrap
+                horizontalAlignment: Text.AlignHCenter
                 english: control.text
                 textRole: "labelLarge"
                 baseWeight: control._filled ? Font.Bold : Font.Medium

@@ -277,6 +277,10 @@ struct UnreadableStore {
     bool checkFails;  // else the user may not read it
 };
 
+void PrintTo(const UnreadableStore& store, std::ostream* out) {
+    *out << store.name;
+}
+
 class UnreadableStoreAtStart : public AppEntryPointTest, public ::testing::WithParamInterface<UnreadableStore> {};
 
 TEST_P(UnreadableStoreAtStart, StillLetsTheInterfaceStart) {
