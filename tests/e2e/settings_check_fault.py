@@ -29,7 +29,7 @@ import pyatspi
 import main_road
 from main_road import Program, Screen, MediaServer, choose_and_add, downloaded, fail, inspect, make_clip, step, \
     wait_until
-from settings_read_fault import PROXY_NAME, RATE_LIMIT, CountingProxy
+from settings_read_fault import RATE_LIMIT, CountingProxy, check_every_request_came_through
 
 NOTICE = ("Your yt-dlp settings could not be read, so nothing was started without them. "
           "Try again, or restart Tavrane.")
@@ -108,12 +108,7 @@ def main(executable, failed_open_library, pictures=None):
             fail("the start's check of settings.json did not fail again")
         if bytes_of(settings_file) != stored:
             fail(f"settings.json was written over: {bytes_of(settings_file)!r}")
-        direct = [path for path, via in server.requests if via != PROXY_NAME]
-        if direct:
-            fail(f"{len(direct)} of {len(server.requests)} requests went direct, past the proxy: {direct}")
-        if not server.requests or proxy.forwarded != len(server.requests):
-            fail(f"the proxy forwarded {proxy.forwarded} requests, the server got {len(server.requests)}")
-        print(f"{len(server.requests)} of {len(server.requests)} requests came through the proxy")
+        check_every_request_came_through(server, proxy)
         program.quit()
     finally:
         if program is not None and program.process.poll() is None:

@@ -85,6 +85,16 @@ class CountingProxy:
         self.httpd.shutdown()
 
 
+def check_every_request_came_through(server, proxy):
+    """Fails unless the media server got requests and every one came through the proxy."""
+    direct = [path for path, via in server.requests if via != PROXY_NAME]
+    if direct:
+        fail(f"{len(direct)} of {len(server.requests)} requests went direct, past the proxy: {direct}")
+    if not server.requests or proxy.forwarded != len(server.requests):
+        fail(f"the proxy forwarded {proxy.forwarded} requests, the server got {len(server.requests)}")
+    print(f"{len(server.requests)} of {len(server.requests)} requests came through the proxy")
+
+
 def main(executable, failed_open_library):
     work = tempfile.mkdtemp(prefix="tavrane-settings-fault-")
     home = os.path.join(work, "home")
@@ -130,12 +140,7 @@ def main(executable, failed_open_library):
             logged = log.read()
         if "Failed to load yt-dlp settings" not in logged:
             fail("the read of settings.json did not fail: the test no longer shows what it is for")
-        direct = [path for path, via in server.requests if via != PROXY_NAME]
-        if direct:
-            fail(f"{len(direct)} of {len(server.requests)} requests went direct, past the proxy: {direct}")
-        if not server.requests or proxy.forwarded != len(server.requests):
-            fail(f"the proxy forwarded {proxy.forwarded} requests, the server got {len(server.requests)}")
-        print(f"{len(server.requests)} of {len(server.requests)} requests came through the proxy")
+        check_every_request_came_through(server, proxy)
         program.quit()
     finally:
         if program is not None and program.process.poll() is None:
