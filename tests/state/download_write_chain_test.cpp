@@ -6,7 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <array>
 #include <map>
 
 namespace {
@@ -25,6 +24,28 @@ protected:
     void SetUp() override { await(DatabaseService::initialize()); }
     void TearDown() override { await(database.close()); }
 
+    // A download stored in the database, with its id.
+    DownloadItem storedItem() {
+        DownloadItem::Fields fields;
+        fields.url = QStringLiteral("https://example.com/v");
+        fields.title = QStringLiteral("clip");
+        fields.id = await(database.insertDownload(DownloadItem(fields)));
+        return DownloadItem(fields);
+    }
+    // With no data folder to open it in, every use of the database fails until it is shown again.
+    void hideDataFolder() {
+        for (const char* name : {"APPDATA", "XDG_DATA_HOME", "HOME"}) {
+            _hiddenFolders[name] = qgetenv(name);
+            qunsetenv(name);
+        }
+    }
+    void showDataFolder() {
+        for (const auto& [name, value] : _hiddenFolders) {
+            qputenv(name, value);
+        }
+        _hiddenFolders.clear();
+    }
+
     double storedProgress(qint64 id) {
         for (const DownloadItem& item : await(database.getAllDownloads())) {
             if (item.id() == id) {
@@ -35,6 +56,7 @@ protected:
     }
 
     TempAppData appData;
+    std::map<const char*, QByteArray> _hiddenFolders;
     DatabaseService database{0ms};
     QList<DownloadItem> shown;
     DownloadWriteChain chain{database, [this](const DownloadItem& item) { shown << item; },
@@ -52,29 +74,17 @@ protected:
 // its item in the list; the write nobody waits for fails only into the log. Neither leaves the
 // chain busy, and the writes chained once the database is back land in their order.
 TEST_F(DownloadWriteChainTest, AFailedWriteGoesToItsWriterAndTheChainGoesOn) {
-    DownloadItem::Fields fields;
-    fields.url = QStringLiteral("https://example.com/v");
-    fields.title = QStringLiteral("clip");
-    const qint64 id = await(database.insertDownload(DownloadItem(fields)));
-    fields.id = id;
-    const DownloadItem item(fields);
+    const DownloadItem item = storedItem();
+    const qint64 id = *item.id();
     await(database.close());
 
-    // With no data folder to open it in, every use of the database fails.
-    const std::array<const char*, 3> folderVariables{"APPDATA", "XDG_DATA_HOME", "HOME"};
-    std::map<const char*, QByteArray> folders;
-    for (const char* name : folderVariables) {
-        folders[name] = qgetenv(name);
-        qunsetenv(name);
-    }
+    hideDataFolder();
     chain.chain(at(item, 10), false);
     EXPECT_THROW(await(chain.write(at(item, 20))), std::exception);
     await(chain.waitUntilIdle(), 5s);
     EXPECT_TRUE(shown.isEmpty()) << "an item whose write failed was put in the list";
 
-    for (const auto& [name, value] : folders) {
-        qputenv(name, value);
-    }
+    showDataFolder();
     chain.chain(at(item, 30), false);
     await(chain.write(at(item, 40)));
     ASSERT_EQ(shown.size(), 1);
@@ -86,26 +96,15 @@ TEST_F(DownloadWriteChainTest, AFailedWriteGoesToItsWriterAndTheChainGoesOn) {
 // A record the database refused is written again on its own once the database takes writes, with
 // no later write to carry it: the file comes to hold what the list shows.
 TEST_F(DownloadWriteChainTest, ARefusedRecordLandsOnItsOwnOnceTheDatabaseTakesWritesAgain) {
-    DownloadItem::Fields fields;
-    fields.url = QStringLiteral("https://example.com/v");
-    fields.title = QStringLiteral("clip");
-    const qint64 id = await(database.insertDownload(DownloadItem(fields)));
-    fields.id = id;
-    const DownloadItem item(fields);
+    const DownloadItem item = storedItem();
+    const qint64 id = *item.id();
     await(database.close());
 
-    const std::array<const char*, 3> folderVariables{"APPDATA", "XDG_DATA_HOME", "HOME"};
-    std::map<const char*, QByteArray> folders;
-    for (const char* name : folderVariables) {
-        folders[name] = qgetenv(name);
-        qunsetenv(name);
-    }
+    hideDataFolder();
     shown << at(item, 50);  // the list shows it at once
     chain.chain(at(item, 50), false);
     await(chain.waitUntilIdle(), 5s);
-    for (const auto& [name, value] : folders) {
-        qputenv(name, value);
-    }
+    showDataFolder();
     EXPECT_TRUE(test_support::waitUntil([&] { return storedProgress(id) == 50; }, 10s))
         << "the refused record never reached the file";
 }
