@@ -95,61 +95,79 @@ def check_every_request_came_through(server, proxy):
     print(f"{len(server.requests)} of {len(server.requests)} requests came through the proxy")
 
 
+class ProxiedSettingsWorld:
+    """A fresh home whose settings.json sends yt-dlp through a counting proxy, a media server with
+    one clip, and a screen with accessibility on. The program starts there with the C library's
+    open and check functions taken over (`fault` gives the environment that arms them for the
+    settings file); `close` ends the program, if it still runs, and everything else."""
+
+    def __init__(self, prefix, failed_open_library, fault):
+        self.work = tempfile.mkdtemp(prefix=prefix)
+        self.home = os.path.join(self.work, "home")
+        media = os.path.join(self.work, "media")
+        os.makedirs(media)
+        data = os.path.join(self.home, ".local/share/KovraDownloader")
+        os.makedirs(data, mode=0o700)
+        main_road.program_log = os.path.join(data, "logs/app_log.txt")
+        main_road.program_errors = os.path.join(self.work, "program-stderr.txt")
+        make_clip(os.path.join(media, "clip.mp4"), 2, "320x240")
+        self.server = MediaServer(media)
+        self.proxy = CountingProxy()
+        self.screen = Screen()
+        self.program = None
+
+        # What the user set in an earlier run.
+        self.settings_file = os.path.join(data, "settings.json")
+        with open(self.settings_file, "w", encoding="utf-8") as file:
+            json.dump({"ytdlp_settings": {"proxy": self.proxy.url(), "rateLimit": RATE_LIMIT}}, file, indent=2)
+        os.chmod(self.settings_file, 0o600)
+
+        self.environment = {key: value for key, value in os.environ.items()
+                            if not key.startswith(("XDG_", "QT_", "APPDATA", "WAYLAND_"))
+                            and not key.lower().endswith("_proxy")}
+        self.environment.update({"HOME": self.home, "DISPLAY": self.screen.display, "QT_QPA_PLATFORM": "xcb",
+                                 "LD_PRELOAD": failed_open_library})
+        self.environment.update(fault(self.settings_file))
+        os.environ["DISPLAY"] = self.screen.display
+        subprocess.run(["dbus-send", "--session", "--dest=org.a11y.Bus", "--print-reply", "/org/a11y/bus",
+                        "org.freedesktop.DBus.Properties.Set", "string:org.a11y.Status", "string:IsEnabled",
+                        "variant:boolean:true"], check=True, stdout=subprocess.DEVNULL)
+
+    def start(self, executable, more_environment=None):
+        self.program = Program(executable, dict(self.environment, **(more_environment or {})))
+        return self.program
+
+    def close(self):
+        if self.program is not None and self.program.process.poll() is None:
+            self.program.process.kill()
+        self.screen.close()
+        self.proxy.close()
+        self.server.close()
+        shutil.rmtree(self.work, ignore_errors=True)
+
+
 def main(executable, failed_open_library):
-    work = tempfile.mkdtemp(prefix="tavrane-settings-fault-")
-    home = os.path.join(work, "home")
-    media = os.path.join(work, "media")
-    os.makedirs(media)
-    data = os.path.join(home, ".local/share/KovraDownloader")
-    os.makedirs(data, mode=0o700)
-    main_road.program_log = os.path.join(data, "logs/app_log.txt")
-    main_road.program_errors = os.path.join(work, "program-stderr.txt")
-    make_clip(os.path.join(media, "clip.mp4"), 2, "320x240")
-    server = MediaServer(media)
-    proxy = CountingProxy()
-    screen = Screen()
-
-    # What the user set in an earlier run.
-    settings_file = os.path.join(data, "settings.json")
-    with open(settings_file, "w", encoding="utf-8") as file:
-        json.dump({"ytdlp_settings": {"proxy": proxy.url(), "rateLimit": RATE_LIMIT}}, file, indent=2)
-    os.chmod(settings_file, 0o600)
-
-    environment = {key: value for key, value in os.environ.items()
-                   if not key.startswith(("XDG_", "QT_", "APPDATA", "WAYLAND_"))
-                   and not key.lower().endswith("_proxy")}
-    environment.update({"HOME": home, "DISPLAY": screen.display, "QT_QPA_PLATFORM": "xcb",
-                        "LD_PRELOAD": failed_open_library, "TAVRANE_FAILED_OPEN_PATH": settings_file,
-                        "TAVRANE_FAILED_OPEN_NTH": "1", "TAVRANE_FAILED_OPEN_ERRNO": str(errno.EMFILE)})
-    os.environ["DISPLAY"] = screen.display
-    subprocess.run(["dbus-send", "--session", "--dest=org.a11y.Bus", "--print-reply", "/org/a11y/bus",
-                    "org.freedesktop.DBus.Properties.Set", "string:org.a11y.Status", "string:IsEnabled",
-                    "variant:boolean:true"], check=True, stdout=subprocess.DEVNULL)
-    program = None
+    world = ProxiedSettingsWorld("tavrane-settings-fault-", failed_open_library, lambda path: {
+        "TAVRANE_FAILED_OPEN_PATH": path, "TAVRANE_FAILED_OPEN_NTH": "1",
+        "TAVRANE_FAILED_OPEN_ERRNO": str(errno.EMFILE)})
     try:
         step("start with the first read of settings.json failing")
-        program = Program(executable, environment)
+        program = world.start(executable)
         program.press(pyatspi.ROLE_PUSH_BUTTON, "Continue")
 
         step("inspect the clip and add it")
-        inspect(program, server.url("clip.mp4"))
+        inspect(program, world.server.url("clip.mp4"))
         choose_and_add(program, "Unknown codec • MP4 + audio")
-        wait_until("the clip in the download folder", lambda: downloaded(home, "clip"))
+        wait_until("the clip in the download folder", lambda: downloaded(world.home, "clip"))
 
         with open(main_road.program_log, encoding="utf-8", errors="replace") as log:
             logged = log.read()
         if "Failed to load yt-dlp settings" not in logged:
             fail("the read of settings.json did not fail: the test no longer shows what it is for")
-        check_every_request_came_through(server, proxy)
+        check_every_request_came_through(world.server, world.proxy)
         program.quit()
     finally:
-        if program is not None and program.process.poll() is None:
-            program.process.kill()
-        screen.close()
-        proxy.close()
-        server.close()
-        shutil.rmtree(work, ignore_errors=True)
-
+        world.close()
 
 if __name__ == "__main__":
     if len(sys.argv) != 3:
