@@ -157,15 +157,10 @@ TEST_P(FocusInSight, TabAndShiftTabKeepTheFocusedControlInSight) {
     settle();
 
     goTo(u"/home"_s);
-    openFormatChooser();
-    QQuickItem* tabs = item(u"formatTabs"_s);
-    ASSERT_NE(tabs, nullptr);
-    for (int tab = 0; tab < tabs->property("labels").toList().size(); ++tab) {
-        tabs->setProperty("currentIndex", tab);
-        settle();
+    lookAtEveryChooserTab([&](int tab) {
         openEveryBucket();
         walk("format chooser, tab " + std::to_string(tab));
-    }
+    });
 }
 
 INSTANTIATE_TEST_SUITE_P(Looks, FocusInSight,

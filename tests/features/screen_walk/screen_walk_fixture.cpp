@@ -466,6 +466,19 @@ void ScreenWalkFixture::openFormatChooser() {
     openPage(u"FormatSelectionPage"_s, {{u"request"_s, QVariant::fromValue(request)}});
 }
 
+void ScreenWalkFixture::lookAtEveryChooserTab(const std::function<void(int tab)>& look) {
+    openFormatChooser();
+    QQuickItem* tabs = item(u"formatTabs"_s);
+    ASSERT_NE(tabs, nullptr);
+    const int count = int(tabs->property("labels").toList().size());
+    ASSERT_GT(count, 1);
+    for (int tab = 0; tab < count; ++tab) {
+        tabs->setProperty("currentIndex", tab);
+        settle();
+        look(tab);
+    }
+}
+
 void ScreenWalkFixture::openEveryBucket() {
     const auto closedHeader = [this] {
         return find([](QQuickItem* item) {

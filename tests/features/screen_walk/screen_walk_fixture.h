@@ -18,6 +18,7 @@
 #include <QStringList>
 
 #include <condition_variable>
+#include <functional>
 #include <memory>
 #include <mutex>
 
@@ -60,6 +61,9 @@ protected:
     // Opens the format chooser above everything over formats of every kind: beside the usual ones,
     // a video stream the site tells nothing about but its id, and one downloaded before.
     void openFormatChooser();
+    // Opens the format chooser (as openFormatChooser does) and shows its tabs one by one, each
+    // settled, to `look` with the tab's index.
+    void lookAtEveryChooserTab(const std::function<void(int tab)>& look);
     // Opens the buckets of the chooser's tab shown, as a tap on each closed header does.
     void openEveryBucket();
     // Opens the details of the stored download titled `title` over the library (which must be

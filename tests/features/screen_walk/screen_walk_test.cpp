@@ -119,17 +119,10 @@ protected:
 
     // The format chooser over formats of every kind, tab by tab, with every bucket open.
     void walkFormatChooser() {
-        openFormatChooser();
-        QQuickItem* tabs = item(u"formatTabs"_s);
-        ASSERT_NE(tabs, nullptr);
-        const int count = int(tabs->property("labels").toList().size());
-        ASSERT_GT(count, 1);
-        for (int tab = 0; tab < count; ++tab) {
-            tabs->setProperty("currentIndex", tab);
-            settle();
+        lookAtEveryChooserTab([this](int tab) {
             openEveryBucket();
             audit(u"format chooser, tab %1"_s.arg(tab));
-        }
+        });
         root().router()->pop();
         settle();
     }

@@ -162,17 +162,12 @@ TEST_P(SmallWindowScreenshots, EveryScreenShowsItsTextsWhole) {
     tabToAndLook(u"Advanced"_s, u"YtDlpSettingsPage"_s, u"ytdlp-settings-focus-advanced"_s);
 
     goTo(u"/home"_s);
-    openFormatChooser();
-    QQuickItem* tabs = item(u"formatTabs"_s);
-    ASSERT_NE(tabs, nullptr);
-    for (int tab = 0; tab < tabs->property("labels").toList().size(); ++tab) {
-        tabs->setProperty("currentIndex", tab);
-        settle();
+    lookAtEveryChooserTab([&](int tab) {
         EXPECT_TRUE(tab == 3 || restsAtStart(u"%1List"_s.arg(QStringList{u"ready"_s, u"video"_s, u"audio"_s}[tab])))
             << "tab " << tab;
         openEveryBucket();
         lookAtPage(u"FormatSelectionPage"_s, u"format-chooser-%1"_s.arg(tab));
-    }
+    });
 }
 
 INSTANTIATE_TEST_SUITE_P(Looks, SmallWindowScreenshots,
