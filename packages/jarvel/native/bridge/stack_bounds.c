@@ -13,9 +13,17 @@
 #include "stack_bounds.h"
 
 /* The bounds of a thread's stack never change, and asking for them can be slow (the main thread's
-   are read from /proc on Linux), so each thread asks once. */
-static _Thread_local uintptr_t cachedLow;
-static _Thread_local int cachedKnown;
+   are read from /proc on Linux), so each thread asks once. On ELF systems the two values sit in
+   the static TLS space the loader keeps for opened libraries: no block is allocated for a thread
+   on its first call, and none is left for the address sanitizer's leak check to misread (it takes
+   a heap block that starts 16 bytes into a page for one with an old glibc header in front). */
+#if defined(__ELF__)
+#define STATIC_TLS __attribute__((tls_model("initial-exec")))
+#else
+#define STATIC_TLS
+#endif
+static _Thread_local uintptr_t cachedLow STATIC_TLS;
+static _Thread_local int cachedKnown STATIC_TLS;
 
 static uintptr_t askStackLow(void) {
 #if defined(_WIN32)
