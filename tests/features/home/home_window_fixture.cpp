@@ -15,7 +15,7 @@ HomeWindow::HomeWindow(QSize size) {
 }
 
 HomeWindow::~HomeWindow() {
-    _window.reset();
+    closeWindow();
     _harness.reset();
 }
 

@@ -281,8 +281,27 @@ QQuickWindow* PageWindow::showScene(const QString& scene, QSize size, PageFrame 
     return _window.get();
 }
 
-void PageWindow::closeHarness() {
+void PageWindow::closeWindow() {
+    if (!_window) {
+        return;
+    }
+    // Qt's software renderer (the one offscreen runs draw with) keeps a texture for every picture
+    // in the image cache, and deletes it only in a frame drawn after the picture has left the
+    // cache; the window's own teardown draws none, so those textures would outlive it. So the
+    // scene goes first, its images letting go of their pictures, the cache is emptied, and one
+    // more frame deletes the textures. A window the test has hidden can draw no frame: it is
+    // closed as it is.
+    if (_window->isExposed()) {
+        qDeleteAll(_window->contentItem()->childItems());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        _window->releaseResources();
+        settle();
+    }
     _window.reset();
+}
+
+void PageWindow::closeHarness() {
+    closeWindow();
     if (_harness) {
         EXPECT_TRUE(_harness->warnings().isEmpty()) << _harness->warnings().join(u'\n');
     }

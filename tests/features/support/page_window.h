@@ -45,6 +45,8 @@ protected:
     void openHarness();
     // Shows `scene` (QML text) filling a window of `size` and waits until it is exposed.
     QQuickWindow* showScene(const QString& scene, QSize size, PageFrame frame = {});
+    // Closes the window, leaving none of its pictures behind.
+    void closeWindow();
     // Closes the window, fails the test on any QML warning so far and drops the engine.
     void closeHarness();
 
