@@ -43,9 +43,11 @@ T.Button {
         id: contentArea
         // The width the label asks for on one line, not the one it has been given: a button
         // squeezed by its row does not ask for less because it was squeezed.
-        implicitWidth: (icon.visible ? icon.width + content.spacing : 0) + (label.visible ? _oneLine : 0)
+        implicitWidth: _iconSpace + (label.visible ? _oneLine : 0)
         implicitHeight: content.implicitHeight
         readonly property real _oneLine: Math.ceil(labelOnOneLine.advanceWidth)
+        // What the icon and its gap take before the label.
+        readonly property real _iconSpace: icon.visible ? icon.width + content.spacing : 0
 
         // Measured apart from the label: a wrapping text's own implicit width moves as its
         // width is set, which would feed back into the width it is given.
@@ -72,7 +74,7 @@ T.Button {
                 visible: !control.iconOnly
                 // A label longer than the button is wide (a long translation at large text in a
                 // narrow window) wraps onto more lines instead of running past the button's edge.
-                width: Math.max(0, Math.min(contentArea._oneLine, contentArea.width - (icon.visible ? icon.width + content.spacing : 0)))
+                width: Math.max(0, Math.min(contentArea._oneLine, contentArea.width - contentArea._iconSpace))
                 wrapMode: Text.Wrap
                 horizontalAlignment: Text.AlignHCenter
                 english: control.text
