@@ -22,7 +22,11 @@ DownloadItem at(const DownloadItem& item, double progress) {
 class DownloadWriteChainTest : public ::testing::Test {
 protected:
     void SetUp() override { await(DatabaseService::initialize()); }
-    void TearDown() override { await(database.close()); }
+    void TearDown() override {
+        // A test that stopped short gives the data folder back to the tests after it.
+        showDataFolder();
+        await(database.close());
+    }
 
     // A download stored in the database, with its id.
     DownloadItem storedItem() {
