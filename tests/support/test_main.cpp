@@ -5,6 +5,8 @@
 #include "support/private_session_bus.h"
 
 #include <QApplication>
+#include <QCursor>
+#include <QScreen>
 
 #include <gtest/gtest.h>
 
@@ -20,6 +22,18 @@ void forgetProxyVariables() {
     }
 }
 
+// On X (the picture tests on Xvfb) the server's own pointer rests in the middle of the screen, and
+// a window opened over it is hovered there whenever the server gets round to saying so, at a
+// moment no test chooses: a hover tint or a tooltip could turn up in a picture, or a tooltip open
+// while its page goes. It rests in the screen's far corner instead, beyond every window a test
+// opens at the top left.
+void parkThePointer() {
+    QScreen* screen = QGuiApplication::primaryScreen();
+    if (QGuiApplication::platformName() == QLatin1String("xcb") && screen) {
+        QCursor::setPos(screen, screen->geometry().bottomRight());
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -30,6 +44,7 @@ int main(int argc, char** argv) {
     }
     ::testing::InitGoogleTest(&argc, argv);
     QApplication application(argc, argv);
+    parkThePointer();
     // Appended after the printer, so told before it that a test has ended: a test that failed
     // here is printed as failed.
     ::testing::UnitTest::GetInstance()->listeners().Append(new test_support::LeftAsFound);
