@@ -45,16 +45,13 @@ T.Button {
         // squeezed by its row does not ask for less because it was squeezed.
         implicitWidth: _iconSpace + (label.visible ? _oneLine : 0)
         implicitHeight: content.implicitHeight
-        readonly property real _oneLine: Math.ceil(labelOnOneLine.advanceWidth)
+        readonly property real _oneLine: labelOnOneLine.needed
         // What the icon and its gap take before the label.
         readonly property real _iconSpace: icon.visible ? icon.width + content.spacing : 0
 
-        // Measured apart from the label: a wrapping text's own implicit width moves as its
-        // width is set, which would feed back into the width it is given.
-        TextMetrics {
+        OneLineWidth {
             id: labelOnOneLine
-            font: label.font
-            text: label.text
+            of: label
         }
 
         Row {

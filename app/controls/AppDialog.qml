@@ -50,15 +50,9 @@ T.Dialog {
     enter: Theme.animationsOff ? null : _fadeIn
     exit: Theme.animationsOff ? null : _fadeOut
 
-    // The heading on one line, measured apart from the wrapping text: the text's own width follows
-    // the dialog's, which would follow it back.
+    // The heading on one line.
     readonly property real _headingWidth: heading !== ""
-        ? Math.ceil(headingMetrics.advanceWidth) + 1 + headingText.leftPadding + headingText.rightPadding : 0
-    readonly property TextMetrics _headingMetrics: TextMetrics {
-        id: headingMetrics
-        font: headingText.font
-        text: headingText.text
-    }
+        ? headingOnOneLine.needed + headingText.leftPadding + headingText.rightPadding : 0
 
     // Named parts make it immediate: on the unstyled templates no style item is saved by deferring.
     header: Column { // qmllint disable deferred-property-id
@@ -85,6 +79,10 @@ T.Dialog {
             wrapMode: Text.Wrap
             leftPadding: 24
             rightPadding: 24
+        }
+        OneLineWidth {
+            id: headingOnOneLine
+            of: headingText
         }
     }
     // Named parts make it immediate: on the unstyled templates no style item is saved by deferring.

@@ -134,6 +134,11 @@ TEST_F(PictureCheck, TextsThatAreElidedCutBrokenOrOverlapFail) {
         {u"AppText { width: 90; wrapMode: Text.Wrap; english: \"Clear application logs?\" }"_s, {}},
         {u"AppText { width: 60; wrapMode: Text.Wrap; english: \"Containerformat\" }"_s,
          "broken inside the word \"Containerformat\""},
+        // A right-to-left word given the width its font's metrics give it: a pixel short of what
+        // its line takes, so it breaks.
+        {u"AppText { id: t; width: Math.ceil(m.advanceWidth); wrapMode: Text.Wrap; font.family: \"Vazirmatn\"; "
+         u"text: \"\u0644\u063a\u0648\"; TextMetrics { id: m; font: t.font; text: t.text } }"_s,
+         "broken inside the word \"\u0644\u063a\u0648\""},
         {u"Row { spacing: -20; AppText { english: \"Download cover\" } AppText { english: \"Nothing selected\" } }"_s,
          "overlaps"},
         {u"Rectangle { width: 30; height: 30; clip: true; AppText { english: \"Ready\" } }"_s, "cut by an item"},

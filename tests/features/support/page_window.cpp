@@ -7,13 +7,12 @@
 #include <QtQuick/private/qquickrectangle_p.h>
 #include <QDir>
 #include <QFont>
-#include <QFontMetricsF>
 #include <QHash>
-#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTextBoundaryFinder>
 #include <QTextDocument>
+#include <QTextLayout>
 
 #include <gtest/gtest.h>
 
@@ -147,9 +146,12 @@ bool isIconSymbol(const QString& text) {
                        [](QChar c) { return c.category() == QChar::Other_PrivateUse || c.isSurrogate(); });
 }
 
-// The first word of a text that wraps at word boundaries or anywhere (Text.Wrap) that is wider
-// than its lines: the text breaks that word inside ("Containerform" / "at"). None for a text
-// that never breaks a word on purpose (a link or a path wraps anywhere) or cannot.
+// The first word of a text that wraps at word boundaries or anywhere (Text.Wrap) that a line
+// ends inside: the text breaks that word ("Containerform" / "at"). None for a text that never
+// breaks a word on purpose (a link or a path wraps anywhere) or cannot. The text is laid out
+// again as the element lays it out, in its font and at the width of its lines: the font's
+// metrics of a word alone fall a pixel short of a right-to-left line, and would pass a word the
+// element breaks.
 std::optional<QString> wordBrokenInside(QQuickItem* item, const QString& text) {
     constexpr int wrapAtWordBoundaryOrAnywhere = 4;  // Text.Wrap, TextEdit.Wrap
     if (item->property("wrapMode").toInt() != wrapAtWordBoundaryOrAnywhere || Qt::mightBeRichText(text)) {
@@ -160,19 +162,38 @@ std::optional<QString> wordBrokenInside(QQuickItem* item, const QString& text) {
     if (lineWidth <= 0) {
         return std::nullopt;
     }
-    const QFontMetricsF metrics(item->property("font").value<QFont>());
-    // A line may end at every blank (the text's layout breaks there, also between numbers, where
-    // the boundary finder sees none) and after a hyphen or a dash.
-    static const QRegularExpression blanks(u"\\s+"_s);
-    for (const QString& part : text.split(blanks, Qt::SkipEmptyParts)) {
-        QTextBoundaryFinder breaks(QTextBoundaryFinder::Line, part);
-        for (qsizetype start = 0, end = breaks.toNextBoundary(); end >= 0; start = end, end = breaks.toNextBoundary()) {
-            const QString word = part.mid(start, end - start);
-            // Half a pixel of rounding.
-            if (metrics.horizontalAdvance(word) > lineWidth + 0.5) {
-                return word;
-            }
+    QTextLayout layout(text, item->property("font").value<QFont>());
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    QList<qsizetype> lineEnds;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(lineWidth);
+        lineEnds << line.textStart() + line.textLength();
+    }
+    layout.endLayout();
+    // A line may end at a blank (the layout breaks there, also between numbers, where the
+    // boundary finder sees none) and wherever the boundary finder allows a break, as after a
+    // hyphen or a dash.
+    QTextBoundaryFinder breaks(QTextBoundaryFinder::Line, text);
+    const auto breaksThere = [&](qsizetype at) {
+        breaks.setPosition(at);
+        return text.at(at - 1).isSpace() || text.at(at).isSpace() || breaks.isAtBoundary();
+    };
+    for (const qsizetype end : lineEnds) {
+        if (end <= 0 || end >= text.size() || breaksThere(end)) {
+            continue;
         }
+        qsizetype from = end;
+        while (from > 0 && !breaksThere(from)) {
+            --from;
+        }
+        qsizetype to = end;
+        while (to < text.size() && !breaksThere(to)) {
+            ++to;
+        }
+        return text.mid(from, to - from).trimmed();
     }
     return std::nullopt;
 }
