@@ -50,7 +50,7 @@ T.Dialog {
     enter: Theme.animationsOff ? null : _fadeIn
     exit: Theme.animationsOff ? null : _fadeOut
 
-    // The heading on one line.
+    // What the heading takes on one line: the dialog widens for it as far as it may.
     readonly property real _headingWidth: heading !== ""
         ? headingOnOneLine.needed + headingText.leftPadding + headingText.rightPadding : 0
 
